@@ -34,30 +34,49 @@ double seconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
+bool floorWrite(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+// Times ours and the floor in turns over the keys; the manual time is ours.
+template<typename Ours, typename Floor>
+void compare(benchmark::State &state, qsizetype bytes, Ours ours, Floor floor)
+{
+    double oursTotal = 0;
+    double floorTotal = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const QString key = QString::number(i++ % kKeys);
+        const Clock::time_point start = Clock::now();
+        const bool oursOk = ours(key);
+        const Clock::time_point middle = Clock::now();
+        const bool floorOk = floor(key);
+        const Clock::time_point end = Clock::now();
+        if (!oursOk || !floorOk)
+            state.SkipWithError("an operation failed");
+        oursTotal += seconds(start, middle);
+        floorTotal += seconds(middle, end);
+        state.SetIterationTime(seconds(start, middle));
+    }
+    state.counters["ratio"] = oursTotal / floorTotal;
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
 // Both levels' waiting write against QSaveFile's write and commit.
 void cacheWrite(benchmark::State &state)
 {
     CacheFolder folder;
     KeyValueCache cache(QStringLiteral("DataCache"), folder.path());
     const QByteArray data = randomBytes(state.range(0));
-    double ours = 0;
-    double floor = 0;
-    int i = 0;
-    for (auto _ : state) {
-        const QString key = QString::number(i++ % kKeys);
-        const Clock::time_point start = Clock::now();
-        KeyValueCacheEntries::setFileDataForKey(cache, data, key);
-        const Clock::time_point middle = Clock::now();
-        QSaveFile file(folder.path() + QStringLiteral("/floor") + key);
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-            state.SkipWithError("floor write failed");
-        const Clock::time_point end = Clock::now();
-        ours += seconds(start, middle);
-        floor += seconds(middle, end);
-        state.SetIterationTime(seconds(start, middle));
-    }
-    state.counters["ratio"] = ours / floor;
-    state.SetBytesProcessed(state.iterations() * data.size());
+    compare(
+        state, data.size(),
+        [&](const QString &key) {
+            KeyValueCacheEntries::setFileDataForKey(cache, data, key);
+            return true;
+        },
+        [&](const QString &key) { return floorWrite(folder.path() + "/floor" + key, data); });
 }
 
 // Both levels' waiting read of an entry that only the disk holds (the
@@ -70,31 +89,19 @@ void cacheRead(benchmark::State &state)
     for (int k = 0; k < kKeys; ++k) {
         const QString key = QString::number(k);
         KeyValueCacheEntries::setFileDataForKey(cache, data, key);
-        QSaveFile file(folder.path() + QStringLiteral("/floor") + key);
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        if (!floorWrite(folder.path() + "/floor" + key, data))
             state.SkipWithError("floor write failed");
     }
     cache.purgeMemory();
-    double ours = 0;
-    double floor = 0;
-    int i = 0;
-    for (auto _ : state) {
-        const QString key = QString::number(i++ % kKeys);
-        const Clock::time_point start = Clock::now();
-        const QByteArray read = KeyValueCacheEntries::fileDataForKey(cache, key);
-        const Clock::time_point middle = Clock::now();
-        QFile file(folder.path() + QStringLiteral("/floor") + key);
-        const QByteArray floorRead = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        file.close();
-        const Clock::time_point end = Clock::now();
-        if (read.size() != data.size() || floorRead.size() != data.size())
-            state.SkipWithError("read came back short");
-        ours += seconds(start, middle);
-        floor += seconds(middle, end);
-        state.SetIterationTime(seconds(start, middle));
-    }
-    state.counters["ratio"] = ours / floor;
-    state.SetBytesProcessed(state.iterations() * data.size());
+    compare(
+        state, data.size(),
+        [&](const QString &key) {
+            return KeyValueCacheEntries::fileDataForKey(cache, key).size() == data.size();
+        },
+        [&](const QString &key) {
+            QFile file(folder.path() + "/floor" + key);
+            return file.open(QIODevice::ReadOnly) && file.readAll().size() == data.size();
+        });
 }
 
 // A picture found in the memory level. Its budget is 1 µs: `ratio` = the time
