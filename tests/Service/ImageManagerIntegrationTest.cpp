@@ -62,6 +62,28 @@ TEST_F(ImageManagerTest, ACachedPictureComesWithoutARequestAndStaysInMemory)
     EXPECT_TRUE(second.allOnMainThread());
 }
 
+TEST_F(ImageManagerTest, TheLookupRunsAtTheCallAndIsReplayed)
+{
+    const QString url = cloud().pictures().url("looked-up.png").toString(); // not served
+    KeyValueCacheEntries::setImageForKey(dataCache(), picture(Qt::cyan), url);
+    dataCache().purgeMemory();
+
+    const Signal<QImage> signal = ImageManager::rac_imageForUrl(url);
+    // Nobody has subscribed, yet the lookup has read the disk level (which
+    // fills the memory level).
+    ASSERT_TRUE(waitUntil([&url] { return dataCache().memoryCache().objectForKey(url).isValid(); }));
+    dataCache().removeObjectForKey(url);
+
+    // Subscribers get what the lookup found at the call.
+    for (int i = 0; i < 2; ++i) {
+        SignalRecorder<QImage> recorder(signal);
+        ASSERT_TRUE(recorder.waitForEnd());
+        EXPECT_EQ(recorder.values(), QList<QImage>{picture(Qt::cyan)});
+        EXPECT_TRUE(recorder.allOnMainThread());
+    }
+    EXPECT_EQ(downloadsOf("looked-up.png"), 0);
+}
+
 TEST_F(ImageManagerTest, AMissDownloadsOncePerSubscriberAndStoresThePicture)
 {
     const QString url = servePicture("fresh.png", Qt::darkGreen);
