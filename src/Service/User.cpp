@@ -39,22 +39,22 @@ User::User(Decoded)
 
 std::optional<QVariant> User::thirdIdWithType(int type) const
 {
-    if (!m_thirdAccountDict)
-        return std::nullopt;
-    const QVariantMap entry = m_thirdAccountDict->value(QString::number(type)).toMap();
-    if (!entry.contains("id"))
-        return std::nullopt;
-    return entry.value("id");
+    return thirdField(type, "id");
 }
 
 std::optional<QVariant> User::thirdNickNameWithType(int type) const
 {
+    return thirdField(type, "nickname");
+}
+
+std::optional<QVariant> User::thirdField(int type, const QString &key) const
+{
     if (!m_thirdAccountDict)
         return std::nullopt;
     const QVariantMap entry = m_thirdAccountDict->value(QString::number(type)).toMap();
-    if (!entry.contains("nickname"))
+    if (!entry.contains(key))
         return std::nullopt;
-    return entry.value("nickname");
+    return entry.value(key);
 }
 
 void User::parseWithDict(const QVariantMap &dict)

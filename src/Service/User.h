@@ -67,6 +67,7 @@ public:
 private:
     struct Decoded {};
     explicit User(Decoded);
+    std::optional<QVariant> thirdField(int type, const QString &key) const;
 
     std::optional<qint64> m_userId;
     std::optional<QString> m_account;
