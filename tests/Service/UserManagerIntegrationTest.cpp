@@ -41,9 +41,8 @@ QByteArray cacheFiles()
     return all;
 }
 
-using UserManagerCloud = AccountCloud;
 
-TEST_F(UserManagerCloud, OwnAccountLoginSignsInRemembersAndKeepsTheSession)
+TEST_F(AccountCloud, OwnAccountLoginSignsInRemembersAndKeepsTheSession)
 {
     QSignalSpy changed(&manager(), &UserManager::currentUserChanged);
     const Users user = signIn();
@@ -89,7 +88,7 @@ TEST_F(UserManagerCloud, OwnAccountLoginSignsInRemembersAndKeepsTheSession)
     EXPECT_FALSE(onDisk.contains(StringMabrel::md5(demoPassword).toLatin1()));
 }
 
-TEST_F(UserManagerCloud, RefusedLoginsFailInTheLoginDomainAndChangeNothing)
+TEST_F(AccountCloud, RefusedLoginsFailInTheLoginDomainAndChangeNothing)
 {
     const Users before = signIn(demoEmail, demoPassword);
     const QList<std::pair<QString, QString>> refused{
@@ -106,7 +105,7 @@ TEST_F(UserManagerCloud, RefusedLoginsFailInTheLoginDomainAndChangeNothing)
     EXPECT_EQ(rememberedCredential(), StringMabrel::md5(demoPassword).toLatin1());
 }
 
-TEST_F(UserManagerCloud, ATransportFailureOfTheLoginIsTheClientsError)
+TEST_F(AccountCloud, ATransportFailureOfTheLoginIsTheClientsError)
 {
     cloud().replyWith("casAuth/loginFromApp", devcloud::CloudReply{500, "text/plain", "down", {}});
     const auto failed = run(manager().rac_loginWithAccountPassword(demoMobile, demoPassword));
@@ -117,7 +116,7 @@ TEST_F(UserManagerCloud, ATransportFailureOfTheLoginIsTheClientsError)
     EXPECT_FALSE(rememberedCredential().has_value());
 }
 
-TEST_F(UserManagerCloud, QqAndSinaWeiboSignInThroughTheSocialClient)
+TEST_F(AccountCloud, QqAndSinaWeiboSignInThroughTheSocialClient)
 {
     signIn(); // an own account first: its account stays remembered for the login screen
     social.scriptSuccess({"qq-7001", "QQ 昵称", "http://127.0.0.1/qq.png"});
@@ -147,7 +146,7 @@ TEST_F(UserManagerCloud, QqAndSinaWeiboSignInThroughTheSocialClient)
     EXPECT_EQ(manager().currentUser(), weibo.values().first());
 }
 
-TEST_F(UserManagerCloud, ASocialSignInThatFailsOrIsCancelledSendsNothing)
+TEST_F(AccountCloud, ASocialSignInThatFailsOrIsCancelledSendsNothing)
 {
     social.scriptFailure();
     social.scriptCancel();
@@ -162,7 +161,7 @@ TEST_F(UserManagerCloud, ASocialSignInThatFailsOrIsCancelledSendsNothing)
     EXPECT_FALSE(manager().currentUser());
 }
 
-TEST_F(UserManagerCloud, TheServiceRefusingAnOutsideIdentityFailsWithItsCode)
+TEST_F(AccountCloud, TheServiceRefusingAnOutsideIdentityFailsWithItsCode)
 {
     social.scriptSuccess({"blocked-1", "nick", "http://127.0.0.1/b.png"});
     const auto refused = run(manager().rac_loginByThirdType(1));
@@ -172,7 +171,7 @@ TEST_F(UserManagerCloud, TheServiceRefusingAnOutsideIdentityFailsWithItsCode)
     EXPECT_FALSE(manager().lastLoginUser());
 }
 
-TEST_F(UserManagerCloud, TheLinuxSocialClientReportsThePlatformUnavailable)
+TEST_F(AccountCloud, TheLinuxSocialClientReportsThePlatformUnavailable)
 {
     SocialClient::setInstance(nullptr); // the platform's own client, not the fake
     const auto failed = run(manager().rac_loginByThirdType(1));
@@ -181,7 +180,7 @@ TEST_F(UserManagerCloud, TheLinuxSocialClientReportsThePlatformUnavailable)
     EXPECT_TRUE(cloud().requestsTo("casAuth/loginFrom3rd").isEmpty());
 }
 
-TEST_F(UserManagerCloud, LogoutForgetsTheUserButKeepsTheAccountAndUnbindsTheToken)
+TEST_F(AccountCloud, LogoutForgetsTheUserButKeepsTheAccountAndUnbindsTheToken)
 {
     setPushToken("a1b2c3d4 e5f6a7b8");
     const Users user = signIn();
@@ -210,7 +209,7 @@ TEST_F(UserManagerCloud, LogoutForgetsTheUserButKeepsTheAccountAndUnbindsTheToke
     EXPECT_EQ(unbinds.first().json(), (QJsonObject{{"token", "a1b2c3d4 e5f6a7b8"}}));
 }
 
-TEST_F(UserManagerCloud, LogoutGoesAheadWhateverTheServiceSays)
+TEST_F(AccountCloud, LogoutGoesAheadWhateverTheServiceSays)
 {
     social.scriptSuccess({"weibo-8001", "微博", "http://127.0.0.1/wb.png"});
     ASSERT_EQ(run(manager().rac_loginByThirdType(2)).values().size(), 1);
@@ -221,7 +220,7 @@ TEST_F(UserManagerCloud, LogoutGoesAheadWhateverTheServiceSays)
     EXPECT_FALSE(manager().lastLoginUser());
 }
 
-TEST_F(UserManagerCloud, ALogoutThatCannotReachTheServiceKeepsTheUserSignedIn)
+TEST_F(AccountCloud, ALogoutThatCannotReachTheServiceKeepsTheUserSignedIn)
 {
     const Users user = signIn();
     cloud().replyWith("casAuth/logoutFromApp", devcloud::CloudReply{503, "text/plain", "busy", {}});
@@ -232,7 +231,7 @@ TEST_F(UserManagerCloud, ALogoutThatCannotReachTheServiceKeepsTheUserSignedIn)
     EXPECT_EQ(rememberedCredential(), StringMabrel::md5(demoPassword).toLatin1());
 }
 
-TEST_F(UserManagerCloud, WithoutAPushTokenNothingIsBoundOrUnbound)
+TEST_F(AccountCloud, WithoutAPushTokenNothingIsBoundOrUnbound)
 {
     signIn();
     run(manager().rac_logout());
@@ -242,7 +241,7 @@ TEST_F(UserManagerCloud, WithoutAPushTokenNothingIsBoundOrUnbound)
     EXPECT_TRUE(cloud().requestsTo("api/ios/token/unbind").isEmpty());
 }
 
-TEST_F(UserManagerCloud, AutomaticLoginSendsTheRememberedDigestAndFollowsAPasswordChange)
+TEST_F(AccountCloud, AutomaticLoginSendsTheRememberedDigestAndFollowsAPasswordChange)
 {
     const Users user = signInNewAccount("first-secret");
     const QString account = user->account().value();
@@ -265,7 +264,7 @@ TEST_F(UserManagerCloud, AutomaticLoginSendsTheRememberedDigestAndFollowsAPasswo
               StringMabrel::md5("second-secret"));
 }
 
-TEST_F(UserManagerCloud, AutomaticLoginOfAnOutsideIdentityAsksNoPlatform)
+TEST_F(AccountCloud, AutomaticLoginOfAnOutsideIdentityAsksNoPlatform)
 {
     social.scriptSuccess({"qq-9001", "QQ", "http://127.0.0.1/q.png"});
     ASSERT_EQ(run(manager().rac_loginByThirdType(1)).values().size(), 1);
@@ -278,7 +277,7 @@ TEST_F(UserManagerCloud, AutomaticLoginOfAnOutsideIdentityAsksNoPlatform)
     EXPECT_EQ(sent.value("type"), 1);
 }
 
-TEST_F(UserManagerCloud, AutomaticLoginWithNothingRememberedFails)
+TEST_F(AccountCloud, AutomaticLoginWithNothingRememberedFails)
 {
     const auto failed = run(manager().rac_loginWithLastLogin());
     ASSERT_TRUE(failed.error().has_value());
@@ -286,7 +285,7 @@ TEST_F(UserManagerCloud, AutomaticLoginWithNothingRememberedFails)
     EXPECT_TRUE(cloud().requests().isEmpty());
 }
 
-TEST_F(UserManagerCloud, RegistrationAndResetsAnswerFlags)
+TEST_F(AccountCloud, RegistrationAndResetsAnswerFlags)
 {
     // A mobile account proves its number with the code the service sent.
     const QString phone = "13911112222";
@@ -332,14 +331,14 @@ TEST_F(UserManagerCloud, RegistrationAndResetsAnswerFlags)
     EXPECT_FALSE(mail.contains("verifyCode"));
 }
 
-TEST_F(UserManagerCloud, AVerifyCodeRefusedByTheServiceIsNothing)
+TEST_F(AccountCloud, AVerifyCodeRefusedByTheServiceIsNothing)
 {
     const auto refused = run(manager().rac_getVerifyCodeOfPhone("12345"));
     EXPECT_EQ(refused.values(), QList<std::optional<QString>>{std::nullopt});
     EXPECT_TRUE(refused.completed());
 }
 
-TEST_F(UserManagerCloud, TheAccountCheckIsFalseOnlyForUnregistered)
+TEST_F(AccountCloud, TheAccountCheckIsFalseOnlyForUnregistered)
 {
     EXPECT_EQ(run(manager().rac_checkAccountRegisted(demoMobile)).values(), QList<bool>{true});     // 1017
     EXPECT_EQ(run(manager().rac_checkAccountRegisted("13999999999")).values(), QList<bool>{false}); // 1016
@@ -350,7 +349,7 @@ TEST_F(UserManagerCloud, TheAccountCheckIsFalseOnlyForUnregistered)
     EXPECT_EQ(run(manager().rac_checkAccountRegisted(demoMobile)).values(), QList<bool>{true});
 }
 
-TEST_F(UserManagerCloud, NoPasswordVerifyCodeOrTicketIsEverLogged)
+TEST_F(AccountCloud, NoPasswordVerifyCodeOrTicketIsEverLogged)
 {
     setPushToken("token-123");
     const auto code = run(manager().rac_getVerifyCodeOfPhone("13922223333")).values().value(0).value_or("");

@@ -13,6 +13,8 @@
 // stand-in. The process gets private cache and settings folders; each test
 // starts signed out, with nothing remembered, no push token, a scripted
 // social client, and every log line recorded (debug output included).
+// The tests of User and UserManager share this one suite: UserManager binds
+// its client to the stand-in's address once per process.
 class AccountCloud : public CloudTest
 {
 public:
