@@ -362,7 +362,7 @@ TEST_F(AccountCloud, NoPasswordVerifyCodeOrTicketIsEverLogged)
     run(manager().rac_logout());
     run(manager().rac_loginWithAccountPassword("13922223333", "log-wrong"));
 
-    const QString all = AccountCloud::logged.join('\n');
+    const QString all = loggedText();
     for (const QString &secret : {QString("log-secret"), StringMabrel::md5("log-secret"), StringMabrel::md5("log-secret-2"),
                                   StringMabrel::md5("log-wrong"), code, ticket}) {
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString();

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <mutex>
+
 const QString AccountCloud::demoMobile = QStringLiteral("13800138000");
 const QString AccountCloud::demoEmail = QStringLiteral("demo@example.com");
 const QString AccountCloud::demoPassword = QStringLiteral("kettle2024");
@@ -18,8 +20,12 @@ QStringList AccountCloud::logged;
 
 namespace {
 
+// Any thread may log (the cache's worker, for one).
+std::mutex loggedMutex;
+
 void record(QtMsgType, const QMessageLogContext &, const QString &message)
 {
+    std::lock_guard lock(loggedMutex);
     AccountCloud::logged.append(message);
 }
 
@@ -43,14 +49,24 @@ void AccountCloud::SetUp()
         cache.removeObjectForKey(key);
     SecretStore::defaultStore().remove("LoginPassword");
     QSettings().remove("token");
-    logged.clear();
+    {
+        std::lock_guard lock(loggedMutex);
+        logged.clear();
+    }
     QLoggingCategory::setFilterRules("*.debug=true");
     qInstallMessageHandler(record);
+}
+
+QString AccountCloud::loggedText()
+{
+    std::lock_guard lock(loggedMutex);
+    return logged.join('\n');
 }
 
 void AccountCloud::TearDown()
 {
     qInstallMessageHandler(nullptr);
+    std::lock_guard lock(loggedMutex);
     QLoggingCategory::setFilterRules(QString());
 }
 

@@ -18,8 +18,9 @@
 class AccountCloud : public CloudTest
 {
 public:
-    // What was logged during the test.
-    static QStringList logged;
+    // Every line logged during the test so far.
+    static QString loggedText();
+    static QStringList logged; // guarded; read through loggedText()
 
 protected:
     static void SetUpTestSuite();
