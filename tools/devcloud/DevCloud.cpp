@@ -1,5 +1,6 @@
 #include "devcloud/DevCloud.h"
 
+#include "devcloud/AccountEndpoints.h"
 #include "devcloud/AppIdEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
 
@@ -50,6 +51,7 @@ DevCloud::DevCloud(QObject *parent) : QObject(parent), m_server(std::make_unique
     m_families.push_back(std::move(pictures));
     // One line per endpoint family.
     m_families.push_back(std::make_unique<AppIdEndpoints>(*this));
+    m_families.push_back(std::make_unique<AccountEndpoints>(*this));
 }
 
 DevCloud::~DevCloud()
