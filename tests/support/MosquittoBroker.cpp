@@ -1,0 +1,179 @@
+#include "support/MosquittoBroker.h"
+
+#include "Communication/TransPort/Mqtt/MqttPort.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QUuid>
+
+#include <csignal>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Runs the program with fork and exec rather than QProcess: ThreadSanitizer
+// follows a fork, but not the bare clone QProcess uses, after which it loses
+// track of the test's own locks. The child is killed when the test process
+// ends, so that no broker outlives a test that is stopped half-way.
+int spawn(const QStringList &arguments)
+{
+    std::vector<QByteArray> storage;
+    for (const QString &argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+quint16 freeLoopbackPort()
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
+}
+
+} // namespace
+
+MosquittoBroker::MosquittoBroker()
+    : m_userName(QStringLiteral("kettle-test"))
+    , m_password(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+MosquittoBroker::~MosquittoBroker()
+{
+    kill();
+}
+
+bool MosquittoBroker::start()
+{
+    if (isRunning())
+        return true;
+    if (m_port == 0) {
+        m_port = freeLoopbackPort();
+        if (m_port == 0 || !m_dir.isValid() || !writeConfiguration())
+            return false;
+    }
+    m_pid = spawn({QStringLiteral("mosquitto"), QStringLiteral("-c"), m_dir.filePath(QStringLiteral("mosquitto.conf"))});
+    if (m_pid <= 0) {
+        m_pid = 0;
+        return false;
+    }
+    return waitUntilListening();
+}
+
+void MosquittoBroker::stop()
+{
+    if (isRunning() && !signalAndWait(SIGTERM, 5000))
+        kill();
+}
+
+void MosquittoBroker::kill()
+{
+    if (isRunning())
+        signalAndWait(SIGKILL, 5000);
+}
+
+bool MosquittoBroker::restart()
+{
+    stop();
+    return start();
+}
+
+void MosquittoBroker::configure(MqttPort &port) const
+{
+    port.setHost(host());
+    port.setPort(m_port);
+    port.setUserName(m_userName);
+    port.setPassword(m_password);
+}
+
+QString MosquittoBroker::log() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("mosquitto.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool MosquittoBroker::writeConfiguration()
+{
+    // The password file is written in clear and hashed in place, so the
+    // password never appears on a command line.
+    const QString passwords = m_dir.filePath(QStringLiteral("passwords"));
+    QFile passwordFile(passwords);
+    if (!passwordFile.open(QIODevice::WriteOnly))
+        return false;
+    passwordFile.write((m_userName + ':' + m_password + '\n').toUtf8());
+    passwordFile.close();
+    const int hasher = spawn({QStringLiteral("mosquitto_passwd"), QStringLiteral("-U"), passwords});
+    int status = 0;
+    if (hasher <= 0 || waitpid(hasher, &status, 0) != hasher || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+
+    // Run as root, mosquitto would switch to its own user and then fail to
+    // read this folder: tell it to stay the current user.
+    const passwd *user = getpwuid(geteuid());
+    QFile config(m_dir.filePath(QStringLiteral("mosquitto.conf")));
+    if (!config.open(QIODevice::WriteOnly) || !user)
+        return false;
+    config.write(QStringLiteral("listener %1 127.0.0.1\n"
+                                "allow_anonymous false\n"
+                                "password_file %2\n"
+                                "persistence false\n"
+                                "user %3\n"
+                                "log_dest file %4\n"
+                                "log_type all\n")
+                     .arg(m_port)
+                     .arg(passwords, QString::fromLocal8Bit(user->pw_name),
+                          m_dir.filePath(QStringLiteral("mosquitto.log")))
+                     .toUtf8());
+    return true;
+}
+
+bool MosquittoBroker::signalAndWait(int signal, int timeoutMs)
+{
+    ::kill(m_pid, signal);
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            m_pid = 0;
+            return true;
+        }
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+bool MosquittoBroker::waitUntilListening()
+{
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) { // it gave up
+            m_pid = 0;
+            return false;
+        }
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, m_port);
+        if (probe.waitForConnected(200))
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+class MqttPort;
+
+// A real Debian `mosquitto` broker for tests, listening on a free loopback
+// port with its own configuration, password file (one user, random password)
+// and log file in a temporary folder. It can be stopped gracefully, killed and
+// started again on the same port. The broker dies with the test process.
+class MosquittoBroker
+{
+public:
+    MosquittoBroker();
+    ~MosquittoBroker();
+    MosquittoBroker(const MosquittoBroker &) = delete;
+    MosquittoBroker &operator=(const MosquittoBroker &) = delete;
+
+    // Starts the broker and waits until it accepts connections. The first
+    // start picks the port; later starts reuse it.
+    bool start();
+    void stop();
+    void kill();
+    bool restart();
+    bool isRunning() const { return m_pid > 0; }
+
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    quint16 port() const { return m_port; }
+    QString userName() const { return m_userName; }
+    QString password() const { return m_password; }
+    // Points the port at this broker with its credentials.
+    void configure(MqttPort &port) const;
+    // The broker's log so far (connections, subscriptions, publications).
+    QString log() const;
+
+private:
+    bool writeConfiguration();
+    bool waitUntilListening();
+    // Sends the signal and waits for the broker to end; false when it has not
+    // ended within the time.
+    bool signalAndWait(int signal, int timeoutMs);
+
+    QTemporaryDir m_dir;
+    int m_pid = 0;
+    quint16 m_port = 0;
+    QString m_userName;
+    QString m_password;
+};
