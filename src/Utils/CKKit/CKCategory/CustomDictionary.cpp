@@ -8,8 +8,8 @@ CustomDictionary::CustomDictionary(QObject *object)
 
 CustomDictionary::~CustomDictionary()
 {
-    for (const QMetaObject::Connection &registration : std::as_const(mMutableDictionary))
-        QObject::disconnect(registration);
+    for (const Registration &end : std::as_const(mMutableDictionary))
+        end();
 }
 
 CustomDictionary *CustomDictionary::of(QObject *object)
@@ -23,10 +23,10 @@ CustomDictionary *CustomDictionary::make(QObject *object)
     return dictionary ? dictionary : new CustomDictionary(object);
 }
 
-void CustomDictionary::keep(const QString &name, const QMetaObject::Connection &registration)
+void CustomDictionary::keep(const QString &name, Registration registration)
 {
     end(name);
-    mMutableDictionary.insert(name, registration);
+    mMutableDictionary.insert(name, std::move(registration));
 }
 
 bool CustomDictionary::contains(const QString &name) const
@@ -39,8 +39,9 @@ void CustomDictionary::end(const QString &name)
     const auto found = mMutableDictionary.constFind(name);
     if (found == mMutableDictionary.constEnd())
         return;
-    QObject::disconnect(*found);
+    const Registration endRegistration = *found;
     mMutableDictionary.erase(found);
+    endRegistration();
 }
 
 bool CustomDictionary::isEmpty() const

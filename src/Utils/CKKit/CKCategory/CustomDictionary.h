@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QHash>
-#include <QMetaObject>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 // The named-message registrations of one listening object, kept as a child
 // of it. Destroying it (with its object, or on purpose) ends every
@@ -18,9 +19,12 @@ public:
     static CustomDictionary *make(QObject *object);
     ~CustomDictionary() override;
 
+    // Ends a registration: removes it from where it was registered.
+    using Registration = std::function<void()>;
+
     // Keeps the registration under the name; a registration kept there before
     // is ended.
-    void keep(const QString &name, const QMetaObject::Connection &registration);
+    void keep(const QString &name, Registration registration);
     bool contains(const QString &name) const;
     // Ends the registration kept under the name and drops its entry.
     void end(const QString &name);
@@ -29,5 +33,5 @@ public:
 private:
     explicit CustomDictionary(QObject *object);
 
-    QHash<QString, QMetaObject::Connection> mMutableDictionary;
+    QHash<QString, Registration> mMutableDictionary;
 };

@@ -2,43 +2,37 @@
 
 #include "Utils/CKKit/CKCategory/CustomDictionary.h"
 
-#include <QCoreApplication>
+#include "Platform/Scheduler.h"
+#include "Utils/Message/NotificationCenter.h"
 
-namespace {
-
-// Where named messages meet their listeners.
-class NotifyHub : public QObject
-{
-    Q_OBJECT
-
-public:
-    static NotifyHub &instance()
-    {
-        static NotifyHub hub;
-        return hub;
-    }
-
-signals:
-    void posted(const QString &name, const QVariant &object, const QVariantMap &userInfo);
-};
-
-} // namespace
+#include <atomic>
+#include <memory>
 
 void ObjectNotify::listenNotificationByNameWithNotifyBlock(QObject *listener, const QString &name, NotifyBlock block)
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!listener || !block || !app)
+    if (!listener || !block)
         return;
     const QPointer<QObject> weakListener(listener);
-    const QMetaObject::Connection registration = QObject::connect(
-        &NotifyHub::instance(), &NotifyHub::posted, app,
-        [name, weakListener, block = std::move(block)](const QString &posted, const QVariant &object,
-                                                       const QVariantMap &userInfo) {
-            if (posted == name)
-                block(CustomNotification{posted, object, userInfo}, weakListener.data());
-        },
-        Qt::QueuedConnection);
-    CustomDictionary::make(listener)->keep(name, registration);
+    // Cleared when the registration ends, so that a message already on its way
+    // to the main thread is not handed to a listener that stopped listening.
+    auto listening = std::make_shared<std::atomic<bool>>(true);
+    // Each registration has its own identity in the centre, so replacing one
+    // under the same name removes exactly the older one.
+    auto token = std::make_shared<char>();
+    NotificationCenter::defaultCenter().addObserver(
+        token.get(), name, [weakListener, listening, block = std::move(block)](const Notification &posted) {
+            const auto *custom = std::any_cast<CustomNotification>(&posted.object);
+            if (!custom)
+                return;
+            Scheduler::mainThread().schedule([weakListener, listening, block, message = *custom] {
+                if (*listening)
+                    block(message, weakListener.data());
+            });
+        });
+    CustomDictionary::make(listener)->keep(name, [token, listening, name] {
+        *listening = false;
+        NotificationCenter::defaultCenter().removeObserver(token.get(), name);
+    });
 }
 
 bool ObjectNotify::isListenedNotificationByName(QObject *listener, const QString &name)
@@ -64,7 +58,7 @@ void ObjectNotify::cancelAllListenedNotifications(QObject *listener)
 
 void ObjectNotify::postCustomNotification(const CustomNotification &notification)
 {
-    emit NotifyHub::instance().posted(notification.name, notification.object, notification.userInfo);
+    NotificationCenter::defaultCenter().postNotification({notification.name, notification});
 }
 
 void ObjectNotify::postCustomNotificationNameObject(const QString &name, const QVariant &object)
@@ -77,5 +71,3 @@ void ObjectNotify::postCustomNotificationNameObjectUserInfo(const QString &name,
 {
     postCustomNotification({name, object, userInfo});
 }
-
-#include "ObjectNotify.moc"

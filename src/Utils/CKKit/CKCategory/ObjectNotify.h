@@ -18,8 +18,8 @@ struct CustomNotification
 
 // Named-message listening that any object can do. Registrations are kept
 // with the listener (in its CustomDictionary) and end when it goes.
-// Messages may be posted from any thread; listeners hear them on the main
-// thread.
+// Messages travel through the default notification centre and may be posted
+// from any thread; listeners hear them on the main thread.
 class ObjectNotify
 {
 public:
