@@ -16,7 +16,7 @@ const QHash<int, QList<Field>> &layouts()
         const Field appId{Kind::Text, 32};
         const QList<Field> identity{appType, appId};
         const QList<Field> programme{
-            {Kind::U8},  // mode code
+            {Kind::U16}, // mode code
             {Kind::U16}, // soak time, minutes
             {Kind::U8},  // soak temperature
             {Kind::U8},  // boil
@@ -36,11 +36,11 @@ const QHash<int, QList<Field>> &layouts()
 
         QHash<int, QList<Field>> t;
         t[1] = identity;
-        t[101] = {{Kind::U8}, {Kind::U8}, {Kind::U8}, {Kind::U64}};
+        t[101] = {{Kind::U16}, {Kind::U16}, {Kind::U8}, {Kind::I64}};
         t[2] = identity;
         t[102] = {{Kind::U8}, {Kind::U8}, {Kind::U8}};
         t[3] = identity;
-        t[103] = {{Kind::U8}, {Kind::U8}, {Kind::U8}, {Kind::U8}, {Kind::U32}, {Kind::U32},
+        t[103] = {{Kind::U8}, {Kind::U8}, {Kind::U8}, {Kind::U16}, {Kind::U32}, {Kind::U32},
                   {Kind::U8}, {Kind::U8}, {Kind::U8}, {Kind::U16}, {Kind::U8}};
         t[51] = identity + programme;
         t[151] = returnCode;
@@ -55,7 +55,7 @@ const QHash<int, QList<Field>> &layouts()
         t[202] = {{Kind::Text, 32}};
         t[204] = {{Kind::U8}};
         t[205] = {{Kind::U8}, {Kind::U8}};
-        t[206] = {{Kind::U8}};
+        t[206] = {{Kind::U16}};
         return t;
     }();
     return table;
@@ -66,9 +66,8 @@ int width(const Field &field)
     switch (field.kind) {
     case Kind::U8: return 1;
     case Kind::U16: return 2;
-    case Kind::U32:
-    case Kind::I32: return 4;
-    case Kind::U64: return 8;
+    case Kind::U32: return 4;
+    case Kind::I64: return 8;
     case Kind::Text: return field.length;
     }
     return 0;
@@ -105,8 +104,7 @@ std::optional<QByteArray> KettleWire::encode(int code, const QVariantList &value
         case Kind::U8: out.append(char(quint8(value.toUInt()))); break;
         case Kind::U16: appendLittleEndian<quint16>(out, quint16(value.toUInt())); break;
         case Kind::U32: appendLittleEndian<quint32>(out, quint32(value.toLongLong())); break;
-        case Kind::I32: appendLittleEndian<qint32>(out, qint32(value.toLongLong())); break;
-        case Kind::U64: appendLittleEndian<quint64>(out, quint64(value.toLongLong())); break;
+        case Kind::I64: appendLittleEndian<qint64>(out, value.toLongLong()); break;
         case Kind::Text: {
             const QByteArray text = value.toString().toLatin1();
             if (text.size() > field.length)
@@ -139,8 +137,7 @@ std::optional<KettleWire::Packet> KettleWire::decode(const QByteArray &payload)
         case Kind::U8: packet.values.append(qint64(quint8(*at))); break;
         case Kind::U16: packet.values.append(qint64(qFromLittleEndian<quint16>(at))); break;
         case Kind::U32: packet.values.append(qint64(qFromLittleEndian<quint32>(at))); break;
-        case Kind::I32: packet.values.append(qint64(qFromLittleEndian<qint32>(at))); break;
-        case Kind::U64: packet.values.append(qFromLittleEndian<quint64>(at)); break;
+        case Kind::I64: packet.values.append(qFromLittleEndian<qint64>(at)); break;
         case Kind::Text: {
             QByteArray text(at, field.length);
             const qsizetype nul = text.indexOf('\0');

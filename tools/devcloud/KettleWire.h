@@ -15,7 +15,7 @@
 class KettleWire
 {
 public:
-    enum class Kind { U8, U16, U32, I32, U64, Text };
+    enum class Kind { U8, U16, U32, I64, Text };
     struct Field
     {
         Kind kind;
@@ -34,7 +34,7 @@ public:
     struct Packet
     {
         int code = 0;
-        QVariantList values; // integers (qint64/quint64) and texts without NULs
+        QVariantList values; // integers (qint64) and texts without NULs
     };
     // Reads a payload; none when it is empty, the code is unknown or the
     // payload is shorter than the code's layout.
