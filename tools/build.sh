@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}
 dir="$root/build/$flavour"
-jobs=$(nproc)
+jobs=${KETTLE_JOBS:-$(nproc)}
 
 case "$flavour" in
   release) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;

@@ -1,0 +1,101 @@
+#include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
+
+#include "Communication/Packet/Converter/ParamConverterDelegate.h"
+#include "Communication/Packet/Drev/DrevMqttPacket.h"
+#include "Communication/Packet/ProtocolDescs.h"
+#include "Utils/CKKit/CKCategory/AutoConvertValue.h"
+
+#include <QDebug>
+
+#include <limits>
+
+namespace {
+
+const QString &defaultProtocolKey()
+{
+    static const QString key = QStringLiteral("default");
+    return key;
+}
+
+const QString &cmdKey()
+{
+    static const QString key = QStringLiteral("Cmd");
+    return key;
+}
+
+std::shared_ptr<const ParamConverterDelegate> defaultConverter()
+{
+    const auto protocol = ProtocolDescs::defaultInstance().protocolDescForKey(defaultProtocolKey());
+    return protocol ? protocol->paramConverter() : nullptr;
+}
+
+// The payload size the description lays out, saturating.
+quint64 describedSize(const PacketDesc *desc, const ParamConverterDelegate *converter)
+{
+    quint64 total = 0;
+    if (desc == nullptr || converter == nullptr)
+        return total;
+    for (const Param &param : desc->params()) {
+        const quint64 size = converter->paramDataSize(param);
+        total = size > std::numeric_limits<quint64>::max() - total ? std::numeric_limits<quint64>::max()
+                                                                   : total + size;
+    }
+    return total;
+}
+
+} // namespace
+
+std::optional<PortData> DrevMqttPacketHandler::encode(Packet &packet)
+{
+    const auto converter = defaultConverter();
+    const auto desc = packet.packetDesc();
+    const QString cmd = desc ? desc->cmd() : QString();
+    const quint64 expected = describedSize(desc.get(), converter.get());
+    if (expected > quint64(maxBufferLength())) {
+        qWarning().nospace() << "Not sending command " << cmd << ": its description lays out " << expected
+                             << " bytes, more than " << maxBufferLength();
+        return std::nullopt;
+    }
+
+    PortData unit;
+    unit.data.reserve(qsizetype(expected));
+    for (Param &param : packet.params()) {
+        if (param.key() == cmdKey())
+            param.setValue(int(integerValue(cmd)));
+        if (converter)
+            converter->appendParamValueToData(param, unit.data);
+    }
+    if (quint64(unit.data.size()) != expected) {
+        qWarning().nospace() << "Not sending command " << cmd << ": its payload would be " << unit.data.size()
+                             << " bytes instead of " << expected
+                             << " (a value longer than its parameter, or a text that is not ASCII)";
+        return std::nullopt;
+    }
+    if (const auto *mqttPacket = dynamic_cast<const MqttPacket *>(&packet))
+        unit.tag = mqttPacket->topic();
+    return unit;
+}
+
+void DrevMqttPacketHandler::decode(const PortData &data, const PacketCallback &callback)
+{
+    if (data.data.isEmpty())
+        return;
+    const QString cmd = QString::number(quint8(data.data.at(0)));
+    auto packet = std::make_shared<DrevMqttPacket>(defaultProtocolKey(), cmd);
+    packet->setTopic(data.tag.toString());
+
+    if (const auto converter = defaultConverter()) {
+        quint64 offset = 0;
+        for (Param &param : packet->params()) {
+            const auto size = converter->dataToParamValueFromDataStartIndex(param, data.data, offset);
+            if (!size) {
+                qWarning().nospace() << "Dropping command " << cmd << " from " << packet->topic() << ": "
+                                     << data.data.size() << " bytes, shorter than its description";
+                return;
+            }
+            offset += *size;
+        }
+    }
+    if (callback)
+        callback(packet);
+}

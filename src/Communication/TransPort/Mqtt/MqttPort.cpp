@@ -1,0 +1,260 @@
+#include "Communication/TransPort/Mqtt/MqttPort.h"
+
+#include "Communication/TransPort/PortData.h"
+#include "Communication/TransPort/TransportDelegate.h"
+#include "Platform/AppSettings.h"
+
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <mosquitto.h>
+#include <mutex>
+#include <pthread.h>
+
+Q_LOGGING_CATEGORY(lcMqtt, "kettle.mqtt")
+
+namespace {
+
+constexpr int KeepAliveSeconds = 30;
+constexpr unsigned ReconnectDelaySeconds = 1;
+
+// stopClient() cancels the loop thread; a callback must never be cancelled
+// half-way, as it may be inside Qt's event posting.
+struct NoCancellation
+{
+    int previous = 0;
+    NoCancellation() { pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &previous); }
+    ~NoCancellation() { pthread_setcancelstate(previous, nullptr); }
+};
+
+template<typename Function>
+void queueTo(QObject *context, Function &&function)
+{
+    QMetaObject::invokeMethod(context, std::forward<Function>(function), Qt::QueuedConnection);
+}
+
+} // namespace
+
+MqttPort::MqttPort()
+    : m_host(AppSettings::value(QStringLiteral("BROKER_HOST")))
+    , m_port(quint16(AppSettings::intValue(QStringLiteral("BROKER_PORT"), 1883)))
+    , m_userName(AppSettings::value(QStringLiteral("BROKER_USER")))
+    , m_password(AppSettings::value(QStringLiteral("BROKER_PASSWORD")))
+{
+    static std::once_flag libraryReady;
+    std::call_once(libraryReady, [] { mosquitto_lib_init(); });
+}
+
+MqttPort::~MqttPort()
+{
+    stopClient();
+}
+
+bool MqttPort::open()
+{
+    if (m_client) {
+        stopClient();
+        if (connected()) {
+            setConnected(false);
+            if (delegate())
+                delegate()->onTransportDidDisconnected(this);
+        }
+    }
+    m_topics = QStringList();
+    m_pendingAcknowledgements.clear();
+    m_failureLogged = false;
+
+    const QByteArray id = m_clientId.toUtf8();
+    m_client = mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, this);
+    if (!m_client) {
+        qCWarning(lcMqtt) << "MQTT client could not be created";
+        return true;
+    }
+    mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V31);
+    mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
+    mosquitto_username_pw_set(m_client, m_userName.toUtf8().constData(), m_password.toUtf8().constData());
+    mosquitto_reconnect_delay_set(m_client, ReconnectDelaySeconds, ReconnectDelaySeconds, false);
+    mosquitto_connect_callback_set(m_client, &MqttPort::onConnect);
+    mosquitto_disconnect_callback_set(m_client, &MqttPort::onDisconnect);
+    mosquitto_message_callback_set(m_client, &MqttPort::onMessage);
+    mosquitto_subscribe_callback_set(m_client, &MqttPort::onSubscribe);
+    mosquitto_unsubscribe_callback_set(m_client, &MqttPort::onUnsubscribe);
+
+    if (mosquitto_loop_start(m_client) != MOSQ_ERR_SUCCESS)
+        qCWarning(lcMqtt) << "MQTT network loop could not start";
+    setIsOpen(true);
+    startConnecting();
+    return true;
+}
+
+void MqttPort::startConnecting()
+{
+    // Only starts the TCP connection (the name lookup is the one step that
+    // may wait); the loop thread completes it and retries after it fails.
+    // An attempt that fails at once leaves the loop idle, so it is retried
+    // from here.
+    const int result = mosquitto_connect_async(m_client, m_host.toUtf8().constData(), m_port, KeepAliveSeconds);
+    if (result == MOSQ_ERR_SUCCESS)
+        return;
+    if (!m_failureLogged)
+        qCWarning(lcMqtt) << "MQTT connection attempt failed, retrying:" << mosquitto_strerror(result);
+    m_failureLogged = true;
+    QTimer::singleShot(std::chrono::seconds(ReconnectDelaySeconds), &m_context, [this, client = m_client] {
+        if (client == m_client && isOpen())
+            startConnecting();
+    });
+}
+
+bool MqttPort::close()
+{
+    if (!m_client)
+        return true;
+    setIsOpen(false);
+    // A connected client sends its DISCONNECT and reports; one that is still
+    // trying is stopped at once, as there is nothing to report.
+    if (connected())
+        mosquitto_disconnect(m_client);
+    else
+        stopClient();
+    return true;
+}
+
+bool MqttPort::write(const PortData &data)
+{
+    const QString topic = data.tag.toString();
+    if (!m_client || !connected() || topic.isEmpty())
+        return false;
+    return mosquitto_publish(m_client, nullptr, topic.toUtf8().constData(), int(data.data.size()),
+                             data.data.constData(), 0, false)
+           == MOSQ_ERR_SUCCESS;
+}
+
+void MqttPort::subscribeTopic(const QString &topic)
+{
+    if (!m_topics || m_topics->contains(topic))
+        return;
+    m_topics->append(topic);
+    if (connected())
+        sendSubscribe(topic);
+}
+
+void MqttPort::unsubscribeTopic(const QString &topic)
+{
+    if (m_topics)
+        m_topics->removeAll(topic);
+    int mid = 0;
+    if (connected()
+        && mosquitto_unsubscribe(m_client, &mid, topic.toUtf8().constData()) == MOSQ_ERR_SUCCESS)
+        m_pendingAcknowledgements.insert(mid, QStringLiteral("Unsubsribe Topic:") + topic);
+}
+
+void MqttPort::sendSubscribe(const QString &topic)
+{
+    int mid = 0;
+    if (mosquitto_subscribe(m_client, &mid, topic.toUtf8().constData(), 0) == MOSQ_ERR_SUCCESS)
+        m_pendingAcknowledgements.insert(mid, QStringLiteral("subscribe Topic:") + topic);
+}
+
+void MqttPort::stopClient()
+{
+    if (!m_client)
+        return;
+    // Cancelling is the one way to stop a loop that is inside a blocking
+    // reconnection attempt; the callbacks cannot be cancelled.
+    mosquitto_disconnect(m_client);
+    mosquitto_loop_stop(m_client, true);
+    mosquitto_destroy(m_client);
+    m_client = nullptr;
+}
+
+void MqttPort::onConnect(mosquitto *client, void *self, int result)
+{
+    const NoCancellation noCancellation;
+    auto *port = static_cast<MqttPort *>(self);
+    queueTo(&port->m_context, [port, client, result] { port->handleConnect(client, result); });
+}
+
+void MqttPort::onDisconnect(mosquitto *client, void *self, int)
+{
+    const NoCancellation noCancellation;
+    auto *port = static_cast<MqttPort *>(self);
+    queueTo(&port->m_context, [port, client] { port->handleDisconnect(client); });
+}
+
+void MqttPort::onMessage(mosquitto *client, void *self, const mosquitto_message *message)
+{
+    const NoCancellation noCancellation;
+    auto *port = static_cast<MqttPort *>(self);
+    PortData data{QByteArray(static_cast<const char *>(message->payload), message->payloadlen),
+                  QString::fromUtf8(message->topic)};
+    queueTo(&port->m_context, [port, client, data = std::move(data)] {
+        if (client == port->m_client && port->delegate())
+            port->delegate()->onTransportDidReceivedData(port, data);
+    });
+}
+
+void MqttPort::onSubscribe(mosquitto *client, void *self, int mid, int, const int *)
+{
+    const NoCancellation noCancellation;
+    auto *port = static_cast<MqttPort *>(self);
+    queueTo(&port->m_context, [port, client, mid] { port->handleAcknowledgement(client, mid); });
+}
+
+void MqttPort::onUnsubscribe(mosquitto *client, void *self, int mid)
+{
+    const NoCancellation noCancellation;
+    auto *port = static_cast<MqttPort *>(self);
+    queueTo(&port->m_context, [port, client, mid] { port->handleAcknowledgement(client, mid); });
+}
+
+void MqttPort::handleConnect(mosquitto *client, int result)
+{
+    if (client != m_client || !isOpen())
+        return;
+    if (result != 0) {
+        // Refused (bad credentials, unknown id...): the loop keeps trying;
+        // say so once until a connection succeeds.
+        if (!m_failureLogged)
+            qCWarning(lcMqtt) << "MQTT broker refused the connection:" << mosquitto_connack_string(result);
+        m_failureLogged = true;
+        return;
+    }
+    m_failureLogged = false;
+    setConnected(true);
+    // Acknowledgements of the previous connection never come.
+    m_pendingAcknowledgements.clear();
+    for (const QString &topic : *m_topics)
+        sendSubscribe(topic);
+    qCInfo(lcMqtt).noquote() << QStringLiteral("MQTT client is connected with id %1").arg(m_clientId);
+    if (delegate())
+        delegate()->onTransportDidConnect(this);
+}
+
+void MqttPort::handleDisconnect(mosquitto *client)
+{
+    if (client != m_client)
+        return;
+    const bool closing = !isOpen();
+    if (closing)
+        stopClient();
+    // A failed or refused attempt is no change of the connection.
+    if (!connected())
+        return;
+    setConnected(false);
+    if (closing)
+        qCInfo(lcMqtt).noquote() << QStringLiteral("MQTT client is disconnected with id %1").arg(m_clientId);
+    else
+        qCInfo(lcMqtt) << "MQTT client disconnencted";
+    if (delegate())
+        delegate()->onTransportDidDisconnected(this);
+}
+
+void MqttPort::handleAcknowledgement(mosquitto *client, int mid)
+{
+    if (client != m_client)
+        return;
+    const QString line = m_pendingAcknowledgements.take(mid);
+    if (!line.isEmpty())
+        qCInfo(lcMqtt).noquote() << line;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Communication/TransPort/TransPort.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+struct mosquitto;
+struct mosquitto_message;
+
+// The MQTT transport of the device channel: one libmosquitto client (MQTT 3.1,
+// clean session, keep-alive 30 s, QoS 0, no retain, TCP_NODELAY) that
+// reconnects by itself one second after a lost connection and subscribes its
+// whole topic list again on every connection.
+//
+// Threads: libmosquitto's loop thread only moves bytes. Every connection
+// change and every received message is handed to the thread that created the
+// port (the main thread), where the port updates its state and reports to its
+// delegate. All public operations are called on that thread too.
+class MqttPort : public TransPort
+{
+public:
+    // Broker host, port, user name and password start from the settings
+    // BROKER_HOST, BROKER_PORT, BROKER_USER and BROKER_PASSWORD.
+    MqttPort();
+    ~MqttPort() override;
+
+    // Starts connecting without waiting for the broker; the loop keeps trying
+    // every second until the broker accepts. Starts a new, empty topic list.
+    bool open() override;
+    // Disconnects; the delegate hears of it once the client has let go.
+    bool close() override;
+    // Publishes the data to the topic in the tag. False when the client is
+    // not connected or the publication cannot be queued: nothing is kept for
+    // later.
+    bool write(const PortData &data) override;
+
+    // Keeps the topic in the list (once) and subscribes it at once when
+    // connected. Before the first open there is no list: the topic is lost.
+    void subscribeTopic(const QString &topic);
+    void unsubscribeTopic(const QString &topic);
+    QStringList topics() const { return m_topics.value_or(QStringList()); }
+
+    QString clientId() const { return m_clientId; }
+    void setClientId(const QString &clientId) { m_clientId = clientId; }
+    QString host() const { return m_host; }
+    void setHost(const QString &host) { m_host = host; }
+    quint16 port() const { return m_port; }
+    void setPort(quint16 port) { m_port = port; }
+    QString userName() const { return m_userName; }
+    void setUserName(const QString &userName) { m_userName = userName; }
+    QString password() const { return m_password; }
+    void setPassword(const QString &password) { m_password = password; }
+    mosquitto *client() const { return m_client; }
+
+private:
+    // Called on the loop thread: they only copy what they need and queue it.
+    static void onConnect(mosquitto *client, void *self, int result);
+    static void onDisconnect(mosquitto *client, void *self, int result);
+    static void onMessage(mosquitto *client, void *self, const mosquitto_message *message);
+    static void onSubscribe(mosquitto *client, void *self, int mid, int, const int *);
+    static void onUnsubscribe(mosquitto *client, void *self, int mid);
+
+    // On the port's thread. Events of a client that is gone are ignored.
+    void handleConnect(mosquitto *client, int result);
+    void handleDisconnect(mosquitto *client);
+    void handleAcknowledgement(mosquitto *client, int mid);
+
+    void startConnecting();
+    void sendSubscribe(const QString &topic);
+    void stopClient();
+
+    QString m_clientId;
+    QString m_host;
+    quint16 m_port = 0;
+    QString m_userName;
+    QString m_password;
+
+    mosquitto *m_client = nullptr;
+    std::optional<QStringList> m_topics;
+    // Log lines waiting for the broker's acknowledgement, by message id.
+    QHash<int, QString> m_pendingAcknowledgements;
+    // A failed or refused attempt is logged once until a connection succeeds.
+    bool m_failureLogged = false;
+    // Receives the queued events on the port's thread; destroying it drops
+    // the ones not yet delivered.
+    QObject m_context;
+};

@@ -1,0 +1,266 @@
+#include "Communication/Packet/Drev/DrevMqttPacket.h"
+#include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
+#include "Communication/Packet/ProtocolDescs.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Values = std::vector<std::pair<const char *, QVariant>>;
+
+class DrevMqttPacketHandlerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ProtocolDescs::defaultInstance().createProtocolDescWithFile("ProtocolDescs"); }
+    void TearDown() override { SetUp(); }
+
+    // Every packet the handler passes on for one unit.
+    std::vector<std::shared_ptr<DrevMqttPacket>> decodeAll(const QByteArray &payload, const QString &topic = {})
+    {
+        std::vector<std::shared_ptr<DrevMqttPacket>> packets;
+        handler.decode(PortData{payload, topic}, [&](const std::shared_ptr<Packet> &packet) {
+            packets.push_back(std::dynamic_pointer_cast<DrevMqttPacket>(packet));
+        });
+        return packets;
+    }
+
+    DrevMqttPacketHandler handler;
+};
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+const QString appId = QStringLiteral("APP42");
+const QString kettleTopic = QStringLiteral("/q/D3/201400000000");
+
+// "A1" and the app id "APP42" NUL-padded to 32 bytes.
+const QByteArray identity = hex("4131" "4150503432") + QByteArray(27, '\0');
+
+const Values identityValues{{"01", QStringLiteral("A1")}, {"02", appId}};
+
+// The heating programme of commands 51 and 55 at positions 3 to 17.
+const Values programmeValues{
+    {"03", 300}, {"04", 30}, {"05", 60}, {"06", 1}, {"07", 2}, {"08", 5}, {"09", 3}, {"10", 0},
+    {"11", 120}, {"12", 10}, {"13", 1}, {"14", 5}, {"15", 1}, {"16", 90}, {"17", 600},
+};
+const QByteArray programme = hex("2c01" "1e00" "3c" "01" "02" "0500" "0300" "00"
+                                 "7800" "0a00" "01" "0500" "01" "5a" "5802");
+
+Values operator+(Values a, const Values &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct Row
+{
+    const char *code;
+    Values values;  // by position
+    QByteArray payload;
+};
+
+// Every command of the bundled protocol with its payload written by hand from
+// the byte layout in docs/protocol.md.
+std::vector<Row> wholePackets()
+{
+    return {
+        {"1", identityValues, hex("01") + identity},
+        {"2", identityValues, hex("02") + identity},
+        {"3", identityValues, hex("03") + identity},
+        {"51", identityValues + programmeValues, hex("33") + identity + programme},
+        {"52", identityValues + Values{{"03", 1}}, hex("34") + identity + hex("01")},
+        {"53", identityValues + Values{{"03", 2}}, hex("35") + identity + hex("02")},
+        {"54", identityValues + Values{{"03", 3}}, hex("36") + identity + hex("03")},
+        {"55", identityValues + programmeValues + Values{{"18", 7}, {"19", 5}, {"20", 1000}},
+         hex("37") + identity + programme + hex("07" "05" "e803")},
+        {"56", identityValues, hex("38") + identity},
+        {"58", identityValues + Values{{"03", 85}}, hex("3a") + identity + hex("55")},
+        {"101", {{"01", 258}, {"02", 300}, {"03", 45}, {"04", qint64(1234567890123)}},
+         hex("65" "0201" "2c01" "2d" "cb04fb711f010000")},
+        {"102", {{"01", 1}, {"02", 2}, {"03", 3}}, hex("66" "01" "02" "03")},
+        {"103",
+         {{"01", 98}, {"02", 30}, {"03", 11}, {"04", 300}, {"05", 70000}, {"06", 65}, {"07", 0}, {"08", 7},
+          {"09", 5}, {"10", 90}, {"11", 11}},
+         hex("67" "62" "1e" "0b" "2c01" "70110100" "41000000" "00" "07" "05" "5a00" "0b")},
+        {"151", {{"01", 0}}, hex("9700")},
+        {"152", {{"01", 0}}, hex("9800")},
+        {"153", {{"01", 1}}, hex("9901")},
+        {"154", {{"01", 0}}, hex("9a00")},
+        {"155", {{"01", 9}, {"02", 3600}}, hex("9b" "09" "100e0000")},
+        {"156", {{"01", 0}}, hex("9c00")},
+        {"158", {{"01", 0}}, hex("9e00")},
+        {"202", {{"01", QStringLiteral("drev3433H201400000000")}},
+         hex("ca") + QByteArray("drev3433H201400000000") + QByteArray(11, '\0')},
+        {"204", {{"01", 14}}, hex("cc0e")},
+        {"205", {{"01", 10}, {"02", 14}}, hex("cd0a0e")},
+        {"206", {{"01", 300}}, hex("ce2c01")},
+    };
+}
+
+QString alias(const char *code, const char *position)
+{
+    return QStringLiteral("%1%2").arg(QString::fromLatin1(code), 3, u'0').arg(QString::fromLatin1(position));
+}
+
+} // namespace
+
+TEST_F(DrevMqttPacketHandlerTest, EveryCommandEncodesToItsHandWrittenBytes)
+{
+    for (const Row &row : wholePackets()) {
+        DrevMqttPacket packet(row.code);
+        packet.setTopic(kettleTopic);
+        for (const auto &[position, value] : row.values)
+            packet.setParamValueForAlias(value, alias(row.code, position));
+        const auto unit = handler.encode(packet);
+        ASSERT_TRUE(unit) << row.code;
+        EXPECT_EQ(unit->data.toHex(' '), row.payload.toHex(' ')) << row.code;
+        EXPECT_EQ(unit->tag.toString(), kettleTopic);
+        // The encoder fills in the command byte.
+        EXPECT_EQ(packet.cmdCode(), QString(row.code).toInt()) << row.code;
+    }
+}
+
+TEST_F(DrevMqttPacketHandlerTest, EveryCommandDecodesFromItsHandWrittenBytes)
+{
+    for (const Row &row : wholePackets()) {
+        const auto packets = decodeAll(row.payload, kettleTopic);
+        ASSERT_EQ(packets.size(), 1u) << row.code;
+        const auto &packet = packets.front();
+        EXPECT_EQ(packet->topic(), kettleTopic);
+        EXPECT_EQ(packet->cmdCode(), QString(row.code).toInt()) << row.code;
+        EXPECT_EQ(packet->packetDesc()->cmd(), row.code);
+        for (const auto &[position, value] : row.values) {
+            const QString name = alias(row.code, position);
+            if (value.typeId() == QMetaType::QString)
+                EXPECT_EQ(packet->paramIdentifierForAlias(name), value.toString()) << name.toStdString();
+            else
+                EXPECT_EQ(packet->paramValueForAlias(name), value) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(DrevMqttPacketHandlerTest, RequestAndReplyShareTheSyncKey)
+{
+    DrevMqttPacket request("55");
+    request.setTopic("/q/D2/201400000000");
+    ASSERT_TRUE(handler.encode(request));
+    const auto reply = decodeAll(hex("9b00100e0000"), "/p/D2/201400000000/A1/APP42");
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(request.getSyncKey(), "D2+201400000000+55");
+    EXPECT_EQ(reply.front()->getSyncKey(), request.getSyncKey());
+}
+
+TEST_F(DrevMqttPacketHandlerTest, SmallDescriptionFromTheCodecNotes)
+{
+    auto desc = std::make_shared<ProtocolDesc>(QVariantMap{
+        {"key", "default"},
+        {"paramConverter", "ParamConverter"},
+        {"packetDescs",
+         QVariantList{QVariantMap{{"key", "T"},
+                                  {"cmd", "52"},
+                                  {"params", QVariantList{QVariantMap{{"key", "Cmd"}, {"type", "byte"}, {"length", 1}},
+                                                          QVariantMap{{"key", "A"}, {"type", "int"}, {"length", 1}},
+                                                          QVariantMap{{"key", "B"}, {"type", "string"}, {"length", 4}}}}}}},
+    });
+    ProtocolDescs::defaultInstance().registerProtocolDesc(desc);
+    DrevMqttPacket packet("52");
+    packet.setParamValueForKey(5, "A");
+    packet.setParamValueForKey(QStringLiteral("ab"), "B");
+    const auto unit = handler.encode(packet);
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->data.toHex(), "340500000061620000");
+
+    const auto packets = decodeAll(unit->data);
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets.front()->cmdCode(), 52);
+    EXPECT_EQ(packets.front()->paramValueForKey("A"), 5);
+    EXPECT_EQ(packets.front()->paramValueForKey("B"), QString::fromLatin1("ab\0\0", 4));
+}
+
+// A value that does not fit its parameter would move every later field: such
+// a packet is not sent at all.
+TEST_F(DrevMqttPacketHandlerTest, PacketsOfTheWrongSizeAreNotEncoded)
+{
+    struct Case { const char *what; const char *alias; QVariant value; };
+    const Case cases[] = {
+        {"app id over 32 characters", "05502", QString(33, u'x')},
+        {"app id not ASCII", "05502", QStringLiteral("水壶")},
+        {"app type too long", "05501", QStringLiteral("A12")},
+        {"list for a scalar", "05504", QVariantList{1, 2}},
+    };
+    for (const Case &c : cases) {
+        DrevMqttPacket packet("55");
+        packet.setParamValueForAlias(QStringLiteral("A1"), "05501");
+        packet.setParamValueForAlias(appId, "05502");
+        packet.setParamValueForAlias(c.value, c.alias);
+        EXPECT_FALSE(handler.encode(packet)) << c.what;
+    }
+    // Missing texts are NULs of their length; the packet keeps its size.
+    DrevMqttPacket stop("56");
+    const auto unit = handler.encode(stop);
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->data, hex("38") + QByteArray(34, '\0'));
+}
+
+TEST_F(DrevMqttPacketHandlerTest, PacketWithoutDescriptionEncodesEmpty)
+{
+    DrevMqttPacket packet("57");
+    packet.setTopic(kettleTopic);
+    const auto unit = handler.encode(packet);
+    ASSERT_TRUE(unit);
+    EXPECT_TRUE(unit->data.isEmpty());
+    EXPECT_EQ(unit->tag.toString(), kettleTopic);
+}
+
+TEST_F(DrevMqttPacketHandlerTest, ShortOrEmptyPayloadsGiveNoPacket)
+{
+    const QByteArray status = wholePackets().at(12).payload;
+    ASSERT_EQ(status.at(0), char(0x67));
+    for (qsizetype size = 0; size < status.size(); ++size)
+        EXPECT_TRUE(decodeAll(status.left(size)).empty()) << size;
+    EXPECT_EQ(decodeAll(status).size(), 1u);
+}
+
+TEST_F(DrevMqttPacketHandlerTest, ExtraBytesAndUnknownCodes)
+{
+    const auto longer = decodeAll(hex("9b" "00" "10000000" "ffff"));
+    ASSERT_EQ(longer.size(), 1u);
+    EXPECT_EQ(longer.front()->paramValueForAlias("15502"), 16);
+
+    const auto unknown = decodeAll(hex("3901020304"));
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_TRUE(unknown.front()->params().isEmpty());
+    EXPECT_FALSE(unknown.front()->cmdCode().isValid());
+}
+
+TEST(PacketHandler, BaseCopiesRawContent)
+{
+    PacketHandler handler;
+    EXPECT_EQ(handler.maxBufferLength(), 8192);
+    EXPECT_TRUE(handler.frameBuffer().isEmpty());
+    Packet packet;
+    packet.setDefaultData("raw");
+    const auto unit = handler.encode(packet);
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->data, "raw");
+    EXPECT_FALSE(unit->tag.isValid());
+
+    int calls = 0;
+    handler.decode(PortData{"bytes", QVariant()}, [&](const std::shared_ptr<Packet> &decoded) {
+        ++calls;
+        EXPECT_EQ(decoded->defaultData(), "bytes");
+    });
+    EXPECT_EQ(calls, 1);
+
+    handler.setProperties({{"isSyncSend", true}, {"resendNum", 3}, {"sendTimeout", "15"}});
+    EXPECT_TRUE(handler.isSyncSend());
+    EXPECT_EQ(handler.resendNum(), 3);
+    EXPECT_EQ(handler.sendTimeout(), 15);
+    handler.setProperties({});
+    EXPECT_TRUE(handler.isSyncSend());
+    EXPECT_TRUE(handler.properties().isEmpty());
+}

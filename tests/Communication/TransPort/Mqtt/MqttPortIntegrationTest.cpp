@@ -1,0 +1,216 @@
+#include "Communication/TransPort/Mqtt/MqttPort.h"
+#include "Communication/TransPort/PortData.h"
+#include "Communication/TransPort/TransportDelegate.h"
+
+#include "support/LogCapture.h"
+#include "support/MosquittoBroker.h"
+#include "support/MqttTestClient.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Records what the port reports, in order.
+struct RecordingDelegate : TransportDelegate
+{
+    std::vector<QString> events;
+    std::vector<PortData> received;
+
+    void onTransportDidConnect(TransPort *) override { events.push_back("connect"); }
+    void onTransportDidDisconnected(TransPort *) override { events.push_back("disconnect"); }
+    void onTransportDidReceivedData(TransPort *, const PortData &data) override { received.push_back(data); }
+
+    int count(const QString &event) const { return int(std::count(events.begin(), events.end(), event)); }
+};
+
+class MqttPortIntegrationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(broker.start());
+        port.setHost(broker.host());
+        port.setPort(broker.port());
+        port.setUserName(broker.userName());
+        port.setPassword(broker.password());
+        port.setClientId(MqttTestClient::uniqueClientId("port"));
+        port.setDelegate(&delegate);
+    }
+
+    void openAndWaitConnected()
+    {
+        ASSERT_TRUE(port.open());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return port.connected(); }, 5000));
+    }
+
+    // A plain client subscribed to the topics, connected before the call returns.
+    std::unique_ptr<MqttTestClient> listener(const QStringList &topics)
+    {
+        auto client = std::make_unique<MqttTestClient>(broker, MqttTestClient::uniqueClientId("listener"));
+        EXPECT_TRUE(client->connect());
+        for (const QString &topic : topics)
+            EXPECT_TRUE(client->subscribe(topic));
+        return client;
+    }
+
+    bool waitReceived(std::size_t count)
+    {
+        return QTest::qWaitFor([&] { return delegate.received.size() >= count; }, 5000);
+    }
+
+    MosquittoBroker broker;
+    RecordingDelegate delegate;
+    MqttPort port;
+};
+
+} // namespace
+
+TEST_F(MqttPortIntegrationTest, ConnectsAsMqtt31WithItsIdCredentialsAndKeepAlive)
+{
+    LogCapture log("kettle.mqtt");
+    openAndWaitConnected();
+    EXPECT_EQ(delegate.events, std::vector<QString>{"connect"});
+    // The broker's own account of the connection: protocol 3.1, clean
+    // session, keep-alive 30 s, our user.
+    EXPECT_TRUE(broker.log().contains(
+        QStringLiteral("as %1 (p1, c1, k30, u'%2')").arg(port.clientId(), broker.userName())))
+        << broker.log().toStdString();
+    EXPECT_TRUE(log.contains("MQTT client is connected with id " + port.clientId()));
+    EXPECT_FALSE(log.contains(broker.password()));
+}
+
+TEST_F(MqttPortIntegrationTest, AWrongPasswordIsRefusedAndReported)
+{
+    LogCapture log("kettle.mqtt");
+    port.setPassword("not-the-password");
+    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("refused"); }, 5000));
+    // Let the loop try again: still refused, said once, never connected.
+    QTest::qWait(1500);
+    EXPECT_FALSE(port.connected());
+    EXPECT_TRUE(delegate.events.empty());
+    EXPECT_EQ(log.lines().filter("refused").size(), 1);
+    EXPECT_FALSE(log.contains("not-the-password"));
+}
+
+TEST_F(MqttPortIntegrationTest, SubscribedTopicsReachTheDelegateAndWritesReachOtherClients)
+{
+    LogCapture log("kettle.mqtt");
+    ASSERT_TRUE(port.open());
+    port.subscribeTopic("/p/D2/201400000000/A1/app"); // kept for the first connection
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.connected(); }, 5000));
+    port.subscribeTopic("/b/D2/201400000000"); // subscribed at once
+    port.subscribeTopic("/b/D2/201400000000"); // already listed: no second subscription
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("subscribe Topic:/b/D2/201400000000"); }, 5000));
+    EXPECT_EQ(port.topics(), (QStringList{"/p/D2/201400000000/A1/app", "/b/D2/201400000000"}));
+    EXPECT_EQ(log.lines().filter("subscribe Topic:").size(), 2);
+
+    auto kettle = listener({"/q/D2/201400000000"});
+    ASSERT_TRUE(kettle->publish("/p/D2/201400000000/A1/app", QByteArray("\x9b\x00", 2)));
+    ASSERT_TRUE(kettle->publish("/b/D2/201400000000", "broadcast"));
+    ASSERT_TRUE(waitReceived(2));
+    EXPECT_EQ(delegate.received[0].tag.toString(), "/p/D2/201400000000/A1/app");
+    EXPECT_EQ(delegate.received[0].data, QByteArray("\x9b\x00", 2));
+    EXPECT_EQ(delegate.received[1].tag.toString(), "/b/D2/201400000000");
+
+    EXPECT_TRUE(port.write(PortData{QByteArray("\x37\x01", 2), QStringLiteral("/q/D2/201400000000")}));
+    const auto request = kettle->waitForMessage();
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->topic, "/q/D2/201400000000");
+    EXPECT_EQ(request->payload, QByteArray("\x37\x01", 2));
+
+    // After unsubscribing, the broadcasts no longer arrive.
+    port.unsubscribeTopic("/b/D2/201400000000");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("Unsubsribe Topic:/b/D2/201400000000"); }, 5000));
+    ASSERT_TRUE(kettle->publish("/b/D2/201400000000", "ignored"));
+    ASSERT_TRUE(kettle->publish("/p/D2/201400000000/A1/app", "marker"));
+    ASSERT_TRUE(waitReceived(3));
+    EXPECT_EQ(delegate.received.back().data, "marker");
+    EXPECT_EQ(delegate.received.size(), 3u);
+}
+
+TEST_F(MqttPortIntegrationTest, TopicsGivenBeforeTheFirstOpenAreNotKept)
+{
+    port.subscribeTopic("/n/A1/app");
+    EXPECT_TRUE(port.topics().isEmpty());
+    openAndWaitConnected();
+    EXPECT_TRUE(port.topics().isEmpty());
+}
+
+TEST_F(MqttPortIntegrationTest, NothingIsPublishedWhileDisconnectedNorLater)
+{
+    openAndWaitConnected();
+    broker.kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !port.connected(); }, 5000));
+    EXPECT_EQ(delegate.events, (std::vector<QString>{"connect", "disconnect"}));
+    EXPECT_FALSE(port.write(PortData{"dropped", QStringLiteral("/q/D1/1")}));
+
+    // The listener is in place before the port comes back, so a unit kept
+    // and sent on reconnection would reach it first.
+    ASSERT_TRUE(broker.start());
+    auto kettle = listener({"/q/D1/1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.connected(); }, 5000));
+    EXPECT_TRUE(port.write(PortData{"after", QStringLiteral("/q/D1/1")}));
+    const auto first = kettle->waitForMessage();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->payload, "after");
+}
+
+TEST_F(MqttPortIntegrationTest, ABrokerRestartReconnectsAndSubscribesEveryTopicAgain)
+{
+    ASSERT_TRUE(port.open());
+    port.subscribeTopic("/n/A1/app");
+    port.subscribeTopic("/b/D1/1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.connected(); }, 5000));
+
+    broker.kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.count("disconnect") == 1; }, 5000));
+    port.subscribeTopic("/b/D1/2"); // added while the broker is away
+    ASSERT_TRUE(broker.start());
+    // The client retries every second.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.count("connect") == 2; }, 2500));
+    EXPECT_TRUE(port.connected());
+    EXPECT_EQ(delegate.events, (std::vector<QString>{"connect", "disconnect", "connect"}));
+
+    auto kettle = listener({});
+    const QStringList topics{"/n/A1/app", "/b/D1/1", "/b/D1/2"};
+    // The subscriptions may still be on their way: publish until each arrives.
+    for (const QString &topic : topics) {
+        const std::size_t before = delegate.received.size();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            kettle->publish(topic, topic.toUtf8());
+            QTest::qWait(50);
+            return delegate.received.size() > before;
+        }, 5000)) << topic.toStdString();
+        EXPECT_EQ(delegate.received.back().tag.toString(), topic);
+    }
+}
+
+TEST_F(MqttPortIntegrationTest, OpenReturnsAtOnceWithoutBrokerAndTheLoopConnectsLater)
+{
+    broker.stop();
+    ASSERT_TRUE(port.open());
+    EXPECT_FALSE(port.connected());
+    EXPECT_FALSE(port.write(PortData{"early", QStringLiteral("/q/D1/1")}));
+    QTest::qWait(1200); // at least one retry against the closed port
+    EXPECT_TRUE(delegate.events.empty());
+    ASSERT_TRUE(broker.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.connected(); }, 3000));
+    EXPECT_EQ(delegate.events, std::vector<QString>{"connect"});
+}
+
+TEST_F(MqttPortIntegrationTest, CloseReportsTheDisconnectionOnce)
+{
+    LogCapture log("kettle.mqtt");
+    openAndWaitConnected();
+    EXPECT_TRUE(port.close());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !port.connected(); }, 5000));
+    QTest::qWait(1200); // no reconnection follows
+    EXPECT_EQ(delegate.events, (std::vector<QString>{"connect", "disconnect"}));
+    EXPECT_TRUE(log.contains("MQTT client is disconnected with id " + port.clientId()));
+    EXPECT_FALSE(port.write(PortData{"x", QStringLiteral("/q/D1/1")}));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A real Debian `mosquitto` broker for tests, listening on a free loopback
+// port with its own configuration, password file (one user, random password)
+// and log file in a temporary folder. It can be stopped gracefully, killed and
+// started again on the same port.
+class MosquittoBroker
+{
+public:
+    MosquittoBroker();
+    ~MosquittoBroker();
+    MosquittoBroker(const MosquittoBroker &) = delete;
+    MosquittoBroker &operator=(const MosquittoBroker &) = delete;
+
+    // Starts the broker and waits until it accepts connections. The first
+    // start picks the port; later starts reuse it.
+    bool start();
+    void stop();
+    void kill();
+    bool restart();
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    quint16 port() const { return m_port; }
+    QString userName() const { return m_userName; }
+    QString password() const { return m_password; }
+    // The broker's log so far (connections, subscriptions, publications).
+    QString log() const;
+
+private:
+    bool writeConfiguration();
+    bool waitUntilListening();
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+    QString m_userName;
+    QString m_password;
+};
