@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-wqy-microhei xvfb sox lame
+  dbus-daemon dbus-bin gnome-keyring
 )
 
 missing=()

@@ -1,0 +1,244 @@
+#include "Platform/DiskCache.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+// Archived objects start with this tag, which tells them from pictures and
+// raw data when the level opens and keeps garbage from being decoded.
+constexpr char kArchiveMagic[] = "KVARCH01";
+constexpr qsizetype kArchiveMagicSize = sizeof(kArchiveMagic) - 1;
+constexpr QDataStream::Version kArchiveVersion = QDataStream::Qt_6_4;
+
+void logError(int line, const QString &description)
+{
+    qWarning("%s (%d) ERROR: %s", qPrintable(QFileInfo(QStringLiteral(__FILE__)).fileName()), line,
+             qPrintable(description));
+}
+
+bool isDigestName(const QString &name)
+{
+    static const QRegularExpression digest(QStringLiteral("^[0-9a-f]{64}$"));
+    return digest.match(name).hasMatch();
+}
+
+bool isArchive(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(kArchiveMagicSize) == kArchiveMagic;
+}
+} // namespace
+
+DiskCache::DiskCache(const QString &name, const QString &rootPath)
+    : m_name(name)
+    , m_directory(QDir(rootPath).filePath(name))
+    , m_queue(QStringLiteral("DiskCache ") + name)
+{
+    // The first work of the queue: everything queued later sees the tables.
+    m_queue.async([this] { open(); });
+}
+
+QString DiskCache::fileUrlForKey(const QString &key) const
+{
+    return filePath(fileNameForKey(key));
+}
+
+QVariant DiskCache::objectForKey(const QString &key)
+{
+    if (key.isEmpty())
+        return {};
+    const QDateTime date = now();
+    QByteArray bytes;
+    if (!m_queue.sync("objectForKey", [&] { bytes = readFileForKey(key, date); }))
+        return {};
+    if (!bytes.startsWith(kArchiveMagic))
+        return {};
+    QDataStream stream(bytes.sliced(kArchiveMagicSize));
+    stream.setVersion(kArchiveVersion);
+    QVariant object;
+    stream >> object;
+    if (stream.status() != QDataStream::Ok || !stream.atEnd())
+        return {};
+    return object;
+}
+
+void DiskCache::setObjectForKey(const QVariant &object, const QString &key)
+{
+    if (key.isEmpty() || !object.isValid())
+        return;
+    QByteArray bytes(kArchiveMagic, kArchiveMagicSize);
+    {
+        QDataStream stream(&bytes, QIODevice::Append);
+        stream.setVersion(kArchiveVersion);
+        stream << object;
+        if (stream.status() != QDataStream::Ok) {
+            qWarning("DiskCache %s: an object of type %s can't be archived", qPrintable(m_name),
+                     object.typeName());
+            return;
+        }
+    }
+    const QDateTime date = now();
+    m_queue.sync("setObjectForKey", [&] { writeFileForKey(bytes, key, date, Retention::KeptOutOfTrim); });
+}
+
+void DiskCache::removeObjectForKey(const QString &key)
+{
+    if (key.isEmpty())
+        return;
+    m_queue.sync("removeObjectForKey", [&] { removeFile(fileNameForKey(key)); });
+}
+
+qint64 DiskCache::byteCount()
+{
+    qint64 count = 0;
+    m_queue.sync("byteCount", [&] { count = m_byteCount; });
+    return count;
+}
+
+qint64 DiskCache::byteLimit()
+{
+    qint64 limit = 0;
+    m_queue.sync("byteLimit", [&] { limit = m_byteLimit; });
+    return limit;
+}
+
+void DiskCache::setByteLimit(qint64 byteLimit)
+{
+    m_queue.sync("setByteLimit", [&] { m_byteLimit = byteLimit; });
+}
+
+void DiskCache::trimToSizeByDate(qint64 size)
+{
+    m_queue.sync("trimToSizeByDate", [&] { trimOnQueue(size); });
+}
+
+QByteArray DiskCache::readFileForKey(const QString &key, const QDateTime &date)
+{
+    const QString fileName = fileNameForKey(key);
+    QFile file(filePath(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    file.close();
+    if (bytes.isNull())
+        bytes = QByteArray(""); // an empty file is empty data, not a missing one
+    touchFile(fileName, date);
+    return bytes;
+}
+
+bool DiskCache::writeFileForKey(const QByteArray &bytes, const QString &key, const QDateTime &date,
+                                Retention retention)
+{
+    const QString fileName = fileNameForKey(key);
+    QSaveFile file(filePath(fileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        logError(__LINE__, file.errorString());
+        return false;
+    }
+    touchFile(fileName, date);
+    if (retention == Retention::KeptOutOfTrim)
+        m_kept.insert(fileName);
+    else
+        m_kept.remove(fileName);
+    recordSize(fileName);
+    if (m_byteLimit > 0 && m_byteCount > m_byteLimit)
+        m_queue.async([this] { trimOnQueue(m_byteLimit); });
+    return true;
+}
+
+void DiskCache::open()
+{
+    QDir directory(m_directory);
+    if (!directory.mkpath(QStringLiteral("."))) {
+        logError(__LINE__, QStringLiteral("can't create %1").arg(m_directory));
+        return;
+    }
+    const QFileInfoList files = directory.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &info : files) {
+        const QString fileName = info.fileName();
+        if (!isDigestName(fileName)) {
+            // What a write cut short by the end of the process leaves behind.
+            QFile::remove(info.filePath());
+            continue;
+        }
+        m_dates.insert(fileName, info.lastModified());
+        if (isArchive(info.filePath()))
+            m_kept.insert(fileName);
+        recordSize(fileName);
+    }
+}
+
+void DiskCache::touchFile(const QString &fileName, const QDateTime &date)
+{
+    m_dates.insert(fileName, date);
+    const qint64 ms = date.toMSecsSinceEpoch();
+    const timespec time{ms / 1000, (ms % 1000) * 1000000};
+    const timespec times[2] = {time, time};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(filePath(fileName)).constData(), times, 0) != 0)
+        logError(__LINE__, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+void DiskCache::recordSize(const QString &fileName)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(filePath(fileName)).constData(), &status) != 0) {
+        logError(__LINE__, QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    const qint64 size = qint64(status.st_blocks) * 512; // st_blocks counts 512-byte units
+    m_byteCount += size - m_sizes.value(fileName, 0);
+    m_sizes.insert(fileName, size);
+}
+
+void DiskCache::removeFile(const QString &fileName)
+{
+    const QString path = filePath(fileName);
+    if (!QFile::remove(path) && QFile::exists(path)) {
+        logError(__LINE__, QStringLiteral("can't remove %1").arg(path));
+        return;
+    }
+    m_dates.remove(fileName);
+    m_kept.remove(fileName);
+    m_byteCount -= m_sizes.take(fileName);
+}
+
+void DiskCache::trimOnQueue(qint64 size)
+{
+    if (m_byteCount <= size)
+        return;
+    QList<QString> byDate;
+    for (auto entry = m_dates.cbegin(); entry != m_dates.cend(); ++entry) {
+        if (!m_kept.contains(entry.key()))
+            byDate.append(entry.key());
+    }
+    std::sort(byDate.begin(), byDate.end(), [this](const QString &a, const QString &b) {
+        return m_dates.value(a) < m_dates.value(b);
+    });
+    for (const QString &fileName : std::as_const(byDate)) {
+        if (m_byteCount <= size)
+            break;
+        removeFile(fileName);
+    }
+}
+
+QString DiskCache::filePath(const QString &fileName) const
+{
+    return m_directory + QLatin1Char('/') + fileName;
+}
+
+QString DiskCache::fileNameForKey(const QString &key)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
+}

@@ -1,0 +1,19 @@
+#include "Platform/LinuxSocialClient.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcSocial, "kettle.social")
+
+void LinuxSocialClient::getUserInfo(Platform platform, UserInfoHandler handler)
+{
+    qCInfo(lcSocial) << "social sign-in is not available on this platform:"
+                     << (platform == Platform::QZone ? "QZone" : "Sina Weibo");
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [handler = std::move(handler)] { handler(Outcome::Failure, {}); });
+}
+
+void LinuxSocialClient::cancelAuthorization(Platform)
+{
+}

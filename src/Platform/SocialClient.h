@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The social platforms' sign-in, as far as the account service needs it: ask
+// a platform for its signed-in user (authorising first when the platform
+// wants to) and drop an authorisation again. Results arrive on the main
+// thread, later than the call.
+class SocialClient
+{
+public:
+    enum class Platform { QZone, SinaWeibo };
+    enum class Outcome { Success, Failure, Cancelled };
+
+    // The platform's signed-in user; filled on success only.
+    struct UserInfo
+    {
+        QString uid;
+        QString nickname;
+        QString iconUrl;
+    };
+
+    using UserInfoHandler = std::function<void(Outcome, const UserInfo &)>;
+
+    virtual ~SocialClient() = default;
+
+    virtual void getUserInfo(Platform platform, UserInfoHandler handler) = 0;
+    virtual void cancelAuthorization(Platform platform) = 0;
+
+    // The client the application uses; tests put a scripted one in its place
+    // and hand back nullptr to restore the platform's own. Main thread only.
+    static SocialClient &instance();
+    static void setInstance(SocialClient *client);
+};

@@ -1,0 +1,133 @@
+#include "Platform/WorkQueue.h"
+
+#include <QDebug>
+
+namespace {
+// The queue whose work the current thread is running, if any.
+thread_local const WorkQueue *t_currentQueue = nullptr;
+
+class CurrentQueueScope
+{
+public:
+    explicit CurrentQueueScope(const WorkQueue *queue)
+        : m_previous(t_currentQueue)
+    {
+        t_currentQueue = queue;
+    }
+    ~CurrentQueueScope() { t_currentQueue = m_previous; }
+
+private:
+    const WorkQueue *m_previous;
+};
+} // namespace
+
+WorkQueue::WorkQueue(QString label, int threadCount)
+    : m_label(std::move(label))
+    , m_threadCount(std::max(1, threadCount))
+{
+    m_threads.reserve(m_threadCount);
+    for (int i = 0; i < m_threadCount; ++i)
+        m_threads.emplace_back([this] { run(); });
+}
+
+WorkQueue::~WorkQueue()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    for (std::thread &thread : m_threads)
+        thread.join();
+}
+
+void WorkQueue::async(std::function<void()> work)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(work));
+    }
+    m_changed.notify_all();
+}
+
+bool WorkQueue::sync(const char *operation, const std::function<void()> &work)
+{
+    if (refusesWait(operation))
+        return false;
+    std::unique_lock lock(m_mutex);
+    if (m_tasks.empty() && m_running < m_threadCount) {
+        ++m_running;
+        lock.unlock();
+        runTask(work);
+        lock.lock();
+        --m_running;
+        lock.unlock();
+        m_changed.notify_all();
+        return true;
+    }
+    bool done = false;
+    m_tasks.push_back([&] {
+        work();
+        std::lock_guard doneLock(m_mutex);
+        done = true;
+    });
+    m_changed.notify_all();
+    // The queue's threads notify after every task, this one included.
+    m_changed.wait(lock, [&] { return done; });
+    return true;
+}
+
+bool WorkQueue::isCurrent() const
+{
+    return t_currentQueue == this;
+}
+
+bool WorkQueue::refusesWait(const char *operation) const
+{
+    if (!isCurrent())
+        return false;
+    qCritical("%s: %s called from the queue's own work would wait on itself; refused",
+              qPrintable(m_label), operation);
+    return true;
+}
+
+bool WorkQueue::isIdle()
+{
+    std::lock_guard lock(m_mutex);
+    return m_tasks.empty() && m_running == 0;
+}
+
+void WorkQueue::waitUntilIdle()
+{
+    if (refusesWait("waitUntilIdle"))
+        return;
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_tasks.empty() && m_running == 0; });
+}
+
+void WorkQueue::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] {
+            return (!m_tasks.empty() && m_running < m_threadCount)
+                || (m_stopping && m_tasks.empty());
+        });
+        if (m_tasks.empty())
+            return; // stopping, and everything queued has run
+        std::function<void()> work = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        ++m_running;
+        lock.unlock();
+        runTask(work);
+        lock.lock();
+        --m_running;
+        m_changed.notify_all();
+    }
+}
+
+void WorkQueue::runTask(const std::function<void()> &work)
+{
+    const CurrentQueueScope scope(this);
+    work();
+}

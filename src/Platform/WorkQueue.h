@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// A queue of work run by threads of its own: one thread makes a serial queue,
+// more make a concurrent one. Work queued with async() runs in the order it was
+// queued; sync() waits until its work has run. Destroying the queue finishes
+// all queued work first, so nothing queued is ever lost.
+class WorkQueue
+{
+public:
+    explicit WorkQueue(QString label, int threadCount = 1);
+    ~WorkQueue();
+
+    WorkQueue(const WorkQueue &) = delete;
+    WorkQueue &operator=(const WorkQueue &) = delete;
+
+    const QString &label() const { return m_label; }
+
+    void async(std::function<void()> work);
+
+    // Runs the work as a task of this queue and returns true when it is done.
+    // When a thread of the queue is free and nothing is queued, the work runs
+    // at once on the calling thread (a serial queue then runs nothing else
+    // meanwhile), which saves two thread switches. Called from the queue's own
+    // work it would wait on itself: it refuses (see refusesWait; the operation
+    // names the caller in the log) and returns false without running the work.
+    bool sync(const char *operation, const std::function<void()> &work);
+
+    // Whether the calling thread is running work of this queue.
+    bool isCurrent() const;
+
+    // For operations that wait on this queue: true, after logging a critical
+    // message naming the operation, when the caller is the queue's own work.
+    bool refusesWait(const char *operation) const;
+
+    bool isIdle();
+
+    // Blocks until everything queued so far, and all it queues in turn, has
+    // run; refused like sync from the queue's own work.
+    void waitUntilIdle();
+
+private:
+    void run();
+    void runTask(const std::function<void()> &work);
+
+    const QString m_label;
+    const int m_threadCount;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::function<void()>> m_tasks;
+    int m_running = 0;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};

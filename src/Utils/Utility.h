@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Facts about the device and its settings; any thread may ask.
+class Utility
+{
+public:
+    // The first of the user's preferred languages, such as "zh-CN".
+    static QString currentLanguage();
+    static bool isChinese();
+    // This installation's vendor UUID; nothing when it can't be had.
+    static std::optional<QString> deviceUUID();
+    // The main screen is at least 568 points high.
+    static bool iPhone5Above();
+    // The system version, read as a number, is at least 7.
+    static bool iOS7Above();
+    // The IPv4 gateway of the default route, dotted; nothing without one.
+    static std::optional<QString> gatewayAddress();
+    // The current Wi-Fi network's name; "" when there is none.
+    static QString wifSsid();
+    // Starts the bundle sound ":/sounds/<name>.<type>" and returns at once;
+    // nothing happens when the bundle has no such sound.
+    static void PlaySoundNameOfType(const QString &name, const QString &type);
+};

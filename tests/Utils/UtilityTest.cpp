@@ -1,0 +1,76 @@
+#include "Utils/Utility.h"
+
+#include "support/FakeDeviceFacts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UtilityTest, ScreenHeightChoosesTheTallLayout)
+{
+    FakeDeviceFacts facts;
+    EXPECT_TRUE(Utility::iPhone5Above()); // the default profile is 320 x 568
+    struct Case {
+        qreal height;
+        bool tall;
+    };
+    for (const Case c : {Case{480, false}, Case{567.5, false}, Case{568, true}, Case{667, true}}) {
+        DeviceFacts::setScreenProfile({QSizeF(320, c.height), 2});
+        EXPECT_EQ(Utility::iPhone5Above(), c.tall) << c.height;
+    }
+}
+
+TEST(UtilityTest, SystemVersionReadAsANumber)
+{
+    FakeDeviceFacts facts;
+    struct Case {
+        const char *version;
+        bool atLeast7;
+    };
+    const Case cases[] = {
+        {"7", true}, {"7.0", true}, {"7.1.2", true}, {"12", true}, {"6.1.3", false},
+        {"6.99", false}, {"", false}, {"unknown", false}, {"10.15.7", true},
+    };
+    for (const Case &c : cases) {
+        DeviceFacts::setSystemVersion(QLatin1String(c.version));
+        EXPECT_EQ(Utility::iOS7Above(), c.atLeast7) << c.version;
+    }
+}
+
+TEST(UtilityTest, FactsComeFromTheirSources)
+{
+    FakeDeviceFacts facts;
+    facts.vendor->uuid = QStringLiteral("0F0E0D0C-0B0A-0908-0706-050403020100");
+    facts.wifi->ssid = QStringLiteral("vizov_idoviv");
+    facts.routes->text = "Iface\tDestination\tGateway\tFlags\n"
+                         "wlan0\t00000000\t0100A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n";
+    EXPECT_EQ(Utility::deviceUUID(), facts.vendor->uuid);
+    EXPECT_EQ(Utility::wifSsid(), QStringLiteral("vizov_idoviv"));
+    EXPECT_EQ(Utility::gatewayAddress(), QStringLiteral("192.168.0.1"));
+
+    facts.vendor->uuid.reset();
+    facts.wifi->ssid.clear();
+    facts.routes->text.clear();
+    EXPECT_EQ(Utility::deviceUUID(), std::nullopt);
+    EXPECT_EQ(Utility::wifSsid(), QString());
+    EXPECT_EQ(Utility::gatewayAddress(), std::nullopt);
+}
+
+TEST(UtilityTest, PlaysOnlyBundledSounds)
+{
+    FakeDeviceFacts facts;
+    Utility::PlaySoundNameOfType(QStringLiteral("warning"), QStringLiteral("mp3"));
+    Utility::PlaySoundNameOfType(QStringLiteral("prompt"), QStringLiteral("mp3"));
+    Utility::PlaySoundNameOfType(QStringLiteral("warning"), QStringLiteral("wav"));
+    Utility::PlaySoundNameOfType(QStringLiteral("missing"), QStringLiteral("mp3"));
+    Utility::PlaySoundNameOfType(QString(), QString());
+    EXPECT_EQ(facts.sounds->played(),
+              QStringList({QStringLiteral(":/sounds/warning.mp3"), QStringLiteral(":/sounds/prompt.mp3")}));
+}
+
+TEST(UtilityTest, ChineseFollowsTheFirstPreferredLanguage)
+{
+    EXPECT_EQ(Utility::isChinese(), Utility::currentLanguage().startsWith(QLatin1String("zh")));
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/SocialClient.h"
+
+#include <QList>
+
+#include <deque>
+
+// A social client that answers from a script. While it lives it is the
+// application's client. Each sign-in takes the next scripted answer and
+// delivers it through the event loop, as a platform would; a sign-in without
+// a scripted answer fails the test.
+class FakeSocialClient : public SocialClient
+{
+public:
+    FakeSocialClient();
+    ~FakeSocialClient() override;
+
+    void scriptSuccess(const UserInfo &info);
+    void scriptFailure();
+    void scriptCancel();
+
+    void getUserInfo(Platform platform, UserInfoHandler handler) override;
+    void cancelAuthorization(Platform platform) override;
+
+    QList<Platform> asked;      // platforms asked for their user, in order
+    QList<Platform> cancelled;  // authorisations cancelled, in order
+
+private:
+    struct Answer
+    {
+        Outcome outcome;
+        UserInfo info;
+    };
+    std::deque<Answer> m_script;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A private session bus with a GNOME keyring on it, unlocked, for tests of
+// the keyring path. start() points this process's DBUS_SESSION_BUS_ADDRESS at
+// it; call it before anything in the process talks to the session bus.
+class SecretService
+{
+public:
+    SecretService() = default;
+    ~SecretService();
+    SecretService(const SecretService &) = delete;
+    SecretService &operator=(const SecretService &) = delete;
+
+    // False (with the reason in error()) when the daemons cannot be run.
+    bool start();
+    QString error() const { return m_error; }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_bus;
+    QProcess m_keyring;
+    QString m_error;
+};
