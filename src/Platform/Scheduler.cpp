@@ -62,11 +62,14 @@ protected:
     // The wake-up event itself is not read: only the queue carries data.
     void customEvent(QEvent *) override
     {
+        // Through instance(): the queue may have been made on another thread,
+        // and its one-time initialisation is what makes that visible here.
+        MainThreadQueue &queue = instance();
         std::deque<std::function<void()>> jobs;
         {
-            std::lock_guard lock(m_mutex);
-            jobs.swap(m_jobs);
-            m_wakeUpPending = false;
+            std::lock_guard lock(queue.m_mutex);
+            jobs.swap(queue.m_jobs);
+            queue.m_wakeUpPending = false;
         }
         for (const auto &job : jobs)
             job();

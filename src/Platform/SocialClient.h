@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Platform/Error.h"
+#include "Platform/Signal.h"
+
 #include <QString>
 
 #include <functional>
@@ -28,6 +31,11 @@ public:
 
     virtual void getUserInfo(Platform platform, UserInfoHandler handler) = 0;
     virtual void cancelAuthorization(Platform platform) = 0;
+
+    // getUserInfo as a signal: on each subscription asks the installed
+    // client; success sends the user and completes, failure or cancel fails
+    // with failure.
+    static Signal<UserInfo> rac_getUserInfo(Platform platform, Error failure);
 
     // The client the application uses; tests put a scripted one in its place
     // and hand back nullptr to restore the platform's own. Main thread only.

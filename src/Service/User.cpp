@@ -1,5 +1,14 @@
 #include "Service/User.h"
 
+#include "Platform/SocialClient.h"
+#include "Service/RestReply.h"
+#include "Service/RestRequest.h"
+#include "Utils/Categories/ImageMabrel.h"
+#include "Utils/Categories/StringMabrel.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
 namespace {
 
 std::optional<QString> text(const QVariantMap &dict, const QString &key)
@@ -29,12 +38,141 @@ bool isEmpty(const std::optional<QString> &value)
     return !value || value->isEmpty();
 }
 
+QVariant wire(const std::optional<QString> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+SocialClient::Platform platformOfType(int type)
+{
+    return type == 1 ? SocialClient::Platform::QZone : SocialClient::Platform::SinaWeibo;
+}
+
 } // namespace
 
-User::User() = default;
+User::User() : m_client(RestRequest::client())
+{
+}
 
 User::User(Decoded)
 {
+}
+
+Signal<QJsonObject> User::post(const QString &path, QVariantMap parameters) const
+{
+    if (!m_client)
+        return Signal<QJsonObject>::error(Error{QStringLiteral("User"), 0, QString()});
+    RestRequest::safetySetObjectForKey(parameters, m_userId ? QVariant(*m_userId) : QVariant(), "userId");
+    return m_client->rac_POST(path, parameters);
+}
+
+Signal<qint64> User::rac_readUserInfo()
+{
+    const QPointer<User> self(this);
+    return post("casAuth/getUserInfo", {}).map([self](const QJsonObject &reply) {
+        const qint64 rc = RestReply::rc(reply);
+        if (rc == 0 && self)
+            self->parseWithDict(reply.value("user").toObject().toVariantMap());
+        return rc;
+    });
+}
+
+Signal<qint64> User::rac_updateUserWithNickNamePhoneEmailSex(const std::optional<QString> &nickName,
+                                                             const std::optional<QString> &phone,
+                                                             const std::optional<QString> &email,
+                                                             const std::optional<QString> &sex)
+{
+    QVariantMap parameters;
+    RestRequest::safetySetObjectForKey(parameters, wire(nickName), "nickname");
+    RestRequest::safetySetObjectForKey(parameters, wire(email), "email");
+    RestRequest::safetySetObjectForKey(parameters, wire(phone), "phone");
+    RestRequest::safetySetObjectForKey(parameters, wire(sex), "gender");
+    const QPointer<User> self(this);
+    return post("casAuth/updateUserInfo", parameters).map([self, nickName, phone, email](const QJsonObject &reply) {
+        const qint64 rc = RestReply::rc(reply);
+        if (rc == 0 && self) {
+            self->m_nickName = nickName;
+            self->m_phone = phone;
+            self->m_email = email;
+        }
+        return rc;
+    });
+}
+
+Signal<qint64> User::rac_updatePassword(const QString &password)
+{
+    const QString digest = StringMabrel::md5(password);
+    QVariantMap parameters;
+    // The old password is what the user holds, never a hash of anything typed.
+    RestRequest::safetySetObjectForKey(parameters, wire(m_password), "oldPassword");
+    parameters.insert("newPassword", digest);
+    const QPointer<User> self(this);
+    return post("casAuth/modifyPwd", parameters).map([self, password, digest](const QJsonObject &reply) {
+        const qint64 rc = RestReply::rc(reply);
+        if (rc == 0 && self) {
+            self->m_visiblePassword = password;
+            self->m_password = digest;
+            emit self->passwordChanged();
+        }
+        return rc;
+    });
+}
+
+Signal<bool> User::rac_updateFigure(const QImage &image)
+{
+    QVariantMap parameters;
+    RestRequest::safetySetObjectForKey(
+        parameters, wire(ImageMabrel::mabrel_base64EncodedString(ImageMabrel::mabrel_resizeImagetoSize(image, 100, 100))),
+        "figure");
+    const QPointer<User> self(this);
+    return post("casAuth/updateFigure", parameters).map([self](const QJsonObject &reply) {
+        if (RestReply::rc(reply) != 0)
+            return false;
+        if (self)
+            self->m_figureUrl = text(reply.toVariantMap(), "figureUrl");
+        return true;
+    });
+}
+
+Signal<qint64> User::rac_bindThirdUserOfType(int type)
+{
+    const QPointer<User> self(this);
+    const auto bind = [self, type](const SocialClient::UserInfo &info) -> Signal<qint64> {
+        if (!self)
+            return Signal<qint64>::empty();
+        const QVariant thirdId = info.uid.isNull() ? QVariant() : QVariant(info.uid);
+        const QVariant nickname = info.nickname.isNull() ? QVariant() : QVariant(info.nickname);
+        QVariantMap parameters{{"platType", type}};
+        RestRequest::safetySetObjectForKey(parameters, thirdId, "thirdId");
+        RestRequest::safetySetObjectForKey(parameters, nickname, "nickname");
+        return self->post("casAuth/bind3rd", parameters).map([self, type, thirdId, nickname](const QJsonObject &reply) {
+            const qint64 rc = RestReply::rc(reply);
+            if (rc == 0 && self) {
+                if (!self->m_thirdAccountDict)
+                    self->m_thirdAccountDict = QVariantMap();
+                self->m_thirdAccountDict->insert(
+                    QString::number(type),
+                    RestRequest::dictionaryWithObjectsAndKeys({{thirdId, "id"}, {nickname, "nickname"}}));
+            }
+            return rc;
+        });
+    };
+    return SocialClient::rac_getUserInfo(platformOfType(type), Error{QStringLiteral("error"), 0, QString()})
+        .flattenMap(bind);
+}
+
+Signal<bool> User::rac_unbindThirdUserOfType(int type)
+{
+    const QPointer<User> self(this);
+    return post("casAuth/unbind3rd", {{"platType", type}}).map([self, type](const QJsonObject &reply) {
+        if (RestReply::rc(reply) != 0)
+            return false;
+        if (self && self->m_thirdAccountDict)
+            self->m_thirdAccountDict->remove(QString::number(type));
+        if (type == 1 || type == 2)
+            SocialClient::instance().cancelAuthorization(platformOfType(type));
+        return true;
+    });
 }
 
 std::optional<QVariant> User::thirdIdWithType(int type) const
@@ -113,6 +251,11 @@ QString User::phoneAndEmail() const
 bool User::isPhoneAndEmailEmpty() const
 {
     return isEmpty(m_email) && isEmpty(m_phone);
+}
+
+QImage User::figureImage() const
+{
+    return m_figureUrl ? ImageMabrel::mabrel_imageFromUrl(*m_figureUrl) : QImage();
 }
 
 QVariantMap User::archive() const

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Platform/HttpClient.h"
+#include "Platform/Signal.h"
+
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -14,7 +18,7 @@ class User : public QObject
     Q_OBJECT
 
 public:
-    // A user with no field set (and, once requests exist, its own client).
+    // A user with no field set and its own client of the service.
     User();
 
     std::optional<qint64> userId() const { return m_userId; }
@@ -43,6 +47,21 @@ public:
     std::optional<QVariantMap> thirdAccountDict() const { return m_thirdAccountDict; }
     void setThirdAccountDict(std::optional<QVariantMap> value) { m_thirdAccountDict = std::move(value); }
 
+    // Profile operations; each subscription sends one request. The value is
+    // the reply's "rc", or a success flag. A user decoded from an archive has
+    // no client: its operations fail at once.
+    Signal<qint64> rac_readUserInfo();
+    Signal<qint64> rac_updateUserWithNickNamePhoneEmailSex(const std::optional<QString> &nickName,
+                                                           const std::optional<QString> &phone,
+                                                           const std::optional<QString> &email,
+                                                           const std::optional<QString> &sex);
+    // password: the new plain password. On success passwordChanged() is emitted.
+    Signal<qint64> rac_updatePassword(const QString &password);
+    Signal<bool> rac_updateFigure(const QImage &image);
+    // type 1 QQ (through QZone), 2 Sina Weibo: signs in on the platform first.
+    Signal<qint64> rac_bindThirdUserOfType(int type);
+    Signal<bool> rac_unbindThirdUserOfType(int type);
+
     std::optional<QVariant> thirdIdWithType(int type) const;
     std::optional<QVariant> thirdNickNameWithType(int type) const;
 
@@ -54,6 +73,8 @@ public:
     QString detailName() const;
     QString phoneAndEmail() const;
     bool isPhoneAndEmailEmpty() const;
+    // The avatar, downloaded on the calling thread (through the file cache of pictures).
+    QImage figureImage() const;
 
     // The archive keeps every field but sex and the two passwords: the
     // service takes the MD5 as the password itself, so neither may rest in
@@ -64,10 +85,19 @@ public:
     // A new user with a client of its own and every field but sex.
     std::shared_ptr<User> copy() const;
 
+signals:
+    // The password was changed at the service; password() and
+    // visiblePassword() hold the new one.
+    void passwordChanged();
+
 private:
     struct Decoded {};
     explicit User(Decoded);
     std::optional<QVariant> thirdField(int type, const QString &key) const;
+    // POST path with the user's own "userId" added.
+    Signal<QJsonObject> post(const QString &path, QVariantMap parameters) const;
+
+    std::optional<HttpClient> m_client;
 
     std::optional<qint64> m_userId;
     std::optional<QString> m_account;

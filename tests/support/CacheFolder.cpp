@@ -12,6 +12,15 @@ qint64 CacheFolder::allocatedSize(const QString &filePath)
     return qint64(status.st_blocks) * 512;
 }
 
+QString CacheFolder::useTemporaryCacheHome()
+{
+    // Outlives the data cache, which is created later and so destroyed first.
+    static const CacheFolder home;
+    static const bool set = qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path()));
+    Q_UNUSED(set);
+    return home.path();
+}
+
 std::function<QDateTime()> CacheFolder::steppingClock()
 {
     return [this] {

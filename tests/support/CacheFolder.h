@@ -18,6 +18,11 @@ public:
     // can't be read.
     static qint64 allocatedSize(const QString &filePath);
 
+    // Points the user's cache folder (XDG_CACHE_HOME) of this test process
+    // at a temporary folder, once; call it before the first use of
+    // CacheManager. Returns the folder.
+    static QString useTemporaryCacheHome();
+
     // A clock for a disk level that moves one second forward on every
     // reading, so that each operation's entry has its own date.
     std::function<QDateTime()> steppingClock();

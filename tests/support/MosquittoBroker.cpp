@@ -1,5 +1,7 @@
 #include "support/MosquittoBroker.h"
 
+#include "Communication/TransPort/Mqtt/MqttPort.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpServer>
@@ -70,6 +72,14 @@ bool MosquittoBroker::restart()
 {
     stop();
     return start();
+}
+
+void MosquittoBroker::configure(MqttPort &port) const
+{
+    port.setHost(host());
+    port.setPort(m_port);
+    port.setUserName(m_userName);
+    port.setPassword(m_password);
 }
 
 QString MosquittoBroker::log() const

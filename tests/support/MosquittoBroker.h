@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class MqttPort;
+
 // A real Debian `mosquitto` broker for tests, listening on a free loopback
 // port with its own configuration, password file (one user, random password)
 // and log file in a temporary folder. It can be stopped gracefully, killed and
@@ -28,6 +30,8 @@ public:
     quint16 port() const { return m_port; }
     QString userName() const { return m_userName; }
     QString password() const { return m_password; }
+    // Points the port at this broker with its credentials.
+    void configure(MqttPort &port) const;
     // The broker's log so far (connections, subscriptions, publications).
     QString log() const;
 

@@ -33,10 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(broker.start());
-        port.setHost(broker.host());
-        port.setPort(broker.port());
-        port.setUserName(broker.userName());
-        port.setPassword(broker.password());
+        broker.configure(port);
         port.setClientId(MqttTestClient::uniqueClientId("port"));
         port.setDelegate(&delegate);
     }

@@ -1,11 +1,14 @@
-#include "devcloud/AccountHandler.h"
+#include "devcloud/AccountEndpoints.h"
+
+#include "devcloud/DevCloud.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QJsonArray>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUuid>
+
+namespace devcloud {
 
 namespace {
 
@@ -54,9 +57,9 @@ QString md5(const QString &text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-AccountHandler::Reply rc(int code)
+CloudReply rc(int code)
 {
-    return {QJsonObject{{"rc", code}}, {}};
+    return CloudReply::rc(code);
 }
 
 QString token()
@@ -66,7 +69,7 @@ QString token()
 
 } // namespace
 
-AccountHandler::AccountHandler(QString baseUrl) : m_baseUrl(std::move(baseUrl))
+AccountEndpoints::AccountEndpoints(DevCloud &cloud) : m_cloud(cloud)
 {
     // Demo accounts; their password is "kettle2024".
     Account &mobile = addAccount("13800138000", md5("kettle2024"), QStringLiteral("演示用户"));
@@ -75,73 +78,48 @@ AccountHandler::AccountHandler(QString baseUrl) : m_baseUrl(std::move(baseUrl))
     Account &mail = addAccount("demo@example.com", md5("kettle2024"), QStringLiteral("Demo"));
     mail.email = mail.account;
     mail.gender = QStringLiteral("女");
+
+    const auto open = [this, &cloud](const QByteArray &method, const QString &path, Handler handler) {
+        cloud.addRoute(method, path, [this, method, handler](const CloudRequest &request) {
+            QJsonObject params = request.json();
+            if (method == "GET") {
+                for (const auto &[key, value] : request.query.queryItems(QUrl::FullyDecoded))
+                    params.insert(key, value);
+            }
+            return (this->*handler)(params);
+        });
+    };
+    open("POST", "casAuth/register", &AccountEndpoints::registerAccount);
+    open("POST", "casAuth/loginFromApp", &AccountEndpoints::loginFromApp);
+    open("POST", "casAuth/loginFrom3rd", &AccountEndpoints::loginFrom3rd);
+    open("POST", "casAuth/logoutFromApp", &AccountEndpoints::logout);
+    open("GET", "casAuth/getVerifyCode", &AccountEndpoints::verifyCode);
+    open("POST", "casAuth/ifAccountRegister", &AccountEndpoints::checkAccount);
+    open("POST", "casAuth/resetPwdByPhone", &AccountEndpoints::resetByPhone);
+    open("POST", "casAuth/resetPwdByEmail", &AccountEndpoints::resetByEmail);
+    open("POST", "api/ios/token/unbind", &AccountEndpoints::unbindToken);
+
+    cloud.addRoute("POST", "casAuth/getUserInfo", [this](const CloudRequest &request) { return userInfo(request); });
+
+    // Changes to one's own account: the session's user must be the "userId" sent.
+    const auto own = [this, &cloud](const QString &path, OwnHandler handler) {
+        cloud.addRoute("POST", path, [this, handler](const CloudRequest &request) {
+            Account *user = sessionUser(request);
+            const QJsonObject params = request.json();
+            if (!user || params.value("userId").toInteger() != user->userId)
+                return rc(NotAuthorised);
+            return (this->*handler)(params, *user);
+        });
+    };
+    own("api/ios/token/bind", &AccountEndpoints::bindToken);
+    own("casAuth/updateUserInfo", &AccountEndpoints::updateUserInfo);
+    own("casAuth/modifyPwd", &AccountEndpoints::modifyPassword);
+    own("casAuth/updateFigure", &AccountEndpoints::updateFigure);
+    own("casAuth/bind3rd", &AccountEndpoints::bindThird);
+    own("casAuth/unbind3rd", &AccountEndpoints::unbindThird);
 }
 
-bool AccountHandler::handles(const QString &path)
-{
-    return path.startsWith(QLatin1String("casAuth/")) || path.startsWith(QLatin1String("api/ios/token/"));
-}
-
-AccountHandler::Reply AccountHandler::handle(const QString &path, const QJsonObject &params,
-                                             const QString &session)
-{
-    if (path == "casAuth/register")
-        return registerAccount(params);
-    if (path == "casAuth/loginFromApp")
-        return loginFromApp(params);
-    if (path == "casAuth/loginFrom3rd")
-        return loginFrom3rd(params);
-    if (path == "casAuth/logoutFromApp")
-        return logout(params);
-    if (path == "casAuth/getVerifyCode")
-        return verifyCode(params);
-    if (path == "casAuth/ifAccountRegister")
-        return checkAccount(params);
-    if (path == "casAuth/resetPwdByPhone")
-        return resetByPhone(params);
-    if (path == "casAuth/resetPwdByEmail")
-        return resetByEmail(params);
-    if (path == "api/ios/token/unbind")
-        return unbindToken(params);
-
-    // Everything else needs the session cookie of a login.
-    const auto sessionUser = m_sessions.constFind(session);
-    if (session.isEmpty() || sessionUser == m_sessions.cend())
-        return rc(NotAuthorised);
-    if (path == "api/ios/token/bind")
-        return bindToken(params, *sessionUser);
-    if (path == "casAuth/getUserInfo")
-        return userInfo(params);
-
-    // Changes only to one's own account.
-    Account *user = findById(params.value("userId").toInteger());
-    if (!user)
-        return rc(NoSuchUser);
-    if (user->userId != *sessionUser)
-        return rc(NotAuthorised);
-    if (path == "casAuth/updateUserInfo")
-        return updateUserInfo(params, *user);
-    if (path == "casAuth/modifyPwd")
-        return modifyPassword(params, *user);
-    if (path == "casAuth/updateFigure")
-        return updateFigure(params, *user);
-    if (path == "casAuth/bind3rd")
-        return bindThird(params, *user);
-    if (path == "casAuth/unbind3rd")
-        return unbindThird(params, *user);
-    return rc(Unknown);
-}
-
-std::optional<QJsonObject> AccountHandler::userByAccount(const QString &account) const
-{
-    for (const Account &candidate : m_accounts) {
-        if (candidate.account == account)
-            return userJson(candidate);
-    }
-    return std::nullopt;
-}
-
-AccountHandler::Reply AccountHandler::registerAccount(const QJsonObject &params)
+CloudReply AccountEndpoints::registerAccount(const QJsonObject &params)
 {
     const QString account = params.value("account").toString();
     const bool mobile = isMobile(account);
@@ -159,7 +137,7 @@ AccountHandler::Reply AccountHandler::registerAccount(const QJsonObject &params)
         const QByteArray figure = QByteArray::fromBase64(params.value("figure").toString().toLatin1());
         if (figure.size() > figureLimit)
             return rc(FigureTooLarge);
-        figureUrl = m_baseUrl + QStringLiteral("figure/%1.png").arg(m_nextFigure++);
+        figureUrl = m_cloud.baseUrl().toString() + QStringLiteral("figure/%1.png").arg(m_nextFigure++);
     }
     Account &created = addAccount(account, password, params.value("nickname").toString());
     (mobile ? created.phone : created.email) = account;
@@ -168,7 +146,7 @@ AccountHandler::Reply AccountHandler::registerAccount(const QJsonObject &params)
     return rc(Ok);
 }
 
-AccountHandler::Reply AccountHandler::loginFromApp(const QJsonObject &params)
+CloudReply AccountEndpoints::loginFromApp(const QJsonObject &params)
 {
     const Account *account = findByLogin(params.value("account").toString());
     if (!account || account->passwordMd5.isEmpty()
@@ -177,13 +155,11 @@ AccountHandler::Reply AccountHandler::loginFromApp(const QJsonObject &params)
     return loggedIn(*account);
 }
 
-AccountHandler::Reply AccountHandler::loginFrom3rd(const QJsonObject &params)
+CloudReply AccountEndpoints::loginFrom3rd(const QJsonObject &params)
 {
     const int type = params.value("type").toInt();
     const QString thirdId = params.value("account").toString();
-    // Outside identities whose id starts with "blocked" stand for accounts
-    // the service refuses.
-    if ((type != 1 && type != 2) || thirdId.isEmpty() || thirdId.startsWith(QLatin1String("blocked")))
+    if ((type != 1 && type != 2) || thirdId.isEmpty() || thirdId.startsWith(QLatin1String(refusedThirdPrefix)))
         return rc(NotAuthorised);
     const Account *account = findByThird(type, thirdId);
     if (!account) {
@@ -195,7 +171,7 @@ AccountHandler::Reply AccountHandler::loginFrom3rd(const QJsonObject &params)
     return loggedIn(*account);
 }
 
-AccountHandler::Reply AccountHandler::logout(const QJsonObject &params)
+CloudReply AccountEndpoints::logout(const QJsonObject &params)
 {
     const auto ticket = m_tickets.constFind(params.value("tgt").toString());
     if (ticket == m_tickets.cend())
@@ -206,7 +182,7 @@ AccountHandler::Reply AccountHandler::logout(const QJsonObject &params)
     return rc(Ok);
 }
 
-AccountHandler::Reply AccountHandler::verifyCode(const QJsonObject &params)
+CloudReply AccountEndpoints::verifyCode(const QJsonObject &params)
 {
     const QString phone = params.value("phone").toString();
     if (!isMobile(phone))
@@ -219,10 +195,10 @@ AccountHandler::Reply AccountHandler::verifyCode(const QJsonObject &params)
     times.append(now);
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(1000000), 6, 10, QLatin1Char('0'));
     m_verifyCodes.insert(phone, code);
-    return {QJsonObject{{"rc", Ok}, {"verifyCode", code}}, {}};
+    return CloudReply::json({{"rc", Ok}, {"verifyCode", code}});
 }
 
-AccountHandler::Reply AccountHandler::checkAccount(const QJsonObject &params)
+CloudReply AccountEndpoints::checkAccount(const QJsonObject &params)
 {
     const QString account = params.value("account").toString();
     if (!isMobile(account) && !isEmail(account))
@@ -230,7 +206,7 @@ AccountHandler::Reply AccountHandler::checkAccount(const QJsonObject &params)
     return rc(findByLogin(account) ? AccountKnown : AccountUnknown);
 }
 
-AccountHandler::Reply AccountHandler::resetByPhone(const QJsonObject &params)
+CloudReply AccountEndpoints::resetByPhone(const QJsonObject &params)
 {
     const QString phone = params.value("phone").toString();
     Account *account = findByLogin(phone);
@@ -242,39 +218,42 @@ AccountHandler::Reply AccountHandler::resetByPhone(const QJsonObject &params)
     return rc(Ok);
 }
 
-AccountHandler::Reply AccountHandler::resetByEmail(const QJsonObject &params)
+CloudReply AccountEndpoints::resetByEmail(const QJsonObject &params)
 {
     const QString email = params.value("email").toString();
     const Account *account = findByLogin(email);
     if (!account || account->email != email)
         return rc(EmailUnknown);
-    m_resetMails.append(email);
+    // The stand-in sends no mail.
     return rc(Ok);
 }
 
-AccountHandler::Reply AccountHandler::bindToken(const QJsonObject &params, qint64 sessionUser)
+CloudReply AccountEndpoints::bindToken(const QJsonObject &params, Account &user)
 {
     const QString pushToken = params.value("token").toString();
-    if (pushToken.isEmpty() || params.value("userId").toInteger() != sessionUser)
-        return rc(NotAuthorised);
-    m_tokens.insert(pushToken, sessionUser);
+    if (pushToken.isEmpty())
+        return rc(Unknown);
+    m_tokens.insert(pushToken, user.userId);
     return rc(Ok);
 }
 
-AccountHandler::Reply AccountHandler::unbindToken(const QJsonObject &params)
+CloudReply AccountEndpoints::unbindToken(const QJsonObject &params)
 {
     return rc(m_tokens.remove(params.value("token").toString()) ? Ok : Unknown);
 }
 
-AccountHandler::Reply AccountHandler::userInfo(const QJsonObject &params)
+CloudReply AccountEndpoints::userInfo(const CloudRequest &request)
 {
-    const Account *account = findById(params.value("userId").toInteger());
+    // Any signed-in user may read any profile (kettle owners, for one).
+    if (!sessionUser(request))
+        return rc(NotAuthorised);
+    const Account *account = findById(request.json().value("userId").toInteger());
     if (!account)
         return rc(NoSuchUser);
-    return {QJsonObject{{"rc", Ok}, {"user", userJson(*account)}}, {}};
+    return CloudReply::json({{"rc", Ok}, {"user", userJson(*account)}});
 }
 
-AccountHandler::Reply AccountHandler::updateUserInfo(const QJsonObject &params, Account &user)
+CloudReply AccountEndpoints::updateUserInfo(const QJsonObject &params, Account &user)
 {
     const QString phone = params.value("phone").toString();
     const QString email = params.value("email").toString();
@@ -301,7 +280,7 @@ AccountHandler::Reply AccountHandler::updateUserInfo(const QJsonObject &params, 
     return rc(Ok);
 }
 
-AccountHandler::Reply AccountHandler::modifyPassword(const QJsonObject &params, Account &user)
+CloudReply AccountEndpoints::modifyPassword(const QJsonObject &params, Account &user)
 {
     if (user.passwordMd5.isEmpty() || params.value("oldPassword").toString() != user.passwordMd5)
         return rc(WrongOldPassword);
@@ -312,18 +291,18 @@ AccountHandler::Reply AccountHandler::modifyPassword(const QJsonObject &params, 
     return rc(Ok);
 }
 
-AccountHandler::Reply AccountHandler::updateFigure(const QJsonObject &params, Account &user)
+CloudReply AccountEndpoints::updateFigure(const QJsonObject &params, Account &user)
 {
     const QByteArray figure = QByteArray::fromBase64(params.value("figure").toString().toLatin1());
     if (figure.size() > figureLimit)
         return rc(FigureTooLarge);
     if (!figure.startsWith("\x89PNG") && !figure.startsWith("\xff\xd8"))
         return rc(Unknown);
-    user.figureUrl = m_baseUrl + QStringLiteral("figure/%1.png").arg(m_nextFigure++);
-    return {QJsonObject{{"rc", Ok}, {"figureUrl", user.figureUrl}}, {}};
+    user.figureUrl = m_cloud.baseUrl().toString() + QStringLiteral("figure/%1.png").arg(m_nextFigure++);
+    return CloudReply::json({{"rc", Ok}, {"figureUrl", user.figureUrl}});
 }
 
-AccountHandler::Reply AccountHandler::bindThird(const QJsonObject &params, Account &user)
+CloudReply AccountEndpoints::bindThird(const QJsonObject &params, Account &user)
 {
     const int type = params.value("platType").toInt();
     const QString thirdId = params.value("thirdId").toString();
@@ -336,13 +315,13 @@ AccountHandler::Reply AccountHandler::bindThird(const QJsonObject &params, Accou
     return rc(Ok);
 }
 
-AccountHandler::Reply AccountHandler::unbindThird(const QJsonObject &params, Account &user)
+CloudReply AccountEndpoints::unbindThird(const QJsonObject &params, Account &user)
 {
     user.thirdBind.remove(params.value("platType").toInt());
     return rc(Ok);
 }
 
-AccountHandler::Account &AccountHandler::addAccount(const QString &account, const QString &passwordMd5,
+AccountEndpoints::Account &AccountEndpoints::addAccount(const QString &account, const QString &passwordMd5,
                                                     const QString &nickname)
 {
     Account created;
@@ -350,11 +329,11 @@ AccountHandler::Account &AccountHandler::addAccount(const QString &account, cons
     created.account = account;
     created.passwordMd5 = passwordMd5;
     created.nickname = nickname;
-    m_accounts.append(created);
-    return m_accounts.last();
+    m_accounts.push_back(created);
+    return m_accounts.back();
 }
 
-AccountHandler::Account *AccountHandler::findByLogin(const QString &account)
+AccountEndpoints::Account *AccountEndpoints::findByLogin(const QString &account)
 {
     if (account.isEmpty())
         return nullptr;
@@ -366,7 +345,7 @@ AccountHandler::Account *AccountHandler::findByLogin(const QString &account)
     return nullptr;
 }
 
-AccountHandler::Account *AccountHandler::findById(qint64 userId)
+AccountEndpoints::Account *AccountEndpoints::findById(qint64 userId)
 {
     for (Account &candidate : m_accounts) {
         if (candidate.userId == userId)
@@ -375,7 +354,7 @@ AccountHandler::Account *AccountHandler::findById(qint64 userId)
     return nullptr;
 }
 
-AccountHandler::Account *AccountHandler::findByThird(int type, const QString &thirdId)
+AccountEndpoints::Account *AccountEndpoints::findByThird(int type, const QString &thirdId)
 {
     for (Account &candidate : m_accounts) {
         if (candidate.thirdBind.value(type).first == thirdId)
@@ -384,16 +363,35 @@ AccountHandler::Account *AccountHandler::findByThird(int type, const QString &th
     return nullptr;
 }
 
-AccountHandler::Reply AccountHandler::loggedIn(const Account &account)
+AccountEndpoints::Account *AccountEndpoints::sessionUser(const CloudRequest &request)
+{
+    // "Cookie: a=1; b=2"
+    for (const QByteArray &pair : request.header("Cookie").split(';')) {
+        const QByteArray trimmed = pair.trimmed();
+        const qsizetype equals = trimmed.indexOf('=');
+        if (equals < 0 || trimmed.left(equals) != sessionCookie)
+            continue;
+        const auto session = m_sessions.constFind(QString::fromLatin1(trimmed.mid(equals + 1)));
+        if (session != m_sessions.cend())
+            return findById(*session);
+    }
+    return nullptr;
+}
+
+CloudReply AccountEndpoints::loggedIn(const Account &account)
 {
     const QString ticket = QStringLiteral("TGT-") + token();
     const QString session = token();
     m_tickets.insert(ticket, account.userId);
     m_sessions.insert(session, account.userId);
-    return {QJsonObject{{"rc", Ok}, {"tgt", ticket}, {"user", userJson(account)}}, session};
+    CloudReply reply = CloudReply::json({{"rc", Ok}, {"tgt", ticket}, {"user", userJson(account)}});
+    // No Path: the cookie's own path is that of the login address, so only a
+    // client that files it under the base address sends it to "api/...".
+    reply.headers.append({"Set-Cookie", QByteArray(sessionCookie) + '=' + session.toLatin1() + "; HttpOnly"});
+    return reply;
 }
 
-QJsonObject AccountHandler::userJson(const Account &account) const
+QJsonObject AccountEndpoints::userJson(const Account &account) const
 {
     QJsonObject user{{"userId", account.userId}};
     const auto put = [&user](const char *key, const QString &value) {
@@ -416,7 +414,7 @@ QJsonObject AccountHandler::userJson(const Account &account) const
     return user;
 }
 
-bool AccountHandler::useVerifyCode(const QString &phone, const QString &code)
+bool AccountEndpoints::useVerifyCode(const QString &phone, const QString &code)
 {
     // A code serves once.
     if (code.isEmpty() || m_verifyCodes.value(phone) != code)
@@ -424,3 +422,5 @@ bool AccountHandler::useVerifyCode(const QString &phone, const QString &code)
     m_verifyCodes.remove(phone);
     return true;
 }
+
+} // namespace devcloud

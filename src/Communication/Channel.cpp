@@ -1,0 +1,186 @@
+#include "Communication/Channel.h"
+
+#include "Communication/Packet/Packet.h"
+#include "Communication/Packet/PacketHandler.h"
+#include "Communication/TransPort/PortData.h"
+#include "Communication/TransPort/TransPort.h"
+#include "Platform/AppSettings.h"
+#include "Utils/Message/Message.h"
+
+#include <QTimer>
+
+Channel::Channel(const QString &channelId)
+    : m_channelId(channelId)
+    , m_replyTimeout(AppSettings::intValue(QStringLiteral("REPLY_TIMEOUT_MS"), 10000))
+{
+}
+
+Channel::Channel(const QString &channelId, std::shared_ptr<TransPort> transport,
+                 std::shared_ptr<PacketHandler> packetHandler)
+    : Channel(channelId)
+{
+    setTransportPacketHandler(std::move(transport), std::move(packetHandler));
+}
+
+Channel::~Channel()
+{
+    if (m_transport && m_transport->delegate() == this)
+        m_transport->setDelegate(nullptr);
+}
+
+void Channel::setTransportPacketHandler(std::shared_ptr<TransPort> transport,
+                                        std::shared_ptr<PacketHandler> packetHandler)
+{
+    m_transport = std::move(transport);
+    m_packetHandler = std::move(packetHandler);
+    if (m_transport)
+        m_transport->setDelegate(this);
+}
+
+bool Channel::open()
+{
+    if (isConnected())
+        return true;
+    return m_transport && m_transport->open();
+}
+
+bool Channel::openWithCallback(Callback callback)
+{
+    if (isConnected()) {
+        if (callback)
+            callback();
+        return true;
+    }
+    m_isOpening = true;
+    m_openCallback = std::move(callback);
+    return open();
+}
+
+bool Channel::close()
+{
+    return !isConnected() || m_transport->close();
+}
+
+bool Channel::closeWithCallback(Callback callback)
+{
+    if (!isConnected()) {
+        if (callback)
+            callback();
+        return true;
+    }
+    m_isClosing = true;
+    m_closeCallback = std::move(callback);
+    return close();
+}
+
+bool Channel::isConnected() const
+{
+    return m_transport && m_transport->connected();
+}
+
+bool Channel::sendDataCallback(Packet &packet, ReplyCallback callback)
+{
+    if (!m_transport || !m_packetHandler)
+        return false;
+    const std::optional<PortData> unit = m_packetHandler->encode(packet);
+    if (!unit)
+        return false;
+    QString key;
+    quint64 serial = 0;
+    if (callback) {
+        key = packet.getSyncKey();
+        serial = storeWaiter(std::move(callback), key);
+    }
+    if (m_transport->write(*unit))
+        return true;
+    // Not sent: no reply will come, and the caller learns it from the result.
+    if (serial != 0)
+        takeWaiter(key, serial);
+    return false;
+}
+
+void Channel::setAsyncSendCallbackForKey(ReplyCallback callback, const QString &key)
+{
+    if (!key.isNull() && callback)
+        storeWaiter(std::move(callback), key);
+}
+
+Channel::ReplyCallback Channel::getAsyncCallback(const QString &key)
+{
+    return takeWaiter(key, 0);
+}
+
+quint64 Channel::storeWaiter(ReplyCallback callback, const QString &key)
+{
+    const quint64 serial = ++m_lastSerial;
+    auto *timer = new QTimer(&m_context);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, &m_context, [this, key, serial] {
+        if (const ReplyCallback expired = takeWaiter(key, serial))
+            expired(ReplyOutcome::TimedOut, nullptr);
+    });
+    timer->start(m_replyTimeout);
+
+    const ReplyCallback replaced = takeWaiter(key, 0);
+    m_waiters.insert(key, Waiter{std::move(callback), serial, timer});
+    if (replaced)
+        replaced(ReplyOutcome::Superseded, nullptr);
+    return serial;
+}
+
+Channel::ReplyCallback Channel::takeWaiter(const QString &key, quint64 serial)
+{
+    const auto found = m_waiters.find(key);
+    if (found == m_waiters.end() || (serial != 0 && found->serial != serial))
+        return {};
+    Waiter waiter = std::move(*found);
+    m_waiters.erase(found);
+    // The timer may be the one calling: delete it once it has returned.
+    waiter.timer->stop();
+    waiter.timer->deleteLater();
+    return std::move(waiter.callback);
+}
+
+void Channel::onTransportDidConnect(TransPort *)
+{
+    if (m_isOpening && m_openCallback) {
+        m_isOpening = false;
+        m_openCallback();
+    }
+    postConnectionChange(true);
+}
+
+void Channel::onTransportDidDisconnected(TransPort *)
+{
+    if (m_isClosing && m_closeCallback) {
+        m_isClosing = false;
+        m_closeCallback();
+    }
+    postConnectionChange(false);
+}
+
+void Channel::onTransportDidReceivedData(TransPort *, const PortData &data)
+{
+    if (!m_packetHandler)
+        return;
+    m_packetHandler->decode(data, [this](const std::shared_ptr<Packet> &packet) {
+        if (const ReplyCallback waiting = getAsyncCallback(packet->getSyncKey())) {
+            waiting(ReplyOutcome::Reply, packet);
+            return;
+        }
+        Message message;
+        message.setName(ReceivePacketMessage);
+        message.setParamValueForKey(m_channelId, QStringLiteral("channelId"));
+        message.setParamValueForKey(QVariant::fromValue(packet), QStringLiteral("packet"));
+        message.postNotification();
+    });
+}
+
+void Channel::postConnectionChange(bool isConnect) const
+{
+    Message message;
+    message.setName(ChannelConnectMessage);
+    message.setParamValueForKey(m_channelId, QStringLiteral("channelId"));
+    message.setParamValueForKey(isConnect, QStringLiteral("isConnect"));
+    message.postNotification();
+}

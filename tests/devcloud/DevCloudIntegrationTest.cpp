@@ -1,0 +1,127 @@
+#include "devcloud/DevCloud.h"
+#include "devcloud/PictureEndpoints.h"
+#include "support/EventLoop.h"
+
+#include <QImage>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <gtest/gtest.h>
+
+using devcloud::CloudReply;
+using devcloud::DevCloud;
+
+namespace {
+
+struct Answer
+{
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+// A plain request, independent of the application's client.
+Answer fetch(const QUrl &url, const QByteArray &postBody = QByteArray())
+{
+    static QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    QNetworkReply *reply = nullptr;
+    if (postBody.isNull()) {
+        reply = manager.get(request);
+    } else {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        reply = manager.post(request, postBody);
+    }
+    EXPECT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
+    Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                  reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll()};
+    reply->deleteLater();
+    return answer;
+}
+
+class DevCloudTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NE(cloud.listen(), 0); }
+
+    QUrl at(const QString &path) const { return cloud.baseUrl().resolved(QUrl(path)); }
+    QJsonObject json(const QString &path) const { return QJsonDocument::fromJson(fetch(at(path)).body).object(); }
+
+    DevCloud cloud;
+};
+
+} // namespace
+
+TEST_F(DevCloudTest, ListensOnLoopbackUnderRest)
+{
+    EXPECT_EQ(cloud.baseUrl().host(), "127.0.0.1");
+    EXPECT_EQ(cloud.baseUrl().path(), "/rest/");
+    EXPECT_EQ(fetch(at("no/such/endpoint")).status, 404);
+    EXPECT_EQ(fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/other").arg(cloud.port()))).status, 404);
+    EXPECT_EQ(fetch(at("api/appid/get"), "{}").status, 405);
+}
+
+TEST_F(DevCloudTest, IssuesOneAppIdPerInstallation)
+{
+    const QJsonObject first = json("api/appid/get?type=ip&key=uuid-1");
+    EXPECT_EQ(first.value("rc").toInteger(), 0);
+    const QString id = first.value("appId").toString();
+    EXPECT_EQ(id.size(), 16);
+    EXPECT_EQ(json("api/appid/get?type=ip&key=uuid-1").value("appId").toString(), id);
+    EXPECT_NE(json("api/appid/get?type=ip&key=uuid-2").value("appId").toString(), id);
+    // Without a key each request gets an id of its own.
+    EXPECT_NE(json("api/appid/get?type=ip").value("appId").toString(),
+              json("api/appid/get?type=ip").value("appId").toString());
+    EXPECT_NE(json("api/appid/get?type=other&key=uuid-1").value("rc").toInteger(), 0);
+}
+
+TEST_F(DevCloudTest, ServesPictures)
+{
+    const Answer demo = fetch(cloud.pictures().url("kettle-D3.png"));
+    EXPECT_EQ(demo.status, 200);
+    EXPECT_EQ(demo.contentType, "image/png");
+    EXPECT_FALSE(QImage::fromData(demo.body, "PNG").isNull());
+
+    const QUrl added = cloud.pictures().add("upload.jpg", "jpeg bytes", "image/jpeg");
+    const Answer upload = fetch(added);
+    EXPECT_EQ(upload.contentType, "image/jpeg");
+    EXPECT_EQ(upload.body, "jpeg bytes");
+    EXPECT_EQ(fetch(cloud.pictures().url("none.png")).status, 404);
+}
+
+TEST_F(DevCloudTest, ScriptsAnswerTheNextRequestsInOrder)
+{
+    cloud.forceRc("api/appid/get", 1002);
+    cloud.replyWith("api/appid/get", CloudReply{502, "text/plain", "down", {}});
+    EXPECT_EQ(json("api/appid/get?type=ip").value("rc").toInteger(), 1002);
+    const Answer scripted = fetch(at("api/appid/get?type=ip"));
+    EXPECT_EQ(scripted.status, 502);
+    EXPECT_EQ(scripted.body, "down");
+    // Scripts are used up: the endpoint answers again.
+    EXPECT_EQ(json("api/appid/get?type=ip").value("rc").toInteger(), 0);
+}
+
+TEST_F(DevCloudTest, RecordsTheRequestsItReceives)
+{
+    bool heard = false;
+    QObject::connect(&cloud, &DevCloud::requestReceived, &cloud, [&heard] { heard = true; });
+    fetch(at("api/appid/get?type=ip&key=a%2Bb"));
+    cloud.addRoute("POST", "test/post", [](const devcloud::CloudRequest &) { return CloudReply::rc(0); });
+    fetch(at("test/post"), R"({"userId":5})");
+    EXPECT_TRUE(heard);
+
+    const auto requests = cloud.requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "api/appid/get");
+    EXPECT_EQ(requests[0].rawQuery, "type=ip&key=a%2Bb");
+    EXPECT_EQ(requests[0].queryValue("key"), "a+b");
+    EXPECT_TRUE(requests[0].queryValue("absent").isNull());
+    EXPECT_EQ(requests[1].method, "POST");
+    EXPECT_EQ(requests[1].header("content-type"), "application/json");
+    EXPECT_EQ(requests[1].json().value("userId").toInteger(), 5);
+    EXPECT_EQ(cloud.requestsTo("test/post").size(), 1);
+    cloud.clearRequests();
+    EXPECT_TRUE(cloud.requests().isEmpty());
+}

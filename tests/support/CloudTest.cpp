@@ -1,0 +1,44 @@
+#include "support/CloudTest.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+std::unique_ptr<devcloud::DevCloud> runningCloud;
+}
+
+QString useTemporaryDataFolder()
+{
+    static QTemporaryDir folder;
+    static const bool set = [] {
+        qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+        return true;
+    }();
+    Q_UNUSED(set);
+    return folder.path();
+}
+
+void CloudTest::SetUpTestSuite()
+{
+    useTemporaryDataFolder();
+    runningCloud = std::make_unique<devcloud::DevCloud>();
+    ASSERT_NE(runningCloud->listen(), 0) << "the REST stand-in could not listen on a loopback port";
+    qputenv("KETTLE_REST_BASE_URL", runningCloud->baseUrl().toString().toUtf8());
+}
+
+void CloudTest::TearDownTestSuite()
+{
+    qunsetenv("KETTLE_REST_BASE_URL");
+    runningCloud.reset();
+}
+
+void CloudTest::SetUp()
+{
+    cloud().clearRequests();
+}
+
+devcloud::DevCloud &CloudTest::cloud()
+{
+    return *runningCloud;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "devcloud/DevCloud.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+// Base of test suites that talk to the REST stand-in: starts one DevCloud per
+// suite on a free loopback port, points the application's REST base address
+// (KETTLE_REST_BASE_URL) at it, forgets the requests of earlier tests and
+// gives the process a private data folder (cookies and caches).
+class CloudTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    static devcloud::DevCloud &cloud();
+};
+
+// Points the process's data folder (XDG_DATA_HOME) at a temporary folder,
+// once per process, before anything has read it; answers the folder.
+QString useTemporaryDataFolder();

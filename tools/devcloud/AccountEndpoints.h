@@ -1,0 +1,90 @@
+#pragma once
+
+#include "devcloud/CloudReply.h"
+#include "devcloud/CloudRequest.h"
+#include "devcloud/EndpointFamily.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <deque>
+
+namespace devcloud {
+
+class DevCloud;
+
+// "casAuth/..." and "api/ios/token/...": registration, both logins with
+// their session cookie and ticket "tgt", verify codes, password resets,
+// profiles, avatars, outside identities and push tokens. Two demo accounts
+// exist from the start. Passwords are kept only as the MD5 the client sends;
+// nothing here is logged.
+class AccountEndpoints : public EndpointFamily
+{
+public:
+    // The session cookie a login sets; the profile and token-binding
+    // requests must carry it.
+    static constexpr const char *sessionCookie = "KETTLESESSION";
+    // Outside identities whose id starts so stand for accounts the service
+    // refuses ("rc" 2000).
+    static constexpr const char *refusedThirdPrefix = "blocked";
+
+    explicit AccountEndpoints(DevCloud &cloud);
+
+private:
+    struct Account
+    {
+        qint64 userId = 0;
+        QString account;
+        QString passwordMd5; // empty for outside identities
+        QString nickname;
+        QString gender;
+        QString phone;
+        QString email;
+        QString figureUrl;
+        QHash<int, QPair<QString, QString>> thirdBind; // type -> (id, nickname)
+    };
+    using Handler = CloudReply (AccountEndpoints::*)(const QJsonObject &params);
+    using OwnHandler = CloudReply (AccountEndpoints::*)(const QJsonObject &params, Account &user);
+
+    CloudReply registerAccount(const QJsonObject &params);
+    CloudReply loginFromApp(const QJsonObject &params);
+    CloudReply loginFrom3rd(const QJsonObject &params);
+    CloudReply logout(const QJsonObject &params);
+    CloudReply verifyCode(const QJsonObject &params);
+    CloudReply checkAccount(const QJsonObject &params);
+    CloudReply resetByPhone(const QJsonObject &params);
+    CloudReply resetByEmail(const QJsonObject &params);
+    CloudReply unbindToken(const QJsonObject &params);
+    CloudReply bindToken(const QJsonObject &params, Account &user);
+    CloudReply updateUserInfo(const QJsonObject &params, Account &user);
+    CloudReply modifyPassword(const QJsonObject &params, Account &user);
+    CloudReply updateFigure(const QJsonObject &params, Account &user);
+    CloudReply bindThird(const QJsonObject &params, Account &user);
+    CloudReply unbindThird(const QJsonObject &params, Account &user);
+    CloudReply userInfo(const CloudRequest &request);
+
+    // The session's user, when the request carries a live session cookie.
+    Account *sessionUser(const CloudRequest &request);
+    Account &addAccount(const QString &account, const QString &passwordMd5, const QString &nickname);
+    Account *findByLogin(const QString &account);
+    Account *findById(qint64 userId);
+    Account *findByThird(int type, const QString &thirdId);
+    CloudReply loggedIn(const Account &account);
+    QJsonObject userJson(const Account &account) const;
+    bool useVerifyCode(const QString &phone, const QString &code);
+
+    DevCloud &m_cloud; // its address is known once it listens
+    std::deque<Account> m_accounts; // stable addresses
+    qint64 m_nextUserId = 1000;
+    int m_nextFigure = 1;
+    QHash<QString, qint64> m_sessions;         // session cookie -> user id
+    QHash<QString, qint64> m_tickets;          // tgt -> user id
+    QHash<QString, QString> m_verifyCodes;     // phone -> last code sent
+    QHash<QString, QList<qint64>> m_codeTimes; // phone -> when codes were sent (ms)
+    QHash<QString, qint64> m_tokens;           // push token -> user id
+};
+
+} // namespace devcloud

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "devcloud/CloudReply.h"
+#include "devcloud/CloudRequest.h"
+
+#include <QHash>
+#include <QObject>
+#include <QQueue>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponder;
+
+namespace devcloud {
+
+class EndpointFamily;
+class PictureEndpoints;
+
+// The local stand-in of the cloud's REST service: answers "/rest/..." on a
+// loopback port from in-memory state seeded with demo data. Tests start it
+// in-process, script its next answers and read back what it received; the
+// devcloud-server program runs it for the application.
+class DevCloud : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<CloudReply(const CloudRequest &)>;
+
+    explicit DevCloud(QObject *parent = nullptr);
+    ~DevCloud() override;
+
+    // Listens on 127.0.0.1; port 0 takes a free port. Answers the port, or 0
+    // when it could not listen.
+    quint16 listen(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    // "http://127.0.0.1:<port>/rest/"
+    QUrl baseUrl() const;
+
+    // For endpoint families: answer method requests of path (below "/rest/").
+    void addRoute(const QByteArray &method, const QString &path, Handler handler);
+
+    // Scripting: each call decides the answer to the next request of path
+    // that has no earlier script waiting; the route's handler does not run.
+    void forceRc(const QString &path, qint64 rc);          // {"rc": rc}
+    void replyWith(const QString &path, const CloudReply &reply);
+    void stall(const QString &path);                       // never answered
+
+    // Every request received, oldest first.
+    QList<CloudRequest> requests() const { return m_requests; }
+    QList<CloudRequest> requestsTo(const QString &path) const;
+    void clearRequests() { m_requests.clear(); }
+
+    PictureEndpoints &pictures() const { return *m_pictures; }
+
+signals:
+    void requestReceived(const devcloud::CloudRequest &request);
+    // A stalled request whose client closed the connection.
+    void requestAborted(const devcloud::CloudRequest &request);
+
+private:
+    struct Script
+    {
+        bool stall = false;
+        CloudReply reply;
+    };
+
+    void dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    CloudReply route(const CloudRequest &request) const;
+    void keepStalled(qsizetype index, QHttpServerResponder &&responder);
+
+    std::unique_ptr<QHttpServer> m_server;
+    quint16 m_port = 0;
+    std::map<std::pair<QByteArray, QString>, Handler> m_routes;
+    QHash<QString, QQueue<Script>> m_scripts;
+    QList<CloudRequest> m_requests;
+    std::map<qsizetype, std::unique_ptr<QHttpServerResponder>> m_stalled;
+    PictureEndpoints *m_pictures = nullptr;
+    std::vector<std::unique_ptr<EndpointFamily>> m_families;
+};
+
+} // namespace devcloud

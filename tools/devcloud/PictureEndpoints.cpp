@@ -1,0 +1,61 @@
+#include "devcloud/PictureEndpoints.h"
+
+#include "devcloud/DevCloud.h"
+
+#include <QBuffer>
+#include <QImage>
+
+namespace devcloud {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("pic/");
+
+// The demo pictures: the five kettle models, an avatar, banners, goods and a
+// mode icon. Other families refer to them by name.
+const QList<QPair<QString, QColor>> kDemoPictures = {
+    {QStringLiteral("kettle-D1.png"), QColor(0xE5, 0x73, 0x73)},
+    {QStringLiteral("kettle-D2.png"), QColor(0x64, 0xB5, 0xF6)},
+    {QStringLiteral("kettle-D3.png"), QColor(0x81, 0xC7, 0x84)},
+    {QStringLiteral("kettle-D4.png"), QColor(0xFF, 0xB7, 0x4D)},
+    {QStringLiteral("kettle-D5.png"), QColor(0xBA, 0x68, 0xC8)},
+    {QStringLiteral("avatar.png"), QColor(0x90, 0xA4, 0xAE)},
+    {QStringLiteral("banner-1.png"), QColor(0x4D, 0xB6, 0xAC)},
+    {QStringLiteral("banner-2.png"), QColor(0xF0, 0x62, 0x92)},
+    {QStringLiteral("goods-1.png"), QColor(0xA1, 0x88, 0x7F)},
+    {QStringLiteral("mode.png"), QColor(0xFF, 0xD5, 0x4F)},
+    {QStringLiteral("start.png"), QColor(0x79, 0x86, 0xCB)},
+};
+
+} // namespace
+
+PictureEndpoints::PictureEndpoints(DevCloud &cloud) : m_cloud(cloud)
+{
+    for (const auto &[name, colour] : kDemoPictures)
+        add(name, makePng(colour));
+}
+
+QUrl PictureEndpoints::add(const QString &name, const QByteArray &bytes, const QByteArray &contentType)
+{
+    m_cloud.addRoute("GET", kPrefix + name,
+                     [bytes, contentType](const CloudRequest &) { return CloudReply{200, contentType, bytes, {}}; });
+    return url(name);
+}
+
+QUrl PictureEndpoints::url(const QString &name) const
+{
+    return m_cloud.baseUrl().resolved(QUrl(kPrefix + name));
+}
+
+QByteArray PictureEndpoints::makePng(const QColor &colour, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace devcloud

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "devcloud/EndpointFamily.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+#include <QUrl>
+
+namespace devcloud {
+
+class DevCloud;
+
+// Pictures served under "/rest/pic/<name>": a set of demo pictures made at
+// start (plain coloured PNGs), and any picture added later (uploads, tests).
+// Replies of other families carry the pictures' full addresses.
+class PictureEndpoints : public EndpointFamily
+{
+public:
+    explicit PictureEndpoints(DevCloud &cloud);
+
+    // Serves bytes as name from now on; answers the picture's address.
+    QUrl add(const QString &name, const QByteArray &bytes, const QByteArray &contentType = "image/png");
+    // The address of a picture (served or not).
+    QUrl url(const QString &name) const;
+
+    // A PNG picture of one colour, for demo data and tests.
+    static QByteArray makePng(const QColor &colour, int width = 64, int height = 64);
+
+private:
+    DevCloud &m_cloud;
+};
+
+} // namespace devcloud
