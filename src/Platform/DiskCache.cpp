@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Archived objects start with this tag, which tells them from pictures and
@@ -125,15 +126,31 @@ void DiskCache::trimToSizeByDate(qint64 size)
 
 QByteArray DiskCache::readFileForKey(const QString &key, const QDateTime &date)
 {
+    // Plain system calls: reads are the cache's hot path, and the open file
+    // is touched without a second walk of its path.
     const QString fileName = fileNameForKey(key);
-    QFile file(filePath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(filePath(fileName)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    QByteArray bytes = file.readAll();
-    file.close();
-    if (bytes.isNull())
-        bytes = QByteArray(""); // an empty file is empty data, not a missing one
-    touchFile(fileName, date);
+    struct stat status;
+    QByteArray bytes;
+    if (::fstat(fd, &status) == 0) {
+        bytes = QByteArray(qsizetype(status.st_size), Qt::Uninitialized);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        bytes.truncate(done); // a file cut short by a concurrent writer reads short
+        if (bytes.isNull())
+            bytes = QByteArray(""); // an empty file is empty data, not a missing one
+        touchFile(fileName, date, fd);
+    }
+    ::close(fd);
     return bytes;
 }
 
@@ -172,20 +189,23 @@ void DiskCache::open()
             QFile::remove(info.filePath());
             continue;
         }
-        m_dates.insert(fileName, info.lastModified());
+        m_dates.insert(fileName, info.lastModified().toUTC());
         if (isArchive(info.filePath()))
             m_kept.insert(fileName);
         recordSize(fileName);
     }
 }
 
-void DiskCache::touchFile(const QString &fileName, const QDateTime &date)
+void DiskCache::touchFile(const QString &fileName, const QDateTime &date, int fd)
 {
     m_dates.insert(fileName, date);
     const qint64 ms = date.toMSecsSinceEpoch();
     const timespec time{ms / 1000, (ms % 1000) * 1000000};
     const timespec times[2] = {time, time};
-    if (::utimensat(AT_FDCWD, QFile::encodeName(filePath(fileName)).constData(), times, 0) != 0)
+    const int result = fd >= 0 ? ::futimens(fd, times)
+                               : ::utimensat(AT_FDCWD, QFile::encodeName(filePath(fileName)).constData(),
+                                             times, 0);
+    if (result != 0)
         logError(__LINE__, QString::fromLocal8Bit(std::strerror(errno)));
 }
 

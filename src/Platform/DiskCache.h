@@ -51,11 +51,12 @@ public:
     void setObjectForKey(const QVariant &object, const QString &key);
     void removeObjectForKey(const QString &key);
 
-    // The date an operation gives its entry: the local time of the call,
+    // The date an operation gives its entry: the time of the call (in UTC,
+    // which is cheap to read and compare),
     // unless a test has set a clock of its own (before first use).
     using Clock = std::function<QDateTime()>;
     void setClock(Clock clock) { m_clock = std::move(clock); }
-    QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+    QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
 
     qint64 byteCount();
     qint64 byteLimit();
@@ -76,7 +77,8 @@ public:
 
 private:
     void open();
-    void touchFile(const QString &fileName, const QDateTime &date);
+    // Through the open file descriptor when one is given, else by path.
+    void touchFile(const QString &fileName, const QDateTime &date, int fd = -1);
     void recordSize(const QString &fileName);
     void removeFile(const QString &fileName);
     void trimOnQueue(qint64 size);

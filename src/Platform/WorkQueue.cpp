@@ -36,7 +36,7 @@ WorkQueue::~WorkQueue()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_changed.notify_all();
+    m_workReady.notify_all();
     for (std::thread &thread : m_threads)
         thread.join();
 }
@@ -47,7 +47,7 @@ void WorkQueue::async(std::function<void()> work)
         std::lock_guard lock(m_mutex);
         m_tasks.push_back(std::move(work));
     }
-    m_changed.notify_all();
+    m_workReady.notify_one();
 }
 
 bool WorkQueue::sync(const char *operation, const std::function<void()> &work)
@@ -60,9 +60,7 @@ bool WorkQueue::sync(const char *operation, const std::function<void()> &work)
         lock.unlock();
         runTask(work);
         lock.lock();
-        --m_running;
-        lock.unlock();
-        m_changed.notify_all();
+        finishTaskLocked();
         return true;
     }
     bool done = false;
@@ -71,9 +69,10 @@ bool WorkQueue::sync(const char *operation, const std::function<void()> &work)
         std::lock_guard doneLock(m_mutex);
         done = true;
     });
-    m_changed.notify_all();
-    // The queue's threads notify after every task, this one included.
-    m_changed.wait(lock, [&] { return done; });
+    m_workReady.notify_one();
+    ++m_waiting;
+    m_progress.wait(lock, [&] { return done; });
+    --m_waiting;
     return true;
 }
 
@@ -102,14 +101,16 @@ void WorkQueue::waitUntilIdle()
     if (refusesWait("waitUntilIdle"))
         return;
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_tasks.empty() && m_running == 0; });
+    ++m_waiting;
+    m_progress.wait(lock, [this] { return m_tasks.empty() && m_running == 0; });
+    --m_waiting;
 }
 
 void WorkQueue::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] {
+        m_workReady.wait(lock, [this] {
             return (!m_tasks.empty() && m_running < m_threadCount)
                 || (m_stopping && m_tasks.empty());
         });
@@ -121,8 +122,7 @@ void WorkQueue::run()
         lock.unlock();
         runTask(work);
         lock.lock();
-        --m_running;
-        m_changed.notify_all();
+        finishTaskLocked();
     }
 }
 
@@ -130,4 +130,15 @@ void WorkQueue::runTask(const std::function<void()> &work)
 {
     const CurrentQueueScope scope(this);
     work();
+}
+
+void WorkQueue::finishTaskLocked()
+{
+    --m_running;
+    // Wake only who can move on: a thread for work that waited for the slot,
+    // and the callers that wait for a task or for the queue to empty.
+    if (!m_tasks.empty())
+        m_workReady.notify_one();
+    if (m_waiting > 0)
+        m_progress.notify_all();
 }

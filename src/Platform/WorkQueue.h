@@ -53,10 +53,14 @@ private:
 
     const QString m_label;
     const int m_threadCount;
+    void finishTaskLocked();
+
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_workReady; // for the queue's threads
+    std::condition_variable m_progress;  // for callers that wait
     std::deque<std::function<void()>> m_tasks;
-    int m_running = 0;
+    int m_running = 0; // tasks running, inline ones included
+    int m_waiting = 0; // callers waiting on m_progress
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

@@ -1,13 +1,18 @@
 #include "Service/CacheManager.h"
 
 #include "Platform/KeyValueCache.h"
+#include "Platform/DiskCache.h"
+#include "Utils/CacheEntries/DiskCacheEntries.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "support/CacheFolder.h"
+#include "support/EventLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 
 #include <thread>
 #include <vector>
@@ -61,4 +66,42 @@ TEST(CacheManager, SettingsOutlastTheTrimOfPictures)
     cache->purgeMemory();
     for (auto setting = settings.cbegin(); setting != settings.cend(); ++setting)
         EXPECT_EQ(cache->objectForKey(setting.key()), setting.value()) << qPrintable(setting.key());
+}
+
+namespace {
+constexpr int kPendingWrites = 40;
+QByteArray pendingBytes(int i)
+{
+    return QByteArray(64 * 1024, char('A' + i % 26));
+}
+} // namespace
+
+TEST(CacheManager, PendingWritesAreFinishedBeforeTheProcessExits)
+{
+    CacheFolder home;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CACHE_HOME", home.path());
+    environment.insert("KETTLE_TEST_QUEUE_WRITES_AND_EXIT", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CacheManagerChildProcess.*"});
+    ASSERT_TRUE(waitUntil([&child] { return child.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+
+    DiskCache written(QStringLiteral("DataCache"),
+                      home.path() + '/' + QCoreApplication::applicationName());
+    for (int i = 0; i < kPendingWrites; ++i)
+        EXPECT_EQ(DiskCacheEntries::fileDataForKey(written, QString::number(i)), pendingBytes(i)) << i;
+}
+
+// The child of PendingWritesAreFinishedBeforeTheProcessExits: queues writes
+// and ends the process without waiting for them.
+TEST(CacheManagerChildProcess, QueuesWritesAndExits)
+{
+    if (qEnvironmentVariableIsEmpty("KETTLE_TEST_QUEUE_WRITES_AND_EXIT"))
+        GTEST_SKIP() << "runs only as the child process of PendingWritesAreFinishedBeforeTheProcessExits";
+    for (int i = 0; i < kPendingWrites; ++i)
+        KeyValueCacheEntries::setFileDataForKeyBlock(*CacheManager::sharedManager()->dataCache(),
+                                                     pendingBytes(i), QString::number(i), {});
 }
