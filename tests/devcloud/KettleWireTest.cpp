@@ -4,6 +4,8 @@
 
 namespace {
 
+using devcloud::KettleWire;
+
 QByteArray appId(const char *text)
 {
     QByteArray field(text);

@@ -8,6 +8,8 @@
 
 namespace {
 
+using devcloud::SimulatedKettle;
+
 // The application's side, written byte by byte: a request is the command
 // byte, "A1", the app id as a 32-byte NUL-padded text, then the command's own
 // fields.

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QtEndian>
 
+namespace devcloud {
+
 namespace {
 
 using Kind = KettleWire::Kind;
@@ -149,3 +151,5 @@ std::optional<KettleWire::Packet> KettleWire::decode(const QByteArray &payload)
     }
     return packet;
 }
+
+} // namespace devcloud

@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <optional>
 
+
+namespace devcloud {
+
 // The kettle's side of the binary cloud payload, written by hand from the
 // byte layout in docs/protocol.md and deliberately independent of the
 // application's codec, so that each side checks the other. A payload is the
@@ -40,3 +43,5 @@ public:
     // payload is shorter than the code's layout.
     static std::optional<Packet> decode(const QByteArray &payload);
 };
+
+} // namespace devcloud

@@ -6,6 +6,8 @@
 #include <QUuid>
 #include <mosquitto.h>
 
+namespace devcloud {
+
 namespace {
 
 // Running states and event codes the kettle reports.
@@ -360,3 +362,5 @@ void SimulatedKettle::publish(const QString &topic, int code, const QVariantList
                       false);
     emit published(code);
 }
+
+} // namespace devcloud

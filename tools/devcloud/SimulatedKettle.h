@@ -11,6 +11,9 @@
 struct mosquitto;
 struct mosquitto_message;
 
+
+namespace devcloud {
+
 // A kettle on the broker: it listens on its request topic, answers every
 // request once with code + 100 on the reply topic named by the request's own
 // app type and app id, broadcasts alarms (204) and events (205), and can
@@ -147,3 +150,5 @@ private:
     qint64 m_keepWarmSeconds = 0;
     int m_heatAccumulator = 0;
 };
+
+} // namespace devcloud

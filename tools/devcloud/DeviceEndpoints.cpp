@@ -1,6 +1,10 @@
-#include "devcloud/DeviceDirectory.h"
+#include "devcloud/DeviceEndpoints.h"
+
+#include "devcloud/DevCloud.h"
 
 #include <QJsonArray>
+
+namespace devcloud {
 
 namespace {
 
@@ -17,7 +21,7 @@ std::optional<qint64> userIdOf(const QVariant &value)
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
-QJsonObject deviceJson(const DeviceDirectory::Device &device)
+QJsonObject deviceJson(const DeviceEndpoints::Device &device)
 {
     return QJsonObject{{QStringLiteral("deviceGuid"), device.guid},
                        {QStringLiteral("deviceType"), device.type},
@@ -27,12 +31,28 @@ QJsonObject deviceJson(const DeviceDirectory::Device &device)
 
 } // namespace
 
-DeviceDirectory DeviceDirectory::seeded()
+DeviceEndpoints::DeviceEndpoints(DevCloud &cloud)
 {
-    DeviceDirectory directory;
-    const auto add = [&directory](const char *guid, const QString &name, qint64 owner) {
+    const auto route = [this, &cloud](const QByteArray &method, const QString &path) {
+        cloud.addRoute(method, QStringLiteral("api/") + path, [this, method, path](const CloudRequest &request) {
+            QJsonObject params;
+            if (method == "POST") {
+                params = request.json();
+            } else {
+                for (const auto &[key, value] : request.query.queryItems(QUrl::FullyDecoded))
+                    params.insert(key, value);
+            }
+            return CloudReply::json(handle(path, params));
+        });
+    };
+    for (const char *path : {"device/get", "device/get-by-sn", "device/owner/get", "device/controller/get"})
+        route("GET", QString::fromLatin1(path));
+    for (const char *path : {"device/add", "device/delete", "device/share", "device/unshare", "device/name/update"})
+        route("POST", QString::fromLatin1(path));
+
+    const auto add = [this](const char *guid, const QString &name, qint64 owner) {
         const QString text = QString::fromLatin1(guid);
-        directory.addDevice({text, text.mid(4, 5), name, owner});
+        addDevice({text, text.mid(4, 5), name, owner});
     };
     add("drev3461H100000000001", QStringLiteral("厨房水壶"), demoUser);
     add("drev3433H100000000002", QString(), demoUser);
@@ -40,17 +60,16 @@ DeviceDirectory DeviceDirectory::seeded()
     add("drev3417H100000000004", QStringLiteral("办公室"), demoUser);
     add("drev3402H100000000005", QStringLiteral("老款"), demoUser);
     add("drev3433H200000000001", QStringLiteral("妈妈的壶"), otherDemoUser);
-    directory.m_bindings.append({demoUser, QStringLiteral("drev3433H200000000001"), false});
-    return directory;
+    m_bindings.append({demoUser, QStringLiteral("drev3433H200000000001"), false});
 }
 
-void DeviceDirectory::addDevice(const Device &device)
+void DeviceEndpoints::addDevice(const Device &device)
 {
     m_devices.append(device);
     m_bindings.append({device.ownerId, device.guid, false});
 }
 
-std::optional<DeviceDirectory::Device> DeviceDirectory::device(const QString &guid) const
+std::optional<DeviceEndpoints::Device> DeviceEndpoints::device(const QString &guid) const
 {
     for (const Device &device : m_devices) {
         if (device.guid == guid)
@@ -59,7 +78,7 @@ std::optional<DeviceDirectory::Device> DeviceDirectory::device(const QString &gu
     return std::nullopt;
 }
 
-DeviceDirectory::Device *DeviceDirectory::findDevice(const QString &guid)
+DeviceEndpoints::Device *DeviceEndpoints::findDevice(const QString &guid)
 {
     for (Device &device : m_devices) {
         if (device.guid == guid)
@@ -68,7 +87,7 @@ DeviceDirectory::Device *DeviceDirectory::findDevice(const QString &guid)
     return nullptr;
 }
 
-DeviceDirectory::Binding *DeviceDirectory::binding(qint64 userId, const QString &guid)
+DeviceEndpoints::Binding *DeviceEndpoints::binding(qint64 userId, const QString &guid)
 {
     for (Binding &b : m_bindings) {
         if (b.userId == userId && b.guid == guid)
@@ -77,12 +96,12 @@ DeviceDirectory::Binding *DeviceDirectory::binding(qint64 userId, const QString 
     return nullptr;
 }
 
-const DeviceDirectory::Binding *DeviceDirectory::binding(qint64 userId, const QString &guid) const
+const DeviceEndpoints::Binding *DeviceEndpoints::binding(qint64 userId, const QString &guid) const
 {
-    return const_cast<DeviceDirectory *>(this)->binding(userId, guid);
+    return const_cast<DeviceEndpoints *>(this)->binding(userId, guid);
 }
 
-std::optional<QString> DeviceDirectory::shareCode(const QString &guid) const
+std::optional<QString> DeviceEndpoints::shareCode(const QString &guid) const
 {
     for (auto it = m_shareCodes.cbegin(); it != m_shareCodes.cend(); ++it) {
         if (it.value() == guid)
@@ -91,14 +110,8 @@ std::optional<QString> DeviceDirectory::shareCode(const QString &guid) const
     return std::nullopt;
 }
 
-bool DeviceDirectory::handles(const QString &path)
+QJsonObject DeviceEndpoints::handle(const QString &path, const QJsonObject &params)
 {
-    return path.startsWith(QLatin1String("api/device/"));
-}
-
-QJsonObject DeviceDirectory::handle(const QString &fullPath, const QJsonObject &params)
-{
-    const QString path = fullPath.mid(int(qstrlen("api/")));
     if (path == QLatin1String("device/get-by-sn"))
         return deviceBySn(params.value(QStringLiteral("sn")).toString());
 
@@ -135,7 +148,7 @@ QJsonObject DeviceDirectory::handle(const QString &fullPath, const QJsonObject &
     return rc(-1);
 }
 
-QJsonObject DeviceDirectory::deviceList(qint64 userId) const
+QJsonObject DeviceEndpoints::deviceList(qint64 userId) const
 {
     QJsonArray list;
     for (const Binding &b : m_bindings) {
@@ -152,7 +165,7 @@ QJsonObject DeviceDirectory::deviceList(qint64 userId) const
     return reply;
 }
 
-QJsonObject DeviceDirectory::deviceBySn(const QString &sn) const
+QJsonObject DeviceEndpoints::deviceBySn(const QString &sn) const
 {
     const auto it = m_shareCodes.constFind(sn);
     if (it == m_shareCodes.cend())
@@ -162,7 +175,7 @@ QJsonObject DeviceDirectory::deviceBySn(const QString &sn) const
     return reply;
 }
 
-QJsonObject DeviceDirectory::ownerDevices(qint64 userId) const
+QJsonObject DeviceEndpoints::ownerDevices(qint64 userId) const
 {
     QJsonArray guids;
     for (const Device &d : m_devices) {
@@ -174,7 +187,7 @@ QJsonObject DeviceDirectory::ownerDevices(qint64 userId) const
     return reply;
 }
 
-QJsonObject DeviceDirectory::controllers(qint64 userId, const QString &guid) const
+QJsonObject DeviceEndpoints::controllers(qint64 userId, const QString &guid) const
 {
     if (!device(guid))
         return rc(NoDevice);
@@ -193,7 +206,7 @@ QJsonObject DeviceDirectory::controllers(qint64 userId, const QString &guid) con
     return reply;
 }
 
-QJsonObject DeviceDirectory::add(qint64 userId, const QString &guid, bool isOwner, const QString &name)
+QJsonObject DeviceEndpoints::add(qint64 userId, const QString &guid, bool isOwner, const QString &name)
 {
     Device *d = findDevice(guid);
     if (!d) {
@@ -217,7 +230,7 @@ QJsonObject DeviceDirectory::add(qint64 userId, const QString &guid, bool isOwne
     return rc(Ok);
 }
 
-QJsonObject DeviceDirectory::remove(qint64 userId, const QString &guid)
+QJsonObject DeviceEndpoints::remove(qint64 userId, const QString &guid)
 {
     const Device *d = findDevice(guid);
     Binding *b = binding(userId, guid);
@@ -230,7 +243,7 @@ QJsonObject DeviceDirectory::remove(qint64 userId, const QString &guid)
     return rc(Ok);
 }
 
-QJsonObject DeviceDirectory::share(qint64 userId, const QString &guid)
+QJsonObject DeviceEndpoints::share(qint64 userId, const QString &guid)
 {
     const Device *d = findDevice(guid);
     if (!d)
@@ -244,7 +257,7 @@ QJsonObject DeviceDirectory::share(qint64 userId, const QString &guid)
     return reply;
 }
 
-QJsonObject DeviceDirectory::unshare(qint64 userId, const QString &guid, const QList<qint64> &targets)
+QJsonObject DeviceEndpoints::unshare(qint64 userId, const QString &guid, const QList<qint64> &targets)
 {
     const Device *d = findDevice(guid);
     if (!d)
@@ -257,7 +270,7 @@ QJsonObject DeviceDirectory::unshare(qint64 userId, const QString &guid, const Q
     return rc(Ok);
 }
 
-QJsonObject DeviceDirectory::rename(qint64 userId, const QString &guid, const QString &name)
+QJsonObject DeviceEndpoints::rename(qint64 userId, const QString &guid, const QString &name)
 {
     Device *d = findDevice(guid);
     if (!d)
@@ -267,3 +280,5 @@ QJsonObject DeviceDirectory::rename(qint64 userId, const QString &guid, const QS
     d->name = name;
     return rc(Ok);
 }
+
+} // namespace devcloud

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devcloud/EndpointFamily.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -7,11 +9,15 @@
 #include <functional>
 #include <optional>
 
-// The stand-in's kettles: which devices exist, who owns them, which users
+namespace devcloud {
+
+class DevCloud;
+
+// "api/device/...": the stand-in's kettles: which devices exist, who owns them, which users
 // see them, and the share codes handed out. It answers the "api/device/..."
 // requests with the service's JSON replies. The simulated kettles are made
 // from the same records, so guids and owners agree on both sides.
-class DeviceDirectory
+class DeviceEndpoints : public EndpointFamily
 {
 public:
     struct Device
@@ -36,21 +42,15 @@ public:
     static constexpr qint64 demoUser = 1000;
     static constexpr qint64 otherDemoUser = 1001;
 
-    // The seeded kettles: one of each model owned by the demo user, and one
-    // owned by the other demo user and shared with the first.
-    static DeviceDirectory seeded();
+    // Registers the routes and seeds the kettles: one of each model owned by
+    // the demo user, and one owned by the other demo user and shared with
+    // the first.
+    explicit DeviceEndpoints(DevCloud &cloud);
 
     // Registers a device with its owner, who sees it in the list.
     void addDevice(const Device &device);
     QList<Device> devices() const { return m_devices; }
     std::optional<Device> device(const QString &guid) const;
-
-    // Whether path (relative to the service base, "api/device/get") is a
-    // device endpoint.
-    static bool handles(const QString &path);
-    // The reply to a request: params are the JSON body of a POST or the
-    // query items of a GET (values then arrive as texts).
-    QJsonObject handle(const QString &path, const QJsonObject &params);
 
     // The profile fields ("phone", "email", "nickname", "figureUrl") of a
     // user, from whoever keeps the accounts.
@@ -60,6 +60,10 @@ public:
     std::optional<QString> shareCode(const QString &guid) const;
 
 private:
+    // The reply to a request below "api/": params are the JSON body of a
+    // POST or the query items of a GET (values then arrive as texts).
+    QJsonObject handle(const QString &path, const QJsonObject &params);
+
     struct Binding
     {
         qint64 userId = 0;
@@ -87,3 +91,5 @@ private:
     int m_nextShare = 1;
     std::function<QJsonObject(qint64)> m_userLookup;
 };
+
+} // namespace devcloud
