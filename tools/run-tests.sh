@@ -14,7 +14,10 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 case "$flavour" in
   asan) export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ;;
-  tsan) export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tools/tsan.supp" ;;
+  # Qt is not built with TSan: its own threads (image thread pool, network
+  # thread) hand memory over in ways TSan can't see, so only accesses made
+  # from instrumented code (ours) are checked.
+  tsan) export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/tools/tsan.supp" ;;
 esac
 ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$jobs" --timeout 300
 

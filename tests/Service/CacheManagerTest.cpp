@@ -2,7 +2,6 @@
 
 #include "Platform/KeyValueCache.h"
 #include "Platform/DiskCache.h"
-#include "Utils/CacheEntries/DiskCacheEntries.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "support/CacheFolder.h"
 #include "support/EventLoop.h"
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -79,6 +79,16 @@ QByteArray pendingBytes(int i)
 TEST(CacheManager, PendingWritesAreFinishedBeforeTheProcessExits)
 {
     CacheFolder home;
+    // Where the child's data cache keeps each key. Learnt before the child
+    // starts: a ThreadSanitizer build loses track of this thread's locks once
+    // QProcess has started a child, so no cache runs here afterwards.
+    QStringList files;
+    {
+        const DiskCache layout(QStringLiteral("DataCache"),
+                               home.path() + '/' + QCoreApplication::applicationName());
+        for (int i = 0; i < kPendingWrites; ++i)
+            files.append(layout.fileUrlForKey(QString::number(i)));
+    }
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CACHE_HOME", home.path());
@@ -89,10 +99,11 @@ TEST(CacheManager, PendingWritesAreFinishedBeforeTheProcessExits)
     ASSERT_TRUE(waitUntil([&child] { return child.state() == QProcess::NotRunning; }, 60000));
     ASSERT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
 
-    DiskCache written(QStringLiteral("DataCache"),
-                      home.path() + '/' + QCoreApplication::applicationName());
-    for (int i = 0; i < kPendingWrites; ++i)
-        EXPECT_EQ(DiskCacheEntries::fileDataForKey(written, QString::number(i)), pendingBytes(i)) << i;
+    for (int i = 0; i < kPendingWrites; ++i) {
+        QFile file(files[i]);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << i;
+        EXPECT_EQ(file.readAll(), pendingBytes(i)) << i;
+    }
 }
 
 // The child of PendingWritesAreFinishedBeforeTheProcessExits: queues writes

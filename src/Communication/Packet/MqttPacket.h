@@ -8,7 +8,7 @@ class MqttPacket : public Packet
 public:
     using Packet::Packet;
 
-    QString topic() const { return m_topic; }
+    const QString &topic() const { return m_topic; }
     void setTopic(const QString &topic) { m_topic = topic; }
 
     // Parts 2 and 3 of the topic split at "/" (the model abbreviation and the

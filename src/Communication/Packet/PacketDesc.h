@@ -10,13 +10,13 @@
 class PacketDesc
 {
 public:
-    QString key() const { return m_key; }
+    const QString &key() const { return m_key; }
     void setKey(const QString &key) { m_key = key; }
-    QString name() const { return m_name; }
+    const QString &name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
     // A null text when the description gave no command code as text; it
     // matches no code.
-    QString cmd() const { return m_cmd; }
+    const QString &cmd() const { return m_cmd; }
     void setCmd(const QString &cmd) { m_cmd = cmd; }
     const QList<Param> &params() const { return m_params; }
     void addParam(const Param &param) { m_params.append(param); }

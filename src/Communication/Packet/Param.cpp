@@ -1,23 +1,61 @@
 #include "Communication/Packet/Param.h"
 
-Param::Param(const QString &key, const QString &name, const QString &type, quint64 length)
-    : m_key(key), m_name(name), m_length(length)
+namespace {
+
+Param::Kind kindOfType(const QString &type)
 {
-    setType(type);
+    static const std::pair<const QString *, Param::Kind> kinds[] = {
+        {&INT_TYPE, Param::Kind::Int},       {&UINT_TYPE, Param::Kind::UInt},
+        {&SHORT_TYPE, Param::Kind::Short},   {&USHORT_TYPE, Param::Kind::UShort},
+        {&LONG_TYPE, Param::Kind::Long},     {&ULONG_TYPE, Param::Kind::ULong},
+        {&FLOAT_TYPE, Param::Kind::Float},   {&DOUBLE_TYPE, Param::Kind::Double},
+        {&BYTE_TYPE, Param::Kind::Byte},     {&STRING_TYPE, Param::Kind::String},
+    };
+    for (const auto &[name, kind] : kinds) {
+        if (type == *name)
+            return kind;
+    }
+    return Param::Kind::Unknown;
+}
+
+} // namespace
+
+Param::Param()
+{
+    static const auto empty = std::make_shared<const Info>();
+    m_info = empty;
+}
+
+Param::Param(const QString &key, const QString &name, const QString &type, quint64 length)
+    : m_info(std::make_shared<const Info>(Info{key, name, type, kindOfType(type), length}))
+{
+}
+
+Param::Info &Param::ownInfo()
+{
+    auto own = std::make_shared<Info>(*m_info);
+    m_info = own;
+    return *own;
+}
+
+void Param::setKey(const QString &key)
+{
+    ownInfo().key = key;
+}
+
+void Param::setName(const QString &name)
+{
+    ownInfo().name = name;
 }
 
 void Param::setType(const QString &type)
 {
-    static const std::pair<const QString *, Kind> kinds[] = {
-        {&INT_TYPE, Kind::Int},       {&UINT_TYPE, Kind::UInt},     {&SHORT_TYPE, Kind::Short},
-        {&USHORT_TYPE, Kind::UShort}, {&LONG_TYPE, Kind::Long},     {&ULONG_TYPE, Kind::ULong},
-        {&FLOAT_TYPE, Kind::Float},   {&DOUBLE_TYPE, Kind::Double}, {&BYTE_TYPE, Kind::Byte},
-        {&STRING_TYPE, Kind::String},
-    };
-    m_type = type;
-    m_kind = Kind::Unknown;
-    for (const auto &[name, kind] : kinds) {
-        if (type == *name)
-            m_kind = kind;
-    }
+    Info &info = ownInfo();
+    info.type = type;
+    info.kind = kindOfType(type);
+}
+
+void Param::setLength(quint64 length)
+{
+    ownInfo().length = length;
 }

@@ -51,10 +51,10 @@ std::shared_ptr<const PacketDesc> packetDescFromTree(const QVariantMap &tree)
 // The first description whose attribute equals the text; a missing
 // attribute matches nothing.
 std::shared_ptr<const PacketDesc> firstPacketDescWith(const QList<std::shared_ptr<const PacketDesc>> &descs,
-                                                      QString (PacketDesc::*attribute)() const, const QString &text)
+                                                      const QString &(PacketDesc::*attribute)() const, const QString &text)
 {
     for (const auto &desc : descs) {
-        const QString value = (*desc.*attribute)();
+        const QString &value = (*desc.*attribute)();
         if (!value.isNull() && value == text)
             return desc;
     }

@@ -68,11 +68,24 @@ QByteArray DataConverter::parseByte(quint8 value) { return writeLittleEndian(val
 
 std::optional<QByteArray> DataConverter::parseString(const QString &text)
 {
+    QByteArray bytes;
+    if (!appendString(bytes, text))
+        return std::nullopt;
+    return bytes;
+}
+
+bool DataConverter::appendString(QByteArray &data, QStringView text)
+{
     for (QChar c : text) {
         if (c.unicode() > 0x7F)
-            return std::nullopt;
+            return false;
     }
-    return text.toLatin1();
+    const qsizetype at = data.size();
+    data.resize(at + text.size());
+    char *out = data.data() + at;
+    for (QChar c : text)
+        *out++ = char(c.unicode());
+    return true;
 }
 
 QByteArray DataConverter::parseBytes(const char *bytes, qsizetype length)

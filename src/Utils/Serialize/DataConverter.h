@@ -47,6 +47,10 @@ public:
     static std::optional<QByteArray> parseString(const QString &text);
     static QByteArray parseBytes(const char *bytes, qsizetype length);
 
+    // Appends the text's ASCII bytes to data, or nothing and false when a
+    // character is not ASCII.
+    static bool appendString(QByteArray &data, QStringView text);
+
     // Appends a scalar's bytes, as the writers above make them, to data: the
     // payload encoder writes with it without an array per value. T is one of
     // the nine scalar types.

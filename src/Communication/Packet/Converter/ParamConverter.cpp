@@ -120,11 +120,9 @@ void ParamConverter::appendParamValueToData(const Param &param, QByteArray &data
     switch (param.kind()) {
     case Kind::String: {
         // A missing text is written as NULs of the parameter's length.
-        const auto bytes = DataConverter::parseString(value.isValid() ? value.toString() : QString());
-        if (!bytes)
-            return;
-        data.append(*bytes);
-        appendPadding(data, bytes->size(), param.length());
+        const QString text = value.isValid() ? value.toString() : QString();
+        if (DataConverter::appendString(data, text))
+            appendPadding(data, text.size(), param.length());
         return;
     }
     case Kind::Byte:

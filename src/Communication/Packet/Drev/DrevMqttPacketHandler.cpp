@@ -7,6 +7,7 @@
 
 #include <QDebug>
 
+#include <array>
 #include <limits>
 
 namespace {
@@ -21,6 +22,18 @@ const QString &cmdKey()
 {
     static const QString key = QStringLiteral("Cmd");
     return key;
+}
+
+// The decimal text of a command byte, made once for all 256 codes.
+const QString &codeText(quint8 code)
+{
+    static const auto texts = [] {
+        std::array<QString, 256> all;
+        for (int i = 0; i < 256; ++i)
+            all[i] = QString::number(i);
+        return all;
+    }();
+    return texts[code];
 }
 
 std::shared_ptr<const ParamConverterDelegate> defaultConverter()
@@ -80,7 +93,7 @@ void DrevMqttPacketHandler::decode(const PortData &data, const PacketCallback &c
 {
     if (data.data.isEmpty())
         return;
-    const QString cmd = QString::number(quint8(data.data.at(0)));
+    const QString &cmd = codeText(quint8(data.data.at(0)));
     auto packet = std::make_shared<DrevMqttPacket>(defaultProtocolKey(), cmd);
     packet->setTopic(data.tag.toString());
 

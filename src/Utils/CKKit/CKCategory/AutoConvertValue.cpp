@@ -35,6 +35,14 @@ bool isText(const QVariant &value)
     return value.typeId() == QMetaType::QString;
 }
 
+// The value held by a variant whose type is known to be T; reading it in
+// place avoids the general conversion machinery on the payload's hot path.
+template<typename T>
+T stored(const QVariant &value)
+{
+    return *static_cast<const T *>(value.constData());
+}
+
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
@@ -122,11 +130,22 @@ double leadingDouble(const QString &text)
 
 double doubleValue(const QVariant &value)
 {
-    if (isNumber(value))
-        return value.toDouble();
-    if (isText(value))
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return stored<double>(value);
+    case QMetaType::Float:
+        return stored<float>(value);
+    case QMetaType::Int:
+        return stored<int>(value);
+    case QMetaType::UInt:
+        return stored<uint>(value);
+    case QMetaType::LongLong:
+        return double(stored<qlonglong>(value));
+    case QMetaType::QString:
         return leadingDouble(value.toString());
-    return 0.0;
+    default:
+        return isNumber(value) ? value.toDouble() : 0.0;
+    }
 }
 
 float floatValue(const QVariant &value)
@@ -137,21 +156,28 @@ float floatValue(const QVariant &value)
 qint64 integerValue(const QVariant &value)
 {
     switch (value.typeId()) {
+    case QMetaType::Int:
+        return stored<int>(value);
+    case QMetaType::UInt:
+        return stored<uint>(value);
+    case QMetaType::LongLong:
+        return stored<qlonglong>(value);
+    case QMetaType::Bool:
+        return stored<bool>(value) ? 1 : 0;
     case QMetaType::Float:
+        return saturatedInteger(stored<float>(value));
     case QMetaType::Double:
-        return saturatedInteger(value.toDouble());
+        return saturatedInteger(stored<double>(value));
     case QMetaType::ULongLong:
     case QMetaType::ULong: {
         const qulonglong number = value.toULongLong();
         return number > qulonglong(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
                                                                        : qint64(number);
     }
+    case QMetaType::QString:
+        return leadingInteger(value.toString());
     default:
-        if (isNumber(value))
-            return value.toLongLong();
-        if (isText(value))
-            return leadingInteger(value.toString());
-        return 0;
+        return isNumber(value) ? value.toLongLong() : 0;
     }
 }
 

@@ -29,6 +29,27 @@ protected:
     DrevMqttPacketHandler handler;
 };
 
+// Collects the warnings logged while it exists.
+class LogCapture
+{
+public:
+    LogCapture() { previous = qInstallMessageHandler(&LogCapture::handle); }
+    ~LogCapture() { qInstallMessageHandler(previous); lines().clear(); }
+    static QStringList &lines()
+    {
+        static QStringList collected;
+        return collected;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtWarningMsg)
+            lines().append(message);
+    }
+    QtMessageHandler previous;
+};
+
 QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(text);
@@ -197,7 +218,10 @@ TEST_F(DrevMqttPacketHandlerTest, PacketsOfTheWrongSizeAreNotEncoded)
         packet.setParamValueForAlias(QStringLiteral("A1"), "05501");
         packet.setParamValueForAlias(appId, "05502");
         packet.setParamValueForAlias(c.value, c.alias);
+        const LogCapture log;
         EXPECT_FALSE(handler.encode(packet)) << c.what;
+        ASSERT_EQ(LogCapture::lines().size(), 1) << c.what;
+        EXPECT_TRUE(LogCapture::lines().first().contains("instead of 62")) << LogCapture::lines().first().toStdString();
     }
     // Missing texts are NULs of their length; the packet keeps its size.
     DrevMqttPacket stop("56");
@@ -220,8 +244,12 @@ TEST_F(DrevMqttPacketHandlerTest, ShortOrEmptyPayloadsGiveNoPacket)
 {
     const QByteArray status = wholePackets().at(12).payload;
     ASSERT_EQ(status.at(0), char(0x67));
-    for (qsizetype size = 0; size < status.size(); ++size)
+    for (qsizetype size = 0; size < status.size(); ++size) {
+        const LogCapture log;
         EXPECT_TRUE(decodeAll(status.left(size)).empty()) << size;
+        // One line for a short payload, none for an empty one.
+        EXPECT_EQ(LogCapture::lines().size(), size == 0 ? 0 : 1) << size;
+    }
     EXPECT_EQ(decodeAll(status).size(), 1u);
 }
 
