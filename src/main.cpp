@@ -11,9 +11,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Kettle"));
     QApplication::setOrganizationName(QStringLiteral("Kettle"));
 
-    // A second copy on the same data folder would share the app id, which is
-    // the broker client id, and the two would knock each other off the broker.
-    InstanceLock instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // A second copy on the same data cache would share the app id kept there,
+    // which is the broker client id, and the two would knock each other off
+    // the broker.
+    InstanceLock instance(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     if (!instance.tryLock()) {
         QMessageBox::warning(nullptr, QApplication::translate("main", "提示"),
                              QApplication::translate("main", "应用已经在运行，请不要重复打开"));
