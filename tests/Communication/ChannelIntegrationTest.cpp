@@ -107,7 +107,7 @@ protected:
 
     // The kettle publishes a notification to each topic until one arrives as
     // "ReceivePacket" (subscriptions may still be on their way); then
-    // everything that arrived is cleared.
+    // everything that arrived, and every probe still on its way, is cleared.
     bool waitUntilTopicsWork(const QStringList &topics)
     {
         for (const QString &topic : topics) {
@@ -120,7 +120,9 @@ protected:
             if (!arrived)
                 return false;
         }
-        QTest::qWait(100);
+        // Probes still on their way arrive before the marker.
+        if (!settle())
+            return false;
         unsolicited.clear();
         return true;
     }

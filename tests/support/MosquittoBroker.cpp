@@ -9,10 +9,40 @@
 #include <QThread>
 #include <QUuid>
 
+#include <csignal>
 #include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+// Runs the program with fork and exec rather than QProcess: ThreadSanitizer
+// follows a fork, but not the bare clone QProcess uses, after which it loses
+// track of the test's own locks. The child is killed when the test process
+// ends, so that no broker outlives a test that is stopped half-way.
+int spawn(const QStringList &arguments)
+{
+    std::vector<QByteArray> storage;
+    for (const QString &argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
 
 quint16 freeLoopbackPort()
 {
@@ -26,8 +56,6 @@ MosquittoBroker::MosquittoBroker()
     : m_userName(QStringLiteral("kettle-test"))
     , m_password(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    m_process.setProgram(QStringLiteral("mosquitto"));
-    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
 }
 
 MosquittoBroker::~MosquittoBroker()
@@ -44,28 +72,24 @@ bool MosquittoBroker::start()
         if (m_port == 0 || !m_dir.isValid() || !writeConfiguration())
             return false;
     }
-    m_process.setArguments({QStringLiteral("-c"), m_dir.filePath(QStringLiteral("mosquitto.conf"))});
-    m_process.start();
-    if (!m_process.waitForStarted(5000))
+    m_pid = spawn({QStringLiteral("mosquitto"), QStringLiteral("-c"), m_dir.filePath(QStringLiteral("mosquitto.conf"))});
+    if (m_pid <= 0) {
+        m_pid = 0;
         return false;
+    }
     return waitUntilListening();
 }
 
 void MosquittoBroker::stop()
 {
-    if (!isRunning())
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000))
+    if (isRunning() && !signalAndWait(SIGTERM, 5000))
         kill();
 }
 
 void MosquittoBroker::kill()
 {
-    if (!isRunning())
-        return;
-    m_process.kill();
-    m_process.waitForFinished(5000);
+    if (isRunning())
+        signalAndWait(SIGKILL, 5000);
 }
 
 bool MosquittoBroker::restart()
@@ -98,7 +122,9 @@ bool MosquittoBroker::writeConfiguration()
         return false;
     passwordFile.write((m_userName + ':' + m_password + '\n').toUtf8());
     passwordFile.close();
-    if (QProcess::execute(QStringLiteral("mosquitto_passwd"), {QStringLiteral("-U"), passwords}) != 0)
+    const int hasher = spawn({QStringLiteral("mosquitto_passwd"), QStringLiteral("-U"), passwords});
+    int status = 0;
+    if (hasher <= 0 || waitpid(hasher, &status, 0) != hasher || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return false;
 
     // Run as root, mosquitto would switch to its own user and then fail to
@@ -121,10 +147,28 @@ bool MosquittoBroker::writeConfiguration()
     return true;
 }
 
+bool MosquittoBroker::signalAndWait(int signal, int timeoutMs)
+{
+    ::kill(m_pid, signal);
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            m_pid = 0;
+            return true;
+        }
+        QThread::msleep(5);
+    }
+    return false;
+}
+
 bool MosquittoBroker::waitUntilListening()
 {
     QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired() && isRunning()) {
+    while (!deadline.hasExpired()) {
+        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) { // it gave up
+            m_pid = 0;
+            return false;
+        }
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, m_port);
         if (probe.waitForConnected(200))

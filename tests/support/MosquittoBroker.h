@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -9,7 +8,7 @@ class MqttPort;
 // A real Debian `mosquitto` broker for tests, listening on a free loopback
 // port with its own configuration, password file (one user, random password)
 // and log file in a temporary folder. It can be stopped gracefully, killed and
-// started again on the same port.
+// started again on the same port. The broker dies with the test process.
 class MosquittoBroker
 {
 public:
@@ -24,7 +23,7 @@ public:
     void stop();
     void kill();
     bool restart();
-    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    bool isRunning() const { return m_pid > 0; }
 
     QString host() const { return QStringLiteral("127.0.0.1"); }
     quint16 port() const { return m_port; }
@@ -38,9 +37,12 @@ public:
 private:
     bool writeConfiguration();
     bool waitUntilListening();
+    // Sends the signal and waits for the broker to end; false when it has not
+    // ended within the time.
+    bool signalAndWait(int signal, int timeoutMs);
 
     QTemporaryDir m_dir;
-    QProcess m_process;
+    int m_pid = 0;
     quint16 m_port = 0;
     QString m_userName;
     QString m_password;

@@ -6,20 +6,6 @@
 
 #include <atomic>
 #include <mosquitto.h>
-#include <pthread.h>
-
-namespace {
-
-// The destructor stops the loop thread by cancelling it; a callback must not
-// be cancelled half-way (it may hold our lock or be inside Qt).
-struct NoCancellation
-{
-    int previous = 0;
-    NoCancellation() { pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &previous); }
-    ~NoCancellation() { pthread_setcancelstate(previous, nullptr); }
-};
-
-} // namespace
 
 MqttTestClient::MqttTestClient(const MosquittoBroker &broker, const QString &clientId)
     : m_broker(broker)
@@ -36,8 +22,9 @@ MqttTestClient::MqttTestClient(const MosquittoBroker &broker, const QString &cli
 
 MqttTestClient::~MqttTestClient()
 {
+    // The loop ends by itself once it sees the client disconnected.
     mosquitto_disconnect(m_client);
-    mosquitto_loop_stop(m_client, true);
+    mosquitto_loop_stop(m_client, false);
     mosquitto_destroy(m_client);
 }
 
@@ -60,9 +47,9 @@ bool MqttTestClient::connect()
 bool MqttTestClient::subscribe(const QString &topic)
 {
     int mid = 0;
-    std::unique_lock lock(m_mutex);
     if (mosquitto_subscribe(m_client, &mid, topic.toUtf8().constData(), 0) != MOSQ_ERR_SUCCESS)
         return false;
+    std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_lastSubscribeAck == mid; });
 }
 
@@ -91,7 +78,6 @@ std::optional<MqttTestClient::Received> MqttTestClient::waitForMessage(std::chro
 
 void MqttTestClient::onConnect(mosquitto *, void *self, int rc)
 {
-    const NoCancellation noCancellation;
     auto *client = static_cast<MqttTestClient *>(self);
     std::lock_guard lock(client->m_mutex);
     client->m_connectResult = rc;
@@ -100,7 +86,6 @@ void MqttTestClient::onConnect(mosquitto *, void *self, int rc)
 
 void MqttTestClient::onSubscribe(mosquitto *, void *self, int mid, int, const int *)
 {
-    const NoCancellation noCancellation;
     auto *client = static_cast<MqttTestClient *>(self);
     std::lock_guard lock(client->m_mutex);
     client->m_lastSubscribeAck = mid;
@@ -109,7 +94,6 @@ void MqttTestClient::onSubscribe(mosquitto *, void *self, int mid, int, const in
 
 void MqttTestClient::onMessage(mosquitto *, void *self, const mosquitto_message *message)
 {
-    const NoCancellation noCancellation;
     auto *client = static_cast<MqttTestClient *>(self);
     Received received{QString::fromUtf8(message->topic),
                       QByteArray(static_cast<const char *>(message->payload), message->payloadlen)};

@@ -6,27 +6,17 @@
 
 #include <QLoggingCategory>
 #include <QMetaObject>
-#include <QTimer>
 
 #include <mosquitto.h>
-#include <mutex>
-#include <pthread.h>
 
 Q_LOGGING_CATEGORY(lcMqtt, "kettle.mqtt")
 
 namespace {
 
 constexpr int KeepAliveSeconds = 30;
-constexpr unsigned ReconnectDelaySeconds = 1;
-
-// stopClient() cancels the loop thread; a callback must never be cancelled
-// half-way, as it may be inside Qt's event posting.
-struct NoCancellation
-{
-    int previous = 0;
-    NoCancellation() { pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &previous); }
-    ~NoCancellation() { pthread_setcancelstate(previous, nullptr); }
-};
+constexpr std::chrono::seconds ReconnectDelay(1);
+// How long the loop waits for traffic before it looks at its stop flags.
+constexpr int LoopTimeoutMs = 100;
 
 template<typename Function>
 void queueTo(QObject *context, Function &&function)
@@ -74,36 +64,54 @@ bool MqttPort::open()
     mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V31);
     mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_username_pw_set(m_client, m_userName.toUtf8().constData(), m_password.toUtf8().constData());
-    mosquitto_reconnect_delay_set(m_client, ReconnectDelaySeconds, ReconnectDelaySeconds, false);
+    // Publications and subscriptions come from this thread while the loop
+    // thread moves the bytes.
+    mosquitto_threaded_set(m_client, true);
     mosquitto_connect_callback_set(m_client, &MqttPort::onConnect);
     mosquitto_disconnect_callback_set(m_client, &MqttPort::onDisconnect);
     mosquitto_message_callback_set(m_client, &MqttPort::onMessage);
     mosquitto_subscribe_callback_set(m_client, &MqttPort::onSubscribe);
     mosquitto_unsubscribe_callback_set(m_client, &MqttPort::onUnsubscribe);
 
-    if (mosquitto_loop_start(m_client) != MOSQ_ERR_SUCCESS)
-        qCWarning(lcMqtt) << "MQTT network loop could not start";
     setIsOpen(true);
-    startConnecting();
+    m_loop = std::thread(&MqttPort::runLoop, this, m_client, m_host.toUtf8(), int(m_port));
     return true;
 }
 
-void MqttPort::startConnecting()
+void MqttPort::runLoop(mosquitto *client, const QByteArray &host, int port)
 {
-    // Only starts the TCP connection (the name lookup is the one step that
-    // may wait); the loop thread completes it and retries after it fails.
-    // An attempt that fails at once leaves the loop idle, so it is retried
-    // from here.
-    const int result = mosquitto_connect_async(m_client, m_host.toUtf8().constData(), m_port, KeepAliveSeconds);
-    if (result == MOSQ_ERR_SUCCESS)
-        return;
-    if (!m_failureLogged)
-        qCWarning(lcMqtt) << "MQTT connection attempt failed, retrying:" << mosquitto_strerror(result);
-    m_failureLogged = true;
-    QTimer::singleShot(std::chrono::seconds(ReconnectDelaySeconds), &m_context, [this, client = m_client] {
-        if (client == m_client && isOpen())
-            startConnecting();
-    });
+    // Only this thread connects, so the name lookup and the TCP connection
+    // never hold up the port's thread. A lost, failed or refused connection
+    // is tried again a second later.
+    bool started = false;
+    bool connecting = false;
+    while (!m_stop) {
+        if (!connecting) {
+            if (m_closing)
+                return;
+            const int result = started ? mosquitto_reconnect_async(client)
+                                       : mosquitto_connect_async(client, host.constData(), port, KeepAliveSeconds);
+            started = true;
+            if (result != MOSQ_ERR_SUCCESS) {
+                queueTo(&m_context, [this, client, result] { handleAttemptFailure(client, result); });
+                waitUnlessStopped(ReconnectDelay);
+                continue;
+            }
+            connecting = true;
+        }
+        if (mosquitto_loop(client, LoopTimeoutMs, 1) != MOSQ_ERR_SUCCESS) {
+            connecting = false;
+            if (m_closing)
+                return;
+            waitUnlessStopped(ReconnectDelay);
+        }
+    }
+}
+
+void MqttPort::waitUnlessStopped(std::chrono::milliseconds duration)
+{
+    std::unique_lock lock(m_wakeMutex);
+    m_wake.wait_for(lock, duration, [this] { return m_stop.load(); });
 }
 
 bool MqttPort::close()
@@ -113,10 +121,12 @@ bool MqttPort::close()
     setIsOpen(false);
     // A connected client sends its DISCONNECT and reports; one that is still
     // trying is stopped at once, as there is nothing to report.
-    if (connected())
+    if (connected()) {
+        m_closing = true;
         mosquitto_disconnect(m_client);
-    else
+    } else {
         stopClient();
+    }
     return true;
 }
 
@@ -160,31 +170,34 @@ void MqttPort::stopClient()
 {
     if (!m_client)
         return;
-    // Cancelling is the one way to stop a loop that is inside a blocking
-    // reconnection attempt; the callbacks cannot be cancelled.
+    {
+        std::lock_guard lock(m_wakeMutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
     mosquitto_disconnect(m_client);
-    mosquitto_loop_stop(m_client, true);
+    if (m_loop.joinable())
+        m_loop.join();
     mosquitto_destroy(m_client);
     m_client = nullptr;
+    m_stop = false;
+    m_closing = false;
 }
 
 void MqttPort::onConnect(mosquitto *client, void *self, int result)
 {
-    const NoCancellation noCancellation;
     auto *port = static_cast<MqttPort *>(self);
     queueTo(&port->m_context, [port, client, result] { port->handleConnect(client, result); });
 }
 
 void MqttPort::onDisconnect(mosquitto *client, void *self, int)
 {
-    const NoCancellation noCancellation;
     auto *port = static_cast<MqttPort *>(self);
     queueTo(&port->m_context, [port, client] { port->handleDisconnect(client); });
 }
 
 void MqttPort::onMessage(mosquitto *client, void *self, const mosquitto_message *message)
 {
-    const NoCancellation noCancellation;
     auto *port = static_cast<MqttPort *>(self);
     PortData data{QByteArray(static_cast<const char *>(message->payload), message->payloadlen),
                   QString::fromUtf8(message->topic)};
@@ -196,16 +209,22 @@ void MqttPort::onMessage(mosquitto *client, void *self, const mosquitto_message 
 
 void MqttPort::onSubscribe(mosquitto *client, void *self, int mid, int, const int *)
 {
-    const NoCancellation noCancellation;
     auto *port = static_cast<MqttPort *>(self);
     queueTo(&port->m_context, [port, client, mid] { port->handleAcknowledgement(client, mid); });
 }
 
 void MqttPort::onUnsubscribe(mosquitto *client, void *self, int mid)
 {
-    const NoCancellation noCancellation;
     auto *port = static_cast<MqttPort *>(self);
     queueTo(&port->m_context, [port, client, mid] { port->handleAcknowledgement(client, mid); });
+}
+
+void MqttPort::handleAttemptFailure(mosquitto *client, int result)
+{
+    if (client != m_client || m_failureLogged)
+        return;
+    qCWarning(lcMqtt) << "MQTT connection attempt failed, retrying:" << mosquitto_strerror(result);
+    m_failureLogged = true;
 }
 
 void MqttPort::handleConnect(mosquitto *client, int result)

@@ -6,7 +6,12 @@
 #include <QObject>
 #include <QStringList>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 struct mosquitto;
 struct mosquitto_message;
@@ -16,7 +21,8 @@ struct mosquitto_message;
 // reconnects by itself one second after a lost connection and subscribes its
 // whole topic list again on every connection.
 //
-// Threads: libmosquitto's loop thread only moves bytes. Every connection
+// Threads: the port's own loop thread connects and runs libmosquitto's loop;
+// it only moves bytes. Every connection
 // change and every received message is handed to the thread that created the
 // port (the main thread), where the port updates its state and reports to its
 // delegate. All public operations are called on that thread too.
@@ -69,7 +75,10 @@ private:
     void handleDisconnect(mosquitto *client);
     void handleAcknowledgement(mosquitto *client, int mid);
 
-    void startConnecting();
+    // The loop thread: connects, moves bytes, reconnects, until stopped.
+    void runLoop(mosquitto *client, const QByteArray &host, int port);
+    void waitUnlessStopped(std::chrono::milliseconds duration);
+    void handleAttemptFailure(mosquitto *client, int result);
     void sendSubscribe(const QString &topic);
     void stopClient();
 
@@ -80,6 +89,12 @@ private:
     QString m_password;
 
     mosquitto *m_client = nullptr;
+    std::thread m_loop;
+    // Stop at once (stopClient), or once the connection is gone (close).
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_closing{false};
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
     std::optional<QStringList> m_topics;
     // Log lines waiting for the broker's acknowledgement, by message id.
     QHash<int, QString> m_pendingAcknowledgements;
