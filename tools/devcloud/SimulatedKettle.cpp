@@ -103,22 +103,38 @@ void SimulatedKettle::onConnect(mosquitto *client, void *self, int rc)
 void SimulatedKettle::onSubscribe(mosquitto *, void *self, int, int, const int *)
 {
     auto *kettle = static_cast<SimulatedKettle *>(self);
-    QMetaObject::invokeMethod(
-        kettle,
-        [kettle] {
-            kettle->m_ready = true;
-            emit kettle->ready();
-        },
-        Qt::QueuedConnection);
+    kettle->post([kettle] {
+        kettle->m_ready = true;
+        emit kettle->ready();
+    });
 }
 
 void SimulatedKettle::onMessage(mosquitto *, void *self, const mosquitto_message *message)
 {
     auto *kettle = static_cast<SimulatedKettle *>(self);
-    const QString topic = QString::fromUtf8(message->topic);
+    const QByteArray topic(message->topic);
     const QByteArray payload(static_cast<const char *>(message->payload), message->payloadlen);
-    QMetaObject::invokeMethod(
-        kettle, [kettle, topic, payload] { kettle->handleRequest(topic, payload); }, Qt::QueuedConnection);
+    kettle->post([kettle, topic, payload] { kettle->handleRequest(QString::fromUtf8(topic), payload); });
+}
+
+void SimulatedKettle::post(std::function<void()> job)
+{
+    {
+        std::lock_guard lock(m_inboxMutex);
+        m_inbox.push_back(std::move(job));
+    }
+    QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
+}
+
+void SimulatedKettle::drain()
+{
+    std::deque<std::function<void()>> jobs;
+    {
+        std::lock_guard lock(m_inboxMutex);
+        jobs.swap(m_inbox);
+    }
+    for (const auto &job : jobs)
+        job();
 }
 
 void SimulatedKettle::clearScript()

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QTimer>
 #include <QVariant>
+#include <deque>
+#include <functional>
+#include <mutex>
 
 struct mosquitto;
 struct mosquitto_message;
@@ -95,6 +98,13 @@ signals:
     void published(int code);
 
 private:
+    // Runs the jobs the broker client's thread has handed over.
+    Q_INVOKABLE void drain();
+    // From the broker client's thread: the job waits in a locked inbox and a
+    // bare queued call wakes this object's thread, so the hand-over goes
+    // through a lock that ThreadSanitizer sees.
+    void post(std::function<void()> job);
+
     static void onConnect(mosquitto *client, void *self, int rc);
     static void onSubscribe(mosquitto *client, void *self, int mid, int count, const int *granted);
     static void onMessage(mosquitto *client, void *self, const mosquitto_message *message);
@@ -113,6 +123,8 @@ private:
     qint64 m_ownerId = 0;
     mosquitto *m_client = nullptr;
     bool m_ready = false;
+    std::mutex m_inboxMutex;
+    std::deque<std::function<void()>> m_inbox;
 
     bool m_silent = false;
     QHash<int, int> m_drops;
