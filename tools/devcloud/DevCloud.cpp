@@ -2,6 +2,7 @@
 
 #include "devcloud/AccountEndpoints.h"
 #include "devcloud/AppIdEndpoints.h"
+#include "devcloud/DeviceEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
 
 #include <QHttpServer>
@@ -52,6 +53,9 @@ DevCloud::DevCloud(QObject *parent) : QObject(parent), m_server(std::make_unique
     // One line per endpoint family.
     m_families.push_back(std::make_unique<AppIdEndpoints>(*this));
     m_families.push_back(std::make_unique<AccountEndpoints>(*this));
+    auto devices = std::make_unique<DeviceEndpoints>(*this);
+    m_devices = devices.get();
+    m_families.push_back(std::move(devices));
 }
 
 DevCloud::~DevCloud()

@@ -21,6 +21,7 @@ namespace devcloud {
 
 class EndpointFamily;
 class PictureEndpoints;
+class DeviceEndpoints;
 
 // The local stand-in of the cloud's REST service: answers "/rest/..." on a
 // loopback port from in-memory state seeded with demo data. Tests start it
@@ -57,6 +58,7 @@ public:
     void clearRequests() { m_requests.clear(); }
 
     PictureEndpoints &pictures() const { return *m_pictures; }
+    DeviceEndpoints &devices() const { return *m_devices; }
 
 signals:
     void requestReceived(const devcloud::CloudRequest &request);
@@ -81,6 +83,7 @@ private:
     QList<CloudRequest> m_requests;
     std::map<qsizetype, std::unique_ptr<QHttpServerResponder>> m_stalled;
     PictureEndpoints *m_pictures = nullptr;
+    DeviceEndpoints *m_devices = nullptr;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;
 };
 

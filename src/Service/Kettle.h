@@ -1,0 +1,191 @@
+#pragma once
+
+#include "Platform/Calendar.h"
+#include "Platform/HttpClient.h"
+#include "Platform/Signal.h"
+#include "Platform/Subject.h"
+#include "Platform/Unit.h"
+#include "Service/KettleType.h"
+
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+class DrevMqttPacket;
+class Packet;
+class User;
+
+// One kettle as the application sees it: identity (guid, model, serial
+// number, name, owner), the settings last read from or written to the device,
+// its live status, the users it is shared with, and its REST operations.
+// Kettles are shared between the registry and the screens.
+class Kettle : public std::enable_shared_from_this<Kettle>
+{
+public:
+    Kettle();
+    virtual ~Kettle();
+
+    Kettle(const Kettle &) = delete;
+    Kettle &operator=(const Kettle &) = delete;
+
+    // --- identity ---
+    // Sets guid, type and number from the guid and forms the three topics;
+    // the reply topic takes the registry's app id as it is now.
+    void setGuid(const QString &guid);
+    QString guid() const { return m_guid; }
+    KettleTypePtr type() const { return m_type; }
+    void setType(KettleTypePtr type) { m_type = std::move(type); }
+    QString number() const { return m_number; }
+    void setNumber(const QString &number) { m_number = number; }
+    QString reqTopic() const { return m_reqTopic; }
+    QString respTopic() const { return m_respTopic; }
+    QString broadTopic() const { return m_broadTopic; }
+
+    // The user's name for the kettle; the type's default name when the stored
+    // name is none or empty (none for a model without one).
+    std::optional<QString> name() const;
+    void setName(std::optional<QString> name) { m_name = std::move(name); }
+    std::optional<qint64> ownerId() const { return m_ownerId; }
+    void setOwnerId(std::optional<qint64> ownerId) { m_ownerId = ownerId; }
+    std::optional<QString> ownerName() const { return m_ownerName; }
+    void setOwnerName(std::optional<QString> ownerName) { m_ownerName = std::move(ownerName); }
+    bool isDelete() const { return m_isDelete; }
+    void setIsDelete(bool isDelete) { m_isDelete = isDelete; }
+    QList<std::shared_ptr<User>> controlUsers() const { return m_controlUsers; }
+    void setControlUsers(QList<std::shared_ptr<User>> users) { m_controlUsers = std::move(users); }
+
+    // --- settings ---
+    QString firmVersion() const { return m_firmVersion; }
+    void setFirmVersion(const QString &version) { m_firmVersion = version; }
+    QVariant defaultModeCode() const { return m_defaultModeCode; }
+    void setDefaultModeCode(const QVariant &code) { m_defaultModeCode = code; }
+    QVariant keepWarmTemp() const { return m_keepWarmTemp; }
+    void setKeepWarmTemp(const QVariant &temp) { m_keepWarmTemp = temp; }
+    bool isLightOnoff() const { return m_isLightOnoff; }
+    void setIsLightOnoff(bool on) { m_isLightOnoff = on; }
+    int keySoundType() const { return m_keySoundType; }
+    void setKeySoundType(int type) { m_keySoundType = type; }
+    int promptSoundType() const { return m_promptSoundType; }
+    void setPromptSoundType(int type) { m_promptSoundType = type; }
+
+    // --- live status ---
+    // Invalid when there is no reading.
+    QVariant currentTemp() const { return m_currentTemp; }
+    void setCurrentTemp(const QVariant &temp) { m_currentTemp = temp; }
+    QVariant currentFoundTemp() const { return m_currentFoundTemp; }
+    void setCurrentFoundTemp(const QVariant &temp) { m_currentFoundTemp = temp; }
+    int runningState() const { return m_runningState; }
+    void setRunningState(int state) { m_runningState = state; }
+    QVariant runningModeCode() const { return m_runningModeCode; }
+    void setRunningModeCode(const QVariant &code) { m_runningModeCode = code; }
+    qint64 runningTotalTime() const { return m_runningTotalTime; }
+    void setRunningTotalTime(qint64 seconds) { m_runningTotalTime = seconds; }
+    qint64 runningPastTime() const { return m_runningPastTime; }
+    void setRunningPastTime(qint64 seconds) { m_runningPastTime = seconds; }
+    qint64 runningNeedTime() const { return m_runningNeedTime; }
+    void setRunningNeedTime(qint64 seconds) { m_runningNeedTime = seconds; }
+    bool isRunningFinish() const { return m_isRunningFinish; }
+    void setIsRunningFinish(bool finished) { m_isRunningFinish = finished; }
+    int alarmState() const { return m_alarmState; }
+    void setAlarmState(int state) { m_alarmState = state; }
+    // Appointment time of day, "HH:mm".
+    QString absOrderTime() const { return m_absOrderTime; }
+    void setAbsOrderTime(const QString &time) { m_absOrderTime = time; }
+    QVariant relaOrderTime() const { return m_relaOrderTime; }
+    void setRelaOrderTime(const QVariant &time) { m_relaOrderTime = time; }
+    bool isConnected() const { return m_isConnected; }
+    void setIsConnected(bool connected) { m_isConnected = connected; }
+    // An appointment is pending.
+    bool isOrder() const;
+
+    // Sends true after every status reply and when the connection is lost.
+    Subject<bool> sigStatus() const { return m_sigStatus; }
+    Subject<Unit> sigAlarm() const { return m_sigAlarm; }
+    // The event code of each event (invalid after a successful start or stop).
+    Subject<QVariant> sigEvent() const { return m_sigEvent; }
+    Subject<Unit> sigInfo() const { return m_sigInfo; }
+
+    // The state line of the status views.
+    QString runningStateDescription() const;
+    // The progress line of the working status view, against the calendar's
+    // clock and zone.
+    QString runningDescription(const Calendar &calendar = Calendar::system()) const;
+    static QString alarmStateNameById(int alarm);
+    // None for a state outside the table.
+    static std::optional<QString> runningStateNameById(int state);
+
+    // --- REST operations ---
+    // Reads the other users the kettle is shared with into controlUsers.
+    virtual Signal<bool> rac_getControllers();
+    // The share code, or none when the service refuses.
+    Signal<std::optional<QString>> rac_share();
+    // Withdraws control from the users with these ids.
+    Signal<bool> rac_unshareFromUsers(const QList<qint64> &userIds);
+    virtual Signal<bool> rac_modifyKettleName(const QString &name);
+
+    // --- the device side the registry drives ---
+    // Asks for the status once a second (at once first) and declares the
+    // kettle disconnected when no status reply came for more than 10 s.
+    virtual void startPoll();
+    virtual void stopPoll();
+    bool isPolling() const { return m_poll.isActive(); }
+    // Sets the poll period; for tests, which cannot wait seconds.
+    void setPollInterval(std::chrono::milliseconds interval) { m_poll.setInterval(interval); }
+    // Reads firmware version, preferred mode, keep-warm temperature and owner.
+    virtual Signal<Unit> rac_readDeviceInfo();
+    virtual void readCurrentStatus();
+    void checkConnect(const Calendar &calendar = Calendar::system());
+    // An unsolicited packet from the kettle's reply or broadcast topic.
+    void receivePackage(const std::shared_ptr<DrevMqttPacket> &packet);
+
+private:
+    QVariantMap identityParams() const;
+    // Sends a request of code to the kettle with "A1" and the app id; the
+    // signal sends what onReply makes of the reply.
+    Signal<Unit> command(const QString &code, std::function<void(Kettle &, const Packet &)> onReply);
+    void statusReply(const Packet &reply);
+
+    HttpClient m_client;
+    QTimer m_poll;
+    std::optional<QDateTime> m_lastReceiveTime;
+
+    QString m_guid;
+    KettleTypePtr m_type;
+    QString m_number;
+    QString m_reqTopic;
+    QString m_respTopic;
+    QString m_broadTopic;
+    std::optional<QString> m_name;
+    std::optional<qint64> m_ownerId;
+    std::optional<QString> m_ownerName;
+    bool m_isDelete = false;
+    QList<std::shared_ptr<User>> m_controlUsers;
+
+    QString m_firmVersion;
+    QVariant m_defaultModeCode = 0;
+    QVariant m_keepWarmTemp;
+    bool m_isLightOnoff = false;
+    int m_keySoundType = 0;
+    int m_promptSoundType = 0;
+
+    QVariant m_currentTemp = 0;
+    QVariant m_currentFoundTemp = 0;
+    int m_runningState = 0;
+    QVariant m_runningModeCode;
+    qint64 m_runningTotalTime = 0;
+    qint64 m_runningPastTime = 0;
+    qint64 m_runningNeedTime = 0;
+    bool m_isRunningFinish = false;
+    int m_alarmState = 0;
+    QString m_absOrderTime;
+    QVariant m_relaOrderTime;
+    bool m_isConnected = false;
+
+    Subject<bool> m_sigStatus;
+    Subject<Unit> m_sigAlarm;
+    Subject<QVariant> m_sigEvent;
+    Subject<Unit> m_sigInfo;
+};

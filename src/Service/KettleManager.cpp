@@ -1,0 +1,417 @@
+#include "Service/KettleManager.h"
+
+#include "Communication/ChannelManager.h"
+#include "Communication/MqttChannel.h"
+#include "Communication/Packet/Drev/DrevMqttPacket.h"
+#include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
+#include "Communication/Packet/ProtocolDescs.h"
+#include "Communication/TransPort/Mqtt/MqttPort.h"
+#include "Platform/AppSettings.h"
+#include "Platform/KeyValueCache.h"
+#include "Service/CacheManager.h"
+#include "Service/DeviceGuid.h"
+#include "Service/RestReply.h"
+#include "Service/RestRequest.h"
+#include "Service/User.h"
+#include "Service/UserManager.h"
+#include "Utils/Message/Message.h"
+#include "Utils/Utility.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <array>
+#include <mutex>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcKettles, "kettle.registry")
+
+const QString AppType = QStringLiteral("A1");
+const QString DeviceChannel = QStringLiteral("DeviceChannel");
+const QString AppIdKey = QStringLiteral("AppId");
+// "rc" of a device operation whose guid names no device.
+constexpr qint64 NoSuchDevice = 1002;
+
+// The app id is the broker client id (MQTT 3.1 allows 23 characters) and part
+// of the topics this installation subscribes: letters, digits, '-' and '_'
+// only, so that nothing from the service can widen a subscription.
+bool isUsableAppId(const QString &appId)
+{
+    static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9_-]{1,23}$"));
+    return shape.match(appId).hasMatch();
+}
+
+Error appIdError(const QString &description)
+{
+    return Error{QStringLiteral("KettleManager"), 0, description};
+}
+
+std::optional<QString> text(const QJsonValue &value)
+{
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+} // namespace
+
+KettleManager &KettleManager::defaultInstance()
+{
+    static std::once_flag once;
+    static KettleManager *instance = nullptr;
+    std::call_once(once, [] { instance = new KettleManager(); });
+    return *instance;
+}
+
+KettleManager::KettleManager()
+    : m_client(RestRequest::client(QStringLiteral("api/")))
+{
+    m_appIdRetry.setSingleShot(true);
+    connect(&m_appIdRetry, &QTimer::timeout, this, [this] { openDeviceChannelWhenPossible(); });
+    openDeviceChannelWhenPossible();
+}
+
+KettleManager::~KettleManager()
+{
+    Message::removeObserverName(this, QStringLiteral("ReceivePacket"));
+}
+
+void KettleManager::openDeviceChannelWhenPossible()
+{
+    rac_openDeviceChannel().subscribe({}, [this](const Error &error) {
+        // Without an app id no channel can open: ask again, waiting twice as
+        // long each time up to a limit.
+        const int first = AppSettings::intValue(QStringLiteral("APPID_RETRY_MS"), 1000);
+        const int limit = AppSettings::intValue(QStringLiteral("APPID_RETRY_MAX_MS"), 60000);
+        m_appIdRetryDelay = m_appIdRetryDelay == 0 ? first : qMin(limit, m_appIdRetryDelay * 2);
+        qCWarning(lcKettles) << "no app id yet:" << error.description << "- asking again in" << m_appIdRetryDelay
+                             << "ms";
+        m_appIdRetry.start(m_appIdRetryDelay);
+    });
+}
+
+Signal<Unit> KettleManager::rac_readAppId()
+{
+    return Signal<Unit>([this](const Subscriber<Unit> &subscriber) {
+        const QVariant cached = CacheManager::sharedManager()->dataCache()->objectForKey(AppIdKey);
+        if (cached.isValid() && isUsableAppId(cached.toString())) {
+            m_appId = cached.toString();
+            subscriber.sendNext(Unit());
+            subscriber.sendCompleted();
+            return;
+        }
+        QVariantMap params{{QStringLiteral("type"), QStringLiteral("ip")}};
+        if (const std::optional<QString> key = Utility::deviceUUID())
+            params.insert(QStringLiteral("key"), *key);
+        subscriber.add(m_client.rac_GET(QStringLiteral("appid/get"), params)
+                           .subscribe(
+                               [this, subscriber](const QJsonObject &reply) {
+                                   const QString appId = reply.value(QStringLiteral("appId")).toString();
+                                   if (RestReply::rc(reply) != 0) {
+                                       subscriber.sendError(appIdError(QStringLiteral("the service refused")));
+                                   } else if (!isUsableAppId(appId)) {
+                                       subscriber.sendError(appIdError(QStringLiteral("unusable app id")));
+                                   } else {
+                                       m_appId = appId;
+                                       CacheManager::sharedManager()->dataCache()->setObjectForKey(appId, AppIdKey);
+                                       subscriber.sendNext(Unit());
+                                       subscriber.sendCompleted();
+                                   }
+                               },
+                               [subscriber](const Error &error) { subscriber.sendError(error); }));
+    });
+}
+
+Signal<Unit> KettleManager::rac_openDeviceChannel()
+{
+    return rac_readAppId().flattenMap([this](const Unit &) {
+        ProtocolDescs::defaultInstance().createProtocolDescWithFile(QStringLiteral("ProtocolDescs"));
+        auto port = std::make_shared<MqttPort>();
+        port->setClientId(*m_appId);
+        m_channel = std::make_shared<MqttChannel>(DeviceChannel, port, std::make_shared<DrevMqttPacketHandler>());
+        ChannelManager::defaultInstance().addChannel(m_channel);
+
+        return Signal<Unit>([this](const Subscriber<Unit> &subscriber) {
+            ChannelManager::defaultInstance().openChannelCallback(DeviceChannel, [this, subscriber] {
+                m_channel->subscribeTopic(QStringLiteral("/n/%1/%2").arg(AppType, *m_appId));
+                Message::addObserverSelectorName(
+                    this, [this](const Notification &notification) { receivePackage(notification); },
+                    QStringLiteral("ReceivePacket"));
+                m_channelOpen = true;
+                subscriber.sendNext(Unit());
+                subscriber.sendCompleted();
+            });
+            // Kettles listed before the app id was known have reply topics
+            // without it: form them again and subscribe what was lost.
+            for (const KettlePtr &kettle : std::as_const(m_kettles)) {
+                kettle->setGuid(kettle->guid());
+                m_channel->subscribeTopic(kettle->respTopic());
+                m_channel->subscribeTopic(kettle->broadTopic());
+            }
+        });
+    });
+}
+
+void KettleManager::receivePackage(const Notification &notification)
+{
+    const std::optional<Message> message = Message::instanceFromNotification(notification);
+    if (!message || !m_channel || message->paramValueForKey(QStringLiteral("channelId")).toString() != m_channel->channelId())
+        return;
+    const auto packet = std::dynamic_pointer_cast<DrevMqttPacket>(
+        message->paramValueForKey(QStringLiteral("packet")).value<std::shared_ptr<Packet>>());
+    if (!packet)
+        return;
+    const QStringList parts = packet->topic().split(QLatin1Char('/'));
+    if (parts.size() < 4)
+        return;
+    for (const KettlePtr &kettle : std::as_const(m_kettles)) {
+        if (kettle->type() && kettle->type()->abbrName() == parts.at(2) && kettle->number() == parts.at(3)) {
+            kettle->receivePackage(packet);
+            return;
+        }
+    }
+}
+
+KettlePtr KettleManager::kettleFromDevice(const QJsonObject &device) const
+{
+    const KettleTypePtr type = KettleType::kettleTypeByName(device.value(QStringLiteral("deviceType")).toString());
+    const std::optional<QString> guid = DeviceGuid::accepted(device.value(QStringLiteral("deviceGuid")).toString());
+    if (!type || !guid) {
+        qCWarning(lcKettles) << "skipping a device of unknown type or malformed guid";
+        return nullptr;
+    }
+    auto kettle = std::make_shared<Kettle>();
+    kettle->setType(type);
+    kettle->setGuid(*guid);
+    kettle->setName(text(device.value(QStringLiteral("deviceName"))));
+    kettle->setOwnerId(RestReply::integer(device.value(QStringLiteral("ownerId"))));
+    return kettle;
+}
+
+Signal<KettlePtr> KettleManager::withOwnerName(const KettlePtr &kettle)
+{
+    auto owner = std::make_shared<User>();
+    owner->setUserId(kettle->ownerId());
+    return owner->rac_readUserInfo().map([owner, kettle](qint64) {
+        kettle->setOwnerName(owner->detailName());
+        return kettle;
+    });
+}
+
+Signal<QList<KettlePtr>> KettleManager::rac_readAllKettle()
+{
+    removeAllKettle();
+    QVariantMap params;
+    RestRequest::safetySetObjectForKey(params, RestRequest::currentUserId(), QStringLiteral("userId"));
+    return m_client.rac_GET(QStringLiteral("device/get"), params).flattenMap([this](const QJsonObject &reply) {
+        if (RestReply::rc(reply) != 0)
+            return Signal<QList<KettlePtr>>::empty();
+        QList<Signal<KettlePtr>> lookups;
+        for (const QJsonValue &entry : reply.value(QStringLiteral("devices")).toArray()) {
+            const QJsonObject device = entry.toObject();
+            const KettlePtr kettle = kettleFromDevice(device);
+            if (!kettle)
+                continue;
+            kettle->setIsDelete(device.value(QStringLiteral("delete")).toBool());
+            addKettle(kettle);
+            lookups.append(withOwnerName(kettle));
+        }
+        return Signal<KettlePtr>::merge(lookups).collect().doNext([this](const QList<KettlePtr> &) {
+            setCurrentKettle(firstNotDeleted());
+            m_sigKettlesChanged.sendNext(Unit());
+            m_sigKettlesLoaded.sendCompleted();
+        });
+    });
+}
+
+Signal<KettlePtr> KettleManager::rac_readKettleBySn(const std::optional<QString> &sn)
+{
+    QVariantMap params;
+    if (sn)
+        params.insert(QStringLiteral("sn"), *sn);
+    return m_client.rac_GET(QStringLiteral("device/get-by-sn"), params).flattenMap([this](const QJsonObject &reply) {
+        const KettlePtr kettle = RestReply::rc(reply) == 0
+                                     ? kettleFromDevice(reply.value(QStringLiteral("deviceInfo")).toObject())
+                                     : nullptr;
+        return kettle ? withOwnerName(kettle) : Signal<KettlePtr>::value(nullptr);
+    });
+}
+
+Signal<qint64> KettleManager::rac_addKettleIsOwner(const KettlePtr &kettle, bool isOwner)
+{
+    // A guid of another shape names no kettle and must never reach a topic.
+    if (!DeviceGuid::accepted(kettle->guid()) || !kettle->type())
+        return Signal<qint64>::value(NoSuchDevice);
+    QVariantMap params;
+    RestRequest::safetySetObjectForKey(params, RestRequest::currentUserId(), QStringLiteral("userId"));
+    params.insert(QStringLiteral("deviceGuid"), kettle->guid());
+    params.insert(QStringLiteral("isOwner"), isOwner);
+    if (const std::optional<QString> name = kettle->name())
+        params.insert(QStringLiteral("deviceName"), *name);
+    return m_client.rac_POST(QStringLiteral("device/add"), params).map([this, kettle](const QJsonObject &reply) {
+        const qint64 rc = RestReply::rc(reply);
+        if (rc == 0) {
+            addKettle(kettle);
+            setCurrentKettle(kettleByGuid(kettle->guid()));
+            m_sigKettlesChanged.sendNext(Unit());
+        }
+        return rc;
+    });
+}
+
+Signal<bool> KettleManager::rac_deleteKettle(const KettlePtr &kettle)
+{
+    QVariantMap params;
+    RestRequest::safetySetObjectForKey(params, RestRequest::currentUserId(), QStringLiteral("userId"));
+    params.insert(QStringLiteral("deviceGuid"), kettle->guid());
+    return m_client.rac_POST(QStringLiteral("device/delete"), params).map([this, kettle](const QJsonObject &reply) {
+        if (RestReply::rc(reply) != 0)
+            return false;
+        deleteKettle(kettle);
+        setCurrentKettle(firstNotDeleted());
+        m_sigKettlesChanged.sendNext(Unit());
+        return true;
+    });
+}
+
+Signal<std::optional<QJsonArray>> KettleManager::rac_readOwnerKettles()
+{
+    QVariantMap params;
+    RestRequest::safetySetObjectForKey(params, RestRequest::currentUserId(), QStringLiteral("userId"));
+    return m_client.rac_GET(QStringLiteral("device/owner/get"), params).map([](const QJsonObject &reply) {
+        return RestReply::rc(reply) == 0 ? std::optional<QJsonArray>(reply.value(QStringLiteral("devices")).toArray())
+                                         : std::nullopt;
+    });
+}
+
+QList<KettlePtr> KettleManager::getNoDeleteKettles() const
+{
+    QList<KettlePtr> kettles;
+    for (const KettlePtr &kettle : m_kettles) {
+        if (!kettle->isDelete())
+            kettles.append(kettle);
+    }
+    return kettles;
+}
+
+KettlePtr KettleManager::kettleByGuid(const QString &guid) const
+{
+    for (const KettlePtr &kettle : m_kettles) {
+        if (kettle->guid() == guid)
+            return kettle;
+    }
+    return nullptr;
+}
+
+bool KettleManager::containsKettle(const KettlePtr &kettle) const
+{
+    return kettle && kettleByGuid(kettle->guid());
+}
+
+bool KettleManager::containsKettleType(const KettleTypePtr &type) const
+{
+    return type && std::any_of(m_kettleTypes.cbegin(), m_kettleTypes.cend(),
+                               [&type](const KettleTypePtr &known) { return known->name() == type->name(); });
+}
+
+bool KettleManager::isSignedInOwner(const KettlePtr &kettle) const
+{
+    const std::shared_ptr<User> user = UserManager::defaultInstance().currentUser();
+    return kettle && user && user->userId() && kettle->ownerId() == user->userId();
+}
+
+KettlePtr KettleManager::firstNotDeleted() const
+{
+    for (const KettlePtr &kettle : m_kettles) {
+        if (!kettle->isDelete())
+            return kettle;
+    }
+    return nullptr;
+}
+
+void KettleManager::addKettle(const KettlePtr &kettle)
+{
+    // Only a kettle of a known model with a well-formed guid gets topics.
+    if (!kettle || !kettle->type() || !DeviceGuid::accepted(kettle->guid())) {
+        qCWarning(lcKettles) << "not adding a kettle of unknown model or malformed guid";
+        return;
+    }
+    if (m_channel) {
+        m_channel->subscribeTopic(kettle->respTopic());
+        m_channel->subscribeTopic(kettle->broadTopic());
+    }
+    if (!containsKettleType(kettle->type())) {
+        m_kettleTypes.append(kettle->type());
+        m_sigKettleTypeAdded.sendNext(kettle->type()->name());
+    }
+    KettlePtr listed = kettleByGuid(kettle->guid());
+    if (!listed) {
+        m_kettles.append(kettle);
+        listed = kettle;
+    } else if (isSignedInOwner(listed)) {
+        listed->setIsDelete(false);
+    }
+    if (!listed->isDelete())
+        listed->startPoll();
+}
+
+void KettleManager::deleteKettle(const KettlePtr &kettle)
+{
+    if (m_channel) {
+        m_channel->unsubscribeTopic(kettle->respTopic());
+        m_channel->unsubscribeTopic(kettle->broadTopic());
+    }
+    const KettlePtr listed = kettleByGuid(kettle->guid());
+    if (isSignedInOwner(listed)) {
+        listed->setIsDelete(true);
+    } else {
+        m_kettles.removeAll(kettle);
+    }
+    kettle->stopPoll();
+}
+
+void KettleManager::removeAllKettle()
+{
+    for (const KettlePtr &kettle : std::as_const(m_kettles))
+        kettle->stopPoll();
+    m_kettles.clear();
+}
+
+void KettleManager::setCurrentKettle(const KettlePtr &kettle)
+{
+    m_currentKettle = kettle;
+    if (kettle)
+        kettle->rac_readDeviceInfo().subscribe();
+    m_sigCurrentKettleChanged.sendNext(kettle);
+}
+
+void KettleManager::observeCurrentUserChanged()
+{
+    disconnect(m_userObservation);
+    m_userObservation = connect(&UserManager::defaultInstance(), &UserManager::currentUserChanged, this,
+                                [this, last = std::make_shared<std::shared_ptr<User>>()](const std::shared_ptr<User> &user) {
+                                    if (user == *last)
+                                        return;
+                                    *last = user;
+                                    rac_readAllKettle().subscribe();
+                                });
+}
+
+QString KettleManager::getMqttReturnString(int code)
+{
+    static constexpr std::array<const char *, 10> texts = {
+        QT_TRANSLATE_NOOP("KettleManager", "成功"),
+        QT_TRANSLATE_NOOP("KettleManager", "失败"),
+        QT_TRANSLATE_NOOP("KettleManager", "模式正在运行中"),
+        QT_TRANSLATE_NOOP("KettleManager", "当前未烧水"),
+        QT_TRANSLATE_NOOP("KettleManager", "不能取消其他人的指令"),
+        QT_TRANSLATE_NOOP("KettleManager", "固件升级中止"),
+        QT_TRANSLATE_NOOP("KettleManager", "OTA升级数据MD5校验错误"),
+        QT_TRANSLATE_NOOP("KettleManager", "水壶故障中,无法进行操作"),
+        QT_TRANSLATE_NOOP("KettleManager", "水壶不在位"),
+        QT_TRANSLATE_NOOP("KettleManager", "预约时间不足"),
+    };
+    if (code >= 0 && code < int(texts.size()))
+        return QCoreApplication::translate("KettleManager", texts[size_t(code)]);
+    // A code this version does not know is a failure, never a success.
+    return QCoreApplication::translate("KettleManager", "操作失败(返回码%1)").arg(code);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Platform/HttpClient.h"
+#include "Platform/Signal.h"
+#include "Platform/Subject.h"
+#include "Platform/Unit.h"
+#include "Service/Kettle.h"
+#include "Service/KettleType.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+class MqttChannel;
+struct Notification;
+
+using KettlePtr = std::shared_ptr<Kettle>;
+
+// The registry of the user's kettles and the owner of the device channel.
+// Created at start-up, before any login: it obtains the installation's app
+// id (cached under "AppId") and opens the MQTT channel "DeviceChannel" with
+// it as client id. It keeps the kettles the signed-in user may see, the
+// kettle types among them and the current kettle; subscribes each kettle's
+// reply and broadcast topics while it is listed; and hands every unsolicited
+// device packet to its kettle. Everything runs on the main thread.
+class KettleManager : public QObject
+{
+    Q_OBJECT
+public:
+    static KettleManager &defaultInstance();
+    ~KettleManager() override;
+
+    // --- REST operations ---
+    // Reads the signed-in user's kettle list (the registry is emptied first).
+    Signal<QList<KettlePtr>> rac_readAllKettle();
+    // A new kettle for a share code, or null when the service knows none.
+    Signal<KettlePtr> rac_readKettleBySn(const std::optional<QString> &sn);
+    // The service's "rc" (0: added, listed and current).
+    Signal<qint64> rac_addKettleIsOwner(const KettlePtr &kettle, bool isOwner);
+    Signal<bool> rac_deleteKettle(const KettlePtr &kettle);
+    // The guids of the kettles the user owns, or none.
+    Signal<std::optional<QJsonArray>> rac_readOwnerKettles();
+
+    // --- the list ---
+    QList<KettlePtr> getAllKettles() const { return m_kettles; }
+    QList<KettlePtr> getNoDeleteKettles() const;
+    QList<KettleTypePtr> getAllKettleTypes() const { return m_kettleTypes; }
+    KettlePtr kettleByGuid(const QString &guid) const;
+    bool containsKettle(const KettlePtr &kettle) const;
+    bool containsKettleType(const KettleTypePtr &type) const;
+    void addKettle(const KettlePtr &kettle);
+    void deleteKettle(const KettlePtr &kettle);
+    void removeAllKettle();
+
+    KettlePtr currentKettle() const { return m_currentKettle; }
+    void setCurrentKettle(const KettlePtr &kettle);
+
+    // The text of a device return code (0 success).
+    static QString getMqttReturnString(int code);
+
+    std::optional<QString> appId() const { return m_appId; }
+    // The device channel; null until the app id is known.
+    std::shared_ptr<MqttChannel> channel() const { return m_channel; }
+    // The notify topic is subscribed and unsolicited packets are routed.
+    bool isChannelOpen() const { return m_channelOpen; }
+
+    // Reads the kettle list again whenever the signed-in user changes.
+    void observeCurrentUserChanged();
+
+    // After a list load, an add and a delete.
+    Subject<Unit> sigKettlesChanged() const { return m_sigKettlesChanged; }
+    // The model code of each type that enters the types list.
+    Subject<QString> sigKettleTypeAdded() const { return m_sigKettleTypeAdded; }
+    Subject<KettlePtr> sigCurrentKettleChanged() const { return m_sigCurrentKettleChanged; }
+    // Completes after the first successful list load.
+    Subject<Unit> sigKettlesLoaded() const { return m_sigKettlesLoaded; }
+
+private:
+    KettleManager();
+
+    // Takes the app id from the cache or asks the service for it; fails
+    // while the service cannot or will not give a usable one.
+    Signal<Unit> rac_readAppId();
+    // Builds and opens the device channel once the app id is known; sends
+    // once the broker has accepted the first connection.
+    Signal<Unit> rac_openDeviceChannel();
+    // Opens the channel, asking again for the app id after each failure,
+    // waiting longer each time.
+    void openDeviceChannelWhenPossible();
+    void receivePackage(const Notification &notification);
+    Signal<KettlePtr> withOwnerName(const KettlePtr &kettle);
+    KettlePtr kettleFromDevice(const QJsonObject &device) const;
+    bool isSignedInOwner(const KettlePtr &kettle) const;
+    KettlePtr firstNotDeleted() const;
+
+    QList<KettlePtr> m_kettles;
+    QList<KettleTypePtr> m_kettleTypes;
+    std::shared_ptr<MqttChannel> m_channel;
+    bool m_channelOpen = false;
+    HttpClient m_client;
+    std::optional<QString> m_appId;
+    KettlePtr m_currentKettle;
+    QTimer m_appIdRetry;
+    int m_appIdRetryDelay = 0;
+    QMetaObject::Connection m_userObservation;
+
+    Subject<Unit> m_sigKettlesChanged;
+    Subject<QString> m_sigKettleTypeAdded;
+    Subject<KettlePtr> m_sigCurrentKettleChanged;
+    Subject<Unit> m_sigKettlesLoaded;
+};

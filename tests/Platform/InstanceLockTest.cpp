@@ -1,0 +1,49 @@
+#include "Platform/InstanceLock.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InstanceLockTest, OneHolderPerFolder)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("data/nested"));
+    const QString other = root.filePath(QStringLiteral("other"));
+
+    auto first = std::make_unique<InstanceLock>(folder);
+    ASSERT_TRUE(first->tryLock());
+    EXPECT_TRUE(first->tryLock()) << "asking again keeps the lock";
+
+    InstanceLock second(folder);
+    EXPECT_FALSE(second.tryLock()) << "a second copy on the same folder is refused";
+
+    InstanceLock elsewhere(other);
+    EXPECT_TRUE(elsewhere.tryLock()) << "another data folder is another installation";
+
+    first.reset();
+    EXPECT_TRUE(second.tryLock()) << "the folder is free once the holder ends";
+}
+
+TEST(InstanceLockTest, LockOfAnEndedCopyIsTakenOver)
+{
+    QTemporaryDir root;
+    // A process that has ended leaves its pid in a lock file, as a crashed
+    // copy would.
+    QProcess child;
+    child.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(child.waitForStarted());
+    const qint64 deadPid = child.processId();
+    ASSERT_TRUE(child.waitForFinished());
+    QFile lock(root.filePath(QStringLiteral("instance.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(deadPid) + "\ntrue\n\n");
+    lock.close();
+
+    InstanceLock copy(root.path());
+    EXPECT_TRUE(copy.tryLock());
+}
+
+} // namespace

@@ -1,0 +1,372 @@
+// The kettle registry against a real broker, the REST stand-in and the
+// simulated kettles. The registry is a process-wide singleton that starts
+// its channel when first used, so each test runs in a process of its own
+// (as CTest runs them) and starts cold: empty cache, no app id.
+#include "Communication/MqttChannel.h"
+#include "Communication/Packet/Packet.h"
+#include "Communication/TransPort/Mqtt/MqttPort.h"
+#include "Platform/KeyValueCache.h"
+#include "Service/CacheManager.h"
+#include "Service/KettleManager.h"
+#include "Service/User.h"
+#include "Service/UserManager.h"
+#include "Utils/Message/Message.h"
+#include "devcloud/DeviceEndpoints.h"
+#include "devcloud/SimulatedKettle.h"
+#include "support/CacheFolder.h"
+#include "support/CloudTest.h"
+#include "support/EventLoop.h"
+#include "support/MosquittoBroker.h"
+#include "support/SignalRecorder.h"
+
+#include <QJsonArray>
+
+namespace {
+
+using devcloud::DeviceEndpoints;
+using devcloud::SimulatedKettle;
+
+const QString demoMobile = QStringLiteral("13800138000");
+const QString demoEmail = QStringLiteral("demo@example.com");
+const QString demoPassword = QStringLiteral("kettle2024");
+const QString sharedGuid = QStringLiteral("drev3433H200000000001");
+
+class KettleManagerTest : public CloudTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        CacheFolder::useTemporaryCacheHome();
+        CloudTest::SetUpTestSuite();
+        broker = std::make_unique<MosquittoBroker>();
+        ASSERT_TRUE(broker->start());
+        qputenv("KETTLE_BROKER_HOST", broker->host().toUtf8());
+        qputenv("KETTLE_BROKER_PORT", QByteArray::number(broker->port()));
+        qputenv("KETTLE_BROKER_USER", broker->userName().toUtf8());
+        qputenv("KETTLE_BROKER_PASSWORD", broker->password().toUtf8());
+        qputenv("KETTLE_APPID_RETRY_MS", "20");
+    }
+
+    static void TearDownTestSuite()
+    {
+        broker.reset();
+        CloudTest::TearDownTestSuite();
+    }
+
+    void SetUp() override
+    {
+        CloudTest::SetUp();
+        // One simulated kettle for every kettle the stand-in knows.
+        for (const DeviceEndpoints::Device &device : cloud().devices().devices()) {
+            auto kettle = std::make_unique<SimulatedKettle>(
+                device.guid, KettleType::kettleTypeByName(device.type)->abbrName(), device.ownerId);
+            ASSERT_TRUE(kettle->start({broker->host(), broker->port(), broker->userName(), broker->password()}));
+            kettles.insert(device.guid, kettle.get());
+            owned.push_back(std::move(kettle));
+        }
+        ASSERT_TRUE(waitUntil([this] {
+            return std::all_of(kettles.cbegin(), kettles.cend(), [](SimulatedKettle *k) { return k->isReady(); });
+        }));
+    }
+
+    static KettleManager &openRegistry()
+    {
+        KettleManager &registry = KettleManager::defaultInstance();
+        EXPECT_TRUE(waitUntil([&] { return registry.isChannelOpen(); }));
+        return registry;
+    }
+
+    template<class T>
+    static SignalRecorder<T> run(const Signal<T> &signal)
+    {
+        SignalRecorder<T> recorder(signal);
+        EXPECT_TRUE(recorder.waitForEnd());
+        return recorder;
+    }
+
+    static void signIn(const QString &account)
+    {
+        const auto login = run(UserManager::defaultInstance().rac_loginWithAccountPassword(account, demoPassword));
+        ASSERT_FALSE(login.error().has_value());
+    }
+
+    static QStringList subscribed(const KettleManager &registry)
+    {
+        return std::static_pointer_cast<MqttPort>(registry.channel()->transport())->topics();
+    }
+
+    static QList<KettlePtr> readList(KettleManager &registry)
+    {
+        const auto list = run(registry.rac_readAllKettle());
+        EXPECT_FALSE(list.error().has_value());
+        return list.values().value(0);
+    }
+
+    static std::unique_ptr<MosquittoBroker> broker;
+    QHash<QString, SimulatedKettle *> kettles;
+    std::vector<std::unique_ptr<SimulatedKettle>> owned;
+};
+
+std::unique_ptr<MosquittoBroker> KettleManagerTest::broker;
+
+TEST_F(KettleManagerTest, ColdStartReachesListedAndSubscribedKettles)
+{
+    // Packets nobody waits for, as the application sees them.
+    QList<std::shared_ptr<Packet>> unsolicited;
+    Message::addObserverSelectorName(
+        &unsolicited,
+        [&unsolicited](const Notification &notification) {
+            if (const auto message = Message::instanceFromNotification(notification))
+                unsolicited.append(message->paramValueForKey(QStringLiteral("packet")).value<std::shared_ptr<Packet>>());
+        },
+        QStringLiteral("ReceivePacket"));
+
+    KettleManager &registry = openRegistry();
+    ASSERT_TRUE(registry.appId());
+    const QString appId = *registry.appId();
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/appid/get")).size(), 1);
+    EXPECT_EQ(CacheManager::sharedManager()->dataCache()->objectForKey(QStringLiteral("AppId")).toString(), appId);
+    EXPECT_EQ(std::static_pointer_cast<MqttPort>(registry.channel()->transport())->clientId(), appId);
+
+    // The notify topic is subscribed at the broker: an announcement arrives
+    // (announced until the broker has confirmed the subscription).
+    ASSERT_TRUE(waitUntil([&] {
+        kettles.value(sharedGuid)->announce(appId);
+        return !unsolicited.isEmpty();
+    }));
+    EXPECT_EQ(unsolicited.first()->paramIdentifierForAlias(QStringLiteral("20201")), sharedGuid);
+    Message::removeObserverName(&unsolicited, QStringLiteral("ReceivePacket"));
+
+    signIn(demoMobile);
+    QStringList typesAdded;
+    QList<KettlePtr> currents;
+    bool loaded = false;
+    registry.sigKettleTypeAdded().signal().subscribe([&](const QString &type) { typesAdded.append(type); });
+    registry.sigCurrentKettleChanged().signal().subscribe([&](const KettlePtr &k) { currents.append(k); });
+    registry.sigKettlesLoaded().signal().subscribe({}, {}, [&] { loaded = true; });
+
+    const QList<KettlePtr> read = readList(registry);
+    EXPECT_EQ(read.size(), 6);
+    ASSERT_EQ(registry.getAllKettles().size(), 6);
+    EXPECT_EQ(registry.getAllKettles().first()->guid(), QStringLiteral("drev3461H100000000001"));
+    EXPECT_EQ(typesAdded, (QStringList{"3461H", "3433H", "3448H", "3417H", "3402H"}));
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(currents.size(), 1);
+    EXPECT_EQ(currents.first(), registry.getAllKettles().first());
+    EXPECT_EQ(registry.currentKettle(), currents.first());
+    EXPECT_EQ(registry.kettleByGuid(sharedGuid)->ownerId(), DeviceEndpoints::otherDemoUser);
+    EXPECT_EQ(registry.kettleByGuid(sharedGuid)->ownerName(), QStringLiteral("Demo(demo@example.com)"));
+    EXPECT_EQ(registry.kettleByGuid(QStringLiteral("drev3433H100000000002"))->name(), QStringLiteral("Tirro养生壶"));
+
+    // Every listed kettle polls and answers on its reply topic.
+    for (const KettlePtr &kettle : registry.getAllKettles()) {
+        SCOPED_TRACE(kettle->guid().toStdString());
+        EXPECT_TRUE(subscribed(registry).contains(QStringLiteral("/p/%1/%2/A1/%3")
+                                                      .arg(kettle->type()->abbrName(), kettle->number(), appId)));
+        EXPECT_TRUE(subscribed(registry).contains(kettle->broadTopic()));
+        EXPECT_TRUE(waitUntil([&] { return kettle->isConnected(); }));
+        EXPECT_EQ(kettles.value(kettle->guid())->requests().first().appId, appId);
+    }
+    // The current kettle's device information was read.
+    EXPECT_TRUE(waitUntil([&] { return registry.currentKettle()->firmVersion() == QLatin1String("V3"); }));
+}
+
+TEST_F(KettleManagerTest, CachedAppIdIsNotRequested)
+{
+    CacheManager::sharedManager()->dataCache()->setObjectForKey(QStringLiteral("cached-id-1"), QStringLiteral("AppId"));
+    KettleManager &registry = openRegistry();
+    EXPECT_EQ(registry.appId(), QStringLiteral("cached-id-1"));
+    EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/appid/get")).isEmpty());
+}
+
+TEST_F(KettleManagerTest, AppIdAskedAgainUntilUsableThenChannelOpens)
+{
+    cloud().forceRc(QStringLiteral("api/appid/get"), 7);
+    cloud().replyWith(QStringLiteral("api/appid/get"),
+                      devcloud::CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("appId"), QStringLiteral("x/#")}}));
+    devcloud::CloudReply failure;
+    failure.status = 500;
+    failure.contentType = "text/plain";
+    failure.body = "down";
+    cloud().replyWith(QStringLiteral("api/appid/get"), failure);
+
+    KettleManager &registry = KettleManager::defaultInstance();
+    // While the service refuses, no channel (and no empty client id) exists.
+    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(QStringLiteral("api/appid/get")).size() >= 3; }));
+    EXPECT_NE(registry.appId(), std::optional<QString>(QStringLiteral("x/#")));
+
+    ASSERT_TRUE(waitUntil([&] { return registry.isChannelOpen(); }));
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/appid/get")).size(), 4);
+    ASSERT_TRUE(registry.appId());
+    EXPECT_EQ(std::static_pointer_cast<MqttPort>(registry.channel()->transport())->clientId(), *registry.appId());
+    EXPECT_TRUE(subscribed(registry).contains(QStringLiteral("/n/A1/") + *registry.appId()));
+}
+
+TEST_F(KettleManagerTest, KettlesListedBeforeTheAppIdBecomeReachable)
+{
+    cloud().forceRc(QStringLiteral("api/appid/get"), 7);
+    KettleManager &registry = KettleManager::defaultInstance();
+    signIn(demoMobile);
+    // The list is read while the app id is still missing.
+    readList(registry);
+    ASSERT_FALSE(registry.getAllKettles().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return registry.isChannelOpen(); }));
+    const KettlePtr kettle = registry.getAllKettles().first();
+    EXPECT_TRUE(kettle->respTopic().endsWith(QLatin1Char('/') + *registry.appId()));
+    EXPECT_TRUE(waitUntil([&] { return kettle->isConnected(); }));
+}
+
+TEST_F(KettleManagerTest, ListSkipsUnknownModelsAndMalformedGuids)
+{
+    KettleManager &registry = openRegistry();
+    signIn(demoMobile);
+    const auto device = [](const char *guid, const char *type, bool deleted) {
+        return QJsonObject{{"deviceGuid", guid}, {"deviceType", type}, {"deviceName", "n"},
+                           {"delete", deleted}, {"ownerId", DeviceEndpoints::demoUser}};
+    };
+    const QJsonArray devices{device("drev3433H100000000002", "3433H", true),
+                             device("drev9999X100000000009", "9999X", false),
+                             device("drev3433H1+", "3433H", false),
+                             device("drev3433H1/#", "3433H", false),
+                             device("drev3461H100000000001", "3461H", false),
+                             device("drev3433H300000000003", "3433H", true)};
+    cloud().replyWith(QStringLiteral("api/device/get"),
+                      devcloud::CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("devices"), devices}}));
+    QStringList typesAdded;
+    registry.sigKettleTypeAdded().signal().subscribe([&](const QString &type) { typesAdded.append(type); });
+
+    readList(registry);
+    QStringList guids;
+    for (const KettlePtr &kettle : registry.getAllKettles())
+        guids.append(kettle->guid());
+    EXPECT_EQ(guids, (QStringList{"drev3433H100000000002", "drev3461H100000000001", "drev3433H300000000003"}));
+    EXPECT_EQ(typesAdded, (QStringList{"3433H", "3461H"}));
+    EXPECT_EQ(registry.getNoDeleteKettles().size(), 1);
+    EXPECT_EQ(registry.currentKettle()->guid(), QStringLiteral("drev3461H100000000001"));
+    for (const QString &topic : subscribed(registry))
+        EXPECT_FALSE(topic.contains(QLatin1Char('+')) || topic.contains(QLatin1Char('#'))) << topic.toStdString();
+    EXPECT_FALSE(registry.getAllKettles().first()->isPolling()) << "a deleted kettle does not poll";
+    EXPECT_TRUE(registry.getAllKettles().at(1)->isPolling());
+
+    // A refused list leaves the registry empty and announces nothing.
+    int changes = 0;
+    registry.sigKettlesChanged().signal().subscribe([&](const Unit &) { ++changes; });
+    cloud().forceRc(QStringLiteral("api/device/get"), 1001);
+    const auto refused = run(registry.rac_readAllKettle());
+    EXPECT_TRUE(refused.completed());
+    EXPECT_TRUE(refused.values().isEmpty());
+    EXPECT_TRUE(registry.getAllKettles().isEmpty());
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(KettleManagerTest, ShareAddByShareCodeControllersUnshareAndDelete)
+{
+    KettleManager &registry = openRegistry();
+    const auto foreignCode = [&] {
+        cloud().replyWith(QStringLiteral("api/device/get-by-sn"),
+                          devcloud::CloudReply::json({{"rc", 0},
+                                                      {"deviceInfo", QJsonObject{{"deviceGuid", "drev3433H1/#"},
+                                                                                 {"deviceType", "3433H"}}}}));
+        return run(registry.rac_readKettleBySn(QStringLiteral("S0000001"))).values().value(0);
+    };
+    EXPECT_EQ(foreignCode(), nullptr) << "a malformed guid behind a share code is refused";
+
+    // The owner withdraws control from the demo user and shares the kettle.
+    signIn(demoEmail);
+    readList(registry);
+    const KettlePtr ownersKettle = registry.kettleByGuid(sharedGuid);
+    ASSERT_TRUE(ownersKettle);
+    EXPECT_EQ(run(ownersKettle->rac_unshareFromUsers({DeviceEndpoints::demoUser})).values(), QList<bool>{true});
+    const auto unshare = cloud().requestsTo(QStringLiteral("api/device/unshare")).first().json();
+    EXPECT_EQ(unshare.value("targetUserIds").toArray(), QJsonArray{DeviceEndpoints::demoUser});
+    const std::optional<QString> code = run(ownersKettle->rac_share()).values().value(0);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code, cloud().devices().shareCode(sharedGuid));
+
+    // The demo user adds it by the code.
+    signIn(demoMobile);
+    readList(registry);
+    EXPECT_FALSE(registry.kettleByGuid(sharedGuid));
+    EXPECT_EQ(run(registry.rac_readKettleBySn(QStringLiteral("nope"))).values().value(0), nullptr);
+    const KettlePtr added = run(registry.rac_readKettleBySn(code)).values().value(0);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->guid(), sharedGuid);
+    EXPECT_EQ(added->ownerName(), QStringLiteral("Demo(demo@example.com)"));
+    EXPECT_FALSE(registry.containsKettle(added)) << "looking up does not add";
+    int changes = 0;
+    registry.sigKettlesChanged().signal().subscribe([&](const Unit &) { ++changes; });
+    EXPECT_EQ(run(registry.rac_addKettleIsOwner(added, false)).values(), QList<qint64>{0});
+    const QJsonObject addBody = cloud().requestsTo(QStringLiteral("api/device/add")).last().json();
+    EXPECT_EQ(addBody.value("isOwner"), QJsonValue(false));
+    EXPECT_EQ(addBody.value("deviceName"), QJsonValue(QStringLiteral("妈妈的壶")));
+    EXPECT_EQ(registry.currentKettle(), added);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(subscribed(registry).contains(added->respTopic()));
+    EXPECT_TRUE(waitUntil([&] { return added->isConnected(); }));
+    EXPECT_EQ(run(registry.rac_addKettleIsOwner(added, false)).values(), QList<qint64>{1005});
+
+    // The other users who control it, never oneself.
+    ASSERT_EQ(run(added->rac_getControllers()).values(), QList<bool>{true});
+    ASSERT_EQ(added->controlUsers().size(), 1);
+    EXPECT_EQ(added->controlUsers().first()->userId(), DeviceEndpoints::otherDemoUser);
+
+    // A shared kettle leaves the list when deleted, and its topics go.
+    EXPECT_EQ(run(registry.rac_deleteKettle(added)).values(), QList<bool>{true});
+    EXPECT_FALSE(registry.containsKettle(added));
+    EXPECT_FALSE(subscribed(registry).contains(added->respTopic()));
+    EXPECT_FALSE(subscribed(registry).contains(added->broadTopic()));
+    EXPECT_FALSE(added->isPolling());
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(KettleManagerTest, OwnerDeleteMarksReAddClearsRenameAndRouting)
+{
+    KettleManager &registry = openRegistry();
+    signIn(demoMobile);
+    readList(registry);
+    const KettlePtr kettle = registry.kettleByGuid(QStringLiteral("drev3448H100000000003"));
+    ASSERT_TRUE(kettle);
+
+    // Routing: a broadcast goes to the kettle of that abbreviation and number.
+    kettles.value(kettle->guid())->sendAlarm(11);
+    EXPECT_TRUE(waitUntil([&] { return kettle->alarmState() == 11; }));
+    EXPECT_EQ(registry.kettleByGuid(QStringLiteral("drev3461H100000000001"))->alarmState(), 0);
+
+    EXPECT_EQ(run(kettle->rac_modifyKettleName(QStringLiteral("新名字"))).values(), QList<bool>{true});
+    EXPECT_EQ(kettle->name(), QStringLiteral("新名字"));
+    EXPECT_EQ(cloud().devices().device(kettle->guid())->name, QStringLiteral("新名字"));
+    cloud().forceRc(QStringLiteral("api/device/name/update"), 1003);
+    EXPECT_EQ(run(kettle->rac_modifyKettleName(QStringLiteral("别的"))).values(), QList<bool>{false});
+    EXPECT_EQ(kettle->name(), QStringLiteral("新名字"));
+
+    const auto owner = run(registry.rac_readOwnerKettles()).values().value(0);
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(owner->size(), 5);
+
+    // The owner's kettle stays listed, marked deleted, and stops.
+    EXPECT_EQ(run(registry.rac_deleteKettle(kettle)).values(), QList<bool>{true});
+    EXPECT_TRUE(registry.containsKettle(kettle));
+    EXPECT_TRUE(kettle->isDelete());
+    EXPECT_FALSE(registry.getNoDeleteKettles().contains(kettle));
+    EXPECT_FALSE(kettle->isPolling());
+    EXPECT_FALSE(subscribed(registry).contains(kettle->respTopic()));
+
+    // Adding it again clears the mark; the listed object stays.
+    auto again = std::make_shared<Kettle>();
+    again->setGuid(kettle->guid());
+    EXPECT_EQ(run(registry.rac_addKettleIsOwner(again, true)).values(), QList<qint64>{0});
+    EXPECT_FALSE(kettle->isDelete());
+    EXPECT_TRUE(kettle->isPolling());
+    EXPECT_FALSE(registry.getAllKettles().contains(again));
+    EXPECT_EQ(registry.currentKettle(), kettle);
+    EXPECT_TRUE(subscribed(registry).contains(kettle->respTopic()));
+
+    // A kettle whose guid is not of the documented shape is refused at once.
+    auto malformed = std::make_shared<Kettle>();
+    malformed->setGuid(QStringLiteral("drev3448H1#"));
+    const qsizetype adds = cloud().requestsTo(QStringLiteral("api/device/add")).size();
+    EXPECT_EQ(run(registry.rac_addKettleIsOwner(malformed, true)).values(), QList<qint64>{1002});
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/device/add")).size(), adds);
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "devcloud/EndpointFamily.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace devcloud {
+
+class DevCloud;
+
+// "api/device/...": the stand-in's kettles: which devices exist, who owns them, which users
+// see them, and the share codes handed out. It answers the "api/device/..."
+// requests with the service's JSON replies. The simulated kettles are made
+// from the same records, so guids and owners agree on both sides.
+class DeviceEndpoints : public EndpointFamily
+{
+public:
+    struct Device
+    {
+        QString guid;
+        QString type;         // model code, characters 4 to 8 of the guid
+        QString name;
+        qint64 ownerId = 0;
+    };
+
+    // Result codes of the device operations.
+    enum Rc {
+        Ok = 0,
+        NoAccount = 1001,
+        NoDevice = 1002,
+        NotOwner = 1003,
+        BadShareCode = 1004,
+        AlreadyAdded = 1005,
+    };
+
+    // The demo accounts of the stand-in.
+    static constexpr qint64 demoUser = 1000;
+    static constexpr qint64 otherDemoUser = 1001;
+
+    // Registers the routes and seeds the kettles: one of each model owned by
+    // the demo user, and one owned by the other demo user and shared with
+    // the first.
+    explicit DeviceEndpoints(DevCloud &cloud);
+
+    // Registers a device with its owner, who sees it in the list.
+    void addDevice(const Device &device);
+    QList<Device> devices() const { return m_devices; }
+    std::optional<Device> device(const QString &guid) const;
+
+    // The profile fields ("phone", "email", "nickname", "figureUrl") of a
+    // user, from whoever keeps the accounts.
+    void setUserLookup(std::function<QJsonObject(qint64)> lookup) { m_userLookup = std::move(lookup); }
+
+    // The share code last handed out for a guid, for tests.
+    std::optional<QString> shareCode(const QString &guid) const;
+
+private:
+    // The reply to a request below "api/": params are the JSON body of a
+    // POST or the query items of a GET (values then arrive as texts).
+    QJsonObject handle(const QString &path, const QJsonObject &params);
+
+    struct Binding
+    {
+        qint64 userId = 0;
+        QString guid;
+        bool deleted = false; // the owner removed it from the account
+    };
+
+    QJsonObject deviceList(qint64 userId) const;
+    QJsonObject deviceBySn(const QString &sn) const;
+    QJsonObject ownerDevices(qint64 userId) const;
+    QJsonObject controllers(qint64 userId, const QString &guid) const;
+    QJsonObject add(qint64 userId, const QString &guid, bool isOwner, const QString &name);
+    QJsonObject remove(qint64 userId, const QString &guid);
+    QJsonObject share(qint64 userId, const QString &guid);
+    QJsonObject unshare(qint64 userId, const QString &guid, const QList<qint64> &targets);
+    QJsonObject rename(qint64 userId, const QString &guid, const QString &name);
+
+    Binding *binding(qint64 userId, const QString &guid);
+    const Binding *binding(qint64 userId, const QString &guid) const;
+    Device *findDevice(const QString &guid);
+
+    QList<Device> m_devices;
+    QList<Binding> m_bindings;
+    QHash<QString, QString> m_shareCodes; // code -> guid
+    int m_nextShare = 1;
+    std::function<QJsonObject(qint64)> m_userLookup;
+};
+
+} // namespace devcloud

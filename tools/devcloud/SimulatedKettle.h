@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+struct mosquitto;
+struct mosquitto_message;
+
+
+namespace devcloud {
+
+// A kettle on the broker: it listens on its request topic, answers every
+// request once with code + 100 on the reply topic named by the request's own
+// app type and app id, broadcasts alarms (204) and events (205), and can
+// announce itself (202) on an installation's notify topic. Heating, keeping
+// warm and appointments run on a simulated clock that tests advance by hand
+// (advance()) or that runs in real time (setRealTime()).
+//
+// The broker client moves bytes on libmosquitto's thread; every message is
+// handled on the thread of this object.
+class SimulatedKettle : public QObject
+{
+    Q_OBJECT
+public:
+    struct Broker
+    {
+        QString host;
+        int port = 1883;
+        QString user;
+        QString password;
+    };
+
+    // guid: "drev" + model code + serial; abbr: the model's topic abbreviation.
+    SimulatedKettle(const QString &guid, const QString &abbr, qint64 ownerId, QObject *parent = nullptr);
+    ~SimulatedKettle() override;
+
+    // Connects and subscribes the request topic; ready() follows once the
+    // broker has confirmed the subscription.
+    bool start(const Broker &broker);
+    bool isReady() const { return m_ready; }
+
+    QString guid() const { return m_guid; }
+    QString requestTopic() const;
+    QString broadcastTopic() const;
+
+    // --- scripting ---
+    // A silent kettle takes requests but never answers nor broadcasts.
+    void setSilent(bool silent) { m_silent = silent; }
+    // The next `count` requests of a command get no reply.
+    void dropReplies(int cmd, int count) { m_drops[cmd] = count; }
+    // Replies to a command wait this long (a late reply).
+    void setReplyDelay(int cmd, int milliseconds) { m_delays[cmd] = milliseconds; }
+    // Commands with a return code answer this code and change nothing.
+    void forceReturnCode(int cmd, int code) { m_forcedCodes[cmd] = code; }
+    void clearScript();
+    void sendAlarm(int alarmCode);
+    void sendEvent(int eventCode);
+    // The configured-kettle announcement on "/n/A1/<appId>".
+    void announce(const QString &appId);
+    // Moves the simulated clock on.
+    void advance(int seconds);
+    void setRealTime(bool on);
+
+    struct Request
+    {
+        int cmd = 0;
+        QString appType;
+        QString appId;
+        QVariantList values; // every field after the command byte
+        QString topic;
+    };
+    QList<Request> requests() const { return m_requests; }
+    int requestCount(int cmd) const;
+
+    // --- the kettle's state, as the status reply reports it ---
+    int temperature() const { return m_temp; }
+    int runState() const { return m_runState; }
+    int runMode() const { return m_runMode; }
+    int alarm() const { return m_alarm; }
+    int defaultMode() const { return m_defaultMode; }
+    int keepWarmTemp() const { return m_keepWarmTemp; }
+    bool lightOn() const { return m_light; }
+    int keySound() const { return m_keySound; }
+    int promptSound() const { return m_promptSound; }
+    void setOwnerId(qint64 ownerId) { m_ownerId = ownerId; }
+
+signals:
+    void ready();
+    void requestReceived(int cmd);
+    void published(int code);
+
+private:
+    // Runs the jobs the broker client's thread has handed over.
+    Q_INVOKABLE void drain();
+    // From the broker client's thread: the job waits in a locked inbox and a
+    // bare queued call wakes this object's thread, so the hand-over goes
+    // through a lock that ThreadSanitizer sees.
+    void post(std::function<void()> job);
+
+    static void onConnect(mosquitto *client, void *self, int rc);
+    static void onSubscribe(mosquitto *client, void *self, int mid, int count, const int *granted);
+    static void onMessage(mosquitto *client, void *self, const mosquitto_message *message);
+
+    void handleRequest(const QString &topic, const QByteArray &payload);
+    QVariantList answer(const Request &request);
+    int startHeat(const QVariantList &values, qint64 &needTime);
+    qint64 heatingSeconds() const;
+    void finishWork();
+    void publish(const QString &topic, int code, const QVariantList &values);
+    void tick();
+
+    QString m_guid;
+    QString m_abbr;
+    QString m_number;
+    qint64 m_ownerId = 0;
+    mosquitto *m_client = nullptr;
+    bool m_ready = false;
+    std::mutex m_inboxMutex;
+    std::deque<std::function<void()>> m_inbox;
+
+    bool m_silent = false;
+    QHash<int, int> m_drops;
+    QHash<int, int> m_delays;
+    QHash<int, int> m_forcedCodes;
+    QList<Request> m_requests;
+    QTimer m_clock;
+
+    // Settings.
+    int m_firmVersion = 3;
+    int m_defaultMode = 0;
+    int m_keepWarmTemp = 50;
+    bool m_light = true;
+    int m_keySound = 1;
+    int m_promptSound = 1;
+
+    // Live state.
+    int m_temp = 25;
+    int m_foundTemp = 25;
+    int m_runState = 10;
+    int m_runMode = 10;
+    qint64 m_totalTime = 0;
+    qint64 m_pastTime = 0;
+    bool m_finished = false;
+    int m_orderHour = 0;
+    int m_orderMinute = 0;
+    qint64 m_orderSeconds = 0; // until the appointment starts
+    int m_alarm = 0;
+
+    // The programme that runs.
+    int m_targetTemp = 100;
+    bool m_boil = true;
+    qint64 m_dechlSeconds = 0;
+    bool m_keepWarm = false;
+    qint64 m_keepWarmSeconds = 0;
+    int m_heatAccumulator = 0;
+};
+
+} // namespace devcloud
