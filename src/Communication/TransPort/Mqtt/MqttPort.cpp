@@ -3,9 +3,9 @@
 #include "Communication/TransPort/PortData.h"
 #include "Communication/TransPort/TransportDelegate.h"
 #include "Platform/AppSettings.h"
+#include "Platform/Scheduler.h"
 
 #include <QLoggingCategory>
-#include <QMetaObject>
 
 #include <mosquitto.h>
 
@@ -17,12 +17,6 @@ constexpr int KeepAliveSeconds = 30;
 constexpr std::chrono::seconds ReconnectDelay(1);
 // How long the loop waits for traffic before it looks at its stop flags.
 constexpr int LoopTimeoutMs = 100;
-
-template<typename Function>
-void queueTo(QObject *context, Function &&function)
-{
-    QMetaObject::invokeMethod(context, std::forward<Function>(function), Qt::QueuedConnection);
-}
 
 } // namespace
 
@@ -81,7 +75,7 @@ bool MqttPort::open()
 void MqttPort::runLoop(mosquitto *client, const QByteArray &host, int port)
 {
     // Only this thread connects, so the name lookup and the TCP connection
-    // never hold up the port's thread. A lost, failed or refused connection
+    // never hold up the main thread. A lost, failed or refused connection
     // is tried again a second later.
     bool started = false;
     bool connecting = false;
@@ -93,7 +87,7 @@ void MqttPort::runLoop(mosquitto *client, const QByteArray &host, int port)
                                        : mosquitto_connect_async(client, host.constData(), port, KeepAliveSeconds);
             started = true;
             if (result != MOSQ_ERR_SUCCESS) {
-                queueTo(&m_context, [this, client, result] { handleAttemptFailure(client, result); });
+                toMainThread([this, client, result] { handleAttemptFailure(client, result); });
                 waitUnlessStopped(ReconnectDelay);
                 continue;
             }
@@ -184,16 +178,28 @@ void MqttPort::stopClient()
     m_closing = false;
 }
 
+void MqttPort::toMainThread(std::function<void()> job) const
+{
+    // The hand-over goes through the scheduler's own locks (visible to the
+    // thread sanitizer); the weak token drops events that arrive after the
+    // port is gone. Both ends of the token are only touched on the main
+    // thread or while the loop thread is known to run.
+    Scheduler::mainThread().schedule([alive = std::weak_ptr<const char>(m_alive), job = std::move(job)] {
+        if (alive.lock())
+            job();
+    });
+}
+
 void MqttPort::onConnect(mosquitto *client, void *self, int result)
 {
     auto *port = static_cast<MqttPort *>(self);
-    queueTo(&port->m_context, [port, client, result] { port->handleConnect(client, result); });
+    port->toMainThread([port, client, result] { port->handleConnect(client, result); });
 }
 
 void MqttPort::onDisconnect(mosquitto *client, void *self, int)
 {
     auto *port = static_cast<MqttPort *>(self);
-    queueTo(&port->m_context, [port, client] { port->handleDisconnect(client); });
+    port->toMainThread([port, client] { port->handleDisconnect(client); });
 }
 
 void MqttPort::onMessage(mosquitto *client, void *self, const mosquitto_message *message)
@@ -201,7 +207,7 @@ void MqttPort::onMessage(mosquitto *client, void *self, const mosquitto_message 
     auto *port = static_cast<MqttPort *>(self);
     PortData data{QByteArray(static_cast<const char *>(message->payload), message->payloadlen),
                   QString::fromUtf8(message->topic)};
-    queueTo(&port->m_context, [port, client, data = std::move(data)] {
+    port->toMainThread([port, client, data = std::move(data)] {
         if (client == port->m_client && port->delegate())
             port->delegate()->onTransportDidReceivedData(port, data);
     });
@@ -210,13 +216,13 @@ void MqttPort::onMessage(mosquitto *client, void *self, const mosquitto_message 
 void MqttPort::onSubscribe(mosquitto *client, void *self, int mid, int, const int *)
 {
     auto *port = static_cast<MqttPort *>(self);
-    queueTo(&port->m_context, [port, client, mid] { port->handleAcknowledgement(client, mid); });
+    port->toMainThread([port, client, mid] { port->handleAcknowledgement(client, mid); });
 }
 
 void MqttPort::onUnsubscribe(mosquitto *client, void *self, int mid)
 {
     auto *port = static_cast<MqttPort *>(self);
-    queueTo(&port->m_context, [port, client, mid] { port->handleAcknowledgement(client, mid); });
+    port->toMainThread([port, client, mid] { port->handleAcknowledgement(client, mid); });
 }
 
 void MqttPort::handleAttemptFailure(mosquitto *client, int result)

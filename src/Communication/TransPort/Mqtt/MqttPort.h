@@ -3,12 +3,13 @@
 #include "Communication/TransPort/TransPort.h"
 
 #include <QHash>
-#include <QObject>
 #include <QStringList>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -70,7 +71,10 @@ private:
     static void onSubscribe(mosquitto *client, void *self, int mid, int, const int *);
     static void onUnsubscribe(mosquitto *client, void *self, int mid);
 
-    // On the port's thread. Events of a client that is gone are ignored.
+    // Hands a loop-thread event to the main thread.
+    void toMainThread(std::function<void()> job) const;
+
+    // On the main thread. Events of a client that is gone are ignored.
     void handleConnect(mosquitto *client, int result);
     void handleDisconnect(mosquitto *client);
     void handleAcknowledgement(mosquitto *client, int mid);
@@ -100,7 +104,6 @@ private:
     QHash<int, QString> m_pendingAcknowledgements;
     // A failed or refused attempt is logged once until a connection succeeds.
     bool m_failureLogged = false;
-    // Receives the queued events on the port's thread; destroying it drops
-    // the ones not yet delivered.
-    QObject m_context;
+    // Events of the loop thread run on the main thread while this lives.
+    const std::shared_ptr<const char> m_alive = std::make_shared<const char>();
 };
