@@ -1,32 +1,67 @@
 #!/usr/bin/env bash
-# Builds the application and runs it against the local stand-in of the cloud
-# (tools/devcloud), which it starts on a fixed loopback port and stops when
-# the application exits. With KETTLE_REST_BASE_URL already set, the
-# application talks to that address instead and no stand-in is started.
-#   KETTLE_DEVCLOUD_PORT   the stand-in's port (default 18080)
+# Builds the application and runs it against a local cloud: a mosquitto broker
+# and the stand-in of the REST service with its simulated kettles
+# (tools/devcloud), started on fixed loopback ports and stopped when the
+# application exits. With KETTLE_BROKER_HOST or KETTLE_REST_BASE_URL already
+# set, the application talks to that broker or service instead.
+#   KETTLE_LOCAL_BROKER_PORT  the local broker's port (default 18830)
+#   KETTLE_DEVCLOUD_PORT      the stand-in's port (default 18080)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh" release
 bin="$root/build/release"
 
-if [ -z "${KETTLE_REST_BASE_URL:-}" ]; then
-  port=${KETTLE_DEVCLOUD_PORT:-18080}
-  log=$(mktemp)
-  "$bin/tools/devcloud/devcloud-server" --port "$port" >"$log" 2>&1 &
-  cloud=$!
-  trap 'kill "$cloud" 2>/dev/null; wait "$cloud" 2>/dev/null; rm -f "$log"' EXIT
-  # The stand-in prints one line once it listens.
-  for _ in $(seq 100); do
-    grep -q "listening" "$log" && break
-    if ! kill -0 "$cloud" 2>/dev/null; then
-      cat "$log" >&2
-      exit 1
-    fi
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' INT TERM
+
+# Waits until the process listens on the loopback port.
+wait_for_port() {
+  local port=$1 pid=$2 log=$3
+  for _ in $(seq 200); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  grep -q "listening" "$log" || { echo "devcloud-server did not start" >&2; exit 1; }
+  cat "$log" >&2
+  echo "nothing listens on 127.0.0.1:$port" >&2
+  return 1
+}
+
+if [ -z "${KETTLE_BROKER_HOST:-}" ]; then
+  # A broker of our own on loopback, with an account made for this run.
+  broker_port=${KETTLE_LOCAL_BROKER_PORT:-18830}
+  export KETTLE_BROKER_HOST=127.0.0.1 KETTLE_BROKER_PORT=$broker_port
+  export KETTLE_BROKER_USER=local KETTLE_BROKER_PASSWORD=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
+  mosquitto_passwd -b -c "$work/passwd" "$KETTLE_BROKER_USER" "$KETTLE_BROKER_PASSWORD" >/dev/null
+  # "user": run as root, mosquitto would switch to its own user and then
+  # fail to read this private folder.
+  cat >"$work/mosquitto.conf" <<CONF
+listener $broker_port 127.0.0.1
+allow_anonymous false
+password_file $work/passwd
+user $(id -un)
+CONF
+  mosquitto -c "$work/mosquitto.conf" >"$work/broker.log" 2>&1 &
+  pids+=($!)
+  wait_for_port "$broker_port" "${pids[-1]}" "$work/broker.log"
+fi
+
+if [ -z "${KETTLE_REST_BASE_URL:-}" ]; then
+  port=${KETTLE_DEVCLOUD_PORT:-18080}
+  "$bin/tools/devcloud/devcloud-server" --port "$port" --kettles >"$work/cloud.log" 2>&1 &
+  pids+=($!)
+  wait_for_port "$port" "${pids[-1]}" "$work/cloud.log"
   export KETTLE_REST_BASE_URL="http://127.0.0.1:$port/rest/"
 fi
 
-"$bin/src/kettle" "$@"
+"$bin/src/kettle" "$@" &
+pids+=($!)
+wait "${pids[-1]}"

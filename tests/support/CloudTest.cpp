@@ -1,5 +1,7 @@
 #include "support/CloudTest.h"
 
+#include "support/CacheFolder.h"
+
 #include <QTemporaryDir>
 
 #include <memory>
@@ -22,6 +24,7 @@ QString useTemporaryDataFolder()
 void CloudTest::SetUpTestSuite()
 {
     useTemporaryDataFolder();
+    CacheFolder::useTemporaryCacheHome();
     runningCloud = std::make_unique<devcloud::DevCloud>();
     ASSERT_NE(runningCloud->listen(), 0) << "the REST stand-in could not listen on a loopback port";
     qputenv("KETTLE_REST_BASE_URL", runningCloud->baseUrl().toString().toUtf8());

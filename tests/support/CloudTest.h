@@ -9,7 +9,7 @@
 // Base of test suites that talk to the REST stand-in: starts one DevCloud per
 // suite on a free loopback port, points the application's REST base address
 // (KETTLE_REST_BASE_URL) at it, forgets the requests of earlier tests and
-// gives the process a private data folder (cookies and caches).
+// gives the process private data and cache folders (cookies, data cache).
 class CloudTest : public ::testing::Test
 {
 protected:
