@@ -221,17 +221,30 @@ Disposable startMainThreadTimer(std::chrono::milliseconds interval, bool singleS
 
 Scheduler::Scheduler(std::shared_ptr<const Backend> backend) : m_backend(std::move(backend)) {}
 
+namespace {
+
+// The backends are never destroyed: threads that outlive main() (a broker
+// client's loop, a worker finishing a job) may still schedule during static
+// destruction, and must not find a destroyed backend.
+template<class Backend, class... Args>
+const std::shared_ptr<const Scheduler::Backend> &immortalBackend(Args... args)
+{
+    return *new std::shared_ptr<const Scheduler::Backend>(std::make_shared<const Backend>(args...));
+}
+
+} // namespace
+
 Scheduler Scheduler::mainThread()
 {
-    static const auto backend = std::make_shared<const MainThreadBackend>();
+    static const auto &backend = immortalBackend<MainThreadBackend>();
     return Scheduler(backend);
 }
 
 Scheduler Scheduler::background(Priority priority)
 {
-    static const auto low = std::make_shared<const BackgroundBackend>(-1);
-    static const auto normal = std::make_shared<const BackgroundBackend>(0);
-    static const auto high = std::make_shared<const BackgroundBackend>(1);
+    static const auto &low = immortalBackend<BackgroundBackend>(-1);
+    static const auto &normal = immortalBackend<BackgroundBackend>(0);
+    static const auto &high = immortalBackend<BackgroundBackend>(1);
     switch (priority) {
     case Priority::Low:
         return Scheduler(low);
