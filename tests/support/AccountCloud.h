@@ -27,15 +27,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Waits for the signal's end.
-    template<class T>
-    static SignalRecorder<T> run(const Signal<T> &signal)
-    {
-        SignalRecorder<T> recorder(signal);
-        EXPECT_TRUE(recorder.waitForEnd());
-        return recorder;
-    }
-
     // Signs a demo account in ("13800138000" or "demo@example.com").
     static std::shared_ptr<User> signIn(const QString &account = demoMobile, const QString &password = demoPassword);
     // Registers a new e-mail account and signs it in.

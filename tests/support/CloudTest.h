@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devcloud/DevCloud.h"
+#include "support/SignalRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,15 @@ protected:
     void SetUp() override;
 
     static devcloud::DevCloud &cloud();
+
+    // Subscribes and runs the event loop until the signal has ended.
+    template<class T>
+    static SignalRecorder<T> run(const Signal<T> &signal)
+    {
+        SignalRecorder<T> recorder(signal);
+        EXPECT_TRUE(recorder.waitForEnd());
+        return recorder;
+    }
 };
 
 // Points the process's data folder (XDG_DATA_HOME) at a temporary folder,

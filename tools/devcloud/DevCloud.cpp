@@ -4,6 +4,9 @@
 #include "devcloud/AppIdEndpoints.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
+#include "devcloud/StoreEndpoints.h"
+#include "devcloud/StoreLookupEndpoints.h"
+#include "devcloud/TipEndpoints.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -56,6 +59,9 @@ DevCloud::DevCloud(QObject *parent) : QObject(parent), m_server(std::make_unique
     auto devices = std::make_unique<DeviceEndpoints>(*this);
     m_devices = devices.get();
     m_families.push_back(std::move(devices));
+    m_families.push_back(std::make_unique<TipEndpoints>(*this));
+    m_families.push_back(std::make_unique<StoreEndpoints>(*this));
+    m_families.push_back(std::make_unique<StoreLookupEndpoints>(*this));
 }
 
 DevCloud::~DevCloud()

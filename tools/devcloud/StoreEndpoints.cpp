@@ -1,0 +1,86 @@
+#include "devcloud/StoreEndpoints.h"
+
+#include "devcloud/DevCloud.h"
+#include "devcloud/PictureEndpoints.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace devcloud {
+
+namespace {
+
+// "rc" of a request that names nothing the store knows.
+constexpr qint64 NotFound = 1;
+
+} // namespace
+
+StoreEndpoints::StoreEndpoints(DevCloud &cloud)
+{
+    // Picture addresses carry the port, known only once the stand-in listens:
+    // the replies are made per request.
+    const auto picture = [&cloud](const QString &name) { return cloud.pictures().url(name).toString(); };
+
+    cloud.addRoute("GET", QStringLiteral("api/mall/goods/get"), [picture](const CloudRequest &) {
+        const QJsonArray goods{
+            QJsonObject{{QStringLiteral("id"), 3001},
+                        {QStringLiteral("title"), QStringLiteral("Tirro养生壶")},
+                        {QStringLiteral("desc"), QStringLiteral("十二种养生模式")},
+                        {QStringLiteral("imgUrl"), picture(QStringLiteral("goods-1.png"))},
+                        {QStringLiteral("webUrl"), QStringLiteral("http://127.0.0.1/mall/3001.html")},
+                        {QStringLiteral("hasCoupon"), true}},
+            QJsonObject{{QStringLiteral("id"), 3002},
+                        {QStringLiteral("title"), QStringLiteral("Tirro电水壶")},
+                        {QStringLiteral("desc"), QStringLiteral("一点七升")},
+                        {QStringLiteral("imgUrl"), picture(QStringLiteral("kettle-D1.png"))},
+                        {QStringLiteral("webUrl"), QStringLiteral("http://127.0.0.1/mall/3002.html")},
+                        {QStringLiteral("hasCoupon"), 0}},
+            QJsonObject{{QStringLiteral("id"), 3003},
+                        {QStringLiteral("title"), QStringLiteral("Tirro青春壶")},
+                        {QStringLiteral("desc"), QStringLiteral("温奶冲奶粉")},
+                        {QStringLiteral("imgUrl"), picture(QStringLiteral("kettle-D4.png"))},
+                        {QStringLiteral("webUrl"), QStringLiteral("http://127.0.0.1/mall/3003.html")},
+                        {QStringLiteral("hasCoupon"), 1}},
+        };
+        return CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("goodses"), goods}});
+    });
+
+    cloud.addRoute("GET", QStringLiteral("api/mall/image/get"), [picture](const CloudRequest &) {
+        const QJsonArray images{
+            QJsonObject{{QStringLiteral("imgUrl"), picture(QStringLiteral("banner-1.png"))},
+                        {QStringLiteral("webUrl"), QStringLiteral("http://127.0.0.1/mall/spring.html")}},
+            QJsonObject{{QStringLiteral("imgUrl"), picture(QStringLiteral("banner-2.png"))},
+                        {QStringLiteral("webUrl"), QStringLiteral("http://127.0.0.1/mall/3001.html")}},
+        };
+        return CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("images"), images}});
+    });
+
+    cloud.addRoute("GET", QStringLiteral("api/mall/coupon/get"), [](const CloudRequest &request) {
+        static const QHash<QString, QString> coupons{{QStringLiteral("3001"), QStringLiteral("TIRRO-30-OFF")},
+                                                     {QStringLiteral("3003"), QStringLiteral("TIRRO-MILK-15")}};
+        const QString coupon = coupons.value(request.queryValue(QStringLiteral("goodsId")));
+        if (coupon.isEmpty())
+            return CloudReply::rc(NotFound);
+        return CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("coupon"), coupon}});
+    });
+
+    cloud.addRoute("GET", QStringLiteral("api/app-image/advert/get"), [picture](const CloudRequest &request) {
+        const QString type = request.queryValue(QStringLiteral("deviceType"));
+        if (type.isNull())
+            return CloudReply::rc(NotFound);
+        QJsonArray images;
+        // Type 1 opens a web page; any other type starts the named work mode.
+        if (type == QLatin1String("3433H")) {
+            images = {QJsonObject{{QStringLiteral("url"), picture(QStringLiteral("banner-1.png"))},
+                                  {QStringLiteral("content"), QStringLiteral("http://127.0.0.1/advert/3433H.html")},
+                                  {QStringLiteral("type"), 1}},
+                      QJsonObject{{QStringLiteral("url"), picture(QStringLiteral("banner-2.png"))},
+                                  {QStringLiteral("content"), QStringLiteral("1001")},
+                                  {QStringLiteral("type"), 2}}};
+        }
+        return CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("images"), images}});
+    });
+}
+
+} // namespace devcloud
