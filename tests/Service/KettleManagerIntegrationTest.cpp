@@ -13,10 +13,8 @@
 #include "Utils/Message/Message.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/SimulatedKettle.h"
-#include "support/CacheFolder.h"
-#include "support/CloudTest.h"
+#include "support/BrokerCloudTest.h"
 #include "support/EventLoop.h"
-#include "support/MosquittoBroker.h"
 #include "support/SignalRecorder.h"
 
 #include <QJsonArray>
@@ -31,26 +29,13 @@ const QString demoEmail = QStringLiteral("demo@example.com");
 const QString demoPassword = QStringLiteral("kettle2024");
 const QString sharedGuid = QStringLiteral("drev3433H200000000001");
 
-class KettleManagerTest : public CloudTest
+class KettleManagerTest : public BrokerCloudTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        CacheFolder::useTemporaryCacheHome();
-        CloudTest::SetUpTestSuite();
-        broker = std::make_unique<MosquittoBroker>();
-        ASSERT_TRUE(broker->start());
-        qputenv("KETTLE_BROKER_HOST", broker->host().toUtf8());
-        qputenv("KETTLE_BROKER_PORT", QByteArray::number(broker->port()));
-        qputenv("KETTLE_BROKER_USER", broker->userName().toUtf8());
-        qputenv("KETTLE_BROKER_PASSWORD", broker->password().toUtf8());
+        BrokerCloudTest::SetUpTestSuite();
         qputenv("KETTLE_APPID_RETRY_MS", "20");
-    }
-
-    static void TearDownTestSuite()
-    {
-        broker.reset();
-        CloudTest::TearDownTestSuite();
     }
 
     void SetUp() override
@@ -60,7 +45,7 @@ protected:
         for (const DeviceEndpoints::Device &device : cloud().devices().devices()) {
             auto kettle = std::make_unique<SimulatedKettle>(
                 device.guid, KettleType::kettleTypeByName(device.type)->abbrName(), device.ownerId);
-            ASSERT_TRUE(kettle->start({broker->host(), broker->port(), broker->userName(), broker->password()}));
+            ASSERT_TRUE(kettle->start({broker().host(), broker().port(), broker().userName(), broker().password()}));
             kettles.insert(device.guid, kettle.get());
             owned.push_back(std::move(kettle));
         }
@@ -102,12 +87,9 @@ protected:
         return list.values().value(0);
     }
 
-    static std::unique_ptr<MosquittoBroker> broker;
     QHash<QString, SimulatedKettle *> kettles;
     std::vector<std::unique_ptr<SimulatedKettle>> owned;
 };
-
-std::unique_ptr<MosquittoBroker> KettleManagerTest::broker;
 
 TEST_F(KettleManagerTest, ColdStartReachesListedAndSubscribedKettles)
 {

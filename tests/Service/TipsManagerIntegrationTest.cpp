@@ -1,11 +1,14 @@
-// The tips feed against the REST stand-in. The kettle models come from a
-// source set per test in place of the registry, which would need a broker.
+// The tips feed against the REST stand-in. Most tests take the kettle models
+// from a source of their own; the last one asks the real registry, which
+// needs a broker. Singletons: CTest runs each test in a process of its own.
 #include "Service/TipsManager.h"
 
 #include "Platform/HttpClient.h"
+#include "Service/KettleManager.h"
 #include "Service/RestRequest.h"
 #include "devcloud/PictureEndpoints.h"
-#include "support/CloudTest.h"
+#include "support/BrokerCloudTest.h"
+#include "support/EventLoop.h"
 
 #include <QUrlQuery>
 
@@ -145,6 +148,35 @@ TEST_F(TipsManagerTest, ARefusedReadIsAnEmptyPageAndATransportFailureAnError)
     ASSERT_TRUE(failed.error());
     EXPECT_EQ(failed.error()->domain, HttpClient::ErrorDomain);
     EXPECT_EQ(failed.error()->code, HttpClient::BadStatus);
+}
+
+class TipsRegistryTest : public BrokerCloudTest
+{
+protected:
+    static KettlePtr kettle(const QString &guid)
+    {
+        auto kettle = std::make_shared<Kettle>();
+        kettle->setGuid(guid);
+        return kettle;
+    }
+};
+
+TEST_F(TipsRegistryTest, TheModelsAreThoseTheRegistryHasMetInItsOrder)
+{
+    KettleManager &registry = KettleManager::defaultInstance();
+    ASSERT_TRUE(waitUntil([&] { return registry.isChannelOpen(); }));
+    run(TipsManager::defaultInstance().rac_hasNewTipsAfterDate(afterAll));
+    registry.addKettle(kettle(QStringLiteral("drev3433H100000000002")));
+    registry.addKettle(kettle(QStringLiteral("drev3402H100000000005")));
+    registry.addKettle(kettle(QStringLiteral("drev3433H100000000009")));
+    run(TipsManager::defaultInstance().rac_hasNewTipsAfterDate(afterAll));
+
+    const QList<devcloud::CloudRequest> requests = cloud().requestsTo("api/tip/hasnew");
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_TRUE(requests[0].query.hasQueryItem("deviceTypes"));
+    EXPECT_EQ(requests[0].queryValue("deviceTypes"), "");
+    EXPECT_EQ(requests[1].queryValue("deviceTypes"), "3433H,3402H");
+    registry.removeAllKettle();
 }
 
 } // namespace

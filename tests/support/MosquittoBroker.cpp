@@ -106,6 +106,14 @@ void MosquittoBroker::configure(MqttPort &port) const
     port.setPassword(m_password);
 }
 
+void MosquittoBroker::useForApplication() const
+{
+    qputenv("KETTLE_BROKER_HOST", host().toUtf8());
+    qputenv("KETTLE_BROKER_PORT", QByteArray::number(m_port));
+    qputenv("KETTLE_BROKER_USER", m_userName.toUtf8());
+    qputenv("KETTLE_BROKER_PASSWORD", m_password.toUtf8());
+}
+
 QString MosquittoBroker::log() const
 {
     QFile file(m_dir.filePath(QStringLiteral("mosquitto.log")));

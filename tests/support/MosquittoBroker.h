@@ -31,6 +31,8 @@ public:
     QString password() const { return m_password; }
     // Points the port at this broker with its credentials.
     void configure(MqttPort &port) const;
+    // Points the application's broker settings (KETTLE_BROKER_*) at this broker.
+    void useForApplication() const;
     // The broker's log so far (connections, subscriptions, publications).
     QString log() const;
 
