@@ -55,6 +55,10 @@ void TcpClient::setHostNamePort(const QString &hostName, quint64 port)
 bool TcpClient::open()
 {
     setIsOpen(true);
+    // Opened again while a close still sends its last bytes: give them up
+    // (the socket is dropped and reported) and start afresh.
+    if (m_socket && m_socket->state() == QAbstractSocket::ClosingState)
+        m_socket->abort();
     // A socket is kept only while it connects or is connected.
     if (m_socket)
         return true;

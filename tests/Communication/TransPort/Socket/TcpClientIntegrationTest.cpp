@@ -113,6 +113,23 @@ TEST_F(TcpClientTest, CloseDisconnectsAfterSendingWhatIsQueued)
     EXPECT_EQ(recorder.connects, 1);
 }
 
+TEST_F(TcpClientTest, OpenRightAfterCloseConnectsAgain)
+{
+    LoopbackServer server;
+    ASSERT_TRUE(server.listen());
+    client.setHostNamePort(QStringLiteral("127.0.0.1"), server.port());
+    ASSERT_TRUE(client.open());
+    ASSERT_TRUE(waitUntil([&] { return recorder.connects == 1; }));
+
+    // Still held by the socket when it is closed, so the close is not over.
+    EXPECT_TRUE(client.write(PortData{QByteArray(1 << 20, 'x'), {}}));
+    client.close();
+    ASSERT_TRUE(client.open());
+    ASSERT_TRUE(waitUntil([&] { return recorder.connects == 2; }));
+    EXPECT_EQ(recorder.disconnects, 1);
+    EXPECT_TRUE(client.connected());
+}
+
 TEST_F(TcpClientTest, WithAutoReconnectItRetriesUntilConnectedAndAfterALostConnection)
 {
     // A port that nothing listens on yet.
