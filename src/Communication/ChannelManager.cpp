@@ -1,8 +1,11 @@
 #include "Communication/ChannelManager.h"
 
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
+#include "Communication/Packet/Drev/DrevPacketHandler.h"
 #include "Communication/Packet/PacketHandler.h"
 #include "Communication/TransPort/Mqtt/MqttPort.h"
+#include "Communication/TransPort/Socket/TcpClient.h"
+#include "Communication/TransPort/Socket/UdpSocket.h"
 #include "Platform/PropertyList.h"
 
 #include <QLoggingCategory>
@@ -17,11 +20,14 @@ namespace {
 // The classes a channel type may name, by class name.
 const QHash<QString, std::function<std::shared_ptr<TransPort>()>> transportFactories{
     {QStringLiteral("MqttPort"), [] { return std::make_shared<MqttPort>(); }},
+    {QStringLiteral("TcpClient"), [] { return std::make_shared<TcpClient>(); }},
+    {QStringLiteral("UdpSocket"), [] { return std::make_shared<UdpSocket>(); }},
 };
 
 const QHash<QString, std::function<std::shared_ptr<PacketHandler>()>> packetHandlerFactories{
     {QStringLiteral("PacketHandler"), [] { return std::make_shared<PacketHandler>(); }},
     {QStringLiteral("DrevMqttPacketHandler"), [] { return std::make_shared<DrevMqttPacketHandler>(); }},
+    {QStringLiteral("DrevPacketHandler"), [] { return std::make_shared<DrevPacketHandler>(); }},
 };
 
 } // namespace

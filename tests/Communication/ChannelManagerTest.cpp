@@ -64,7 +64,8 @@ TEST_F(ChannelManagerTest, BuildsAChannelFromATypeWithItsProperties)
 TEST_F(ChannelManagerTest, ATypeOrClassItCannotBuildRegistersNothing)
 {
     manager.initChannelType("A", "no_such_type");
-    manager.initChannelType("B", "tcp_text"); // no TcpClient class here
+    manager.initChannelTransportNameTransportParamsPacketHandlerNamePacketParams("B", "SerialPort", {},
+                                                                                 "DrevPacketHandler", {});
     manager.initChannelTransportNameTransportParamsPacketHandlerNamePacketParams("C", "MqttPort", {}, "Nope", {});
     EXPECT_FALSE(manager.getChannelById("A"));
     EXPECT_FALSE(manager.getChannelById("B"));
