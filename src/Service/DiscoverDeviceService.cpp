@@ -125,7 +125,7 @@ Signal<QString> DiscoverDeviceService::deviceConfigNotifies(const QString &chann
                 if (main.isCurrent())
                     subscriber.sendNext(*guid);
                 else
-                    main.schedule([subscriber, guid = *guid] { subscriber.sendNext(guid); });
+                    subscriber.add(main.schedule([subscriber, guid = *guid] { subscriber.sendNext(guid); }));
             },
             ReceivePacketMessage);
         subscriber.add(Disposable([observer] { Message::removeObserverName(observer.get(), ReceivePacketMessage); }));
