@@ -10,6 +10,7 @@
 #include "Platform/KeyValueCache.h"
 #include "Service/CacheManager.h"
 #include "Service/DeviceGuid.h"
+#include "Service/DiscoverDeviceService.h"
 #include "Service/RestReply.h"
 #include "Service/RestRequest.h"
 #include "Service/User.h"
@@ -132,7 +133,7 @@ Signal<Unit> KettleManager::rac_openDeviceChannel()
 
         return Signal<Unit>([this](const Subscriber<Unit> &subscriber) {
             ChannelManager::defaultInstance().openChannelCallback(DeviceChannel, [this, subscriber] {
-                m_channel->subscribeTopic(QStringLiteral("/n/%1/%2").arg(AppType, *m_appId));
+                m_channel->subscribeTopic(notifyTopic());
                 Message::addObserverSelectorName(
                     this, [this](const Notification &notification) { receivePackage(notification); },
                     QStringLiteral("ReceivePacket"));
@@ -281,6 +282,33 @@ Signal<std::optional<QJsonArray>> KettleManager::rac_readOwnerKettles()
         return RestReply::rc(reply) == 0 ? std::optional<QJsonArray>(reply.value(QStringLiteral("devices")).toArray())
                                          : std::nullopt;
     });
+}
+
+Signal<std::optional<QString>> KettleManager::rac_discoverKettleByTypeWithSsidAndPasswordAndTimeOut(
+    qint32 type, const QString &ssid, const QString &password, double timeout)
+{
+    return DiscoverDeviceService::rac_discover([this, type, ssid, password, timeout] {
+        // Before the notify topic is subscribed no announcement could be
+        // heard: the run is refused for want of an app id.
+        const QString appId = m_channelOpen ? m_appId.value_or(QString()) : QString();
+        auto service = std::make_shared<DiscoverDeviceService>(
+            DiscoverDeviceService::deviceConfigNotifies(DeviceChannel, notifyTopic()),
+            ChannelManager::defaultInstance(), DiscoverDeviceService::Environment{});
+        service->setDiscoverType(type);
+        service->setWifiSsid(ssid);
+        service->setWifiPassword(password);
+        service->setAppType(AppType);
+        service->setAppId(appId);
+        const QVariant userId = RestRequest::currentUserId();
+        service->setUserId(userId.isValid() ? std::optional<qint64>(userId.toLongLong()) : std::nullopt);
+        service->setDiscoverTimeout(timeout);
+        return service;
+    });
+}
+
+QString KettleManager::notifyTopic() const
+{
+    return QStringLiteral("/n/%1/%2").arg(AppType, m_appId.value_or(QString()));
 }
 
 QList<KettlePtr> KettleManager::getNoDeleteKettles() const

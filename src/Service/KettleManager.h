@@ -44,6 +44,14 @@ public:
     Signal<bool> rac_deleteKettle(const KettlePtr &kettle);
     // The guids of the kettles the user owns, or none.
     Signal<std::optional<QJsonArray>> rac_readOwnerKettles();
+    // One Wi-Fi setup of a new kettle while subscribed (type 0 EasyLink, 1
+    // the kettle's access point) with this installation's identity: the guid
+    // the kettle announced, or none after timeout seconds. Settings that
+    // cannot be sent, or a channel not open yet, fail at once.
+    Signal<std::optional<QString>> rac_discoverKettleByTypeWithSsidAndPasswordAndTimeOut(qint32 type,
+                                                                                         const QString &ssid,
+                                                                                         const QString &password,
+                                                                                         double timeout);
 
     // --- the list ---
     QList<KettlePtr> getAllKettles() const { return m_kettles; }
@@ -92,6 +100,8 @@ private:
     // waiting longer each time.
     void openDeviceChannelWhenPossible();
     void receivePackage(const Notification &notification);
+    // Where kettles announce themselves to this installation.
+    QString notifyTopic() const;
     Signal<KettlePtr> withOwnerName(const KettlePtr &kettle);
     KettlePtr kettleFromDevice(const QJsonObject &device) const;
     bool isSignedInOwner(const KettlePtr &kettle) const;

@@ -45,7 +45,8 @@ void LogCapture::handle(QtMsgType type, const QMessageLogContext &context, const
     QtMessageHandler previous;
     {
         QMutexLocker lock(&mutex);
-        if (context.category && capturedCategory == QLatin1String(context.category))
+        if (capturedCategory == LogCapture::everyCategory
+            || (context.category && capturedCategory == QLatin1String(context.category)))
             capturedLines.append(message);
         previous = previousHandler;
     }

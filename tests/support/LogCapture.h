@@ -9,6 +9,9 @@
 class LogCapture
 {
 public:
+    // The category that records the lines of every category.
+    static inline const QString everyCategory = QStringLiteral("*");
+
     explicit LogCapture(const QString &category);
     ~LogCapture();
     LogCapture(const LogCapture &) = delete;

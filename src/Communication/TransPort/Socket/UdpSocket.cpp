@@ -4,6 +4,7 @@
 #include "Communication/TransPort/TransportDelegate.h"
 #include "Utils/CKKit/CKCategory/AutoConvertValue.h"
 
+#include <QHostInfo>
 #include <QLoggingCategory>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
@@ -14,6 +15,8 @@ UdpSocket::UdpSocket() = default;
 
 UdpSocket::~UdpSocket()
 {
+    if (m_lookupId >= 0)
+        QHostInfo::abortHostLookup(m_lookupId);
     if (m_socket)
         QObject::disconnect(m_socket, nullptr, &m_context, nullptr);
 }
@@ -61,6 +64,12 @@ bool UdpSocket::open()
 bool UdpSocket::close()
 {
     setIsOpen(false);
+    if (m_lookupId >= 0) {
+        QHostInfo::abortHostLookup(m_lookupId);
+        m_lookupId = -1;
+    }
+    m_waiting.clear();
+    m_addresses.clear();
     if (!m_socket)
         return true;
     QUdpSocket *socket = m_socket;
@@ -76,10 +85,60 @@ bool UdpSocket::close()
 
 bool UdpSocket::write(const PortData &data)
 {
-    const QHostAddress address(m_remoteHost);
-    if (!m_socket || address.isNull())
+    if (!m_socket || m_remoteHost.isEmpty())
         return false;
-    return m_socket->writeDatagram(data.data, address, quint16(m_remotePort)) == data.data.size();
+    const quint16 port = quint16(m_remotePort);
+    const QHostAddress address(m_remoteHost);
+    // Behind datagrams that wait for a name, a datagram to an address waits
+    // too, so that they leave in the order they were written.
+    if (!address.isNull() && m_waiting.empty())
+        return send(data.data, address, port);
+    m_waiting.push_back(Waiting{m_remoteHost, port, data.data});
+    sendWaiting();
+    return true;
+}
+
+bool UdpSocket::send(const QByteArray &data, const QHostAddress &address, quint16 port)
+{
+    return m_socket && m_socket->writeDatagram(data, address, port) == data.size();
+}
+
+void UdpSocket::sendWaiting()
+{
+    while (!m_waiting.empty() && m_lookupId < 0) {
+        const Waiting &front = m_waiting.front();
+        QHostAddress address(front.host);
+        if (address.isNull()) {
+            const auto known = m_addresses.constFind(front.host);
+            if (known == m_addresses.cend()) {
+                const QString host = front.host;
+                m_lookupId = QHostInfo::lookupHost(host, &m_context,
+                                                   [this, host](const QHostInfo &info) { onLookedUp(host, info); });
+                return;
+            }
+            address = *known;
+        }
+        if (!address.isNull() && !send(front.data, address, front.port))
+            qCWarning(lcUdp) << "UDP datagram to" << front.host << "not sent:"
+                             << (m_socket ? m_socket->errorString() : QStringLiteral("closed"));
+        m_waiting.pop_front();
+    }
+}
+
+void UdpSocket::onLookedUp(const QString &host, const QHostInfo &info)
+{
+    m_lookupId = -1;
+    QHostAddress found;
+    for (const QHostAddress &address : info.addresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+            found = address;
+            break;
+        }
+    }
+    if (found.isNull())
+        qCWarning(lcUdp) << "No IPv4 address for" << host << "- dropping its datagrams:" << info.errorString();
+    m_addresses.insert(host, found);
+    sendWaiting();
 }
 
 quint16 UdpSocket::boundPort() const

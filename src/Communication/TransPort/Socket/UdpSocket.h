@@ -2,19 +2,30 @@
 
 #include "Communication/TransPort/TransPort.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <deque>
+
+class QHostInfo;
 class QUdpSocket;
 
 // A UDP transport on a QUdpSocket of the thread that creates it (the main
 // thread), where it also reports. It sends each unit as one datagram to
-// remoteHost (an address, not a name) and remotePort, and reports every
-// datagram it receives. With the property "isGroupcast" it binds localPort
-// and joins the multicast group remoteHost; otherwise it binds a port of the
-// system's choice. Broadcast needs no step of its own: Qt enables it on every
-// UDP socket.
+// remoteHost and remotePort, and reports every datagram it receives. With the
+// property "isGroupcast" it binds localPort and joins the multicast group
+// remoteHost; otherwise it binds a port of the system's choice. Broadcast
+// needs no step of its own: Qt enables it on every UDP socket.
+//
+// remoteHost may be a dotted address or a host name. A name is looked up
+// without blocking; datagrams written meanwhile wait, in order, and leave
+// once it is known (to its first IPv4 address, as the socket is IPv4). A
+// name that cannot be looked up drops its waiting datagrams with a warning.
+// Answers are kept while the socket is open.
 class UdpSocket : public TransPort
 {
 public:
@@ -27,10 +38,11 @@ public:
 
     // Connected once the socket is bound; false when it cannot bind.
     bool open() override;
-    // Closes the socket and reports the disconnection.
+    // Closes the socket, drops datagrams still waiting for a name and
+    // reports the disconnection.
     bool close() override;
-    // False without a socket, with a remoteHost that is not an address, or
-    // when the datagram is not sent whole.
+    // False without a socket or remoteHost, or when a datagram to an address
+    // is not sent whole; true once sent, or taken to wait for its name.
     bool write(const PortData &data) override;
 
     QString remoteHost() const { return m_remoteHost; }
@@ -44,12 +56,28 @@ public:
     quint16 boundPort() const;
 
 private:
+    struct Waiting
+    {
+        QString host;
+        quint16 port = 0;
+        QByteArray data;
+    };
+
+    bool send(const QByteArray &data, const QHostAddress &address, quint16 port);
+    // Sends what waits at the front of the queue while its name is known and
+    // starts looking up the next unknown one.
+    void sendWaiting();
+    void onLookedUp(const QString &host, const QHostInfo &info);
     void onReadyRead();
 
     QString m_remoteHost;
     quint64 m_remotePort = 0;
     quint64 m_localPort = 0;
     QPointer<QUdpSocket> m_socket;
-    // Parent of the socket and the context of its signals.
+    // Looked-up names; a null address for a name that has none.
+    QHash<QString, QHostAddress> m_addresses;
+    std::deque<Waiting> m_waiting;
+    int m_lookupId = -1;
+    // Parent of the socket and the context of its signals and look-ups.
     QObject m_context;
 };
