@@ -3,6 +3,7 @@
 #include "devcloud/AccountEndpoints.h"
 #include "devcloud/AppIdEndpoints.h"
 #include "devcloud/DeviceEndpoints.h"
+#include "devcloud/ModeEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
 #include "devcloud/StoreEndpoints.h"
 #include "devcloud/StoreLookupEndpoints.h"
@@ -60,6 +61,7 @@ DevCloud::DevCloud(QObject *parent) : QObject(parent), m_server(std::make_unique
     m_devices = devices.get();
     m_families.push_back(std::move(devices));
     m_families.push_back(std::make_unique<TipEndpoints>(*this));
+    m_families.push_back(std::make_unique<ModeEndpoints>(*this));
     m_families.push_back(std::make_unique<StoreEndpoints>(*this));
     m_families.push_back(std::make_unique<StoreLookupEndpoints>(*this));
 }
