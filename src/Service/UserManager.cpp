@@ -148,10 +148,12 @@ Signal<std::shared_ptr<User>> UserManager::rac_loginWithLastLogin()
         if (type != 0)
             return rac_loginByThirdTypeAccountNickNameFigureUrl(type, user->account(), user->nickName(),
                                                                 user->figureUrl());
-        const std::optional<QByteArray> digest = SecretStore::defaultStore().read(loginPasswordKey);
-        if (!digest)
-            return Signal<std::shared_ptr<User>>::error(loginRefused(0));
-        return loginWithAccountDigest(*user->account(), QString::fromLatin1(*digest), std::nullopt);
+        return SecretStore::defaultStore().rac_read(loginPasswordKey).flattenMap(
+            [this, account = *user->account()](const std::optional<QByteArray> &digest) {
+                if (!digest)
+                    return Signal<std::shared_ptr<User>>::error(loginRefused(0));
+                return loginWithAccountDigest(account, QString::fromLatin1(*digest), std::nullopt);
+            });
     });
 }
 
@@ -318,10 +320,11 @@ void UserManager::saveLoginUserLoginType(const User &user, int type, const std::
     cache.setObjectForKey(user.archive(), loginUserKey);
     if (type == 0)
         cache.setObjectForKey(wire(user.account()), loginAccountKey);
+    // Queued behind earlier secret work and before later reads of it.
     if (passwordDigest)
-        SecretStore::defaultStore().write(loginPasswordKey, passwordDigest->toLatin1());
+        SecretStore::defaultStore().rac_write(loginPasswordKey, passwordDigest->toLatin1()).subscribe();
     else
-        SecretStore::defaultStore().remove(loginPasswordKey);
+        SecretStore::defaultStore().rac_remove(loginPasswordKey).subscribe();
 }
 
 void UserManager::forgetLastLogin()
@@ -329,7 +332,7 @@ void UserManager::forgetLastLogin()
     KeyValueCache &cache = dataCache();
     cache.removeObjectForKey(loginUserKey);
     cache.removeObjectForKey(loginTypeKey);
-    SecretStore::defaultStore().remove(loginPasswordKey);
+    SecretStore::defaultStore().rac_remove(loginPasswordKey).subscribe();
 }
 
 void UserManager::rememberChangedPassword()
@@ -339,7 +342,7 @@ void UserManager::rememberChangedPassword()
     if (!m_currentUser || m_loginType != 0 || lastLoginType() != 0 || !remembered
         || remembered->account() != m_currentUser->account() || !m_currentUser->password())
         return;
-    SecretStore::defaultStore().write(loginPasswordKey, m_currentUser->password()->toLatin1());
+    SecretStore::defaultStore().rac_write(loginPasswordKey, m_currentUser->password()->toLatin1()).subscribe();
 }
 
 void UserManager::saveCookie(const HttpResponse &response)

@@ -7,6 +7,7 @@
 #include "Utils/Categories/StringMabrel.h"
 #include "support/AccountCloud.h"
 #include "support/EventLoop.h"
+#include "support/SignalRecorder.h"
 
 #include <QDirIterator>
 #include <QNetworkCookie>
@@ -24,7 +25,9 @@ UserManager &manager()
 
 std::optional<QByteArray> rememberedCredential()
 {
-    return SecretStore::defaultStore().read("LoginPassword");
+    SignalRecorder<std::optional<QByteArray>> read(SecretStore::defaultStore().rac_read("LoginPassword"));
+    EXPECT_TRUE(read.waitForEnd() && read.values().size() == 1) << "the secret store answers once";
+    return read.values().isEmpty() ? std::nullopt : read.values().first();
 }
 
 // Every byte the data cache keeps on disk.

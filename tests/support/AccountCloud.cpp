@@ -5,6 +5,7 @@
 #include "Service/CacheManager.h"
 #include "Service/UserManager.h"
 #include "support/EventLoop.h"
+#include "support/SignalRecorder.h"
 
 #include <QLoggingCategory>
 #include <QSettings>
@@ -47,7 +48,7 @@ void AccountCloud::SetUp()
     KeyValueCache &cache = *CacheManager::sharedManager()->dataCache();
     for (const char *key : {"LoginUser", "LoginType", "LoginAccount"})
         cache.removeObjectForKey(key);
-    SecretStore::defaultStore().remove("LoginPassword");
+    SignalRecorder<Unit>(SecretStore::defaultStore().rac_remove("LoginPassword")).waitForEnd();
     QSettings().remove("token");
     {
         std::lock_guard lock(loggedMutex);
