@@ -1,7 +1,8 @@
 #include "AppDelegate.h"
 
-#include "Service/KettleManager.h"
+#include "Service/AppServices.h"
 
+#include <QStandardPaths>
 #include <QWidget>
 
 AppDelegate::AppDelegate() = default;
@@ -9,8 +10,10 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    m_services = std::make_unique<AppServices>(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    m_services->start();
     // The registry opens the device channel at once, before any login.
-    KettleManager::defaultInstance();
+    m_services->kettles().start();
 
     // A phone-sized window: the screens are laid out for 320x568 points.
     m_window = std::make_unique<QWidget>();

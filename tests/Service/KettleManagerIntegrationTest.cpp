@@ -1,13 +1,13 @@
 // The kettle registry against a real broker, the REST stand-in and the
-// simulated kettles. The registry is a process-wide singleton that starts
-// its channel when first used, so each test runs in a process of its own
-// (as CTest runs them) and starts cold: empty cache, no app id.
+// simulated kettles. Each test has services of its own and starts cold:
+// empty cache, no app id, the registry started by the test.
 #include "Communication/MqttChannel.h"
 #include "Communication/Packet/Packet.h"
 #include "Communication/TransPort/Mqtt/MqttPort.h"
 #include "Platform/KeyValueCache.h"
 #include "Service/CacheManager.h"
 #include "Service/KettleManager.h"
+#include "Service/NetworkManager.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
 #include "Utils/Message/Message.h"
@@ -40,7 +40,7 @@ protected:
 
     void SetUp() override
     {
-        CloudTest::SetUp();
+        BrokerCloudTest::SetUp();
         // One simulated kettle for every kettle the stand-in knows.
         for (const DeviceEndpoints::Device &device : cloud().devices().devices()) {
             auto kettle = std::make_unique<SimulatedKettle>(
@@ -54,11 +54,32 @@ protected:
         }));
     }
 
-    static KettleManager &openRegistry()
+    void TearDown() override
     {
-        KettleManager &registry = KettleManager::defaultInstance();
+        // The test's subscriptions end before the registry they follow.
+        subscriptions.dispose();
+        BrokerCloudTest::TearDown();
+    }
+
+    KettleManager &startRegistry()
+    {
+        KettleManager &registry = services().kettles();
+        registry.start();
+        return registry;
+    }
+
+    KettleManager &openRegistry()
+    {
+        KettleManager &registry = startRegistry();
         EXPECT_TRUE(waitUntil([&] { return registry.isChannelOpen(); }));
         return registry;
+    }
+
+    // Follows a subject of the registry until the test ends.
+    template<class T, class Next>
+    void follow(const Subject<T> &subject, Next next)
+    {
+        subscriptions.add(subject.signal().subscribe(next));
     }
 
     template<class T>
@@ -89,43 +110,61 @@ protected:
 
     QHash<QString, SimulatedKettle *> kettles;
     std::vector<std::unique_ptr<SimulatedKettle>> owned;
+    Disposable subscriptions;
+};
+
+// Packets nobody waits for, as the application sees them, while it lives.
+class UnsolicitedPackets
+{
+public:
+    UnsolicitedPackets()
+    {
+        Message::addObserverSelectorName(
+            this,
+            [this](const Notification &notification) {
+                if (const auto message = Message::instanceFromNotification(notification))
+                    packets.append(message->paramValueForKey(QStringLiteral("packet")).value<std::shared_ptr<Packet>>());
+            },
+            QStringLiteral("ReceivePacket"));
+    }
+    ~UnsolicitedPackets() { Message::removeObserverName(this, QStringLiteral("ReceivePacket")); }
+    UnsolicitedPackets(const UnsolicitedPackets &) = delete;
+    UnsolicitedPackets &operator=(const UnsolicitedPackets &) = delete;
+
+    QList<std::shared_ptr<Packet>> packets;
 };
 
 TEST_F(KettleManagerTest, ColdStartReachesListedAndSubscribedKettles)
 {
-    // Packets nobody waits for, as the application sees them.
-    QList<std::shared_ptr<Packet>> unsolicited;
-    Message::addObserverSelectorName(
-        &unsolicited,
-        [&unsolicited](const Notification &notification) {
-            if (const auto message = Message::instanceFromNotification(notification))
-                unsolicited.append(message->paramValueForKey(QStringLiteral("packet")).value<std::shared_ptr<Packet>>());
-        },
-        QStringLiteral("ReceivePacket"));
-
+    {
+        KettleManager &registry = services().kettles();
+        EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/appid/get")).isEmpty()) << "nothing before start()";
+        EXPECT_FALSE(registry.channel());
+    }
+    std::optional<UnsolicitedPackets> unsolicited(std::in_place);
     KettleManager &registry = openRegistry();
     ASSERT_TRUE(registry.appId());
     const QString appId = *registry.appId();
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/appid/get")).size(), 1);
-    EXPECT_EQ(CacheManager::sharedManager()->dataCache()->objectForKey(QStringLiteral("AppId")).toString(), appId);
+    EXPECT_EQ(services().cache().dataCache()->objectForKey(QStringLiteral("AppId")).toString(), appId);
     EXPECT_EQ(std::static_pointer_cast<MqttPort>(registry.channel()->transport())->clientId(), appId);
 
     // The notify topic is subscribed at the broker: an announcement arrives
     // (announced until the broker has confirmed the subscription).
     ASSERT_TRUE(waitUntil([&] {
         kettles.value(sharedGuid)->announce(appId);
-        return !unsolicited.isEmpty();
+        return !unsolicited->packets.isEmpty();
     }));
-    EXPECT_EQ(unsolicited.first()->paramIdentifierForAlias(QStringLiteral("20201")), sharedGuid);
-    Message::removeObserverName(&unsolicited, QStringLiteral("ReceivePacket"));
+    EXPECT_EQ(unsolicited->packets.first()->paramIdentifierForAlias(QStringLiteral("20201")), sharedGuid);
+    unsolicited.reset();
 
     signIn(demoMobile);
     QStringList typesAdded;
     QList<KettlePtr> currents;
     bool loaded = false;
-    registry.sigKettleTypeAdded().signal().subscribe([&](const QString &type) { typesAdded.append(type); });
-    registry.sigCurrentKettleChanged().signal().subscribe([&](const KettlePtr &k) { currents.append(k); });
-    registry.sigKettlesLoaded().signal().subscribe({}, {}, [&] { loaded = true; });
+    follow(registry.sigKettleTypeAdded(), [&](const QString &type) { typesAdded.append(type); });
+    follow(registry.sigCurrentKettleChanged(), [&](const KettlePtr &k) { currents.append(k); });
+    subscriptions.add(registry.sigKettlesLoaded().signal().subscribe({}, {}, [&] { loaded = true; }));
 
     const QList<KettlePtr> read = readList(registry);
     EXPECT_EQ(read.size(), 6);
@@ -155,7 +194,7 @@ TEST_F(KettleManagerTest, ColdStartReachesListedAndSubscribedKettles)
 
 TEST_F(KettleManagerTest, CachedAppIdIsNotRequested)
 {
-    CacheManager::sharedManager()->dataCache()->setObjectForKey(QStringLiteral("cached-id-1"), QStringLiteral("AppId"));
+    services().cache().dataCache()->setObjectForKey(QStringLiteral("cached-id-1"), QStringLiteral("AppId"));
     KettleManager &registry = openRegistry();
     EXPECT_EQ(registry.appId(), QStringLiteral("cached-id-1"));
     EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/appid/get")).isEmpty());
@@ -172,7 +211,7 @@ TEST_F(KettleManagerTest, AppIdAskedAgainUntilUsableThenChannelOpens)
     failure.body = "down";
     cloud().replyWith(QStringLiteral("api/appid/get"), failure);
 
-    KettleManager &registry = KettleManager::defaultInstance();
+    KettleManager &registry = startRegistry();
     // While the service refuses, no channel (and no empty client id) exists.
     ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(QStringLiteral("api/appid/get")).size() >= 3; }));
     EXPECT_NE(registry.appId(), std::optional<QString>(QStringLiteral("x/#")));
@@ -187,7 +226,7 @@ TEST_F(KettleManagerTest, AppIdAskedAgainUntilUsableThenChannelOpens)
 TEST_F(KettleManagerTest, KettlesListedBeforeTheAppIdBecomeReachable)
 {
     cloud().forceRc(QStringLiteral("api/appid/get"), 7);
-    KettleManager &registry = KettleManager::defaultInstance();
+    KettleManager &registry = startRegistry();
     signIn(demoMobile);
     // The list is read while the app id is still missing.
     readList(registry);
@@ -215,7 +254,7 @@ TEST_F(KettleManagerTest, ListSkipsUnknownModelsAndMalformedGuids)
     cloud().replyWith(QStringLiteral("api/device/get"),
                       devcloud::CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("devices"), devices}}));
     QStringList typesAdded;
-    registry.sigKettleTypeAdded().signal().subscribe([&](const QString &type) { typesAdded.append(type); });
+    follow(registry.sigKettleTypeAdded(), [&](const QString &type) { typesAdded.append(type); });
 
     readList(registry);
     QStringList guids;
@@ -232,7 +271,7 @@ TEST_F(KettleManagerTest, ListSkipsUnknownModelsAndMalformedGuids)
 
     // A refused list leaves the registry empty and announces nothing.
     int changes = 0;
-    registry.sigKettlesChanged().signal().subscribe([&](const Unit &) { ++changes; });
+    follow(registry.sigKettlesChanged(), [&](const Unit &) { ++changes; });
     cloud().forceRc(QStringLiteral("api/device/get"), 1001);
     const auto refused = run(registry.rac_readAllKettle());
     EXPECT_TRUE(refused.completed());
@@ -276,7 +315,7 @@ TEST_F(KettleManagerTest, ShareAddByShareCodeControllersUnshareAndDelete)
     EXPECT_EQ(added->ownerName(), QStringLiteral("Demo(demo@example.com)"));
     EXPECT_FALSE(registry.containsKettle(added)) << "looking up does not add";
     int changes = 0;
-    registry.sigKettlesChanged().signal().subscribe([&](const Unit &) { ++changes; });
+    follow(registry.sigKettlesChanged(), [&](const Unit &) { ++changes; });
     EXPECT_EQ(run(registry.rac_addKettleIsOwner(added, false)).values(), QList<qint64>{0});
     const QJsonObject addBody = cloud().requestsTo(QStringLiteral("api/device/add")).last().json();
     EXPECT_EQ(addBody.value("isOwner"), QJsonValue(false));

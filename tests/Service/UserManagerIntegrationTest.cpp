@@ -11,7 +11,6 @@
 #include <QDirIterator>
 #include <QNetworkCookie>
 #include <QSignalSpy>
-#include <QStandardPaths>
 
 namespace {
 
@@ -28,11 +27,11 @@ std::optional<QByteArray> rememberedCredential()
 }
 
 // Every byte the data cache keeps on disk.
-QByteArray cacheFiles()
+// Every byte the data cache below folder has written.
+QByteArray cacheFiles(const QString &folder)
 {
     QByteArray all;
-    QDirIterator files(QStandardPaths::writableLocation(QStandardPaths::CacheLocation), QDir::Files,
-                       QDirIterator::Subdirectories);
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
         if (file.open(QIODevice::ReadOnly))
@@ -82,7 +81,7 @@ TEST_F(AccountCloud, OwnAccountLoginSignsInRemembersAndKeepsTheSession)
     EXPECT_EQ(manager().lastLoginType(), 0);
     EXPECT_EQ(manager().lastLoginAccount(), demoMobile);
     EXPECT_EQ(rememberedCredential(), StringMabrel::md5(demoPassword).toLatin1());
-    const QByteArray onDisk = cacheFiles();
+    const QByteArray onDisk = cacheFiles(services().folder());
     EXPECT_FALSE(onDisk.isEmpty());
     EXPECT_FALSE(onDisk.contains(demoPassword.toUtf8()));
     EXPECT_FALSE(onDisk.contains(StringMabrel::md5(demoPassword).toLatin1()));

@@ -1,8 +1,6 @@
 #include "support/AccountCloud.h"
 
 #include "Platform/SecretStore.h"
-#include "Platform/KeyValueCache.h"
-#include "Service/CacheManager.h"
 #include "Service/UserManager.h"
 #include "support/EventLoop.h"
 
@@ -42,11 +40,8 @@ void AccountCloud::SetUpTestSuite()
 
 void AccountCloud::SetUp()
 {
+    // Fresh services: nobody signed in, an empty data cache.
     CloudTest::SetUp();
-    UserManager::defaultInstance().setCurrentUser(nullptr);
-    KeyValueCache &cache = *CacheManager::sharedManager()->dataCache();
-    for (const char *key : {"LoginUser", "LoginType", "LoginAccount"})
-        cache.removeObjectForKey(key);
     SecretStore::defaultStore().remove("LoginPassword");
     QSettings().remove("token");
     {
@@ -66,8 +61,11 @@ QString AccountCloud::loggedText()
 void AccountCloud::TearDown()
 {
     qInstallMessageHandler(nullptr);
-    std::lock_guard lock(loggedMutex);
-    QLoggingCategory::setFilterRules(QString());
+    {
+        std::lock_guard lock(loggedMutex);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    CloudTest::TearDown();
 }
 
 std::shared_ptr<User> AccountCloud::signIn(const QString &account, const QString &password)

@@ -39,6 +39,13 @@ void CloudTest::TearDownTestSuite()
 void CloudTest::SetUp()
 {
     cloud().clearRequests();
+    cloud().clearScripts();
+    m_services = std::make_unique<TestServices>();
+}
+
+void CloudTest::TearDown()
+{
+    m_services.reset();
 }
 
 devcloud::DevCloud &CloudTest::cloud()

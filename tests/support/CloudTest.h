@@ -2,6 +2,7 @@
 
 #include "devcloud/DevCloud.h"
 #include "support/SignalRecorder.h"
+#include "support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,21 @@
 
 // Base of test suites that talk to the REST stand-in: starts one DevCloud per
 // suite on a free loopback port, points the application's REST base address
-// (KETTLE_REST_BASE_URL) at it, forgets the requests of earlier tests and
-// gives the process private data and cache folders (cookies, data cache).
+// (KETTLE_REST_BASE_URL) at it, forgets the requests and unused scripts of
+// earlier tests and
+// gives the process a private data folder (cookies). Each test gets the
+// application's services of its own (TestServices: a fresh data cache,
+// nobody signed in, the registry not started), built after the base address
+// is set and gone when the test ends.
 class CloudTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;
+    void TearDown() override;
+
+    TestServices &services() { return *m_services; }
 
     static devcloud::DevCloud &cloud();
 
@@ -28,6 +36,9 @@ protected:
         EXPECT_TRUE(recorder.waitForEnd());
         return recorder;
     }
+
+private:
+    std::unique_ptr<TestServices> m_services;
 };
 
 // Points the process's data folder (XDG_DATA_HOME) at a temporary folder,
