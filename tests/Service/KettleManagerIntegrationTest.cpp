@@ -12,9 +12,11 @@
 #include "Service/UserManager.h"
 #include "Utils/Message/Message.h"
 #include "devcloud/DeviceEndpoints.h"
+#include "devcloud/KettleWire.h"
 #include "devcloud/SimulatedKettle.h"
 #include "support/BrokerCloudTest.h"
 #include "support/EventLoop.h"
+#include "support/MqttTestClient.h"
 #include "support/SignalRecorder.h"
 
 #include <QJsonArray>
@@ -329,7 +331,13 @@ TEST_F(KettleManagerTest, ShareAddByShareCodeControllersUnshareAndDelete)
     // The other users who control it, never oneself.
     ASSERT_EQ(run(added->rac_getControllers()).values(), QList<bool>{true});
     ASSERT_EQ(added->controlUsers().size(), 1);
-    EXPECT_EQ(added->controlUsers().first()->userId(), DeviceEndpoints::otherDemoUser);
+    const std::shared_ptr<User> controller = added->controlUsers().first();
+    EXPECT_EQ(controller->userId(), DeviceEndpoints::otherDemoUser);
+    EXPECT_EQ(controller->nickName(), QStringLiteral("Demo"));
+    EXPECT_EQ(controller->email(), QStringLiteral("demo@example.com"));
+    EXPECT_EQ(controller->phone(), QStringLiteral("")) << "an unset field is the empty text";
+    EXPECT_EQ(controller->figureUrl(), QStringLiteral(""));
+    EXPECT_EQ(controller->detailName(), QStringLiteral("Demo(demo@example.com)"));
 
     // A shared kettle leaves the list when deleted, and its topics go.
     EXPECT_EQ(run(registry.rac_deleteKettle(added)).values(), QList<bool>{true});
@@ -388,6 +396,125 @@ TEST_F(KettleManagerTest, OwnerDeleteMarksReAddClearsRenameAndRouting)
     const qsizetype adds = cloud().requestsTo(QStringLiteral("api/device/add")).size();
     EXPECT_EQ(run(registry.rac_addKettleIsOwner(malformed, true)).values(), QList<qint64>{1002});
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/device/add")).size(), adds);
+}
+
+TEST_F(KettleManagerTest, TheListIsReadWhenSubscribedAndAllDeletedLeavesNoCurrentKettle)
+{
+    KettleManager &registry = openRegistry();
+    signIn(demoMobile);
+    readList(registry);
+    ASSERT_FALSE(registry.getAllKettles().isEmpty());
+
+    // Cold: building the signal empties nothing and asks nothing.
+    const qsizetype reads = cloud().requestsTo(QStringLiteral("api/device/get")).size();
+    const Signal<QList<KettlePtr>> reading = registry.rac_readAllKettle();
+    EXPECT_FALSE(registry.getAllKettles().isEmpty());
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/device/get")).size(), reads);
+
+    const QJsonArray devices{
+        QJsonObject{{"deviceGuid", "drev3433H100000000002"}, {"deviceType", "3433H"}, {"delete", true},
+                    {"ownerId", DeviceEndpoints::demoUser}},
+        QJsonObject{{"deviceGuid", "drev3461H100000000001"}, {"deviceType", "3461H"}, {"delete", true},
+                    {"ownerId", DeviceEndpoints::demoUser}}};
+    cloud().replyWith(QStringLiteral("api/device/get"),
+                      devcloud::CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("devices"), devices}}));
+    QList<KettlePtr> currents;
+    follow(registry.sigCurrentKettleChanged(), [&](const KettlePtr &k) { currents.append(k); });
+    const auto read = run(reading);
+    EXPECT_TRUE(read.completed());
+    EXPECT_EQ(registry.getAllKettles().size(), 2);
+    EXPECT_TRUE(registry.getNoDeleteKettles().isEmpty());
+    EXPECT_EQ(registry.currentKettle(), nullptr);
+    EXPECT_EQ(currents, QList<KettlePtr>{nullptr});
+}
+
+TEST_F(KettleManagerTest, AFailedOwnerLookUpFailsTheListAndKeepsWhatWasRead)
+{
+    KettleManager &registry = openRegistry();
+    signIn(demoMobile);
+    int changes = 0;
+    QList<KettlePtr> currents;
+    follow(registry.sigKettlesChanged(), [&](const Unit &) { ++changes; });
+    follow(registry.sigCurrentKettleChanged(), [&](const KettlePtr &k) { currents.append(k); });
+
+    cloud().replyWith(QStringLiteral("casAuth/getUserInfo"), {500, "text/plain", "down", {}});
+    const auto read = run(registry.rac_readAllKettle());
+    ASSERT_TRUE(read.error());
+    EXPECT_EQ(read.error()->code, HttpClient::BadStatus);
+    EXPECT_TRUE(read.values().isEmpty());
+    EXPECT_EQ(registry.getAllKettles().size(), 6) << "the kettles read stay listed";
+    EXPECT_TRUE(registry.getAllKettles().first()->isPolling());
+    EXPECT_EQ(registry.currentKettle(), nullptr);
+    EXPECT_TRUE(currents.isEmpty());
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(KettleManagerTest, RefusedOrFailedSharingChangesNothing)
+{
+    KettleManager &registry = openRegistry();
+    signIn(demoEmail);
+    readList(registry);
+    const KettlePtr kettle = registry.kettleByGuid(sharedGuid);
+    ASSERT_TRUE(kettle);
+    ASSERT_EQ(run(kettle->rac_getControllers()).values(), QList<bool>{true});
+    const QList<std::shared_ptr<User>> controllers = kettle->controlUsers();
+    ASSERT_EQ(controllers.size(), 1);
+    const std::optional<QString> code = cloud().devices().shareCode(sharedGuid);
+
+    devcloud::CloudReply failure{500, "text/plain", "down", {}};
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "failed");
+        const auto script = [&](const QString &path) {
+            if (refused)
+                cloud().forceRc(path, DeviceEndpoints::NotOwner);
+            else
+                cloud().replyWith(path, failure);
+        };
+        script(QStringLiteral("api/device/controller/get"));
+        const auto listed = run(kettle->rac_getControllers());
+        script(QStringLiteral("api/device/share"));
+        const auto shared = run(kettle->rac_share());
+        script(QStringLiteral("api/device/unshare"));
+        const auto unshared = run(kettle->rac_unshareFromUsers({DeviceEndpoints::demoUser}));
+        if (refused) {
+            EXPECT_EQ(listed.values(), QList<bool>{false});
+            EXPECT_EQ(shared.values(), QList<std::optional<QString>>{std::nullopt});
+            EXPECT_EQ(unshared.values(), QList<bool>{false});
+        } else {
+            for (const std::optional<Error> &error : {listed.error(), shared.error(), unshared.error()})
+                EXPECT_EQ(error.value_or(Error{}).code, HttpClient::BadStatus);
+            EXPECT_TRUE(listed.values().isEmpty() && shared.values().isEmpty() && unshared.values().isEmpty());
+        }
+        EXPECT_EQ(kettle->controlUsers(), controllers);
+        EXPECT_EQ(cloud().devices().shareCode(sharedGuid), code);
+    }
+    // The demo user still controls the kettle.
+    ASSERT_EQ(run(kettle->rac_getControllers()).values(), QList<bool>{true});
+    EXPECT_EQ(kettle->controlUsers().size(), 1);
+    EXPECT_EQ(kettle->controlUsers().first()->userId(), DeviceEndpoints::demoUser);
+}
+
+TEST_F(KettleManagerTest, APacketOnAKettlesReplyTopicThatNoRequestWaitsForGoesToThatKettle)
+{
+    KettleManager &registry = openRegistry();
+    signIn(demoMobile);
+    readList(registry);
+    const KettlePtr kettle = registry.kettleByGuid(QStringLiteral("drev3448H100000000003"));
+    ASSERT_TRUE(kettle);
+    ASSERT_TRUE(waitUntil([&] { return kettle->isConnected(); }));
+
+    MqttTestClient other(broker(), MqttTestClient::uniqueClientId(QStringLiteral("other")));
+    ASSERT_TRUE(other.connect());
+    const QByteArray alarm = devcloud::KettleWire::encode(204, {12}).value();
+    ASSERT_TRUE(waitUntil([&] {
+        other.publish(kettle->respTopic(), alarm);
+        return kettle->alarmState() == 12;
+    }));
+    for (const KettlePtr &listed : registry.getAllKettles()) {
+        if (listed != kettle) {
+            EXPECT_EQ(listed->alarmState(), 0) << listed->guid().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -8,14 +8,13 @@
 
 #include <QString>
 
-// Base of test suites that talk to the REST stand-in: starts one DevCloud per
-// suite on a free loopback port, points the application's REST base address
-// (KETTLE_REST_BASE_URL) at it, forgets the requests and unused scripts of
-// earlier tests and
-// gives the process a private data folder (cookies). Each test gets the
-// application's services of its own (TestServices: a fresh data cache,
-// nobody signed in, the registry not started), built after the base address
-// is set and gone when the test ends.
+// Base of test suites that talk to the REST stand-in. Each test gets a
+// stand-in of its own (its demo state as seeded) on a free loopback port,
+// the application's REST base address (KETTLE_REST_BASE_URL) pointing at it,
+// and the application's services of its own (TestServices: a fresh data
+// cache, nobody signed in, the registry not started), built after the
+// address is set; both go when the test ends. The process gets a private
+// data folder (cookies).
 class CloudTest : public ::testing::Test
 {
 protected:

@@ -51,8 +51,6 @@ public:
     void forceRc(const QString &path, qint64 rc);          // {"rc": rc}
     void replyWith(const QString &path, const CloudReply &reply);
     void stall(const QString &path);                       // never answered
-    // Forgets every script not used yet (a test's leftovers).
-    void clearScripts() { m_scripts.clear(); }
 
     // Every request received, oldest first.
     QList<CloudRequest> requests() const { return m_requests; }
