@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
 
+#include "Platform/Installed.h"
+#include "Platform/LinuxSocialClient.h"
 #include "Service/AppServices.h"
 
 #include <QStandardPaths>
@@ -10,6 +12,8 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    m_socialClient = std::make_unique<LinuxSocialClient>();
+    m_socialClientInstalled = std::make_unique<Installation<SocialClient>>(*m_socialClient);
     m_services = std::make_unique<AppServices>(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     m_services->start();
     // The registry opens the device channel at once, before any login.

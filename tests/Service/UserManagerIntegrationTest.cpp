@@ -1,5 +1,6 @@
 #include "Service/UserManager.h"
 
+#include "Platform/LinuxSocialClient.h"
 #include "Platform/HttpClient.h"
 #include "Platform/CookieStore.h"
 #include "Platform/SecretStore.h"
@@ -172,7 +173,9 @@ TEST_F(AccountCloud, TheServiceRefusingAnOutsideIdentityFailsWithItsCode)
 
 TEST_F(AccountCloud, TheLinuxSocialClientReportsThePlatformUnavailable)
 {
-    SocialClient::setInstance(nullptr); // the platform's own client, not the fake
+    // The platform's own client, as start-up installs it, not the fake.
+    LinuxSocialClient platform;
+    const Installation<SocialClient> installed(platform);
     const auto failed = run(manager().rac_loginByThirdType(1));
     ASSERT_TRUE(failed.error().has_value());
     EXPECT_EQ(failed.error()->domain, "LoginError");
