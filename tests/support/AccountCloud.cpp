@@ -1,8 +1,6 @@
 #include "support/AccountCloud.h"
 
 #include "Platform/SecretStore.h"
-#include "Platform/KeyValueCache.h"
-#include "Service/CacheManager.h"
 #include "Service/UserManager.h"
 #include "support/EventLoop.h"
 #include "support/SignalRecorder.h"
@@ -43,11 +41,8 @@ void AccountCloud::SetUpTestSuite()
 
 void AccountCloud::SetUp()
 {
+    // Fresh services: nobody signed in, an empty data cache.
     CloudTest::SetUp();
-    UserManager::defaultInstance().setCurrentUser(nullptr);
-    KeyValueCache &cache = *CacheManager::sharedManager()->dataCache();
-    for (const char *key : {"LoginUser", "LoginType", "LoginAccount"})
-        cache.removeObjectForKey(key);
     SignalRecorder<Unit>(SecretStore::defaultStore().rac_remove("LoginPassword")).waitForEnd();
     QSettings().remove("token");
     {
@@ -67,8 +62,11 @@ QString AccountCloud::loggedText()
 void AccountCloud::TearDown()
 {
     qInstallMessageHandler(nullptr);
-    std::lock_guard lock(loggedMutex);
-    QLoggingCategory::setFilterRules(QString());
+    {
+        std::lock_guard lock(loggedMutex);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    CloudTest::TearDown();
 }
 
 std::shared_ptr<User> AccountCloud::signIn(const QString &account, const QString &password)

@@ -15,12 +15,6 @@ enum State { Idle = 10, Heating = 11, Dechlorinating = 12, KeepingWarm = 14, App
 constexpr int EventBoiled = 10;
 constexpr int AlarmLifted = 14;
 
-// Return codes.
-constexpr int Ok = 0;
-constexpr int ModeRunning = 2;
-constexpr int NotHeating = 3;
-constexpr int NotInPlace = 8;
-constexpr int AppointmentTooSoon = 9;
 
 constexpr int RoomTemp = 25;
 constexpr int SecondsPerDegreeUp = 6;
@@ -40,6 +34,11 @@ enum Programme {
 };
 
 } // namespace
+
+QList<int> SimulatedKettle::returnCodes()
+{
+    return {ModeRunning, NotHeating, NotInPlace, AppointmentTooSoon};
+}
 
 SimulatedKettle::SimulatedKettle(const QString &guid, const QString &abbr, qint64 ownerId, QObject *parent)
     : QObject(parent)
