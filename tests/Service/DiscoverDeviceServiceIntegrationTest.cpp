@@ -4,12 +4,12 @@
 #include "Communication/MqttChannel.h"
 #include "Communication/Packet/Drev/DrevMqttPacket.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
-#include "Communication/Packet/ProtocolDescs.h"
 #include "Communication/TransPort/Mqtt/MqttPort.h"
 #include "Service/DiscoverDeviceService.h"
 #include "Utils/Message/Message.h"
 #include "devcloud/SimulatedKettle.h"
 
+#include "support/BundledProtocols.h"
 #include "support/EventLoop.h"
 #include "support/ManualTicker.h"
 #include "support/MosquittoBroker.h"
@@ -33,9 +33,9 @@ public:
 class DiscoverDeviceServiceIntegrationTest : public ::testing::Test
 {
 protected:
+    BundledProtocols protocols;
     void SetUp() override
     {
-        ProtocolDescs::defaultInstance().createProtocolDescWithFile(QStringLiteral("ProtocolDescs"));
         ASSERT_TRUE(broker.start());
         appId = MqttTestClient::uniqueClientId(QStringLiteral("app"));
         otherAppId = MqttTestClient::uniqueClientId(QStringLiteral("other"));

@@ -4,11 +4,11 @@
 #include "Communication/ChannelManager.h"
 #include "Communication/EasyLink/EASYLINK.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
-#include "Communication/Packet/ProtocolDescs.h"
 #include "Platform/Subject.h"
 #include "Service/DiscoverDeviceService.h"
 #include "Utils/Message/Message.h"
 
+#include "support/BundledProtocols.h"
 #include "support/EventLoop.h"
 #include "support/InProcessTransport.h"
 #include "support/ManualTicker.h"
@@ -40,6 +40,7 @@ public:
 class DiscoverDeviceServiceTest : public ::testing::Test
 {
 protected:
+    BundledProtocols protocols;
     std::shared_ptr<DiscoverDeviceService> makeService(qint32 type)
     {
         DiscoverDeviceService::Environment environment;
@@ -268,9 +269,9 @@ TEST_F(DiscoverDeviceServiceTest, TheRunAsASignal)
 class DeviceConfigNotifiesTest : public ::testing::Test
 {
 protected:
+    BundledProtocols protocols;
     void SetUp() override
     {
-        ProtocolDescs::defaultInstance().createProtocolDescWithFile(QStringLiteral("ProtocolDescs"));
         channel.open();
     }
 

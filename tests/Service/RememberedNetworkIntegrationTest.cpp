@@ -8,6 +8,7 @@
 #include "Service/DiscoverDeviceService.h"
 #include "Service/RememberedNetwork.h"
 
+#include "support/BundledProtocols.h"
 #include "support/EventLoop.h"
 #include "support/LogCapture.h"
 #include "support/ManualTicker.h"
@@ -56,6 +57,7 @@ QStringList filesHoldingThePassword(const QString &folder, const QString &except
 class RememberedNetworkTest : public ::testing::Test
 {
 protected:
+    BundledProtocols protocols;
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
