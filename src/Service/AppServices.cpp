@@ -5,6 +5,7 @@ AppServices::AppServices(const QString &cacheFolder)
     , m_users(*m_cache)
     , m_kettles(*m_channels, *m_cache, *m_users)
     , m_tips([this] { return m_kettles->getAllKettleTypes(); })
+    , m_modes(WorkModeManager::collaboratorsOf(*m_kettles, *m_users))
 {
 }
 
@@ -14,4 +15,6 @@ void AppServices::start()
     m_protocols->createProtocolDescWithFile(QStringLiteral("ProtocolDescs"));
     m_cache->start();
     m_users->start();
+    // Follows the registry's kettle types from before its first list read.
+    m_modes->start();
 }

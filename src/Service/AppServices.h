@@ -10,6 +10,7 @@
 #include "Service/TipsManager.h"
 #include "Service/UserManager.h"
 #include "Service/VersionManager.h"
+#include "Service/WorkModeManager.h"
 
 #include <QString>
 
@@ -28,9 +29,10 @@ public:
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 
-    // Loads the bundle's protocol descriptions, opens the data cache and
-    // makes the account service the source of the signed-in user's id.
-    // Nothing goes to the network.
+    // Loads the bundle's protocol descriptions, opens the data cache, makes
+    // the account service the source of the signed-in user's id and lets the
+    // mode catalogue follow the kettle types and the signed-in user. Nothing
+    // goes to the network.
     void start();
 
     ProtocolDescs &protocols() { return *m_protocols; }
@@ -42,6 +44,7 @@ public:
     TipsManager &tips() { return *m_tips; }
     SaleManager &sale() { return *m_sale; }
     VersionManager &versions() { return *m_versions; }
+    WorkModeManager &modes() { return *m_modes; }
 
 private:
     InstalledService<ProtocolDescs> m_protocols;
@@ -53,4 +56,5 @@ private:
     InstalledService<TipsManager> m_tips;
     InstalledService<SaleManager> m_sale;
     InstalledService<VersionManager> m_versions;
+    InstalledService<WorkModeManager> m_modes;
 };

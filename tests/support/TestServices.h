@@ -23,6 +23,7 @@ public:
     TipsManager &tips() { return m_services.tips(); }
     SaleManager &sale() { return m_services.sale(); }
     VersionManager &versions() { return m_services.versions(); }
+    WorkModeManager &modes() { return m_services.modes(); }
     NetworkManager &network() { return m_services.network(); }
     ChannelManager &channels() { return m_services.channels(); }
 
