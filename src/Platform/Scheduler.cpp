@@ -131,8 +131,10 @@ private:
                 continue;
             }
             const auto first = m_entries.begin();
-            if (first->first.first > Scheduler::Clock::now()) {
-                m_wake.wait_until(lock, first->first.first);
+            // A copy: the entry may be withdrawn while the thread waits.
+            const Scheduler::Clock::time_point due = first->first.first;
+            if (due > Scheduler::Clock::now()) {
+                m_wake.wait_until(lock, due);
                 continue;
             }
             std::function<void()> handOver = std::move(first->second);
