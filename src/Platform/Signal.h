@@ -59,6 +59,11 @@ public:
     {
         return Signal([error = std::move(error)](const Subscriber<T> &subscriber) { subscriber.sendError(error); });
     }
+    // Never sends anything: a stream of changes that has none to tell.
+    static Signal never()
+    {
+        return Signal([](const Subscriber<T> &) {});
+    }
     // Sends the values of all sources as they come; completes when all have
     // completed, fails at the first error. Sources may send on several
     // threads at once: their events are passed on one at a time.
