@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Packet;
 class PacketHandler;
@@ -27,8 +28,9 @@ class Channel : public TransportDelegate
 {
 public:
     // How a request ends for its caller: the reply; replaced by a newer
-    // request under the same key; or no reply within the reply time-out.
-    enum class ReplyOutcome { Reply, Superseded, TimedOut };
+    // request under the same key that was sent; no reply within the reply
+    // time-out; or the channel was destroyed or replaced while it waited.
+    enum class ReplyOutcome { Reply, Superseded, TimedOut, ChannelGone };
     // The packet is the reply for ReplyOutcome::Reply and null otherwise.
     using ReplyCallback = std::function<void(ReplyOutcome outcome, const std::shared_ptr<Packet> &packet)>;
     using Callback = std::function<void()>;
@@ -57,8 +59,10 @@ public:
     // the packet's sync key (computed after encoding, which fills in the
     // command code) from before the write, so that a fast reply finds it. A
     // request under a key that is already waited on replaces the older
-    // waiter, which hears ReplyOutcome::Superseded. False when the packet
-    // cannot be encoded or written; the callback is then never called.
+    // waiter once it has been written; the older one then hears
+    // ReplyOutcome::Superseded. False when the packet cannot be encoded or
+    // written; the callback is then never called and an older waiter under
+    // the key goes on waiting.
     bool sendDataCallback(Packet &packet, ReplyCallback callback = {});
 
     // Lets the callback wait under the key (a null key stores nothing).
@@ -66,6 +70,10 @@ public:
     // Takes the callback waiting under the key out of the table; empty when
     // none waits.
     ReplyCallback getAsyncCallback(const QString &key);
+    // Tells every waiter ReplyOutcome::ChannelGone and empties the table:
+    // for a channel that is being replaced or destroyed, whose replies
+    // nobody will read.
+    void cancelAllWaiters();
 
     // How long a callback waits for its reply; REPLY_TIMEOUT_MS by default.
     std::chrono::milliseconds replyTimeout() const { return m_replyTimeout; }
@@ -92,11 +100,14 @@ private:
         QTimer *timer = nullptr;
     };
 
-    // Stores the waiter and returns its serial; tells a waiter it replaces.
-    quint64 storeWaiter(ReplyCallback callback, const QString &key);
+    // Stores the waiter and returns its serial, handing back the waiter it
+    // displaces (if any) untold and with its timer still running.
+    quint64 storeWaiter(ReplyCallback callback, const QString &key, std::optional<Waiter> &displaced);
     // Takes the waiter under the key, when it is the one with that serial
     // (0: whichever waits).
     ReplyCallback takeWaiter(const QString &key, quint64 serial);
+    // Stops the waiter's timer and tells it it was superseded.
+    static void supersede(Waiter waiter);
     void postConnectionChange(bool isConnect) const;
 
     QString m_channelId;

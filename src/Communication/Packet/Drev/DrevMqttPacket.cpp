@@ -7,10 +7,24 @@ QVariant DrevMqttPacket::cmdCode() const
     return paramValueForKey(QStringLiteral("Cmd"));
 }
 
+namespace {
+
+bool isReplyCode(qint64 code)
+{
+    return code >= 101 && code <= 200;
+}
+
+} // namespace
+
 QString DrevMqttPacket::getSyncKey() const
 {
     qint64 code = integerValue(cmdCode());
-    if (code >= 101 && code <= 200)
+    if (isReplyCode(code))
         code -= 100;
     return MqttPacket::getSyncKey() + u'+' + QString::number(code);
+}
+
+bool DrevMqttPacket::isReply() const
+{
+    return isReplyCode(integerValue(cmdCode()));
 }
