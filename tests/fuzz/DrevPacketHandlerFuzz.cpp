@@ -6,6 +6,8 @@
 #include "Communication/Packet/Drev/DrevPacket.h"
 #include "Communication/Packet/Drev/DrevPacketHandler.h"
 
+#include <QLoggingCategory>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -39,6 +41,13 @@ void checkRoundTrip(DrevPacket &packet)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // Refused frames are logged; a line per input would be most of the run.
+    QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {
