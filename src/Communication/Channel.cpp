@@ -16,6 +16,8 @@ Channel::Channel(const QString &channelId)
     : m_channelId(channelId)
     , m_replyTimeout(AppSettings::intValue(QStringLiteral("REPLY_TIMEOUT_MS"), 10000))
 {
+    m_replyTimer.setSingleShot(true);
+    QObject::connect(&m_replyTimer, &QTimer::timeout, &m_replyTimer, [this] { expireWaiters(); });
 }
 
 Channel::Channel(const QString &channelId, std::shared_ptr<TransPort> transport,
@@ -106,16 +108,15 @@ bool Channel::sendDataCallback(Packet &packet, ReplyCallback callback)
         return true;
     }
     // Not sent: no reply will come, and the caller learns it from the result.
-    // The request it would have replaced was sent and still waits for its
-    // reply. (The transports never run the event loop inside write, so the
-    // displaced waiter's timer cannot have fired meanwhile.)
+    // The request it would have replaced was sent and goes on waiting for its
+    // reply, with its own deadline.
     if (serial != 0) {
         takeWaiter(key, serial);
         if (displaced) {
             if (m_waiters.contains(key))
                 supersede(std::move(*displaced));
             else
-                m_waiters.insert(key, std::move(*displaced));
+                m_waiters.emplace(key, std::move(*displaced));
         }
     }
     return false;
@@ -147,10 +148,6 @@ void Channel::cancelAllWaiters()
     m_waiters.clear();
     std::sort(waiters.begin(), waiters.end(),
               [](const Waiter &a, const Waiter &b) { return a.serial < b.serial; });
-    for (Waiter &waiter : waiters) {
-        waiter.timer->stop();
-        waiter.timer->deleteLater();
-    }
     for (Waiter &waiter : waiters)
         waiter.callback(ReplyOutcome::ChannelGone, nullptr);
 }
@@ -158,27 +155,52 @@ void Channel::cancelAllWaiters()
 quint64 Channel::storeWaiter(ReplyCallback callback, const QString &key, std::optional<Waiter> &displaced)
 {
     const quint64 serial = ++m_lastSerial;
-    auto *timer = new QTimer(&m_context);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, &m_context, [this, key, serial] {
-        if (const ReplyCallback expired = takeWaiter(key, serial))
-            expired(ReplyOutcome::TimedOut, nullptr);
-    });
-    timer->start(m_replyTimeout);
-
+    const Clock::time_point deadline = Clock::now() + m_replyTimeout;
     if (const auto found = m_waiters.find(key); found != m_waiters.end()) {
         displaced = std::move(*found);
         m_waiters.erase(found);
     }
-    m_waiters.insert(key, Waiter{std::move(callback), serial, timer});
+    m_waiters.emplace(key, Waiter{std::move(callback), serial, deadline});
+    armReplyTimer(deadline);
     return serial;
 }
 
 void Channel::supersede(Waiter waiter)
 {
-    waiter.timer->stop();
-    waiter.timer->deleteLater();
     waiter.callback(ReplyOutcome::Superseded, nullptr);
+}
+
+void Channel::armReplyTimer(Clock::time_point deadline)
+{
+    if (m_replyTimer.isActive() && m_replyTimerDeadline <= deadline)
+        return;
+    m_replyTimerDeadline = deadline;
+    m_replyTimer.start(std::max(std::chrono::milliseconds(0),
+                                std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now())));
+}
+
+void Channel::expireWaiters()
+{
+    // A coarse timer may fire a little early: a waiter whose deadline is not
+    // quite reached waits for the next round.
+    const Clock::time_point now = Clock::now();
+    std::vector<Waiter> expired;
+    std::optional<Clock::time_point> next;
+    for (auto it = m_waiters.begin(); it != m_waiters.end();) {
+        if (it->deadline <= now) {
+            expired.push_back(std::move(*it));
+            it = m_waiters.erase(it);
+        } else {
+            next = next ? std::min(*next, it->deadline) : it->deadline;
+            ++it;
+        }
+    }
+    if (next)
+        armReplyTimer(*next);
+    std::sort(expired.begin(), expired.end(),
+              [](const Waiter &a, const Waiter &b) { return a.serial < b.serial; });
+    for (Waiter &waiter : expired)
+        waiter.callback(ReplyOutcome::TimedOut, nullptr);
 }
 
 Channel::ReplyCallback Channel::takeWaiter(const QString &key, quint64 serial)
@@ -186,12 +208,9 @@ Channel::ReplyCallback Channel::takeWaiter(const QString &key, quint64 serial)
     const auto found = m_waiters.find(key);
     if (found == m_waiters.end() || (serial != 0 && found->serial != serial))
         return {};
-    Waiter waiter = std::move(*found);
+    ReplyCallback callback = std::move(found->callback);
     m_waiters.erase(found);
-    // The timer may be the one calling: delete it once it has returned.
-    waiter.timer->stop();
-    waiter.timer->deleteLater();
-    return std::move(waiter.callback);
+    return callback;
 }
 
 void Channel::onTransportDidConnect(TransPort *)

@@ -3,8 +3,8 @@
 #include "Communication/TransPort/TransportDelegate.h"
 
 #include <QHash>
-#include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -13,7 +13,6 @@
 
 class Packet;
 class PacketHandler;
-class QTimer;
 class TransPort;
 
 // Binds one transport and one packet handler under an id and is the
@@ -93,21 +92,26 @@ public:
     void setCloseCallback(Callback callback) { m_closeCallback = std::move(callback); }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Waiter
     {
         ReplyCallback callback;
         quint64 serial = 0;
-        QTimer *timer = nullptr;
+        Clock::time_point deadline;
     };
 
     // Stores the waiter and returns its serial, handing back the waiter it
-    // displaces (if any) untold and with its timer still running.
+    // displaces (if any) untold and with its deadline unchanged.
     quint64 storeWaiter(ReplyCallback callback, const QString &key, std::optional<Waiter> &displaced);
     // Takes the waiter under the key, when it is the one with that serial
     // (0: whichever waits).
     ReplyCallback takeWaiter(const QString &key, quint64 serial);
-    // Stops the waiter's timer and tells it it was superseded.
     static void supersede(Waiter waiter);
+    // Tells the waiters whose time is up, then sets the timer for the next.
+    void expireWaiters();
+    // Makes the timer fire by the deadline.
+    void armReplyTimer(Clock::time_point deadline);
     void postConnectionChange(bool isConnect) const;
 
     QString m_channelId;
@@ -120,6 +124,8 @@ private:
     bool m_isClosing = false;
     Callback m_openCallback;
     Callback m_closeCallback;
-    // Parent of the reply timers.
-    QObject m_context;
+    // One timer for every waiter, due at the earliest deadline (or earlier,
+    // for a waiter answered since): a request costs no timer of its own.
+    QTimer m_replyTimer;
+    Clock::time_point m_replyTimerDeadline;
 };

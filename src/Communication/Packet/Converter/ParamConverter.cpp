@@ -69,7 +69,7 @@ std::optional<IntegerRange> integerRange(Kind kind)
 bool fitsKind(Kind kind, const QVariant &element)
 {
     const auto range = integerRange(kind);
-    if (!range)
+    if (!range || !element.isValid())
         return true;
     switch (element.typeId()) {
     case QMetaType::ULongLong:

@@ -21,7 +21,10 @@ QString DrevMqttPacket::getSyncKey() const
     qint64 code = integerValue(cmdCode());
     if (isReplyCode(code))
         code -= 100;
-    return MqttPacket::getSyncKey() + u'+' + QString::number(code);
+    // Room for "+" and a code of up to 19 digits and a sign.
+    QString key = topicKey(21);
+    key.append(u'+').append(QString::number(code));
+    return key;
 }
 
 bool DrevMqttPacket::isReply() const

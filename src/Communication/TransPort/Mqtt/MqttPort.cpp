@@ -179,7 +179,8 @@ void MqttPort::stopClient()
     m_closing = false;
 }
 
-void MqttPort::toMainThread(std::function<void()> job) const
+template<class Job>
+void MqttPort::toMainThread(Job job) const
 {
     // The hand-over goes through the scheduler's own locks (visible to the
     // thread sanitizer); the weak token drops events that arrive after the

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -73,8 +72,10 @@ private:
     static void onSubscribe(mosquitto *client, void *self, int mid, int, const int *);
     static void onUnsubscribe(mosquitto *client, void *self, int mid);
 
-    // Hands a loop-thread event to the main thread.
-    void toMainThread(std::function<void()> job) const;
+    // Hands a loop-thread event to the main thread (defined and used in the
+    // implementation file only).
+    template<class Job>
+    void toMainThread(Job job) const;
 
     // On the main thread. Events of a client that is gone (an older
     // generation) are ignored.
