@@ -246,3 +246,27 @@ TEST_F(ChannelTest, ARequestCodeArrivingOnTheReplyTopicIsNoReply)
     EXPECT_EQ(outcomes[0].outcome, Channel::ReplyOutcome::Reply);
     EXPECT_EQ(outcomes[0].cmd, 155);
 }
+
+// One timer serves every waiter: a waiter with an earlier deadline than the
+// one the timer is set for still ends first, and an answered waiter's
+// deadline ends nobody.
+TEST_F(ChannelTest, EachWaiterTimesOutAtItsOwnDeadline)
+{
+    std::vector<QString> order;
+    const auto waiter = [&](const QString &name) {
+        return [&order, name](Channel::ReplyOutcome outcome, const std::shared_ptr<Packet> &) {
+            EXPECT_EQ(outcome, Channel::ReplyOutcome::TimedOut) << name.toStdString();
+            order.push_back(name);
+        };
+    };
+    channel->setReplyTimeout(std::chrono::milliseconds(10));
+    channel->setAsyncSendCallbackForKey(waiter("answered"), "answered");
+    channel->setReplyTimeout(std::chrono::milliseconds(120));
+    channel->setAsyncSendCallbackForKey(waiter("late"), "late");
+    channel->setReplyTimeout(std::chrono::milliseconds(40));
+    channel->setAsyncSendCallbackForKey(waiter("early"), "early");
+    ASSERT_TRUE(channel->getAsyncCallback("answered"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 5000));
+    EXPECT_EQ(order, (std::vector<QString>{"early", "late"}));
+}
