@@ -160,8 +160,10 @@ public:
         });
     }
 
-    // Starts a subscription. The handlers are dropped when it ends.
-    Disposable subscribe(typename Subscriber<T>::NextHandler next = {},
+    // Starts a subscription. The handlers are dropped when it ends. Keep the
+    // answer (a ScopedDisposable member, or a parent disposable): dropping it
+    // leaves nothing that can end the subscription.
+    [[nodiscard]] Disposable subscribe(typename Subscriber<T>::NextHandler next = {},
                          typename Subscriber<T>::ErrorHandler error = {},
                          typename Subscriber<T>::CompletedHandler completed = {}) const
     {
