@@ -73,7 +73,7 @@ void ProgressHUD::paintEvent(QPaintEvent *)
     const QRect box((width() - std::max(kBox, 150 * m_status->isVisible())) / 2, (height() - boxHeight) / 2,
                     std::max(kBox, 150 * m_status->isVisible()), boxHeight);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 170));
+    painter.setBrush(QColor(30, 30, 30, 230));
     painter.drawRoundedRect(box, 10, 10);
     const QRect ring(width() / 2 - 16, box.top() + 24, 32, 32);
     painter.setPen(QPen(QColor(255, 255, 255, 60), 4));
