@@ -24,13 +24,9 @@ const QString kEverLaunch = QStringLiteral("EverLaunch");
 const QString kToken = QStringLiteral("token");
 } // namespace
 
-AppDelegate::AppDelegate(std::shared_ptr<Ticker> ticker) : m_ticker(std::move(ticker)) {}
+AppDelegate::AppDelegate(Scheduler timer) : m_timer(std::move(timer)) {}
 
-AppDelegate::~AppDelegate()
-{
-    m_launchDelay.dispose();
-    m_rootChoice.dispose();
-}
+AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching()
 {
@@ -57,10 +53,7 @@ void AppDelegate::applicationDidFinishLaunchingWithServices(AppServices &service
     m_window = std::make_unique<AppWindow>();
     m_window->setRootViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("LaunchViewController"), QStringLiteral("Main")));
-    m_launchDelay = m_ticker->scheduleRecurring(kLaunchDelay, [this] {
-        m_launchDelay.dispose();
-        setupRootVC();
-    });
+    m_launchDelay = m_timer.scheduleAfter(kLaunchDelay, [this] { setupRootVC(); });
     m_window->makeKeyAndVisible();
 }
 
@@ -82,7 +75,6 @@ void AppDelegate::setupRootVC()
             .flattenMap([&kettles](const std::shared_ptr<User> &) { return kettles.rac_readAllKettle(); })
             .deliverOn(Scheduler::mainThread());
     auto listed = std::make_shared<bool>(false);
-    m_rootChoice.dispose();
     m_rootChoice = chain.subscribe(
         [this, listed](const QList<KettlePtr> &) {
             *listed = true;

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "Platform/Disposable.h"
+#include "Platform/Scheduler.h"
+#include "Platform/ScopedDisposable.h"
 #include "Platform/Installed.h"
 #include "Platform/SocialClient.h"
-#include "Platform/Ticker.h"
 #include "UI/Foundation/ApplicationDelegate.h"
 
 #include <QByteArray>
 #include <QObject>
+#include <chrono>
 #include <memory>
 
 class AppServices;
@@ -26,8 +27,8 @@ class AppDelegate : public QObject, public ApplicationDelegate
 public:
     static constexpr std::chrono::milliseconds kLaunchDelay{2000};
 
-    // ticker: keeps the launch screen's time (tests move it on by hand).
-    explicit AppDelegate(std::shared_ptr<Ticker> ticker = Ticker::mainThread());
+    // timer: keeps the launch screen's time (tests move it on by hand).
+    explicit AppDelegate(Scheduler timer = Scheduler::mainThread());
     ~AppDelegate() override;
 
     // The application's start-up: the crash reporter, the platform's social
@@ -60,7 +61,7 @@ public:
     static QString pushTokenText(const QByteArray &deviceToken);
 
 private:
-    std::shared_ptr<Ticker> m_ticker;
+    Scheduler m_timer;
     // Declared first: the window, made later, goes first.
     std::unique_ptr<LinuxSocialClient> m_socialClient;
     std::unique_ptr<Installation<SocialClient>> m_socialClientInstalled;
@@ -68,6 +69,6 @@ private:
     AppServices *m_services = nullptr;
     Installation<ApplicationDelegate> m_installed{*this};
     std::unique_ptr<AppWindow> m_window;
-    Disposable m_launchDelay;
-    Disposable m_rootChoice;
+    ScopedDisposable m_launchDelay;
+    ScopedDisposable m_rootChoice;
 };

@@ -4,6 +4,8 @@
 #include "UI/Common/UIAlertViewEx.h"
 #include "support/EventLoop.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -32,6 +34,11 @@ bool answerAlert(const QString &buttonTitle)
         }
     }
     return false;
+}
+
+void processDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QImage screenshot(QWidget *widget, qreal scale)

@@ -33,5 +33,9 @@ UIAlertView *waitForAlert();
 // whether there was such an alert and button.
 bool answerAlert(const QString &buttonTitle);
 
+// Destroys the objects whose deleteLater() has been called (a test body is
+// outside any event loop, where they would wait for ever).
+void processDeferredDeletes();
+
 // What the widget shows, drawn at scale pixels per point.
 QImage screenshot(QWidget *widget, qreal scale = 1);
