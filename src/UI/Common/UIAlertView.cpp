@@ -31,7 +31,7 @@ QStringList titlesForButtons(qint32 buttons)
 } // namespace
 
 UIAlertView::UIAlertView(const AlertViewInfo &info, QWidget *host)
-    : OverlayView(host, true), m_title(new QLabel), m_message(new QLabel), m_delegate(info.delegate), m_tag(info.tag)
+    : OverlayView(host, true), m_title(new QLabel(this)), m_message(new QLabel(this)), m_delegate(info.delegate), m_tag(info.tag)
 {
     setObjectName(QStringLiteral("alertView"));
     AlertViewUserinfo::setUserinfo(this, info.userInfo.isEmpty() ? QVariant() : QVariant(info.userInfo));
@@ -57,7 +57,7 @@ UIAlertView::UIAlertView(const AlertViewInfo &info, QWidget *host)
     buttonRow->setSpacing(1);
     const QStringList titles = titlesForButtons(info.buttons);
     for (int index = 0; index < titles.size(); ++index) {
-        auto *button = new QPushButton(titles.at(index));
+        auto *button = new QPushButton(titles.at(index), this);
         button->setObjectName(QStringLiteral("alertButton%1").arg(index));
         button->setAccessibleName(titles.at(index));
         button->setProperty("alertButton", index == 0 && titles.size() > 1 ? "cancel" : "default");

@@ -32,7 +32,16 @@ void showNext()
     alerts.waiting.pop_front();
     auto *alert = new UIAlertView(info, AppWindow::keyWindow());
     alerts.shown = alert;
-    QObject::connect(alert, &QObject::destroyed, [] { showNext(); });
+    // The next alert follows the answer at once.
+    QObject::connect(alert, &UIAlertView::clickedButtonAtIndex, [] {
+        queue().shown = nullptr;
+        showNext();
+    });
+    // An alert that goes with its window lets the next one wait for a window.
+    QObject::connect(alert, &QObject::destroyed, [] {
+        if (AppWindow::keyWindow())
+            showNext();
+    });
     alert->show();
     alert->raise();
 }

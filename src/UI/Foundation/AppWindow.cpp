@@ -26,6 +26,8 @@ AppWindow::AppWindow(QWidget *parent) : QWidget(parent)
 
 AppWindow::~AppWindow()
 {
+    if (keyWindowSlot() == this)
+        keyWindowSlot() = nullptr;
     m_work.dispose();
 }
 

@@ -63,15 +63,6 @@ QAbstractButton *NavigationBar::backButton() const
 void NavigationBar::showItem(NavigationItem *item, bool backShown)
 {
     disconnect(m_itemConnection);
-    // The buttons of the item shown before go back to their item.
-    for (QWidget *slot : {m_leftSlot, m_rightSlot}) {
-        for (QAbstractButton *button : slot->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
-            if (button == m_back)
-                continue;
-            button->hide();
-            button->setParent(nullptr);
-        }
-    }
     m_item = item;
     m_backShown = backShown;
     if (item)
@@ -89,12 +80,10 @@ void NavigationBar::refresh()
 
 void NavigationBar::place(QWidget *slot, QAbstractButton *button)
 {
+    // The buttons of items shown before stay, hidden, until their item goes.
     for (QAbstractButton *shown : slot->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
-        if (shown == button)
-            continue;
-        shown->hide();
-        if (shown == m_back)
-            shown->setParent(this);
+        if (shown != button)
+            shown->hide();
     }
     if (!button)
         return;
