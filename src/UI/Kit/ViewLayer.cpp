@@ -58,7 +58,7 @@ void ViewLayer::showBorderLineWithDirectionMask(QWidget *view, int mask)
             delete line;
         }
     }
-    if (!view->findChild<BorderLineLayout *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!view->findChild<QObject *>(QStringLiteral("CKBorderLineLayout"), Qt::FindDirectChildrenOnly))
         new BorderLineLayout(view);
     layoutBorderLineIfNeeded(view);
 }
