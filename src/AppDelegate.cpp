@@ -59,6 +59,7 @@ void AppDelegate::applicationDidFinishLaunchingWithServices(AppServices &service
 
 void AppDelegate::setupRootVC()
 {
+    UIDefaultStyle::checkChineseFont();
     if (isFirstLaunch()) {
         setupRootVCWithGuide();
         return;

@@ -74,15 +74,21 @@ QString UIDefaultStyle::styleSheet()
 
 void UIDefaultStyle::setUIAppearance(QApplication &application)
 {
-    if (QFontDatabase::families().contains(kFontFamily)) {
-        QFont font(kFontFamily);
-        font.setPixelSize(14);
-        QApplication::setFont(font);
-    } else {
-        qWarning("The Chinese font \"%s\" is missing (Debian: fonts-wqy-microhei): texts may show as boxes",
-                 qPrintable(kFontFamily));
-    }
+    // Naming the family reads no font yet: the launch screen shows before
+    // the system's fonts are scanned.
+    QFont font(kFontFamily);
+    font.setPixelSize(14);
+    QApplication::setFont(font);
     application.setStyleSheet(styleSheet());
+}
+
+bool UIDefaultStyle::checkChineseFont()
+{
+    if (QFontDatabase::families().contains(kFontFamily))
+        return true;
+    qWarning("The Chinese font \"%s\" is missing (Debian: fonts-wqy-microhei): texts may show as boxes",
+             qPrintable(kFontFamily));
+    return false;
 }
 
 FormSheetController *UIDefaultStyle::bottomAppearSheetCtrlWithSizeViewControllerTargetView(const QSize &size,

@@ -41,6 +41,9 @@ public:
 
     // The style sheet and font of every widget of the application.
     static void setUIAppearance(QApplication &application);
+    // Whether the Chinese font is installed; logs how to install it when not.
+    // Reads the system's fonts: not before the first screen is shown.
+    static bool checkChineseFont();
     static QString styleSheet();
 
     // The bottom sheet holding screen, made but not shown; its lower edge on

@@ -21,7 +21,8 @@ LaunchViewController::LaunchViewController(QWidget *parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("LaunchViewController"));
-    ui->backgroundView->setImage(BundleImage::imageNamed(QStringLiteral("launch_bg.jpg")).toImage());
+    // Decoded at the window's size: the first frame waits for it.
+    ui->backgroundView->setImage(BundleImage::imageNamedToCover(QStringLiteral("launch_bg.jpg"), size()));
 }
 
 LaunchViewController::~LaunchViewController() = default;
