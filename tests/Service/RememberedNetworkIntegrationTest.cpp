@@ -3,6 +3,7 @@
 // while a setup sends it.
 #include "Communication/ChannelManager.h"
 #include "Platform/KeyValueCache.h"
+#include "Platform/ManualScheduler.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Subject.h"
 #include "Service/DiscoverDeviceService.h"
@@ -11,7 +12,6 @@
 #include "support/BundledProtocols.h"
 #include "support/EventLoop.h"
 #include "support/LogCapture.h"
-#include "support/ManualTicker.h"
 #include "support/RecordingUdpSocket.h"
 
 #include <QDirIterator>
@@ -91,7 +91,7 @@ TEST_F(RememberedNetworkTest, ThePasswordIsASecretAndNowhereElse)
     }
 
     // A setup each way, with that password.
-    const auto ticker = std::make_shared<ManualTicker>();
+    ManualScheduler manual;
     RecordingUdpSockets sockets;
     QTcpServer kettle;
     ASSERT_TRUE(kettle.listen(QHostAddress::LocalHost));
@@ -107,7 +107,7 @@ TEST_F(RememberedNetworkTest, ThePasswordIsASecretAndNowhereElse)
         environment.udpSockets = sockets.factory();
         environment.gatewayAddress = [] { return QStringLiteral("127.0.0.1"); };
         environment.accessPointPort = kettle.serverPort();
-        environment.ticker = ticker;
+        environment.scheduler = manual.scheduler();
         DiscoverDeviceService service(announcements.signal(), channels, environment);
         service.setDiscoverType(type);
         service.setWifiSsid(QStringLiteral("home"));
@@ -116,11 +116,11 @@ TEST_F(RememberedNetworkTest, ThePasswordIsASecretAndNowhereElse)
         service.setAppId(QStringLiteral("app-1"));
         service.setUserId(17);
         ASSERT_EQ(service.startDiscover(), std::nullopt);
-        ticker->advanceBy(1s);
+        manual.advanceBy(1s);
         if (type == DiscoverDeviceService::AccessPoint) {
             ASSERT_TRUE(waitUntil([&] { return frame.contains(password.toLatin1()); }));
         }
-        ticker->advanceBy(30s);
+        manual.advanceBy(30s);
     }
     ASSERT_FALSE(sockets.made.front()->sent.isEmpty());
 
