@@ -72,22 +72,25 @@ public:
     bool isCurrent() const { return QThread::currentThread() == thread(); }
 
     // From any thread. The operation is handed over under a standard lock
-    // (visible to ThreadSanitizer); the posted event only wakes the thread.
+    // (visible to ThreadSanitizer); a bare event only wakes the thread.
     void enqueue(Operation operation)
     {
         {
             std::lock_guard lock(m_mutex);
             m_operations.push_back(std::move(operation));
         }
-        QMetaObject::invokeMethod(this, [this] { startNextUnlessBusy(); }, Qt::QueuedConnection);
+        wake();
     }
 
-private:
-    void startNextUnlessBusy()
+protected:
+    void customEvent(QEvent *) override
     {
         if (!m_busy)
             startNext();
     }
+
+private:
+    void wake() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
 
     // On the secret thread only, like m_busy.
     void startNext()
@@ -95,17 +98,18 @@ private:
         Operation next;
         {
             std::lock_guard lock(m_mutex);
-            if (m_operations.empty()) {
-                m_busy = false;
+            if (m_operations.empty())
                 return;
-            }
             next = std::move(m_operations.front());
             m_operations.pop_front();
         }
         m_busy = true;
-        // From the event loop again, so that operations that finish at once
-        // do not nest.
-        next([this] { QMetaObject::invokeMethod(this, [this] { startNext(); }, Qt::QueuedConnection); });
+        // The next one starts from the event loop again, so that operations
+        // that finish at once do not nest.
+        next([this] {
+            m_busy = false;
+            wake();
+        });
     }
 
     std::mutex m_mutex;

@@ -2,7 +2,7 @@
 
 #include "Utils/Categories/ImageMabrel.h"
 
-QImage BannerImage::image() const
+Signal<QImage> BannerImage::rac_image() const
 {
-    return m_image.isNull() ? ImageMabrel::mabrel_imageFromUrl(m_imageUrl) : m_image;
+    return m_image.isNull() ? ImageMabrel::rac_imageFromUrl(m_imageUrl) : Signal<QImage>::value(m_image);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Signal.h"
+
 #include <QImage>
 #include <QString>
 
@@ -21,10 +23,13 @@ public:
     QString imageUrl() const { return m_imageUrl; }
     void setImageUrl(const QString &imageUrl) { m_imageUrl = imageUrl; }
 
-    // The picture given with setImage, otherwise that of imageUrl: the copy
-    // kept in the documents folder, else a download on the calling thread.
-    QImage image() const;
+    // The picture given with setImage (null until one is).
+    QImage image() const { return m_image; }
     void setImage(const QImage &image) { m_image = image; }
+    // The picture given with setImage, otherwise that of imageUrl (the copy
+    // kept in the documents folder, else a download off the window's
+    // thread); delivered on the main thread.
+    Signal<QImage> rac_image() const;
 
 private:
     quint64 m_type = 0;

@@ -253,9 +253,9 @@ bool User::isPhoneAndEmailEmpty() const
     return isEmpty(m_email) && isEmpty(m_phone);
 }
 
-QImage User::figureImage() const
+Signal<QImage> User::rac_figureImage() const
 {
-    return m_figureUrl ? ImageMabrel::mabrel_imageFromUrl(*m_figureUrl) : QImage();
+    return m_figureUrl ? ImageMabrel::rac_imageFromUrl(*m_figureUrl) : Signal<QImage>::value(QImage());
 }
 
 QVariantMap User::archive() const

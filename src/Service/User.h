@@ -73,8 +73,9 @@ public:
     QString detailName() const;
     QString phoneAndEmail() const;
     bool isPhoneAndEmailEmpty() const;
-    // The avatar, downloaded on the calling thread (through the file cache of pictures).
-    QImage figureImage() const;
+    // The avatar (through the file cache of pictures, downloaded off the
+    // window's thread); a null picture without one; on the main thread.
+    Signal<QImage> rac_figureImage() const;
 
     // The archive keeps every field but sex and the two passwords: the
     // service takes the MD5 as the password itself, so neither may rest in

@@ -179,10 +179,18 @@ TEST(BannerImageTest, AGivenPictureIsTheOneReturned)
     BannerImage banner;
     banner.setImageUrl(QStringLiteral("ftp://127.0.0.1/none.png"));
     EXPECT_TRUE(banner.image().isNull());
+    SignalRecorder<QImage> none(banner.rac_image());
+    ASSERT_TRUE(none.waitForEnd());
+    EXPECT_TRUE(none.values().value(0).isNull()) << "no picture for an address that is not http";
+    EXPECT_TRUE(none.allOnMainThread());
+
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
     banner.setImage(picture);
     EXPECT_EQ(banner.image(), picture);
+    SignalRecorder<QImage> given(banner.rac_image());
+    ASSERT_TRUE(given.waitForEnd());
+    EXPECT_EQ(given.values(), QList<QImage>{picture});
 }
 
 } // namespace
