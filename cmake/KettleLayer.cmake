@@ -1,28 +1,91 @@
-# Each layer is one library built from every source file below its folder, so
+# Each layer is a library built from every source file below its folder, so
 # that adding a class means adding its .h/.cpp pair and nothing else.
-#   kettle_layer(<target> <folder> [LINKS <targets...>])
+#   kettle_layer(<target> <folder> [LINKS <targets...>]
+#                [ONLY <classes...>] [EXCEPT <classes...>])
+# A layer that is split in two parts names the classes of one part: ONLY takes
+# just those, EXCEPT every other one. A class is its path below the folder
+# without extension ("CKKit/CKCategory/ImageUtility"): its .h, .cpp and .ui.
 function(kettle_layer target folder)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+  cmake_parse_arguments(ARG "" "" "LINKS;ONLY;EXCEPT" ${ARGN})
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS
        "${folder}/*.cpp" "${folder}/*.h" "${folder}/*.ui")
+  foreach(class IN LISTS ARG_ONLY ARG_EXCEPT)
+    if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${class}.h")
+      message(FATAL_ERROR "kettle_layer(${target}): no class ${folder}/${class}")
+    endif()
+  endforeach()
+  if(ARG_ONLY OR ARG_EXCEPT)
+    set(part)
+    foreach(file IN LISTS all)
+      file(RELATIVE_PATH relative "${CMAKE_CURRENT_SOURCE_DIR}/${folder}" "${file}")
+      string(REGEX REPLACE "\\.[^./]+$" "" class "${relative}")
+      if(ARG_ONLY)
+        if(class IN_LIST ARG_ONLY)
+          list(APPEND part "${file}")
+        endif()
+      elseif(NOT class IN_LIST ARG_EXCEPT)
+        list(APPEND part "${file}")
+      endif()
+    endforeach()
+    set(all ${part})
+  endif()
+  set(sources ${all})
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   if(sources)
-    file(GLOB_RECURSE all CONFIGURE_DEPENDS "${folder}/*.cpp" "${folder}/*.h" "${folder}/*.ui")
     add_library(${target} STATIC ${all})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
   else()
     # A layer without classes yet still has its place in the link order.
-    add_library(${target} INTERFACE)
+    add_library(${target} INTERFACE ${all})
     target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${target} INTERFACE ${ARG_LINKS})
   endif()
 endfunction()
 
+# Fails the configuration when <target> reaches one of the forbidden targets
+# through what it links, directly or through any library below it.
+#   kettle_forbid_links(<target> <forbidden targets...>)
+function(kettle_forbid_links target)
+  set(queue ${target})
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    set(links)
+    foreach(property IN ITEMS LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(type ${current} TYPE)
+      if(property STREQUAL "LINK_LIBRARIES" AND type STREQUAL "INTERFACE_LIBRARY")
+        continue()
+      endif()
+      get_target_property(value ${current} ${property})
+      if(value)
+        list(APPEND links ${value})
+      endif()
+    endforeach()
+    foreach(link IN LISTS links)
+      # $<LINK_ONLY:x> and similar wrappers still link x.
+      string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" link "${link}")
+      if(link IN_LIST ARGN)
+        message(FATAL_ERROR "${target} must not link ${link} (reached through ${current})")
+      endif()
+      if(TARGET ${link})
+        list(APPEND queue ${link})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
 # One GoogleTest executable for every test source below a folder.
 #   kettle_tests(<target> <folder> <label> [LINKS <targets...>])
 # Files named *IntegrationTest.cpp go into <target>_integration labelled
-# "integration"; the rest carry <label>.
+# "integration"; the rest carry <label>. CTest runs each test case in a process
+# of its own, and the whole binary once more as test "whole/<binary>" (labels
+# "whole" and the binary's label): select with -L whole or leave out with
+# -LE whole.
 function(kettle_tests target folder label)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*Test.cpp")
@@ -45,6 +108,11 @@ function(kettle_tests target folder label)
       gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${lab} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      # The binary run whole in one process: tests that pass alone can still
+      # break each other (state left behind, subscriptions outliving a test).
+      add_test(NAME whole/${name} COMMAND ${name})
+      set_tests_properties(whole/${name} PROPERTIES
+        LABELS "whole;${lab}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800)
     endif()
   endforeach()
 endfunction()

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the project into build/<flavour>.
 #   tools/build.sh [release|asan|tsan|fuzz]
+#   KETTLE_JOBS    parallel compile jobs (default: all cores)
+#   KETTLE_WERROR  ON: warnings are errors (tools/run-tests.sh sets it);
+#                  unset keeps the folder's earlier choice
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}
@@ -17,6 +20,7 @@ case "$flavour" in
            targets=(--target fuzzers) ;;
   *) echo "unknown flavour: $flavour" >&2; exit 2 ;;
 esac
+[ -n "${KETTLE_WERROR:-}" ] && args+=(-DKETTLE_WERROR="$KETTLE_WERROR")
 
 cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs" "${targets[@]}"

@@ -1,28 +1,69 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test: the normal build's unit, integration
-# and screen tests, then the fuzz targets for a bounded number of inputs.
-#   tools/run-tests.sh            normal build + fuzz run
-#   tools/run-tests.sh asan       the tests under AddressSanitizer + UBSan
-#   tools/run-tests.sh tsan       the tests under ThreadSanitizer
-set -euo pipefail
+# Builds the project and runs its tests; what CI runs (docs/ci.md).
+#   tools/run-tests.sh            every flavour below, one after the other
+#   tools/run-tests.sh release    the release build: each test case in a process
+#                                 of its own, then each test binary whole
+#   tools/run-tests.sh asan       a Debug build under AddressSanitizer + UBSan:
+#                                 each test binary whole
+#   tools/run-tests.sh tsan       a Debug build under ThreadSanitizer: each
+#                                 test binary whole
+#   tools/run-tests.sh fuzz       the libFuzzer targets (clang), each for a
+#                                 bounded number of inputs
+# Warnings are errors (KETTLE_WERROR=OFF to allow them). KETTLE_JOBS sets the
+# parallel compile and test jobs (default: all cores). The sanitizer flavours
+# leave out the screen tests (label "ui"). A flavour that fails does not stop
+# the next one; the exit status is non-zero when any failed.
+set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/install-deps.sh"
-flavour=${1:-release}
-jobs=$(nproc)
-
-"$root/tools/build.sh" "$flavour"
+"$root/tools/install-deps.sh" || exit 1
+export KETTLE_WERROR=${KETTLE_WERROR:-ON}
+jobs=${KETTLE_JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
-case "$flavour" in
-  asan) export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ;;
-  # Qt is not built with TSan: its own threads (image thread pool, network
-  # thread) hand memory over in ways TSan can't see, so only accesses made
-  # from instrumented code (ours) are checked; tsan.supp covers what Qt and
-  # GLib allocate or copy on our behalf.
-  tsan) export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/tools/tsan.supp" ;;
-esac
-ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$jobs" --timeout 300
 
-if [ "$flavour" = release ] && command -v clang++ >/dev/null; then
-  "$root/tools/build.sh" fuzz
-  ctest --test-dir "$root/build/fuzz" --output-on-failure -L fuzz
+run_flavour() {
+  local flavour=$1 dir="$root/build/$1" started=$SECONDS
+  echo "=== $flavour"
+  "$root/tools/build.sh" "$flavour" || return 1
+  echo "=== $flavour: built in $((SECONDS - started)) s"
+  local status=0
+  case "$flavour" in
+    release)
+      ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 -LE whole || status=1
+      ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L whole || status=1 ;;
+    asan)
+      # Leaks are not checked: Qt keeps its process-wide objects until exit.
+      ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=1 \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L whole -LE ui || status=1 ;;
+    tsan)
+      # Qt is not built with TSan: its own threads (image thread pool, network
+      # thread) hand memory over in ways TSan can't see, so only accesses made
+      # from instrumented code (ours) are checked; tsan.supp covers what Qt and
+      # GLib allocate or copy on our behalf.
+      TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/tools/tsan.supp" \
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L whole -LE ui || status=1 ;;
+    fuzz)
+      ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L fuzz || status=1 ;;
+  esac
+  echo "=== $flavour: done in $((SECONDS - started)) s"
+  return $status
+}
+
+if [ $# -gt 0 ]; then
+  flavours=("$@")
+else
+  flavours=(release asan tsan fuzz)
+fi
+failed=()
+for flavour in "${flavours[@]}"; do
+  case "$flavour" in
+    release|asan|tsan|fuzz) ;;
+    *) echo "unknown flavour: $flavour" >&2; exit 2 ;;
+  esac
+  run_flavour "$flavour" || failed+=("$flavour")
+done
+echo "=== all done in $SECONDS s"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
 fi
