@@ -25,7 +25,8 @@ PortData replyTo(const PortData &request)
 {
     const int code = quint8(request.data.at(0)) + 100;
     QVariantList values;
-    for (const devcloud::KettleWire::Field &field : devcloud::KettleWire::layout(code).value())
+    const QList<devcloud::KettleWire::Field> fields = devcloud::KettleWire::layout(code).value();
+    for (const devcloud::KettleWire::Field &field : fields)
         values.append(field.kind == devcloud::KettleWire::Kind::Text ? QVariant(QStringLiteral("x")) : QVariant(3));
     return PortData{devcloud::KettleWire::encode(code, values).value(),
                     QStringLiteral("/p/D2/201400000000/A1/") + appId};
