@@ -2,6 +2,7 @@
 // loopback port until it is stopped.
 #include "devcloud/DevCloud.h"
 #include "devcloud/DeviceEndpoints.h"
+#include "devcloud/KettleModels.h"
 #include "devcloud/SimulatedKettle.h"
 
 #include <QCommandLineParser>
@@ -50,10 +51,8 @@ int main(int argc, char *argv[])
                                              setting("KETTLE_BROKER_PORT", "1883").toInt(),
                                              setting("KETTLE_BROKER_USER", ""), setting("KETTLE_BROKER_PASSWORD", "")};
         for (const auto &device : cloud.devices().devices()) {
-            static const QHash<QString, QString> abbreviations{{"3402H", "D1"}, {"3461H", "D2"}, {"3433H", "D3"},
-                                                               {"3448H", "D4"}, {"3417H", "D5"}};
-            auto kettle = std::make_unique<devcloud::SimulatedKettle>(device.guid, abbreviations.value(device.type),
-                                                            device.ownerId);
+            auto kettle = std::make_unique<devcloud::SimulatedKettle>(
+                device.guid, devcloud::KettleModels::abbreviation(device.type), device.ownerId);
             if (!kettle->start(broker)) {
                 QTextStream(stderr) << "devcloud-server: the simulated kettles cannot reach the broker" << Qt::endl;
                 return 1;
