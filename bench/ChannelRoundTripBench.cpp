@@ -8,9 +8,9 @@
 #include "Communication/MqttChannel.h"
 #include "Communication/Packet/Drev/DrevMqttPacket.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
-#include "Communication/Packet/ProtocolDescs.h"
 #include "Communication/TransPort/Mqtt/MqttPort.h"
 
+#include "support/BundledProtocols.h"
 #include "support/MosquittoBroker.h"
 #include "support/MqttTestClient.h"
 
@@ -40,7 +40,7 @@ double percentile(std::vector<double> samples, double fraction)
 
 void BM_CommandRoundTrip(benchmark::State &state)
 {
-    ProtocolDescs::defaultInstance().createProtocolDescWithFile("ProtocolDescs");
+    const BundledProtocols protocols;
     MosquittoBroker broker;
     if (!broker.start()) {
         state.SkipWithError("mosquitto did not start");

@@ -4,7 +4,7 @@
 // benchmark; "ratio" is ours / the hand-written one.
 #include "Communication/Packet/Drev/DrevMqttPacket.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
-#include "Communication/Packet/ProtocolDescs.h"
+#include "support/BundledProtocols.h"
 
 #include <QtEndian>
 
@@ -116,9 +116,7 @@ std::optional<StatusFields> handDecodeStatus(const QByteArray &payload, const QS
 
 void loadProtocol()
 {
-    static const bool loaded =
-        ProtocolDescs::defaultInstance().createProtocolDescWithFile(QStringLiteral("ProtocolDescs")) != nullptr;
-    (void)loaded;
+    static const BundledProtocols protocols;
 }
 
 // Runs ours and the floor in alternating batches; the benchmark's time is

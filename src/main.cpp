@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "Platform/BuildVersion.h"
 #include "Platform/InstanceLock.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kettle"));
     QApplication::setOrganizationName(QStringLiteral("Kettle"));
+    BuildVersion::apply();
 
     // A second copy on the same data cache would share the app id kept there,
     // which is the broker client id, and the two would knock each other off

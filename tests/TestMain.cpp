@@ -1,14 +1,19 @@
+#include "Platform/BuildVersion.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 // Every test binary runs inside a QApplication, so that signals, timers,
 // sockets and widgets behave as in the application. Without a display the
 // offscreen platform is used, also when CTest lists the tests at build time.
+// Services are not built here: each test installs those it needs.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The version start-up gives the application, by the same code.
+    BuildVersion::apply();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

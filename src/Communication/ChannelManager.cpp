@@ -6,6 +6,7 @@
 #include "Communication/TransPort/Mqtt/MqttPort.h"
 #include "Communication/TransPort/Socket/TcpClient.h"
 #include "Communication/TransPort/Socket/UdpSocket.h"
+#include "Platform/Installed.h"
 #include "Platform/PropertyList.h"
 
 #include <QLoggingCategory>
@@ -39,8 +40,7 @@ ChannelManager::ChannelManager()
 
 ChannelManager &ChannelManager::defaultInstance()
 {
-    static ChannelManager manager;
-    return manager;
+    return Installed<ChannelManager>::instance();
 }
 
 void ChannelManager::addChannel(std::shared_ptr<Channel> channel)

@@ -13,14 +13,17 @@
 // the application opens, closes and sends on a channel. It also loads the
 // channel types of the bundled "ChannelManager" property list and keeps a list
 // of device identifiers per channel. Used on the main thread only.
+// Start-up builds one and installs it; services get it passed in.
 class ChannelManager
 {
 public:
-    // Empty tables, then the channel types of the bundle.
+    // Empty tables, then the channel types of the bundle (compiled in: no
+    // file is read).
     ChannelManager();
     ChannelManager(const ChannelManager &) = delete;
     ChannelManager &operator=(const ChannelManager &) = delete;
 
+    // The installed manager (see Platform/Installed.h).
     static ChannelManager &defaultInstance();
 
     // Registers the channel under its id, replacing (and dropping) any channel

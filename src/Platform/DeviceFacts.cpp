@@ -5,6 +5,7 @@
 #include "Platform/NetworkManagerWifiInfo.h"
 #include "Platform/ProcRouteTable.h"
 
+#include <QLocale>
 #include <QMutex>
 #include <QSysInfo>
 
@@ -18,6 +19,7 @@ struct Facts
     std::shared_ptr<SoundPlayer> soundPlayer = std::make_shared<MultimediaSoundPlayer>();
     ScreenProfile screenProfile;
     QString systemVersion = QSysInfo::productVersion();
+    QStringList preferredLanguages = QLocale::system().uiLanguages();
 };
 
 QMutex mutex;
@@ -102,6 +104,16 @@ QString DeviceFacts::systemVersion()
 void DeviceFacts::setSystemVersion(const QString &version)
 {
     set(&Facts::systemVersion, version);
+}
+
+QStringList DeviceFacts::preferredLanguages()
+{
+    return get(&Facts::preferredLanguages);
+}
+
+void DeviceFacts::setPreferredLanguages(const QStringList &languages)
+{
+    set(&Facts::preferredLanguages, languages);
 }
 
 void DeviceFacts::reset()

@@ -7,6 +7,7 @@
 #include "Platform/WifiInfo.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -34,6 +35,10 @@ public:
     // The operating system's version text.
     static QString systemVersion();
     static void setSystemVersion(const QString &version);
+
+    // The user's preferred languages, most preferred first (BCP 47 names).
+    static QStringList preferredLanguages();
+    static void setPreferredLanguages(const QStringList &languages);
 
     // Puts every fact back to its real source.
     static void reset();

@@ -126,6 +126,7 @@ void DiskCache::trimToSizeByDate(qint64 size)
 
 QByteArray DiskCache::readFileForKey(const QString &key, const QDateTime &date)
 {
+    Q_ASSERT_X(m_queue.isCurrent(), "DiskCache::readFileForKey", "runs only as work of the level's queue");
     // Plain system calls: reads are the cache's hot path, and the open file
     // is touched without a second walk of its path.
     const QString fileName = fileNameForKey(key);
@@ -157,6 +158,7 @@ QByteArray DiskCache::readFileForKey(const QString &key, const QDateTime &date)
 bool DiskCache::writeFileForKey(const QByteArray &bytes, const QString &key, const QDateTime &date,
                                 Retention retention)
 {
+    Q_ASSERT_X(m_queue.isCurrent(), "DiskCache::writeFileForKey", "runs only as work of the level's queue");
     const QString fileName = fileNameForKey(key);
     QSaveFile file(filePath(fileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -176,6 +178,7 @@ bool DiskCache::writeFileForKey(const QByteArray &bytes, const QString &key, con
 
 void DiskCache::open()
 {
+    Q_ASSERT_X(m_queue.isCurrent(), "DiskCache::open", "runs only as work of the level's queue");
     QDir directory(m_directory);
     if (!directory.mkpath(QStringLiteral("."))) {
         logError(__LINE__, QStringLiteral("can't create %1").arg(m_directory));
@@ -198,6 +201,7 @@ void DiskCache::open()
 
 void DiskCache::touchFile(const QString &fileName, const QDateTime &date, int fd)
 {
+    Q_ASSERT_X(m_queue.isCurrent(), "DiskCache::touchFile", "runs only as work of the level's queue");
     m_dates.insert(fileName, date);
     const qint64 ms = date.toMSecsSinceEpoch();
     const timespec time{ms / 1000, (ms % 1000) * 1000000};
@@ -211,6 +215,7 @@ void DiskCache::touchFile(const QString &fileName, const QDateTime &date, int fd
 
 void DiskCache::recordSize(const QString &fileName)
 {
+    Q_ASSERT_X(m_queue.isCurrent(), "DiskCache::recordSize", "runs only as work of the level's queue");
     struct stat status;
     if (::stat(QFile::encodeName(filePath(fileName)).constData(), &status) != 0) {
         logError(__LINE__, QString::fromLocal8Bit(std::strerror(errno)));
@@ -223,6 +228,7 @@ void DiskCache::recordSize(const QString &fileName)
 
 void DiskCache::removeFile(const QString &fileName)
 {
+    Q_ASSERT_X(m_queue.isCurrent(), "DiskCache::removeFile", "runs only as work of the level's queue");
     const QString path = filePath(fileName);
     if (!QFile::remove(path) && QFile::exists(path)) {
         logError(__LINE__, QStringLiteral("can't remove %1").arg(path));
@@ -235,6 +241,7 @@ void DiskCache::removeFile(const QString &fileName)
 
 void DiskCache::trimOnQueue(qint64 size)
 {
+    Q_ASSERT_X(m_queue.isCurrent(), "DiskCache::trimOnQueue", "runs only as work of the level's queue");
     if (m_byteCount <= size)
         return;
     QList<QString> byDate;

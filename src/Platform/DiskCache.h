@@ -64,7 +64,8 @@ public:
     void trimToSizeByDate(qint64 size);
 
     // The building blocks of every kind of entry; call them only from work
-    // running on queue().
+    // running on queue() (debug builds assert it, as for the private
+    // operations on the folder and the tables).
     //
     // The key's bytes, a null array when it has no file. A file that is
     // read has its entry touched with the date.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <typeinfo>
+#include <utility>
 
 // The one way to reach a process-wide service. Start-up (or a test fixture)
 // builds the service with its collaborators, installs it, and
@@ -49,4 +50,23 @@ public:
 
 private:
     T *m_previous;
+};
+
+// Builds a service and installs it for the life of this object: start-up's
+// (and a test's) way to own what it installs.
+template <class T>
+class InstalledService
+{
+public:
+    template <class... Args>
+    explicit InstalledService(Args &&...args) : m_service(std::forward<Args>(args)...)
+    {
+    }
+
+    T &operator*() { return m_service; }
+    T *operator->() { return &m_service; }
+
+private:
+    T m_service;
+    Installation<T> m_installation{m_service};
 };

@@ -38,11 +38,11 @@ QVariant KeyValueCache::objectForKey(const QString &key)
 {
     if (key.isEmpty() || refusesWait("objectForKey"))
         return {};
-    QVariant object = m_memory.objectForKey(key);
-    if (object.isValid())
-        return object;
-    object = m_disk.objectForKey(key);
-    m_memory.setObjectForKey(object, key);
+    const MemoryCache::Lookup lookup = m_memory.objectForKeyToFill(key);
+    if (lookup.object.isValid())
+        return lookup.object;
+    const QVariant object = m_disk.objectForKey(key);
+    m_memory.fillObjectForKey(object, key, lookup.generation);
     return object;
 }
 
@@ -50,16 +50,18 @@ void KeyValueCache::setObjectForKey(const QVariant &object, const QString &key)
 {
     if (key.isEmpty() || !object.isValid() || refusesWait("setObjectForKey"))
         return;
-    m_memory.setObjectForKey(object, key);
+    m_memory.beginWriteForKey(object, key);
     m_disk.setObjectForKey(object, key);
+    m_memory.endWriteForKey(key);
 }
 
 void KeyValueCache::removeObjectForKey(const QString &key)
 {
     if (key.isEmpty() || refusesWait("removeObjectForKey"))
         return;
-    m_memory.removeObjectForKey(key);
+    m_memory.beginWriteForKey(QVariant(), key);
     m_disk.removeObjectForKey(key);
+    m_memory.endWriteForKey(key);
 }
 
 bool KeyValueCache::refusesWait(const char *operation) const

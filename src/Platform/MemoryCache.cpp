@@ -21,8 +21,14 @@ void MemoryCache::setObjectForKey(const QVariant &object, const QString &key)
 {
     if (!object.isValid())
         return;
-    const qint64 objectCost = cost(object);
     std::lock_guard lock(m_mutex);
+    noteWriteLocked(key);
+    storeLocked(object, key);
+}
+
+void MemoryCache::storeLocked(const QVariant &object, const QString &key)
+{
+    const qint64 objectCost = cost(object);
     auto entry = m_entries.find(key);
     if (entry == m_entries.end()) {
         entry = m_entries.insert(key, Entry{object, objectCost, m_recency.insert(m_recency.end(), key)});
@@ -39,9 +45,78 @@ void MemoryCache::setObjectForKey(const QVariant &object, const QString &key)
 void MemoryCache::removeObjectForKey(const QString &key)
 {
     std::lock_guard lock(m_mutex);
+    noteWriteLocked(key);
     const auto entry = m_entries.find(key);
     if (entry != m_entries.end())
         removeLocked(entry);
+}
+
+MemoryCache::Lookup MemoryCache::objectForKeyToFill(const QString &key)
+{
+    std::lock_guard lock(m_mutex);
+    const auto entry = m_entries.find(key);
+    if (entry != m_entries.end()) {
+        m_recency.splice(m_recency.end(), m_recency, entry->recency);
+        return {entry->object, 0};
+    }
+    KeyState &state = m_keyStates[key];
+    ++state.misses;
+    return {QVariant(), state.generation};
+}
+
+void MemoryCache::fillObjectForKey(const QVariant &object, const QString &key, quint64 generation)
+{
+    std::lock_guard lock(m_mutex);
+    const auto state = m_keyStates.find(key);
+    Q_ASSERT_X(state != m_keyStates.end() && state->misses > 0, "MemoryCache::fillObjectForKey",
+               "a fill without its miss");
+    if (state == m_keyStates.end())
+        return;
+    const bool unwritten = state->generation == generation && state->writes == 0;
+    --state->misses;
+    releaseKeyStateLocked(state);
+    if (unwritten && object.isValid())
+        storeLocked(object, key);
+}
+
+void MemoryCache::beginWriteForKey(const QVariant &object, const QString &key)
+{
+    std::lock_guard lock(m_mutex);
+    noteWriteLocked(key);
+    ++m_keyStates[key].writes;
+    if (object.isValid()) {
+        storeLocked(object, key);
+    } else if (const auto entry = m_entries.find(key); entry != m_entries.end()) {
+        removeLocked(entry);
+    }
+}
+
+void MemoryCache::endWriteForKey(const QString &key)
+{
+    std::lock_guard lock(m_mutex);
+    const auto state = m_keyStates.find(key);
+    Q_ASSERT_X(state != m_keyStates.end() && state->writes > 0, "MemoryCache::endWriteForKey",
+               "the end of a write that did not begin");
+    if (state == m_keyStates.end())
+        return;
+    // The write's end counts as a write too: a miss during it read the
+    // slower level before the new value reached it.
+    ++state->generation;
+    --state->writes;
+    releaseKeyStateLocked(state);
+}
+
+void MemoryCache::noteWriteLocked(const QString &key)
+{
+    if (const auto state = m_keyStates.find(key); state != m_keyStates.end())
+        ++state->generation;
+}
+
+void MemoryCache::releaseKeyStateLocked(QHash<QString, KeyState>::iterator state)
+{
+    // Generations matter only while a miss waits for its fill.
+    if (state->misses == 0 && state->writes == 0)
+        m_keyStates.erase(state);
 }
 
 void MemoryCache::removeAllObjects()

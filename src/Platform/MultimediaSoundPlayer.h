@@ -2,10 +2,23 @@
 
 #include "Platform/SoundPlayer.h"
 
-// One process-wide media player on the main thread: each sound replaces the
-// one playing before it.
+#include <atomic>
+#include <memory>
+
+// System sounds play over each other, as on the phone: each sound gets a
+// media player of its own on the main thread, which goes away when its sound
+// has ended or cannot be played.
 class MultimediaSoundPlayer final : public SoundPlayer
 {
 public:
+    MultimediaSoundPlayer();
+
     void play(const QString &resourcePath) override;
+
+    // Sounds started and not yet ended.
+    int playingCount() const { return *m_playing; }
+
+private:
+    // Shared with the players, which may outlive this object.
+    std::shared_ptr<std::atomic<int>> m_playing;
 };

@@ -1,16 +1,30 @@
 #include "Platform/SecretStore.h"
 
+#include "Platform/Scheduler.h"
+#include "Platform/WindowThread.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <qt6keychain/keychain.h>
+
+// GIO names a structure member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcSecrets, "kettle.secrets")
 
@@ -28,19 +42,231 @@ bool secretServiceAvailable()
            || names->activatableServiceNames().value().contains(secretServiceName);
 }
 
-// Keychain jobs answer through the event loop; wait for the answer here.
-void runJob(QKeychain::Job &job)
+// One operation of the secret thread: it starts, and calls its finish once
+// when it is done, maybe later from the thread's event loop.
+using Finish = std::function<void()>;
+using Operation = std::function<void(const Finish &finish)>;
+
+// The thread of all secret work in the process, one operation after the
+// other. One thread for the life of the process: QtKeychain queues every job
+// through one executor object, which stays on the thread that started the
+// first job.
+class SecretThread : public QObject
 {
-    job.setAutoDelete(false);
-    bool done = false;
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        done = true;
-        loop.quit();
+public:
+    static SecretThread &instance()
+    {
+        // Never destroyed: work queued at exit still finds it.
+        static SecretThread *const worker = [] {
+            auto *thread = new QThread;
+            thread->setObjectName(QStringLiteral("SecretStore"));
+            auto *created = new SecretThread;
+            created->moveToThread(thread);
+            thread->start();
+            return created;
+        }();
+        return *worker;
+    }
+
+    bool isCurrent() const { return QThread::currentThread() == thread(); }
+
+    void enqueue(Operation operation)
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this, operation = std::move(operation)] {
+                m_operations.push_back(operation);
+                if (!m_busy)
+                    startNext();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    void startNext()
+    {
+        if (m_operations.empty()) {
+            m_busy = false;
+            return;
+        }
+        m_busy = true;
+        const Operation next = std::move(m_operations.front());
+        m_operations.pop_front();
+        // From the event loop again, so that operations that finish at once
+        // do not nest.
+        next([this] { QMetaObject::invokeMethod(this, [this] { startNext(); }, Qt::QueuedConnection); });
+    }
+
+    std::deque<Operation> m_operations;
+    bool m_busy = false;
+};
+
+// Where a store keeps its secrets: copied into each operation, which may run
+// after the store object is gone.
+struct Location
+{
+    SecretStore::Backend backend;
+    QString service;
+    QString folder;
+
+    bool usesKeyring() const { return backend == SecretStore::Backend::Keyring; }
+
+    QString filePath(const QString &key) const
+    {
+        // The key names the file only through its hexadecimal form.
+        return folder + QLatin1Char('/') + QString::fromLatin1(key.toUtf8().toHex());
+    }
+
+    std::optional<QByteArray> readFile(const QString &key) const
+    {
+        QFile file(filePath(key));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
+    }
+
+    bool writeFile(const QString &key, const QByteArray &secret) const
+    {
+        constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+        if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, ownerOnly | QFile::ExeOwner)) {
+            qCWarning(lcSecrets) << "cannot prepare the folder of private files";
+            return false;
+        }
+        QSaveFile file(filePath(key));
+        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly)
+            || file.write(secret) != secret.size() || !file.commit()) {
+            qCWarning(lcSecrets) << "cannot write the private file of" << key;
+            return false;
+        }
+        return true;
+    }
+};
+
+Location locationOf(const SecretStore &store)
+{
+    return {store.backend(), store.service(), store.folder()};
+}
+
+// GIO's shared session-bus connection, which the keyring library uses, ends
+// the process with SIGTERM when the bus closes. A kettle app has no reason to
+// die with the keyring's bus (Qt's own D-Bus does not), and a new connection
+// after the bus came back needs the same, so every keyring job says it again.
+void keepProcessWhenTheBusCloses()
+{
+    if (GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        g_dbus_connection_set_exit_on_close(bus, FALSE);
+        g_object_unref(bus);
+    }
+}
+
+// Starts a keyring job on the secret thread; then gets the finished job,
+// which deletes itself afterwards.
+void runJob(QKeychain::Job *job, const QString &key, std::function<void(QKeychain::Job &)> then)
+{
+    keepProcessWhenTheBusCloses();
+    job->setKey(key);
+    QObject::connect(job, &QKeychain::Job::finished, job, [then = std::move(then)](QKeychain::Job *done) {
+        then(*done);
     });
-    job.start();
-    if (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    job->start();
+}
+
+template<class T>
+using Answer = std::function<void(T)>;
+
+// The operations, each answering once before it finishes.
+
+Operation readOperation(Location at, QString key, Answer<std::optional<QByteArray>> answer)
+{
+    return [at = std::move(at), key = std::move(key), answer = std::move(answer)](const Finish &finish) {
+        if (!at.usesKeyring()) {
+            answer(at.readFile(key));
+            finish();
+            return;
+        }
+        runJob(new QKeychain::ReadPasswordJob(at.service), key, [at, key, answer, finish](QKeychain::Job &job) {
+            if (job.error() == QKeychain::NoError) {
+                answer(static_cast<QKeychain::ReadPasswordJob &>(job).binaryData());
+            } else {
+                if (job.error() != QKeychain::EntryNotFound)
+                    qCWarning(lcSecrets) << "keyring read of" << key << "failed:" << job.errorString();
+                answer(at.readFile(key));
+            }
+            finish();
+        });
+    };
+}
+
+Operation writeOperation(Location at, QString key, QByteArray secret, Answer<bool> answer)
+{
+    return [at = std::move(at), key = std::move(key), secret = std::move(secret),
+            answer = std::move(answer)](const Finish &finish) {
+        if (!at.usesKeyring()) {
+            answer(at.writeFile(key, secret));
+            finish();
+            return;
+        }
+        auto *job = new QKeychain::WritePasswordJob(at.service);
+        job->setBinaryData(secret);
+        runJob(job, key, [at, key, secret, answer, finish](QKeychain::Job &done) {
+            if (done.error() == QKeychain::NoError) {
+                QFile::remove(at.filePath(key));
+                answer(true);
+            } else {
+                qCWarning(lcSecrets) << "keyring write of" << key << "failed, keeping it in a private file:"
+                                     << done.errorString();
+                answer(at.writeFile(key, secret));
+            }
+            finish();
+        });
+    };
+}
+
+Operation removeOperation(Location at, QString key, Answer<Unit> answer)
+{
+    return [at = std::move(at), key = std::move(key), answer = std::move(answer)](const Finish &finish) {
+        if (!at.usesKeyring()) {
+            QFile::remove(at.filePath(key));
+            answer(Unit{});
+            finish();
+            return;
+        }
+        runJob(new QKeychain::DeletePasswordJob(at.service), key, [at, key, answer, finish](QKeychain::Job &job) {
+            if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
+                qCWarning(lcSecrets) << "keyring removal of" << key << "failed:" << job.errorString();
+            QFile::remove(at.filePath(key));
+            answer(Unit{});
+            finish();
+        });
+    };
+}
+
+// The blocking form: the calling thread waits for the answer and runs
+// nothing else meanwhile (no event loop of its own).
+template<class T>
+T waitFor(const std::function<Operation(Answer<T>)> &operation)
+{
+    Q_ASSERT_X(!WindowThread::isCurrent(), "SecretStore",
+               "a blocking call on the windows' thread freezes them; use the rac_ form");
+    Q_ASSERT_X(!SecretThread::instance().isCurrent(), "SecretStore", "would wait on itself");
+    // Shared with the answer: the waiter may return, and drop its end, while
+    // set_value is still on its way out.
+    auto promise = std::make_shared<std::promise<T>>();
+    std::future<T> answer = promise->get_future();
+    SecretThread::instance().enqueue(operation([promise](T value) { promise->set_value(std::move(value)); }));
+    return answer.get();
+}
+
+template<class T>
+Signal<T> answerOnMainThread(std::function<Operation(Answer<T>)> operation)
+{
+    return Signal<T>([operation = std::move(operation)](const Subscriber<T> &subscriber) {
+               SecretThread::instance().enqueue(operation([subscriber](T value) {
+                   subscriber.sendNext(value);
+                   subscriber.sendCompleted();
+               }));
+           })
+        .deliverOn(Scheduler::mainThread());
 }
 
 } // namespace
@@ -60,75 +286,32 @@ SecretStore::SecretStore(Backend backend, QString service, QString folder)
 {
 }
 
+Signal<std::optional<QByteArray>> SecretStore::rac_read(const QString &key) const
+{
+    return answerOnMainThread<std::optional<QByteArray>>(std::bind_front(readOperation, locationOf(*this), key));
+}
+
+Signal<bool> SecretStore::rac_write(const QString &key, const QByteArray &secret) const
+{
+    return answerOnMainThread<bool>(std::bind_front(writeOperation, locationOf(*this), key, secret));
+}
+
+Signal<Unit> SecretStore::rac_remove(const QString &key) const
+{
+    return answerOnMainThread<Unit>(std::bind_front(removeOperation, locationOf(*this), key));
+}
+
 std::optional<QByteArray> SecretStore::read(const QString &key) const
 {
-    if (m_backend == Backend::Keyring) {
-        QKeychain::ReadPasswordJob job(m_service);
-        job.setKey(key);
-        runJob(job);
-        if (job.error() == QKeychain::NoError)
-            return job.binaryData();
-        if (job.error() != QKeychain::EntryNotFound)
-            qCWarning(lcSecrets) << "keyring read of" << key << "failed:" << job.errorString();
-    }
-    return readFile(key);
+    return waitFor<std::optional<QByteArray>>(std::bind_front(readOperation, locationOf(*this), key));
 }
 
-bool SecretStore::write(const QString &key, const QByteArray &secret)
+bool SecretStore::write(const QString &key, const QByteArray &secret) const
 {
-    if (m_backend == Backend::Keyring) {
-        QKeychain::WritePasswordJob job(m_service);
-        job.setKey(key);
-        job.setBinaryData(secret);
-        runJob(job);
-        if (job.error() == QKeychain::NoError) {
-            QFile::remove(filePath(key));
-            return true;
-        }
-        qCWarning(lcSecrets) << "keyring write of" << key << "failed, keeping it in a private file:"
-                             << job.errorString();
-    }
-    return writeFile(key, secret);
+    return waitFor<bool>(std::bind_front(writeOperation, locationOf(*this), key, secret));
 }
 
-void SecretStore::remove(const QString &key)
+void SecretStore::remove(const QString &key) const
 {
-    if (m_backend == Backend::Keyring) {
-        QKeychain::DeletePasswordJob job(m_service);
-        job.setKey(key);
-        runJob(job);
-        if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
-            qCWarning(lcSecrets) << "keyring removal of" << key << "failed:" << job.errorString();
-    }
-    QFile::remove(filePath(key));
-}
-
-QString SecretStore::filePath(const QString &key) const
-{
-    // The key names the file only through its hexadecimal form.
-    return m_folder + QLatin1Char('/') + QString::fromLatin1(key.toUtf8().toHex());
-}
-
-std::optional<QByteArray> SecretStore::readFile(const QString &key) const
-{
-    QFile file(filePath(key));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
-bool SecretStore::writeFile(const QString &key, const QByteArray &secret)
-{
-    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
-    if (!QDir().mkpath(m_folder) || !QFile::setPermissions(m_folder, ownerOnly | QFile::ExeOwner)) {
-        qCWarning(lcSecrets) << "cannot prepare the folder of private files";
-        return false;
-    }
-    QSaveFile file(filePath(key));
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly)
-        || file.write(secret) != secret.size() || !file.commit()) {
-        qCWarning(lcSecrets) << "cannot write the private file of" << key;
-        return false;
-    }
-    return true;
+    waitFor<Unit>(std::bind_front(removeOperation, locationOf(*this), key));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Platform/Signal.h"
+#include "Platform/Unit.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,8 +12,15 @@
 // a Secret Service is on the session bus, and to files that only the user may
 // read when there is none or the keyring refuses a write. Reading looks in
 // both places, so a secret written while the keyring was away is still found.
-// The calls wait for the keyring's answer; call them from the main thread.
 // Secrets are never logged.
+//
+// The work runs on a thread of its own, one operation after the other in the
+// order of the calls, whichever form made them: the keyring may take its
+// time (a locked keyring asks the user), and its answers must not run the
+// caller's event loop. The asynchronous forms (rac_) answer on the main
+// thread and are the ones for the main thread. The blocking forms wait
+// without running anything else of the calling thread; debug builds assert
+// that they are not called on the thread of the windows.
 class SecretStore
 {
 public:
@@ -24,16 +34,21 @@ public:
     SecretStore(Backend backend, QString service, QString folder);
 
     Backend backend() const { return m_backend; }
+    const QString &service() const { return m_service; }
+    const QString &folder() const { return m_folder; }
+
+    // Cold: the operation is queued when the signal is subscribed to. The
+    // read sends the secret or nothing (std::nullopt), the write whether the
+    // secret was kept; each then completes. None fails.
+    Signal<std::optional<QByteArray>> rac_read(const QString &key) const;
+    Signal<bool> rac_write(const QString &key, const QByteArray &secret) const;
+    Signal<Unit> rac_remove(const QString &key) const;
 
     std::optional<QByteArray> read(const QString &key) const;
-    bool write(const QString &key, const QByteArray &secret);
-    void remove(const QString &key);
+    bool write(const QString &key, const QByteArray &secret) const;
+    void remove(const QString &key) const;
 
 private:
-    QString filePath(const QString &key) const;
-    std::optional<QByteArray> readFile(const QString &key) const;
-    bool writeFile(const QString &key, const QByteArray &secret);
-
     Backend m_backend;
     QString m_service;
     QString m_folder;

@@ -1,22 +1,10 @@
 #include "Platform/SocialClient.h"
 
-#include "Platform/LinuxSocialClient.h"
-
-namespace {
-SocialClient *installed = nullptr;
-}
+#include "Platform/Installed.h"
 
 SocialClient &SocialClient::instance()
 {
-    if (installed)
-        return *installed;
-    static LinuxSocialClient platformClient;
-    return platformClient;
-}
-
-void SocialClient::setInstance(SocialClient *client)
-{
-    installed = client;
+    return Installed<SocialClient>::instance();
 }
 
 Signal<SocialClient::UserInfo> SocialClient::rac_getUserInfo(Platform platform, Error failure)

@@ -37,8 +37,7 @@ public:
     // with failure.
     static Signal<UserInfo> rac_getUserInfo(Platform platform, Error failure);
 
-    // The client the application uses; tests put a scripted one in its place
-    // and hand back nullptr to restore the platform's own. Main thread only.
+    // The installed client (see Platform/Installed.h): start-up installs the
+    // platform's own, tests a scripted one. Main thread only.
     static SocialClient &instance();
-    static void setInstance(SocialClient *client);
 };

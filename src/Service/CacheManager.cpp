@@ -1,22 +1,22 @@
 #include "Service/CacheManager.h"
 
+#include "Platform/Installed.h"
 #include "Platform/KeyValueCache.h"
 
-#include <QStandardPaths>
-
-CacheManager *CacheManager::sharedManager()
+CacheManager &CacheManager::sharedManager()
 {
-    // Destroyed at the end of the process, which finishes the pending writes.
-    static CacheManager manager;
-    return &manager;
+    return Installed<CacheManager>::instance();
 }
 
-CacheManager::CacheManager()
-    : m_dataCache(std::make_unique<KeyValueCache>(
-          QStringLiteral("DataCache"), QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
-          kMemoryCostLimit))
+CacheManager::CacheManager(const QString &rootPath)
+    : m_rootPath(rootPath)
 {
-    m_dataCache->diskCache().setByteLimit(kDiskByteLimit);
 }
 
 CacheManager::~CacheManager() = default;
+
+void CacheManager::start()
+{
+    m_dataCache = std::make_unique<KeyValueCache>(QStringLiteral("DataCache"), m_rootPath, kMemoryCostLimit);
+    m_dataCache->diskCache().setByteLimit(kDiskByteLimit);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <memory>
@@ -10,7 +11,7 @@ class KeyValueCache;
 // that outlive the process (the remembered login, the app id, the Wi-Fi
 // network, the launch picture and every downloaded picture). It lives below
 // the user's cache folder and is never replaced or emptied by the system;
-// its pending writes are finished when the process ends.
+// its pending writes are finished when the manager is destroyed.
 class CacheManager
 {
 public:
@@ -19,14 +20,23 @@ public:
     // Decoded pictures kept in memory at the most.
     static constexpr qint64 kMemoryCostLimit = 64LL * 1024 * 1024;
 
-    // Created on first use, from any thread.
-    static CacheManager *sharedManager();
+    // The data cache will live in rootPath/DataCache (start-up gives the
+    // user's cache folder). Does nothing yet.
+    explicit CacheManager(const QString &rootPath);
+    ~CacheManager();
+    CacheManager(const CacheManager &) = delete;
+    CacheManager &operator=(const CacheManager &) = delete;
 
+    // The installed manager (see Platform/Installed.h), from any thread.
+    static CacheManager &sharedManager();
+
+    // Opens the data cache.
+    void start();
+
+    // Null before start().
     KeyValueCache *dataCache() const { return m_dataCache.get(); }
 
 private:
-    CacheManager();
-    ~CacheManager();
-
+    QString m_rootPath;
     std::unique_ptr<KeyValueCache> m_dataCache;
 };

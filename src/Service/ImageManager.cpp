@@ -18,7 +18,7 @@ Signal<QImage> ImageManager::rac_imageForUrl(const QString &url)
         return Signal<QImage>::value(QImage()).deliverOn(Scheduler::mainThread());
     const Signal<QImage> lookup = Signal<QImage>([url](const Subscriber<QImage> &subscriber) {
                                       subscriber.sendNext(KeyValueCacheEntries::imageForKey(
-                                          *CacheManager::sharedManager()->dataCache(), url));
+                                          *CacheManager::sharedManager().dataCache(), url));
                                       subscriber.sendCompleted();
                                   })
                                       .subscribeOn(Scheduler::background(Scheduler::Priority::High))
@@ -47,7 +47,7 @@ Signal<QImage> ImageManager::rac_downloadImageForURLStr(const QString &url)
             return Signal<QImage>::error(
                 Error{ErrorDomain, NotAnImage, QStringLiteral("The reply is not a picture.")});
         }
-        KeyValueCacheEntries::setImageForKey(*CacheManager::sharedManager()->dataCache(), image, url);
+        KeyValueCacheEntries::setImageForKey(*CacheManager::sharedManager().dataCache(), image, url);
         return Signal<QImage>::value(image);
     });
 }

@@ -1,13 +1,11 @@
 #include "Service/Kettle.h"
 
-#include "Communication/ChannelManager.h"
 #include "Communication/Packet/Drev/DrevMqttPacket.h"
-#include "Service/KettleManager.h"
+#include "Service/KettleLink.h"
 #include "Service/PacketDefine.h"
 #include "Service/RestReply.h"
 #include "Service/RestRequest.h"
 #include "Service/User.h"
-#include "Service/UserManager.h"
 #include "Utils/Categories/DateMabrel.h"
 
 #include <QCoreApplication>
@@ -16,7 +14,6 @@
 namespace {
 
 const QString AppType = QStringLiteral("A1");
-const QString DeviceChannel = QStringLiteral("DeviceChannel");
 constexpr int DisconnectAfterSeconds = 10;
 
 QString tr(const char *text)
@@ -24,7 +21,33 @@ QString tr(const char *text)
     return QCoreApplication::translate("Kettle", text);
 }
 
+Error commandError(Kettle::ErrorCode code)
+{
+    const char *text = nullptr;
+    switch (code) {
+    case Kettle::NotSent: text = QT_TRANSLATE_NOOP("Kettle", "水壶未连接"); break;
+    case Kettle::NoReply: text = QT_TRANSLATE_NOOP("Kettle", "水壶没有响应"); break;
+    case Kettle::Superseded: text = QT_TRANSLATE_NOOP("Kettle", "操作已被新的操作取代"); break;
+    case Kettle::ChannelGone: text = QT_TRANSLATE_NOOP("Kettle", "连接已断开"); break;
+    case Kettle::KettleGone: text = QT_TRANSLATE_NOOP("Kettle", "水壶已移除"); break;
+    }
+    return Error{Kettle::ErrorDomain, code, tr(text)};
+}
+
+// Every way a request ends without its reply. An outcome this version does
+// not know means the channel could not keep the request.
+Kettle::ErrorCode codeOfOutcome(Channel::ReplyOutcome outcome)
+{
+    switch (outcome) {
+    case Channel::ReplyOutcome::TimedOut: return Kettle::NoReply;
+    case Channel::ReplyOutcome::Superseded: return Kettle::Superseded;
+    default: return Kettle::ChannelGone;
+    }
+}
+
 } // namespace
+
+const QString Kettle::ErrorDomain = QStringLiteral("Kettle");
 
 Kettle::Kettle()
     : m_client(RestRequest::client(QStringLiteral("api/device/")))
@@ -36,7 +59,10 @@ Kettle::Kettle()
     });
 }
 
-Kettle::~Kettle() = default;
+Kettle::~Kettle()
+{
+    m_statusRead.dispose();
+}
 
 void Kettle::setGuid(const QString &guid)
 {
@@ -51,10 +77,11 @@ void Kettle::setGuid(const QString &guid)
         m_broadTopic.clear();
         return;
     }
+    const std::shared_ptr<KettleLink> link = m_link.lock();
+    const QString appId = link ? link->appId().value_or(QString()) : QString();
     const QString abbr = m_type->abbrName();
     m_reqTopic = QStringLiteral("/q/%1/%2").arg(abbr, m_number);
-    m_respTopic = QStringLiteral("/p/%1/%2/%3/%4")
-                      .arg(abbr, m_number, AppType, KettleManager::defaultInstance().appId().value_or(QString()));
+    m_respTopic = QStringLiteral("/p/%1/%2/%3/%4").arg(abbr, m_number, AppType, appId);
     m_broadTopic = QStringLiteral("/b/%1/%2").arg(abbr, m_number);
 }
 
@@ -143,19 +170,19 @@ QVariantMap Kettle::identityParams() const
 Signal<bool> Kettle::rac_getControllers()
 {
     const std::weak_ptr<Kettle> weak = weak_from_this();
-    return m_client.rac_GET(QStringLiteral("controller/get"), identityParams()).map([weak](const QJsonObject &reply) {
+    // Oneself is left out: the signed-in user's id when the operation is called.
+    const QVariant me = RestRequest::currentUserId();
+    return m_client.rac_GET(QStringLiteral("controller/get"), identityParams()).map([weak, me](const QJsonObject &reply) {
         if (RestReply::rc(reply) != 0)
             return false;
         const std::shared_ptr<Kettle> self = weak.lock();
         if (!self)
             return true;
-        const std::shared_ptr<User> me = UserManager::defaultInstance().currentUser();
-        const std::optional<qint64> myId = me ? me->userId() : std::nullopt;
         QList<std::shared_ptr<User>> users;
         for (const QJsonValue &entry : reply.value(QStringLiteral("users")).toArray()) {
             const QJsonObject dict = entry.toObject();
             const std::optional<qint64> id = RestReply::integer(dict.value(QStringLiteral("userId")));
-            if (id && myId && *id == *myId)
+            if (id && me.isValid() && *id == me.toLongLong())
                 continue;
             auto user = std::make_shared<User>();
             user->setUserId(id);
@@ -211,23 +238,39 @@ Signal<Unit> Kettle::command(const QString &code, std::function<void(Kettle &, c
     const std::weak_ptr<Kettle> weak = weak_from_this();
     return Signal<Unit>([weak, code, onReply](const Subscriber<Unit> &subscriber) {
         const std::shared_ptr<Kettle> self = weak.lock();
-        if (!self)
+        if (!self) {
+            subscriber.sendError(commandError(KettleGone));
             return;
+        }
+        const std::shared_ptr<KettleLink> link = self->m_link.lock();
+        if (!link) {
+            subscriber.sendError(commandError(NotSent));
+            return;
+        }
         DrevMqttPacket packet(code);
         packet.setTopic(self->m_reqTopic);
         const QString prefix = QStringLiteral("%1").arg(code.toInt(), 3, 10, QLatin1Char('0'));
         packet.setParamValueForAlias(AppType, prefix + QStringLiteral("01"));
-        packet.setParamValueForAlias(KettleManager::defaultInstance().appId().value_or(QString()),
-                                     prefix + QStringLiteral("02"));
-        ChannelManager::defaultInstance().sendPacketByChannelCallback(
-            packet, DeviceChannel,
-            [self, subscriber, onReply](Channel::ReplyOutcome outcome, const std::shared_ptr<Packet> &reply) {
-                if (outcome != Channel::ReplyOutcome::Reply || !reply)
+        packet.setParamValueForAlias(link->appId().value_or(QString()), prefix + QStringLiteral("02"));
+        // The waiter holds the kettle weakly: a kettle dropped meanwhile
+        // ends the command rather than living on for its reply.
+        const bool sent = link->sendPacketCallback(
+            packet, [weak, subscriber, onReply](Channel::ReplyOutcome outcome, const std::shared_ptr<Packet> &reply) {
+                if (outcome != Channel::ReplyOutcome::Reply || !reply) {
+                    subscriber.sendError(commandError(codeOfOutcome(outcome)));
                     return;
-                onReply(*self, *reply);
+                }
+                const std::shared_ptr<Kettle> kettle = weak.lock();
+                if (!kettle) {
+                    subscriber.sendError(commandError(KettleGone));
+                    return;
+                }
+                onReply(*kettle, *reply);
                 subscriber.sendNext(Unit());
                 subscriber.sendCompleted();
             });
+        if (!sent)
+            subscriber.sendError(commandError(NotSent));
     }).deliverOn(Scheduler::mainThread());
 }
 
@@ -254,11 +297,14 @@ void Kettle::startPoll()
 void Kettle::stopPoll()
 {
     m_poll.stop();
+    m_statusRead.dispose();
 }
 
 void Kettle::readCurrentStatus()
 {
-    command(QString::fromLatin1(ReadDeviceStatus), [](Kettle &kettle, const Packet &reply) {
+    // A newer read takes the older one's place on the channel anyway.
+    m_statusRead.dispose();
+    m_statusRead = command(QString::fromLatin1(ReadDeviceStatus), [](Kettle &kettle, const Packet &reply) {
         kettle.statusReply(reply);
     }).subscribe();
 }

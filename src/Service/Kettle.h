@@ -15,25 +15,48 @@
 #include <optional>
 
 class DrevMqttPacket;
+class KettleLink;
 class Packet;
 class User;
 
 // One kettle as the application sees it: identity (guid, model, serial
 // number, name, owner), the settings last read from or written to the device,
 // its live status, the users it is shared with, and its REST operations.
-// Kettles are shared between the registry and the screens.
+// Kettles are shared between the registry and the screens. A kettle sends
+// through the link its registry gives it and never reaches for the registry.
 class Kettle : public std::enable_shared_from_this<Kettle>
 {
 public:
+    // How a device command ends when no reply came (domain ErrorDomain).
+    static const QString ErrorDomain;
+    enum ErrorCode : qint64 {
+        // Nothing could be written (no link, no channel, not connected).
+        NotSent = 1,
+        // No reply within the channel's reply time-out.
+        NoReply = 2,
+        // A newer request of the same kind took this one's place.
+        Superseded = 3,
+        // The channel was closed, replaced or destroyed while waiting.
+        ChannelGone = 4,
+        // The kettle itself was destroyed while waiting.
+        KettleGone = 5,
+    };
+
     Kettle();
     virtual ~Kettle();
 
     Kettle(const Kettle &) = delete;
     Kettle &operator=(const Kettle &) = delete;
 
+    // --- the registry ---
+    // The link to the registry that lists the kettle, held weakly; without
+    // one the reply topic has no app id and commands end with NotSent.
+    void setLink(const std::shared_ptr<KettleLink> &link) { m_link = link; }
+    std::shared_ptr<KettleLink> link() const { return m_link.lock(); }
+
     // --- identity ---
     // Sets guid, type and number from the guid and forms the three topics;
-    // the reply topic takes the registry's app id as it is now.
+    // the reply topic takes the link's app id as it is now.
     void setGuid(const QString &guid);
     QString guid() const { return m_guid; }
     KettleTypePtr type() const { return m_type; }
@@ -135,6 +158,8 @@ public:
     // Sets the poll period; for tests, which cannot wait seconds.
     void setPollInterval(std::chrono::milliseconds interval) { m_poll.setInterval(interval); }
     // Reads firmware version, preferred mode, keep-warm temperature and owner.
+    // Ends on the main thread: a value and completion after the reply, or an
+    // error of ErrorDomain when no reply came.
     virtual Signal<Unit> rac_readDeviceInfo();
     virtual void readCurrentStatus();
     void checkConnect(const Calendar &calendar = Calendar::system());
@@ -144,12 +169,15 @@ public:
 private:
     QVariantMap identityParams() const;
     // Sends a request of code to the kettle with "A1" and the app id; the
-    // signal sends what onReply makes of the reply.
+    // signal sends what onReply makes of the reply, or ends with an error.
     Signal<Unit> command(const QString &code, std::function<void(Kettle &, const Packet &)> onReply);
     void statusReply(const Packet &reply);
 
     HttpClient m_client;
+    std::weak_ptr<KettleLink> m_link;
     QTimer m_poll;
+    // The status read under way; the next tick's read takes its place.
+    Disposable m_statusRead;
     std::optional<QDateTime> m_lastReceiveTime;
 
     QString m_guid;

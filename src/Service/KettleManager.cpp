@@ -4,9 +4,9 @@
 #include "Communication/MqttChannel.h"
 #include "Communication/Packet/Drev/DrevMqttPacket.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
-#include "Communication/Packet/ProtocolDescs.h"
 #include "Communication/TransPort/Mqtt/MqttPort.h"
 #include "Platform/AppSettings.h"
+#include "Platform/Installed.h"
 #include "Platform/KeyValueCache.h"
 #include "Service/CacheManager.h"
 #include "Service/DeviceGuid.h"
@@ -20,9 +20,9 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QRegularExpression>
 #include <array>
-#include <mutex>
 
 namespace {
 
@@ -57,28 +57,55 @@ std::optional<QString> text(const QJsonValue &value)
 
 KettleManager &KettleManager::defaultInstance()
 {
-    static std::once_flag once;
-    static KettleManager *instance = nullptr;
-    std::call_once(once, [] { instance = new KettleManager(); });
-    return *instance;
+    return Installed<KettleManager>::instance();
 }
 
-KettleManager::KettleManager()
-    : m_client(RestRequest::client(QStringLiteral("api/")))
+KettleManager::KettleManager(ChannelManager &channels, CacheManager &cache, UserManager &users)
+    : m_channels(channels)
+    , m_cache(cache)
+    , m_users(users)
+    , m_link(std::make_shared<KettleLink>([this] { return m_appId; },
+                                          [this](Packet &packet, Channel::ReplyCallback callback) {
+                                              return sendPacketCallback(packet, std::move(callback));
+                                          }))
+    , m_client(RestRequest::client(QStringLiteral("api/")))
 {
     m_appIdRetry.setSingleShot(true);
     connect(&m_appIdRetry, &QTimer::timeout, this, [this] { openDeviceChannelWhenPossible(); });
-    openDeviceChannelWhenPossible();
 }
 
 KettleManager::~KettleManager()
 {
     Message::removeObserverName(this, QStringLiteral("ReceivePacket"));
+    m_channelOpening.dispose();
+    m_listReading.dispose();
+    m_deviceInfoReading.dispose();
+    removeAllKettle();
+    // Kettles that outlive the registry find no link: their commands end.
+    m_link.reset();
+}
+
+void KettleManager::start()
+{
+    openDeviceChannelWhenPossible();
+}
+
+bool KettleManager::sendPacketCallback(Packet &packet, Channel::ReplyCallback callback)
+{
+    return m_channel && m_channel->sendDataCallback(packet, std::move(callback));
+}
+
+void KettleManager::adopt(const KettlePtr &kettle) const
+{
+    if (kettle->link() == m_link)
+        return;
+    kettle->setLink(m_link);
+    kettle->setGuid(kettle->guid());
 }
 
 void KettleManager::openDeviceChannelWhenPossible()
 {
-    rac_openDeviceChannel().subscribe({}, [this](const Error &error) {
+    m_channelOpening = rac_openDeviceChannel().subscribe({}, [this](const Error &error) {
         // Without an app id no channel can open: ask again, waiting twice as
         // long each time up to a limit.
         const int first = AppSettings::intValue(QStringLiteral("APPID_RETRY_MS"), 1000);
@@ -93,7 +120,7 @@ void KettleManager::openDeviceChannelWhenPossible()
 Signal<Unit> KettleManager::rac_readAppId()
 {
     return Signal<Unit>([this](const Subscriber<Unit> &subscriber) {
-        const QVariant cached = CacheManager::sharedManager()->dataCache()->objectForKey(AppIdKey);
+        const QVariant cached = m_cache.dataCache()->objectForKey(AppIdKey);
         if (cached.isValid() && isUsableAppId(cached.toString())) {
             m_appId = cached.toString();
             subscriber.sendNext(Unit());
@@ -113,7 +140,7 @@ Signal<Unit> KettleManager::rac_readAppId()
                                        subscriber.sendError(appIdError(QStringLiteral("unusable app id")));
                                    } else {
                                        m_appId = appId;
-                                       CacheManager::sharedManager()->dataCache()->setObjectForKey(appId, AppIdKey);
+                                       m_cache.dataCache()->setObjectForKey(appId, AppIdKey);
                                        subscriber.sendNext(Unit());
                                        subscriber.sendCompleted();
                                    }
@@ -124,15 +151,19 @@ Signal<Unit> KettleManager::rac_readAppId()
 
 Signal<Unit> KettleManager::rac_openDeviceChannel()
 {
+    // The protocol descriptions are loaded by start-up, before any channel.
     return rac_readAppId().flattenMap([this](const Unit &) {
-        ProtocolDescs::defaultInstance().createProtocolDescWithFile(QStringLiteral("ProtocolDescs"));
         auto port = std::make_shared<MqttPort>();
         port->setClientId(*m_appId);
         m_channel = std::make_shared<MqttChannel>(DeviceChannel, port, std::make_shared<DrevMqttPacketHandler>());
-        ChannelManager::defaultInstance().addChannel(m_channel);
+        m_channels.addChannel(m_channel);
 
         return Signal<Unit>([this](const Subscriber<Unit> &subscriber) {
-            ChannelManager::defaultInstance().openChannelCallback(DeviceChannel, [this, subscriber] {
+            // The channel keeps the callback: it must not outlive the registry.
+            const QPointer<KettleManager> self(this);
+            m_channels.openChannelCallback(DeviceChannel, [this, self, subscriber] {
+                if (!self)
+                    return;
                 m_channel->subscribeTopic(notifyTopic());
                 Message::addObserverSelectorName(
                     this, [this](const Notification &notification) { receivePackage(notification); },
@@ -181,6 +212,7 @@ KettlePtr KettleManager::kettleFromDevice(const QJsonObject &device) const
         return nullptr;
     }
     auto kettle = std::make_shared<Kettle>();
+    kettle->setLink(m_link);
     kettle->setType(type);
     kettle->setGuid(*guid);
     kettle->setName(text(device.value(QStringLiteral("deviceName"))));
@@ -200,10 +232,13 @@ Signal<KettlePtr> KettleManager::withOwnerName(const KettlePtr &kettle)
 
 Signal<QList<KettlePtr>> KettleManager::rac_readAllKettle()
 {
-    removeAllKettle();
-    QVariantMap params;
-    RestRequest::safetySetObjectForKey(params, RestRequest::currentUserId(), QStringLiteral("userId"));
-    return m_client.rac_GET(QStringLiteral("device/get"), params).flattenMap([this](const QJsonObject &reply) {
+    // Cold: the registry is emptied and the user read when subscribed.
+    return Signal<Unit>::value(Unit()).flattenMap([this](const Unit &) {
+        removeAllKettle();
+        QVariantMap params;
+        RestRequest::safetySetObjectForKey(params, RestRequest::currentUserId(), QStringLiteral("userId"));
+        return m_client.rac_GET(QStringLiteral("device/get"), params);
+    }).flattenMap([this](const QJsonObject &reply) {
         if (RestReply::rc(reply) != 0)
             return Signal<QList<KettlePtr>>::empty();
         QList<Signal<KettlePtr>> lookups;
@@ -293,7 +328,7 @@ Signal<std::optional<QString>> KettleManager::rac_discoverKettleByTypeWithSsidAn
         const QString appId = m_channelOpen ? m_appId.value_or(QString()) : QString();
         auto service = std::make_shared<DiscoverDeviceService>(
             DiscoverDeviceService::deviceConfigNotifies(DeviceChannel, notifyTopic()),
-            ChannelManager::defaultInstance(), DiscoverDeviceService::Environment{});
+            m_channels, DiscoverDeviceService::Environment{});
         service->setDiscoverType(type);
         service->setWifiSsid(ssid);
         service->setWifiPassword(password);
@@ -343,7 +378,7 @@ bool KettleManager::containsKettleType(const KettleTypePtr &type) const
 
 bool KettleManager::isSignedInOwner(const KettlePtr &kettle) const
 {
-    const std::shared_ptr<User> user = UserManager::defaultInstance().currentUser();
+    const std::shared_ptr<User> user = m_users.currentUser();
     return kettle && user && user->userId() && kettle->ownerId() == user->userId();
 }
 
@@ -363,6 +398,7 @@ void KettleManager::addKettle(const KettlePtr &kettle)
         qCWarning(lcKettles) << "not adding a kettle of unknown model or malformed guid";
         return;
     }
+    adopt(kettle);
     if (m_channel) {
         m_channel->subscribeTopic(kettle->respTopic());
         m_channel->subscribeTopic(kettle->broadTopic());
@@ -407,20 +443,22 @@ void KettleManager::removeAllKettle()
 void KettleManager::setCurrentKettle(const KettlePtr &kettle)
 {
     m_currentKettle = kettle;
+    m_deviceInfoReading.dispose();
     if (kettle)
-        kettle->rac_readDeviceInfo().subscribe();
+        m_deviceInfoReading = kettle->rac_readDeviceInfo().subscribe();
     m_sigCurrentKettleChanged.sendNext(kettle);
 }
 
 void KettleManager::observeCurrentUserChanged()
 {
     disconnect(m_userObservation);
-    m_userObservation = connect(&UserManager::defaultInstance(), &UserManager::currentUserChanged, this,
+    m_userObservation = connect(&m_users, &UserManager::currentUserChanged, this,
                                 [this, last = std::make_shared<std::shared_ptr<User>>()](const std::shared_ptr<User> &user) {
                                     if (user == *last)
                                         return;
                                     *last = user;
-                                    rac_readAllKettle().subscribe();
+                                    m_listReading.dispose();
+                                    m_listReading = rac_readAllKettle().subscribe();
                                 });
 }
 

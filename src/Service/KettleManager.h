@@ -5,6 +5,7 @@
 #include "Platform/Subject.h"
 #include "Platform/Unit.h"
 #include "Service/Kettle.h"
+#include "Service/KettleLink.h"
 #include "Service/KettleType.h"
 
 #include <QJsonArray>
@@ -15,27 +16,42 @@
 #include <memory>
 #include <optional>
 
+class CacheManager;
+class ChannelManager;
 class MqttChannel;
+class UserManager;
 struct Notification;
 
 using KettlePtr = std::shared_ptr<Kettle>;
 
 // The registry of the user's kettles and the owner of the device channel.
-// Created at start-up, before any login: it obtains the installation's app
-// id (cached under "AppId") and opens the MQTT channel "DeviceChannel" with
-// it as client id. It keeps the kettles the signed-in user may see, the
-// kettle types among them and the current kettle; subscribes each kettle's
-// reply and broadcast topics while it is listed; and hands every unsolicited
-// device packet to its kettle. Everything runs on the main thread.
+// Built at start-up with the channel manager, the data cache and the account
+// service; start() (before any login) obtains the installation's app id
+// (cached under "AppId") and opens the MQTT channel "DeviceChannel" with it
+// as client id. It keeps the kettles the signed-in user may see, the kettle
+// types among them and the current kettle; subscribes each kettle's reply
+// and broadcast topics while it is listed; gives each kettle it makes or
+// lists the link it sends through; and hands every unsolicited device packet
+// to its kettle. Everything runs on the main thread.
 class KettleManager : public QObject
 {
     Q_OBJECT
 public:
-    static KettleManager &defaultInstance();
+    // Does nothing yet: no request, no channel, no timer.
+    KettleManager(ChannelManager &channels, CacheManager &cache, UserManager &users);
     ~KettleManager() override;
 
+    // The installed registry (see Platform/Installed.h).
+    static KettleManager &defaultInstance();
+
+    // Obtains the app id and opens the device channel, asking again while
+    // the service cannot give a usable id.
+    void start();
+
     // --- REST operations ---
-    // Reads the signed-in user's kettle list (the registry is emptied first).
+    // Reads the signed-in user's kettle list; the registry is emptied when
+    // the signal is subscribed. A failed owner look-up fails the signal and
+    // leaves the kettles read so far listed.
     Signal<QList<KettlePtr>> rac_readAllKettle();
     // A new kettle for a share code, or null when the service knows none.
     Signal<KettlePtr> rac_readKettleBySn(const std::optional<QString> &sn);
@@ -71,6 +87,9 @@ public:
     static QString getMqttReturnString(int code);
 
     std::optional<QString> appId() const { return m_appId; }
+    // What the registry's kettles send through: the app id and the device
+    // channel. A kettle made elsewhere gets it when it is added.
+    std::shared_ptr<KettleLink> link() const { return m_link; }
     // The device channel; null until the app id is known.
     std::shared_ptr<MqttChannel> channel() const { return m_channel; }
     // The notify topic is subscribed and unsolicited packets are routed.
@@ -88,8 +107,6 @@ public:
     Subject<Unit> sigKettlesLoaded() const { return m_sigKettlesLoaded; }
 
 private:
-    KettleManager();
-
     // Takes the app id from the cache or asks the service for it; fails
     // while the service cannot or will not give a usable one.
     Signal<Unit> rac_readAppId();
@@ -106,7 +123,14 @@ private:
     KettlePtr kettleFromDevice(const QJsonObject &device) const;
     bool isSignedInOwner(const KettlePtr &kettle) const;
     KettlePtr firstNotDeleted() const;
+    // Gives the kettle this registry's link and forms its topics with it.
+    void adopt(const KettlePtr &kettle) const;
+    bool sendPacketCallback(Packet &packet, Channel::ReplyCallback callback);
 
+    ChannelManager &m_channels;
+    CacheManager &m_cache;
+    UserManager &m_users;
+    std::shared_ptr<KettleLink> m_link;
     QList<KettlePtr> m_kettles;
     QList<KettleTypePtr> m_kettleTypes;
     std::shared_ptr<MqttChannel> m_channel;
@@ -117,6 +141,9 @@ private:
     QTimer m_appIdRetry;
     int m_appIdRetryDelay = 0;
     QMetaObject::Connection m_userObservation;
+    Disposable m_channelOpening;
+    Disposable m_listReading;
+    Disposable m_deviceInfoReading;
 
     Subject<Unit> m_sigKettlesChanged;
     Subject<QString> m_sigKettleTypeAdded;

@@ -1,14 +1,14 @@
 #include "Service/NetworkManager.h"
 
+#include "Platform/Installed.h"
+
 #include <QCoreApplication>
 
 #include <map>
 
 NetworkManager &NetworkManager::sharedManager()
 {
-    // Made once, on first use, from whichever thread comes first.
-    static NetworkManager manager;
-    return manager;
+    return Installed<NetworkManager>::instance();
 }
 
 std::optional<QString> NetworkManager::getRequestReturnString(qint64 code) const

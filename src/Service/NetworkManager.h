@@ -12,6 +12,11 @@
 class NetworkManager
 {
 public:
+    NetworkManager() = default;
+    NetworkManager(const NetworkManager &) = delete;
+    NetworkManager &operator=(const NetworkManager &) = delete;
+
+    // The installed manager (see Platform/Installed.h).
     static NetworkManager &sharedManager();
 
     // No base address: callers give full addresses.
@@ -23,7 +28,5 @@ public:
     std::optional<QString> getRequestReturnString(qint64 code) const;
 
 private:
-    NetworkManager() = default;
-
     HttpClient m_fileClient;
 };

@@ -1,18 +1,14 @@
 #include "Service/SaleManager.h"
 
+#include "Platform/Installed.h"
 #include "Service/RestReply.h"
 #include "Service/RestRequest.h"
 
 #include <QJsonArray>
 
-#include <mutex>
-
 SaleManager &SaleManager::defaultInstance()
 {
-    static std::once_flag once;
-    static SaleManager *instance = nullptr;
-    std::call_once(once, [] { instance = new SaleManager(); });
-    return *instance;
+    return Installed<SaleManager>::instance();
 }
 
 SaleManager::SaleManager() : m_client(RestRequest::client()) {}

@@ -21,6 +21,11 @@
 class SaleManager
 {
 public:
+    SaleManager();
+    SaleManager(const SaleManager &) = delete;
+    SaleManager &operator=(const SaleManager &) = delete;
+
+    // The installed service (see Platform/Installed.h).
     static SaleManager &defaultInstance();
 
     // The goods list after the read: the new one on "rc" 0, the previous one
@@ -38,8 +43,6 @@ public:
     QList<MallImage> mallImages() const { return m_mallImages; }
 
 private:
-    SaleManager();
-
     HttpClient m_client;
     QList<Goods> m_goodses;
     QList<MallImage> m_mallImages;

@@ -1,24 +1,19 @@
 #include "Service/TipsManager.h"
 
-#include "Service/KettleManager.h"
+#include "Platform/Installed.h"
 #include "Service/RestReply.h"
 #include "Service/RestRequest.h"
 
 #include <QJsonArray>
 
-#include <mutex>
-
 TipsManager &TipsManager::defaultInstance()
 {
-    static std::once_flag once;
-    static TipsManager *instance = nullptr;
-    std::call_once(once, [] { instance = new TipsManager(); });
-    return *instance;
+    return Installed<TipsManager>::instance();
 }
 
-TipsManager::TipsManager()
+TipsManager::TipsManager(KettleTypesSource kettleTypes)
     : m_client(RestRequest::client(QStringLiteral("api/tip")))
-    , m_kettleTypes([] { return KettleManager::defaultInstance().getAllKettleTypes(); })
+    , m_kettleTypes(std::move(kettleTypes))
 {
 }
 

@@ -17,11 +17,17 @@
 class TipsManager
 {
 public:
+    // The kettle types whose names go out as "deviceTypes": start-up gives
+    // those the kettle registry has met.
+    using KettleTypesSource = std::function<QList<KettleTypePtr>()>;
+
+    explicit TipsManager(KettleTypesSource kettleTypes);
+    TipsManager(const TipsManager &) = delete;
+    TipsManager &operator=(const TipsManager &) = delete;
+
+    // The installed service (see Platform/Installed.h).
     static TipsManager &defaultInstance();
 
-    // The kettle types whose names go out as "deviceTypes"; by default those
-    // the kettle registry has met.
-    using KettleTypesSource = std::function<QList<KettleTypePtr>()>;
     void setKettleTypesSource(KettleTypesSource source) { m_kettleTypes = std::move(source); }
 
     // Up to maxCount tips published before date, newest first as the
@@ -31,8 +37,6 @@ public:
     Signal<bool> rac_hasNewTipsAfterDate(const QDateTime &date) const;
 
 private:
-    TipsManager();
-
     QVariantMap parameters(const QDateTime &date, const QString &deviceTypes) const;
     QString deviceTypes() const;
     Signal<QList<Tips>> readTips(const QString &path, const QVariantMap &parameters) const;

@@ -1,6 +1,7 @@
 #include "Service/UserManager.h"
 
 #include "Platform/CookieStore.h"
+#include "Platform/Installed.h"
 #include "Platform/KeyValueCache.h"
 #include "Platform/SecretStore.h"
 #include "Platform/SocialClient.h"
@@ -25,11 +26,6 @@ const QString loginAccountKey = QStringLiteral("LoginAccount");
 // The one credential of the remembered login, kept apart from the profile.
 const QString loginPasswordKey = QStringLiteral("LoginPassword");
 const QString tokenKey = QStringLiteral("token");
-
-KeyValueCache &dataCache()
-{
-    return *CacheManager::sharedManager()->dataCache();
-}
 
 QVariant wire(const std::optional<QString> &value)
 {
@@ -58,12 +54,24 @@ Error loginRefused(qint64 rc)
 
 UserManager &UserManager::defaultInstance()
 {
-    // A function-local static is made once, also when two threads ask first.
-    static UserManager *instance = new UserManager;
-    return *instance;
+    return Installed<UserManager>::instance();
 }
 
-UserManager::UserManager() : m_client(RestRequest::client())
+UserManager::UserManager(CacheManager &cache)
+    : m_cache(cache)
+    , m_client(RestRequest::client())
+{
+}
+
+UserManager::~UserManager()
+{
+    m_tokenBinding.dispose();
+    m_tokenUnbinding.dispose();
+    // Requests must not ask a destroyed service for the user's id.
+    RestRequest::setCurrentUserIdSource({});
+}
+
+void UserManager::start()
 {
     // Requests built on the main thread read the signed-in user's id here.
     RestRequest::setCurrentUserIdSource([this]() -> QVariant {
@@ -71,6 +79,11 @@ UserManager::UserManager() : m_client(RestRequest::client())
             return {};
         return *m_currentUser->userId();
     });
+}
+
+KeyValueCache &UserManager::dataCache() const
+{
+    return *m_cache.dataCache();
 }
 
 Signal<bool> UserManager::rac_registWithAccountNickNameSexPasswordFigureVerifyCode(
@@ -148,10 +161,12 @@ Signal<std::shared_ptr<User>> UserManager::rac_loginWithLastLogin()
         if (type != 0)
             return rac_loginByThirdTypeAccountNickNameFigureUrl(type, user->account(), user->nickName(),
                                                                 user->figureUrl());
-        const std::optional<QByteArray> digest = SecretStore::defaultStore().read(loginPasswordKey);
-        if (!digest)
-            return Signal<std::shared_ptr<User>>::error(loginRefused(0));
-        return loginWithAccountDigest(*user->account(), QString::fromLatin1(*digest), std::nullopt);
+        return SecretStore::defaultStore().rac_read(loginPasswordKey).flattenMap(
+            [this, account = *user->account()](const std::optional<QByteArray> &digest) {
+                if (!digest)
+                    return Signal<std::shared_ptr<User>>::error(loginRefused(0));
+                return loginWithAccountDigest(account, QString::fromLatin1(*digest), std::nullopt);
+            });
     });
 }
 
@@ -293,7 +308,8 @@ void UserManager::bindToken()
     QVariantMap parameters{{"token", token.toString()}};
     if (m_currentUser && m_currentUser->userId())
         parameters.insert("userId", *m_currentUser->userId());
-    m_client.rac_POST("api/ios/token/bind", parameters).subscribe();
+    m_tokenBinding.dispose();
+    m_tokenBinding = m_client.rac_POST("api/ios/token/bind", parameters).subscribe();
 }
 
 void UserManager::unbindToken()
@@ -301,7 +317,8 @@ void UserManager::unbindToken()
     const QVariant token = QSettings().value(tokenKey);
     if (!token.isValid())
         return;
-    m_client.rac_POST("api/ios/token/unbind", {{"token", token.toString()}}).subscribe();
+    m_tokenUnbinding.dispose();
+    m_tokenUnbinding = m_client.rac_POST("api/ios/token/unbind", {{"token", token.toString()}}).subscribe();
 }
 
 void UserManager::parseUserDictToUser(const QVariantMap &dict, User &user)
@@ -318,10 +335,11 @@ void UserManager::saveLoginUserLoginType(const User &user, int type, const std::
     cache.setObjectForKey(user.archive(), loginUserKey);
     if (type == 0)
         cache.setObjectForKey(wire(user.account()), loginAccountKey);
+    // Queued behind earlier secret work and before later reads of it.
     if (passwordDigest)
-        SecretStore::defaultStore().write(loginPasswordKey, passwordDigest->toLatin1());
+        SecretStore::defaultStore().rac_write(loginPasswordKey, passwordDigest->toLatin1()).subscribe();
     else
-        SecretStore::defaultStore().remove(loginPasswordKey);
+        SecretStore::defaultStore().rac_remove(loginPasswordKey).subscribe();
 }
 
 void UserManager::forgetLastLogin()
@@ -329,7 +347,7 @@ void UserManager::forgetLastLogin()
     KeyValueCache &cache = dataCache();
     cache.removeObjectForKey(loginUserKey);
     cache.removeObjectForKey(loginTypeKey);
-    SecretStore::defaultStore().remove(loginPasswordKey);
+    SecretStore::defaultStore().rac_remove(loginPasswordKey).subscribe();
 }
 
 void UserManager::rememberChangedPassword()
@@ -339,7 +357,7 @@ void UserManager::rememberChangedPassword()
     if (!m_currentUser || m_loginType != 0 || lastLoginType() != 0 || !remembered
         || remembered->account() != m_currentUser->account() || !m_currentUser->password())
         return;
-    SecretStore::defaultStore().write(loginPasswordKey, m_currentUser->password()->toLatin1());
+    SecretStore::defaultStore().rac_write(loginPasswordKey, m_currentUser->password()->toLatin1()).subscribe();
 }
 
 void UserManager::saveCookie(const HttpResponse &response)

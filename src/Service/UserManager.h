@@ -13,6 +13,9 @@
 #include <memory>
 #include <optional>
 
+class CacheManager;
+class KeyValueCache;
+
 // The account service: signs the user in with an own account or a QQ or Sina
 // Weibo identity, keeps the signed-in user (currentUser, observable through
 // currentUserChanged) and remembers the last login so that start-up can sign
@@ -27,8 +30,16 @@ class UserManager : public QObject
     Q_OBJECT
 
 public:
-    // The process's instance, made on first use.
+    // Keeps its remembered login in the cache's data cache. Does nothing yet.
+    explicit UserManager(CacheManager &cache);
+    ~UserManager() override;
+
+    // The installed account service (see Platform/Installed.h).
     static UserManager &defaultInstance();
+
+    // Becomes the source of the signed-in user's id that requests carry
+    // (RestRequest::currentUserId) until it is destroyed.
+    void start();
 
     // Values: true when "rc" is 0. figure: the avatar, or a null image.
     Signal<bool> rac_registWithAccountNickNameSexPasswordFigureVerifyCode(
@@ -78,8 +89,7 @@ signals:
     void currentUserChanged(const std::shared_ptr<User> &user);
 
 private:
-    UserManager();
-
+    KeyValueCache &dataCache() const;
     // Both logins: POST to the full address; on "rc" 0 a new user, filled
     // by fill and the reply, becomes the current and remembered user.
     // passwordDigest: the own account's credential to remember.
@@ -96,8 +106,11 @@ private:
     void forgetLastLogin();
     void rememberChangedPassword();
 
+    CacheManager &m_cache;
     HttpClient m_client;
     std::optional<QString> m_tgt;
     int m_loginType = 0;
     std::shared_ptr<User> m_currentUser;
+    Disposable m_tokenBinding;
+    Disposable m_tokenUnbinding;
 };

@@ -2,6 +2,7 @@
 
 #include "Platform/AppSettings.h"
 #include "Platform/HttpClient.h"
+#include "Platform/Installed.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -11,8 +12,6 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVersionNumber>
-
-#include <mutex>
 
 namespace {
 
@@ -27,10 +26,12 @@ std::optional<QString> text(const QJsonValue &value)
 
 VersionManager &VersionManager::defaultInstance()
 {
-    static std::once_flag once;
-    static VersionManager *instance = nullptr;
-    std::call_once(once, [] { instance = new VersionManager(); });
-    return *instance;
+    return Installed<VersionManager>::instance();
+}
+
+VersionManager::~VersionManager()
+{
+    m_lookups.dispose();
 }
 
 void VersionManager::checkVersion(Callback callback)
@@ -41,15 +42,17 @@ void VersionManager::checkVersion(Callback callback)
     query.addQueryItem(QStringLiteral("id"), AppSettings::value(QStringLiteral("STORE_APP_ID")));
     lookup.setQuery(query);
 
-    HttpClient().rac_POST(lookup.toString()).subscribe(
+    m_lookups.add(HttpClient().rac_POST(lookup.toString()).subscribe(
         [this, callback](const QJsonObject &reply) {
             const QJsonArray results = reply.value(QStringLiteral("results")).toArray();
             if (!results.isEmpty()) {
                 const QJsonObject entry = results.first().toObject();
-                // Versions compare by their numeric parts: 1.10 is newer than 1.9.
+                // Versions compare by their numeric parts: 1.10 is newer than
+                // 1.9, and trailing zeros say nothing (1.0 is 1.0.0).
                 const QVersionNumber store =
-                    QVersionNumber::fromString(entry.value(QStringLiteral("version")).toString());
-                const QVersionNumber running = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+                    QVersionNumber::fromString(entry.value(QStringLiteral("version")).toString()).normalized();
+                const QVersionNumber running =
+                    QVersionNumber::fromString(QCoreApplication::applicationVersion()).normalized();
                 m_hasNewVersion = QVersionNumber::compare(store, running) > 0;
                 if (m_hasNewVersion) {
                     m_releaseNotes = text(entry.value(QStringLiteral("releaseNotes")));
@@ -63,7 +66,7 @@ void VersionManager::checkVersion(Callback callback)
             qCWarning(lcVersion).noquote() << QStringLiteral("check version. error:%1").arg(error.description);
             if (callback)
                 callback(m_hasNewVersion, error);
-        });
+        }));
 }
 
 void VersionManager::StartUpdate() const

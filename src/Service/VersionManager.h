@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Disposable.h"
 #include "Platform/Error.h"
 
 #include <QString>
@@ -9,11 +10,18 @@
 
 // Asks the app store's lookup service (STORE_LOOKUP_URL, entry
 // STORE_APP_ID) whether it holds a newer version than the one running
-// (QCoreApplication::applicationVersion), and opens the store page on
-// request. Main thread only.
+// (QCoreApplication::applicationVersion, which BuildVersion sets from the
+// build's project version), and opens the store page on request. Versions
+// compare by their numbers: "1.0" and "1.0.0" are the same. Main thread only.
 class VersionManager
 {
 public:
+    VersionManager() = default;
+    ~VersionManager();
+    VersionManager(const VersionManager &) = delete;
+    VersionManager &operator=(const VersionManager &) = delete;
+
+    // The installed service (see Platform/Installed.h).
     static VersionManager &defaultInstance();
 
     using Callback = std::function<void(bool hasNewVersion, const std::optional<Error> &error)>;
@@ -29,9 +37,9 @@ public:
     std::optional<QString> trackViewUrl() const { return m_trackViewUrl; }
 
 private:
-    VersionManager() = default;
-
     bool m_hasNewVersion = false;
     std::optional<QString> m_releaseNotes;
     std::optional<QString> m_trackViewUrl;
+    // The lookups under way end with the manager.
+    Disposable m_lookups;
 };

@@ -8,7 +8,7 @@
 
 QString Utility::currentLanguage()
 {
-    return QLocale::system().uiLanguages().value(0);
+    return DeviceFacts::preferredLanguages().value(0);
 }
 
 bool Utility::isChinese()

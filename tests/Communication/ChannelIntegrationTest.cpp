@@ -1,12 +1,12 @@
 #include "Communication/MqttChannel.h"
 #include "Communication/Packet/Drev/DrevMqttPacket.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
-#include "Communication/Packet/ProtocolDescs.h"
 #include "Communication/TransPort/Mqtt/MqttPort.h"
 #include "Utils/Message/Message.h"
 
 #include "support/MosquittoBroker.h"
 #include "support/MqttTestClient.h"
+#include "support/BundledProtocols.h"
 
 #include <QTest>
 
@@ -44,9 +44,9 @@ QByteArray notification(const QByteArray &guid)
 class ChannelIntegrationTest : public ::testing::Test
 {
 protected:
+    BundledProtocols protocols;
     void SetUp() override
     {
-        ProtocolDescs::defaultInstance().createProtocolDescWithFile("ProtocolDescs");
         ASSERT_TRUE(broker.start());
         appId = MqttTestClient::uniqueClientId("app");
         replyTopic = QStringLiteral("/p/D2/%1/A1/%2").arg(kettleNumber, appId);

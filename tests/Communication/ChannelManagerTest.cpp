@@ -1,10 +1,10 @@
 #include "Communication/ChannelManager.h"
 #include "Communication/Packet/Drev/DrevMqttPacket.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
-#include "Communication/Packet/ProtocolDescs.h"
 #include "Communication/TransPort/Mqtt/MqttPort.h"
 
 #include "support/InProcessTransport.h"
+#include "support/BundledProtocols.h"
 
 #include <QTest>
 
@@ -15,7 +15,7 @@ namespace {
 class ChannelManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ProtocolDescs::defaultInstance().createProtocolDescWithFile("ProtocolDescs"); }
+    BundledProtocols protocols;
 
     std::shared_ptr<InProcessTransport> registerChannel(const QString &channelId)
     {

@@ -1,12 +1,12 @@
 #include "Communication/Channel.h"
 #include "Communication/Packet/Drev/DrevMqttPacket.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
-#include "Communication/Packet/ProtocolDescs.h"
 #include "Communication/TransPort/PortData.h"
 #include "Communication/TransPort/TransPort.h"
 #include "Utils/Message/Message.h"
 
 #include "support/InProcessTransport.h"
+#include "support/BundledProtocols.h"
 
 #include <QTest>
 
@@ -36,9 +36,9 @@ struct Outcome
 class ChannelTest : public ::testing::Test
 {
 protected:
+    BundledProtocols protocols;
     void SetUp() override
     {
-        ProtocolDescs::defaultInstance().createProtocolDescWithFile("ProtocolDescs");
         transport = std::make_shared<InProcessTransport>();
         channel = std::make_unique<Channel>("TestChannel", transport, std::make_shared<DrevMqttPacketHandler>());
         Message::addObserverSelectorName(this, [this](const Notification &n) {

@@ -4,6 +4,7 @@
 #include "Communication/TransPort/Socket/TcpClient.h"
 #include "Communication/TransPort/Socket/UdpSocket.h"
 
+#include "support/BundledProtocols.h"
 #include "support/EventLoop.h"
 
 #include <QPointer>
@@ -16,6 +17,7 @@
 // from the bundled channel type and talking to a stand-in kettle on loopback.
 TEST(LanChannel, TheApChannelSendsTheNetworkFrameAndPairsTheReply)
 {
+    const BundledProtocols protocols;
     QTcpServer kettle;
     ASSERT_TRUE(kettle.listen(QHostAddress::LocalHost));
     QPointer<QTcpSocket> peer;
@@ -62,6 +64,7 @@ TEST(LanChannel, TheApChannelSendsTheNetworkFrameAndPairsTheReply)
 
 TEST(LanChannel, TheUdpTypeBuildsAUdpTransportWithTheTextCodec)
 {
+    const BundledProtocols protocols;
     ChannelManager manager;
     manager.initChannelType(QStringLiteral("U"), QStringLiteral("udp_broadcast"));
     const auto channel = manager.getChannelById(QStringLiteral("U"));

@@ -176,3 +176,15 @@ TEST(DiskCache, WaitingFromItsOwnQueueIsRefusedNotADeadlock)
     EXPECT_EQ(count, 0); // refused: left as it was
     EXPECT_EQ(cache.objectForKey("k").toString(), "v");
 }
+
+#ifndef QT_NO_DEBUG
+TEST(DiskCacheDeathTest, QueueOnlyOperationsAssertTheyRunOnTheQueue)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CacheFolder folder;
+    DiskCache cache(QStringLiteral("OffTheQueue"), folder.path());
+    EXPECT_DEATH(cache.readFileForKey("k", cache.now()), "runs only as work of the level's queue");
+    EXPECT_DEATH(cache.writeFileForKey("x", "k", cache.now(), DiskCache::Retention::Trimmable),
+                 "runs only as work of the level's queue");
+}
+#endif

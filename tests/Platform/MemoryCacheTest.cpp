@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -78,4 +79,65 @@ TEST(MemoryCache, StaysConsistentUnderUseFromManyThreads)
     for (int k = 0; k < 50; ++k)
         held += cache.objectForKey(QString::number(k)).toByteArray().size();
     EXPECT_EQ(held, cache.totalCost());
+}
+
+// A fill from the slower level goes in only when the key was not written
+// since its miss: otherwise a read queued before a newer write would put the
+// older value back after it.
+TEST(MemoryCache, FillsOnlyWhatNoWriteSinceTheMissReplaced)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(MemoryCache &)> betweenMissAndFill;
+        const char *held; // what the key holds afterwards; nullptr for nothing
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](MemoryCache &) {}, "old"},
+        {"a purge (not a write)", [](MemoryCache &m) { m.removeAllObjects(); }, "old"},
+        {"another key written", [](MemoryCache &m) { m.setObjectForKey(QStringLiteral("x"), "other"); }, "old"},
+        {"a set", [](MemoryCache &m) { m.setObjectForKey(QStringLiteral("new"), "k"); }, "new"},
+        {"a removal", [](MemoryCache &m) { m.removeObjectForKey("k"); }, nullptr},
+        {"a write through, ended",
+         [](MemoryCache &m) {
+             m.beginWriteForKey(QStringLiteral("new"), "k");
+             m.endWriteForKey("k");
+         },
+         "new"},
+        {"a write through, ended after a purge",
+         [](MemoryCache &m) {
+             m.beginWriteForKey(QStringLiteral("new"), "k");
+             m.removeAllObjects();
+             m.endWriteForKey("k");
+         },
+         nullptr},
+        {"a removal through, still under way", [](MemoryCache &m) { m.beginWriteForKey(QVariant(), "k"); }, nullptr},
+    };
+    for (const Case &c : cases) {
+        MemoryCache cache;
+        const MemoryCache::Lookup miss = cache.objectForKeyToFill("k");
+        ASSERT_FALSE(miss.object.isValid());
+        c.betweenMissAndFill(cache);
+        cache.fillObjectForKey(QStringLiteral("old"), "k", miss.generation);
+        const QVariant held = cache.objectForKey("k");
+        if (c.held)
+            EXPECT_EQ(held.toString(), c.held) << c.name;
+        else
+            EXPECT_FALSE(held.isValid()) << c.name << " holds " << qPrintable(held.toString());
+    }
+
+    // A miss that starts while a write is under way may not fill either: its
+    // read may have reached the slower level before the write did.
+    MemoryCache cache;
+    cache.beginWriteForKey(QStringLiteral("new"), "k");
+    cache.removeAllObjects();
+    const MemoryCache::Lookup during = cache.objectForKeyToFill("k");
+    cache.endWriteForKey("k");
+    cache.fillObjectForKey(QStringLiteral("old"), "k", during.generation);
+    EXPECT_FALSE(cache.objectForKey("k").isValid());
+
+    // Once nothing is pending a new miss fills again; a hit hands no ticket.
+    const MemoryCache::Lookup after = cache.objectForKeyToFill("k");
+    cache.fillObjectForKey(QStringLiteral("new"), "k", after.generation);
+    EXPECT_EQ(cache.objectForKeyToFill("k").object.toString(), "new");
 }

@@ -1,7 +1,9 @@
 #include "Service/CacheManager.h"
 
-#include "Platform/KeyValueCache.h"
 #include "Platform/DiskCache.h"
+#include "Platform/Installed.h"
+#include "Platform/KeyValueCache.h"
+#include "Service/AppServices.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "support/CacheFolder.h"
 #include "support/EventLoop.h"
@@ -9,38 +11,49 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <thread>
 #include <vector>
 
-TEST(CacheManager, OneDataCacheBelowTheUsersCacheFolder)
+TEST(CacheManager, OneDataCacheBelowItsFolderOnceStarted)
 {
-    const QString home = CacheFolder::useTemporaryCacheHome();
+    const CacheFolder home;
+    CacheManager manager(home.path());
+    EXPECT_EQ(manager.dataCache(), nullptr);
+    EXPECT_TRUE(QDir(home.path()).isEmpty()) << "building opens nothing";
+
+    const Installation<CacheManager> installed(manager);
+    manager.start();
+    // The installed manager, seen from any thread.
     std::vector<CacheManager *> seen(4);
     std::vector<std::thread> threads;
     for (int i = 0; i < 4; ++i)
-        threads.emplace_back([&seen, i] { seen[i] = CacheManager::sharedManager(); });
+        threads.emplace_back([&seen, i] { seen[i] = &CacheManager::sharedManager(); });
     for (std::thread &thread : threads)
         thread.join();
-    for (CacheManager *manager : seen)
-        EXPECT_EQ(manager, CacheManager::sharedManager());
+    for (CacheManager *other : seen)
+        EXPECT_EQ(other, &manager);
 
-    KeyValueCache *cache = CacheManager::sharedManager()->dataCache();
+    KeyValueCache *cache = manager.dataCache();
     ASSERT_NE(cache, nullptr);
     EXPECT_EQ(cache->name(), "DataCache");
-    EXPECT_TRUE(cache->diskCache().cacheDirectory().startsWith(home + '/'));
+    EXPECT_TRUE(cache->diskCache().cacheDirectory().startsWith(home.path() + '/'));
     EXPECT_EQ(QFileInfo(cache->diskCache().cacheDirectory()).fileName(), "DataCache");
     EXPECT_EQ(cache->diskCache().byteLimit(), 536870912);
 }
 
 TEST(CacheManager, SettingsOutlastTheTrimOfPictures)
 {
-    CacheFolder::useTemporaryCacheHome();
-    KeyValueCache *cache = CacheManager::sharedManager()->dataCache();
+    const CacheFolder home;
+    CacheManager manager(home.path());
+    manager.start();
+    KeyValueCache *cache = manager.dataCache();
     const QVariantMap settings = {
         {"AppId", "3f2a"},          {"LoginUser", QVariantMap{{"userId", 42}}},
         {"LoginType", qint64(1)},   {"LoginAccount", "13800000000"},
@@ -106,13 +119,16 @@ TEST(CacheManager, PendingWritesAreFinishedBeforeTheProcessExits)
     }
 }
 
-// The child of PendingWritesAreFinishedBeforeTheProcessExits: queues writes
-// and ends the process without waiting for them.
+// The child of PendingWritesAreFinishedBeforeTheProcessExits: builds the
+// services on the user's cache folder as start-up does, queues writes and
+// ends the process without waiting for them.
 TEST(CacheManagerChildProcess, QueuesWritesAndExits)
 {
     if (qEnvironmentVariableIsEmpty("KETTLE_TEST_QUEUE_WRITES_AND_EXIT"))
         GTEST_SKIP() << "runs only as the child process of PendingWritesAreFinishedBeforeTheProcessExits";
+    AppServices services(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    services.start();
     for (int i = 0; i < kPendingWrites; ++i)
-        KeyValueCacheEntries::setFileDataForKeyBlock(*CacheManager::sharedManager()->dataCache(),
+        KeyValueCacheEntries::setFileDataForKeyBlock(*CacheManager::sharedManager().dataCache(),
                                                      pendingBytes(i), QString::number(i), {});
 }

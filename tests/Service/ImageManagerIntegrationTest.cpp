@@ -17,13 +17,7 @@ namespace {
 class ImageManagerTest : public CloudTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        CacheFolder::useTemporaryCacheHome();
-        CloudTest::SetUpTestSuite();
-    }
-
-    static KeyValueCache &dataCache() { return *CacheManager::sharedManager()->dataCache(); }
+    static KeyValueCache &dataCache() { return *CacheManager::sharedManager().dataCache(); }
 
     // Serves a new picture of one colour; answers its address.
     static QString servePicture(const QString &name, const QColor &colour)

@@ -1,20 +1,22 @@
 // The kettle registry against a real broker, the REST stand-in and the
-// simulated kettles. The registry is a process-wide singleton that starts
-// its channel when first used, so each test runs in a process of its own
-// (as CTest runs them) and starts cold: empty cache, no app id.
+// simulated kettles. Each test has services of its own and starts cold:
+// empty cache, no app id, the registry started by the test.
 #include "Communication/MqttChannel.h"
 #include "Communication/Packet/Packet.h"
 #include "Communication/TransPort/Mqtt/MqttPort.h"
 #include "Platform/KeyValueCache.h"
 #include "Service/CacheManager.h"
 #include "Service/KettleManager.h"
+#include "Service/NetworkManager.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
 #include "Utils/Message/Message.h"
 #include "devcloud/DeviceEndpoints.h"
+#include "devcloud/KettleWire.h"
 #include "devcloud/SimulatedKettle.h"
 #include "support/BrokerCloudTest.h"
 #include "support/EventLoop.h"
+#include "support/MqttTestClient.h"
 #include "support/SignalRecorder.h"
 
 #include <QJsonArray>
@@ -40,7 +42,7 @@ protected:
 
     void SetUp() override
     {
-        CloudTest::SetUp();
+        BrokerCloudTest::SetUp();
         // One simulated kettle for every kettle the stand-in knows.
         for (const DeviceEndpoints::Device &device : cloud().devices().devices()) {
             auto kettle = std::make_unique<SimulatedKettle>(
@@ -54,11 +56,32 @@ protected:
         }));
     }
 
-    static KettleManager &openRegistry()
+    void TearDown() override
     {
-        KettleManager &registry = KettleManager::defaultInstance();
+        // The test's subscriptions end before the registry they follow.
+        subscriptions.dispose();
+        BrokerCloudTest::TearDown();
+    }
+
+    KettleManager &startRegistry()
+    {
+        KettleManager &registry = services().kettles();
+        registry.start();
+        return registry;
+    }
+
+    KettleManager &openRegistry()
+    {
+        KettleManager &registry = startRegistry();
         EXPECT_TRUE(waitUntil([&] { return registry.isChannelOpen(); }));
         return registry;
+    }
+
+    // Follows a subject of the registry until the test ends.
+    template<class T, class Next>
+    void follow(const Subject<T> &subject, Next next)
+    {
+        subscriptions.add(subject.signal().subscribe(next));
     }
 
     template<class T>
@@ -89,43 +112,61 @@ protected:
 
     QHash<QString, SimulatedKettle *> kettles;
     std::vector<std::unique_ptr<SimulatedKettle>> owned;
+    Disposable subscriptions;
+};
+
+// Packets nobody waits for, as the application sees them, while it lives.
+class UnsolicitedPackets
+{
+public:
+    UnsolicitedPackets()
+    {
+        Message::addObserverSelectorName(
+            this,
+            [this](const Notification &notification) {
+                if (const auto message = Message::instanceFromNotification(notification))
+                    packets.append(message->paramValueForKey(QStringLiteral("packet")).value<std::shared_ptr<Packet>>());
+            },
+            QStringLiteral("ReceivePacket"));
+    }
+    ~UnsolicitedPackets() { Message::removeObserverName(this, QStringLiteral("ReceivePacket")); }
+    UnsolicitedPackets(const UnsolicitedPackets &) = delete;
+    UnsolicitedPackets &operator=(const UnsolicitedPackets &) = delete;
+
+    QList<std::shared_ptr<Packet>> packets;
 };
 
 TEST_F(KettleManagerTest, ColdStartReachesListedAndSubscribedKettles)
 {
-    // Packets nobody waits for, as the application sees them.
-    QList<std::shared_ptr<Packet>> unsolicited;
-    Message::addObserverSelectorName(
-        &unsolicited,
-        [&unsolicited](const Notification &notification) {
-            if (const auto message = Message::instanceFromNotification(notification))
-                unsolicited.append(message->paramValueForKey(QStringLiteral("packet")).value<std::shared_ptr<Packet>>());
-        },
-        QStringLiteral("ReceivePacket"));
-
+    {
+        KettleManager &registry = services().kettles();
+        EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/appid/get")).isEmpty()) << "nothing before start()";
+        EXPECT_FALSE(registry.channel());
+    }
+    std::optional<UnsolicitedPackets> unsolicited(std::in_place);
     KettleManager &registry = openRegistry();
     ASSERT_TRUE(registry.appId());
     const QString appId = *registry.appId();
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/appid/get")).size(), 1);
-    EXPECT_EQ(CacheManager::sharedManager()->dataCache()->objectForKey(QStringLiteral("AppId")).toString(), appId);
+    EXPECT_EQ(services().cache().dataCache()->objectForKey(QStringLiteral("AppId")).toString(), appId);
     EXPECT_EQ(std::static_pointer_cast<MqttPort>(registry.channel()->transport())->clientId(), appId);
 
     // The notify topic is subscribed at the broker: an announcement arrives
     // (announced until the broker has confirmed the subscription).
     ASSERT_TRUE(waitUntil([&] {
         kettles.value(sharedGuid)->announce(appId);
-        return !unsolicited.isEmpty();
+        return !unsolicited->packets.isEmpty();
     }));
-    EXPECT_EQ(unsolicited.first()->paramIdentifierForAlias(QStringLiteral("20201")), sharedGuid);
-    Message::removeObserverName(&unsolicited, QStringLiteral("ReceivePacket"));
+    EXPECT_EQ(unsolicited->packets.first()->paramIdentifierForAlias(QStringLiteral("20201")), sharedGuid);
+    unsolicited.reset();
 
     signIn(demoMobile);
     QStringList typesAdded;
     QList<KettlePtr> currents;
     bool loaded = false;
-    registry.sigKettleTypeAdded().signal().subscribe([&](const QString &type) { typesAdded.append(type); });
-    registry.sigCurrentKettleChanged().signal().subscribe([&](const KettlePtr &k) { currents.append(k); });
-    registry.sigKettlesLoaded().signal().subscribe({}, {}, [&] { loaded = true; });
+    follow(registry.sigKettleTypeAdded(), [&](const QString &type) { typesAdded.append(type); });
+    follow(registry.sigCurrentKettleChanged(), [&](const KettlePtr &k) { currents.append(k); });
+    subscriptions.add(registry.sigKettlesLoaded().signal().subscribe({}, {}, [&] { loaded = true; }));
 
     const QList<KettlePtr> read = readList(registry);
     EXPECT_EQ(read.size(), 6);
@@ -155,7 +196,7 @@ TEST_F(KettleManagerTest, ColdStartReachesListedAndSubscribedKettles)
 
 TEST_F(KettleManagerTest, CachedAppIdIsNotRequested)
 {
-    CacheManager::sharedManager()->dataCache()->setObjectForKey(QStringLiteral("cached-id-1"), QStringLiteral("AppId"));
+    services().cache().dataCache()->setObjectForKey(QStringLiteral("cached-id-1"), QStringLiteral("AppId"));
     KettleManager &registry = openRegistry();
     EXPECT_EQ(registry.appId(), QStringLiteral("cached-id-1"));
     EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/appid/get")).isEmpty());
@@ -172,7 +213,7 @@ TEST_F(KettleManagerTest, AppIdAskedAgainUntilUsableThenChannelOpens)
     failure.body = "down";
     cloud().replyWith(QStringLiteral("api/appid/get"), failure);
 
-    KettleManager &registry = KettleManager::defaultInstance();
+    KettleManager &registry = startRegistry();
     // While the service refuses, no channel (and no empty client id) exists.
     ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(QStringLiteral("api/appid/get")).size() >= 3; }));
     EXPECT_NE(registry.appId(), std::optional<QString>(QStringLiteral("x/#")));
@@ -187,7 +228,7 @@ TEST_F(KettleManagerTest, AppIdAskedAgainUntilUsableThenChannelOpens)
 TEST_F(KettleManagerTest, KettlesListedBeforeTheAppIdBecomeReachable)
 {
     cloud().forceRc(QStringLiteral("api/appid/get"), 7);
-    KettleManager &registry = KettleManager::defaultInstance();
+    KettleManager &registry = startRegistry();
     signIn(demoMobile);
     // The list is read while the app id is still missing.
     readList(registry);
@@ -215,7 +256,7 @@ TEST_F(KettleManagerTest, ListSkipsUnknownModelsAndMalformedGuids)
     cloud().replyWith(QStringLiteral("api/device/get"),
                       devcloud::CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("devices"), devices}}));
     QStringList typesAdded;
-    registry.sigKettleTypeAdded().signal().subscribe([&](const QString &type) { typesAdded.append(type); });
+    follow(registry.sigKettleTypeAdded(), [&](const QString &type) { typesAdded.append(type); });
 
     readList(registry);
     QStringList guids;
@@ -232,7 +273,7 @@ TEST_F(KettleManagerTest, ListSkipsUnknownModelsAndMalformedGuids)
 
     // A refused list leaves the registry empty and announces nothing.
     int changes = 0;
-    registry.sigKettlesChanged().signal().subscribe([&](const Unit &) { ++changes; });
+    follow(registry.sigKettlesChanged(), [&](const Unit &) { ++changes; });
     cloud().forceRc(QStringLiteral("api/device/get"), 1001);
     const auto refused = run(registry.rac_readAllKettle());
     EXPECT_TRUE(refused.completed());
@@ -276,7 +317,7 @@ TEST_F(KettleManagerTest, ShareAddByShareCodeControllersUnshareAndDelete)
     EXPECT_EQ(added->ownerName(), QStringLiteral("Demo(demo@example.com)"));
     EXPECT_FALSE(registry.containsKettle(added)) << "looking up does not add";
     int changes = 0;
-    registry.sigKettlesChanged().signal().subscribe([&](const Unit &) { ++changes; });
+    follow(registry.sigKettlesChanged(), [&](const Unit &) { ++changes; });
     EXPECT_EQ(run(registry.rac_addKettleIsOwner(added, false)).values(), QList<qint64>{0});
     const QJsonObject addBody = cloud().requestsTo(QStringLiteral("api/device/add")).last().json();
     EXPECT_EQ(addBody.value("isOwner"), QJsonValue(false));
@@ -290,7 +331,13 @@ TEST_F(KettleManagerTest, ShareAddByShareCodeControllersUnshareAndDelete)
     // The other users who control it, never oneself.
     ASSERT_EQ(run(added->rac_getControllers()).values(), QList<bool>{true});
     ASSERT_EQ(added->controlUsers().size(), 1);
-    EXPECT_EQ(added->controlUsers().first()->userId(), DeviceEndpoints::otherDemoUser);
+    const std::shared_ptr<User> controller = added->controlUsers().first();
+    EXPECT_EQ(controller->userId(), DeviceEndpoints::otherDemoUser);
+    EXPECT_EQ(controller->nickName(), QStringLiteral("Demo"));
+    EXPECT_EQ(controller->email(), QStringLiteral("demo@example.com"));
+    EXPECT_EQ(controller->phone(), QStringLiteral("")) << "an unset field is the empty text";
+    EXPECT_EQ(controller->figureUrl(), QStringLiteral(""));
+    EXPECT_EQ(controller->detailName(), QStringLiteral("Demo(demo@example.com)"));
 
     // A shared kettle leaves the list when deleted, and its topics go.
     EXPECT_EQ(run(registry.rac_deleteKettle(added)).values(), QList<bool>{true});
@@ -349,6 +396,125 @@ TEST_F(KettleManagerTest, OwnerDeleteMarksReAddClearsRenameAndRouting)
     const qsizetype adds = cloud().requestsTo(QStringLiteral("api/device/add")).size();
     EXPECT_EQ(run(registry.rac_addKettleIsOwner(malformed, true)).values(), QList<qint64>{1002});
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/device/add")).size(), adds);
+}
+
+TEST_F(KettleManagerTest, TheListIsReadWhenSubscribedAndAllDeletedLeavesNoCurrentKettle)
+{
+    KettleManager &registry = openRegistry();
+    signIn(demoMobile);
+    readList(registry);
+    ASSERT_FALSE(registry.getAllKettles().isEmpty());
+
+    // Cold: building the signal empties nothing and asks nothing.
+    const qsizetype reads = cloud().requestsTo(QStringLiteral("api/device/get")).size();
+    const Signal<QList<KettlePtr>> reading = registry.rac_readAllKettle();
+    EXPECT_FALSE(registry.getAllKettles().isEmpty());
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/device/get")).size(), reads);
+
+    const QJsonArray devices{
+        QJsonObject{{"deviceGuid", "drev3433H100000000002"}, {"deviceType", "3433H"}, {"delete", true},
+                    {"ownerId", DeviceEndpoints::demoUser}},
+        QJsonObject{{"deviceGuid", "drev3461H100000000001"}, {"deviceType", "3461H"}, {"delete", true},
+                    {"ownerId", DeviceEndpoints::demoUser}}};
+    cloud().replyWith(QStringLiteral("api/device/get"),
+                      devcloud::CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("devices"), devices}}));
+    QList<KettlePtr> currents;
+    follow(registry.sigCurrentKettleChanged(), [&](const KettlePtr &k) { currents.append(k); });
+    const auto read = run(reading);
+    EXPECT_TRUE(read.completed());
+    EXPECT_EQ(registry.getAllKettles().size(), 2);
+    EXPECT_TRUE(registry.getNoDeleteKettles().isEmpty());
+    EXPECT_EQ(registry.currentKettle(), nullptr);
+    EXPECT_EQ(currents, QList<KettlePtr>{nullptr});
+}
+
+TEST_F(KettleManagerTest, AFailedOwnerLookUpFailsTheListAndKeepsWhatWasRead)
+{
+    KettleManager &registry = openRegistry();
+    signIn(demoMobile);
+    int changes = 0;
+    QList<KettlePtr> currents;
+    follow(registry.sigKettlesChanged(), [&](const Unit &) { ++changes; });
+    follow(registry.sigCurrentKettleChanged(), [&](const KettlePtr &k) { currents.append(k); });
+
+    cloud().replyWith(QStringLiteral("casAuth/getUserInfo"), {500, "text/plain", "down", {}});
+    const auto read = run(registry.rac_readAllKettle());
+    ASSERT_TRUE(read.error());
+    EXPECT_EQ(read.error()->code, HttpClient::BadStatus);
+    EXPECT_TRUE(read.values().isEmpty());
+    EXPECT_EQ(registry.getAllKettles().size(), 6) << "the kettles read stay listed";
+    EXPECT_TRUE(registry.getAllKettles().first()->isPolling());
+    EXPECT_EQ(registry.currentKettle(), nullptr);
+    EXPECT_TRUE(currents.isEmpty());
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(KettleManagerTest, RefusedOrFailedSharingChangesNothing)
+{
+    KettleManager &registry = openRegistry();
+    signIn(demoEmail);
+    readList(registry);
+    const KettlePtr kettle = registry.kettleByGuid(sharedGuid);
+    ASSERT_TRUE(kettle);
+    ASSERT_EQ(run(kettle->rac_getControllers()).values(), QList<bool>{true});
+    const QList<std::shared_ptr<User>> controllers = kettle->controlUsers();
+    ASSERT_EQ(controllers.size(), 1);
+    const std::optional<QString> code = cloud().devices().shareCode(sharedGuid);
+
+    devcloud::CloudReply failure{500, "text/plain", "down", {}};
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "failed");
+        const auto script = [&](const QString &path) {
+            if (refused)
+                cloud().forceRc(path, DeviceEndpoints::NotOwner);
+            else
+                cloud().replyWith(path, failure);
+        };
+        script(QStringLiteral("api/device/controller/get"));
+        const auto listed = run(kettle->rac_getControllers());
+        script(QStringLiteral("api/device/share"));
+        const auto shared = run(kettle->rac_share());
+        script(QStringLiteral("api/device/unshare"));
+        const auto unshared = run(kettle->rac_unshareFromUsers({DeviceEndpoints::demoUser}));
+        if (refused) {
+            EXPECT_EQ(listed.values(), QList<bool>{false});
+            EXPECT_EQ(shared.values(), QList<std::optional<QString>>{std::nullopt});
+            EXPECT_EQ(unshared.values(), QList<bool>{false});
+        } else {
+            for (const std::optional<Error> &error : {listed.error(), shared.error(), unshared.error()})
+                EXPECT_EQ(error.value_or(Error{}).code, HttpClient::BadStatus);
+            EXPECT_TRUE(listed.values().isEmpty() && shared.values().isEmpty() && unshared.values().isEmpty());
+        }
+        EXPECT_EQ(kettle->controlUsers(), controllers);
+        EXPECT_EQ(cloud().devices().shareCode(sharedGuid), code);
+    }
+    // The demo user still controls the kettle.
+    ASSERT_EQ(run(kettle->rac_getControllers()).values(), QList<bool>{true});
+    EXPECT_EQ(kettle->controlUsers().size(), 1);
+    EXPECT_EQ(kettle->controlUsers().first()->userId(), DeviceEndpoints::demoUser);
+}
+
+TEST_F(KettleManagerTest, APacketOnAKettlesReplyTopicThatNoRequestWaitsForGoesToThatKettle)
+{
+    KettleManager &registry = openRegistry();
+    signIn(demoMobile);
+    readList(registry);
+    const KettlePtr kettle = registry.kettleByGuid(QStringLiteral("drev3448H100000000003"));
+    ASSERT_TRUE(kettle);
+    ASSERT_TRUE(waitUntil([&] { return kettle->isConnected(); }));
+
+    MqttTestClient other(broker(), MqttTestClient::uniqueClientId(QStringLiteral("other")));
+    ASSERT_TRUE(other.connect());
+    const QByteArray alarm = devcloud::KettleWire::encode(204, {12}).value();
+    ASSERT_TRUE(waitUntil([&] {
+        other.publish(kettle->respTopic(), alarm);
+        return kettle->alarmState() == 12;
+    }));
+    for (const KettlePtr &listed : registry.getAllKettles()) {
+        if (listed != kettle) {
+            EXPECT_EQ(listed->alarmState(), 0) << listed->guid().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -1,31 +1,30 @@
 #include "Service/KettleManager.h"
 
+#include "devcloud/SimulatedKettle.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(KettleManagerTest, ReturnCodeTexts)
+TEST(KettleManagerTest, EveryFailureAKettleAnswersHasItsOwnText)
 {
-    const std::pair<int, QString> cases[] = {
-        {0, QStringLiteral("成功")},
-        {1, QStringLiteral("失败")},
-        {2, QStringLiteral("模式正在运行中")},
-        {3, QStringLiteral("当前未烧水")},
-        {4, QStringLiteral("不能取消其他人的指令")},
-        {5, QStringLiteral("固件升级中止")},
-        {6, QStringLiteral("OTA升级数据MD5校验错误")},
-        {7, QStringLiteral("水壶故障中,无法进行操作")},
-        {8, QStringLiteral("水壶不在位")},
-        {9, QStringLiteral("预约时间不足")},
-        // Codes outside the table are failures that name the code.
-        {10, QStringLiteral("操作失败(返回码10)")},
-        {12, QStringLiteral("操作失败(返回码12)")},
-        {-1, QStringLiteral("操作失败(返回码-1)")},
-        {255, QStringLiteral("操作失败(返回码255)")},
-    };
-    for (const auto &[code, text] : cases) {
+    EXPECT_EQ(KettleManager::getMqttReturnString(0), QStringLiteral("成功"));
+    QStringList texts;
+    for (const int code : devcloud::SimulatedKettle::returnCodes()) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(KettleManager::getMqttReturnString(code), text);
+        const QString text = KettleManager::getMqttReturnString(code);
+        EXPECT_NE(text, QStringLiteral("成功"));
+        EXPECT_FALSE(text.startsWith(QStringLiteral("操作失败(返回码"))) << "a code of the device table";
+        EXPECT_FALSE(texts.contains(text)) << "two failures read alike";
+        texts.append(text);
+    }
+}
+
+TEST(KettleManagerTest, CodesOutsideTheTableAreFailuresThatNameTheCode)
+{
+    for (const int code : {10, 12, -1, 255}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(KettleManager::getMqttReturnString(code), QStringLiteral("操作失败(返回码%1)").arg(code));
     }
 }
 

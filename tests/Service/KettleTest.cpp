@@ -1,31 +1,40 @@
 #include "Service/Kettle.h"
 
+#include "Service/KettleLink.h"
 #include "support/FixedCalendar.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// The identity and topics come from the guid and the registry's app id
+// alone: nothing is opened or connected.
 TEST(KettleTest, IdentityFromTheGuid)
 {
+    const auto link = std::make_shared<KettleLink>([] { return std::optional<QString>(QStringLiteral("app-7")); },
+                                                   [](Packet &, Channel::ReplyCallback) { return false; });
     const struct
     {
         QString guid;
         const char *type;
         QString number;
         QString request;
+        QString reply;
         QString broadcast;
     } cases[] = {
         {QStringLiteral("drev3448H201400000000"), "3448H", QStringLiteral("201400000000"),
-         QStringLiteral("/q/D4/201400000000"), QStringLiteral("/b/D4/201400000000")},
+         QStringLiteral("/q/D4/201400000000"), QStringLiteral("/p/D4/201400000000/A1/app-7"),
+         QStringLiteral("/b/D4/201400000000")},
         // The first four characters are not read.
-        {QStringLiteral("abcd3461H5"), "3461H", QStringLiteral("5"), QStringLiteral("/q/D2/5"), QStringLiteral("/b/D2/5")},
+        {QStringLiteral("abcd3461H5"), "3461H", QStringLiteral("5"), QStringLiteral("/q/D2/5"),
+         QStringLiteral("/p/D2/5/A1/app-7"), QStringLiteral("/b/D2/5")},
         // An unknown model: no type and no topics.
-        {QStringLiteral("drev9999X123"), nullptr, QStringLiteral("123"), QString(), QString()},
+        {QStringLiteral("drev9999X123"), nullptr, QStringLiteral("123"), QString(), QString(), QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.guid.toStdString());
         Kettle kettle;
+        kettle.setLink(link);
         kettle.setType(KettleType::kettleTypeByName(QStringLiteral("3402H")));
         kettle.setGuid(c.guid);
         EXPECT_EQ(kettle.guid(), c.guid);
@@ -34,11 +43,7 @@ TEST(KettleTest, IdentityFromTheGuid)
         EXPECT_EQ(kettle.number(), c.number);
         EXPECT_EQ(kettle.reqTopic(), c.request);
         EXPECT_EQ(kettle.broadTopic(), c.broadcast);
-        EXPECT_EQ(kettle.respTopic().isEmpty(), c.request.isEmpty());
-        if (!c.request.isEmpty()) {
-            EXPECT_TRUE(kettle.respTopic().startsWith(c.request.mid(2).prepend(QStringLiteral("/p")) +
-                                                      QStringLiteral("/A1/")));
-        }
+        EXPECT_EQ(kettle.respTopic(), c.reply);
     }
 }
 

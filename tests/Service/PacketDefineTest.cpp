@@ -1,6 +1,7 @@
 #include "Communication/Packet/ProtocolDescs.h"
 #include "Communication/Packet/PacketDesc.h"
 #include "Service/PacketDefine.h"
+#include "support/BundledProtocols.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 // first three digits, under the key the constant's name ends with.
 TEST(PacketDefineTest, EveryAliasNamesItsParameterInTheBundledDescription)
 {
-    ProtocolDescs::defaultInstance().createProtocolDescWithFile(QStringLiteral("ProtocolDescs"));
+    const BundledProtocols protocols;
     const std::pair<const char *, const char *> aliases[] = {
         {"ReadDeviceInfo_AppType", ReadDeviceInfo_AppType},
         {"ReadDeviceInfo_AppNum", ReadDeviceInfo_AppNum},
@@ -117,7 +118,7 @@ TEST(PacketDefineTest, EveryAliasNamesItsParameterInTheBundledDescription)
 
 TEST(PacketDefineTest, EveryCommandAndItsReplyIsDescribed)
 {
-    ProtocolDescs::defaultInstance().createProtocolDescWithFile(QStringLiteral("ProtocolDescs"));
+    const BundledProtocols protocols;
     for (const char *code : {ReadDeviceInfo, ReadDeviceParam, ReadDeviceStatus, SetDefaultMode, SetLightOnoff, SetKeySound, SetPromptSound, StartHeat, StopHeat, SetKeepWarmTemp, DeviceConfigNotify, AlarmNotify, EventNotify}) {
         SCOPED_TRACE(code);
         const int number = QByteArray(code).toInt();

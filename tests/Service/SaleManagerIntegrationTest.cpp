@@ -1,6 +1,5 @@
-// The store service against the REST stand-in. The manager is a process-wide
-// singleton; CTest runs each test in a process of its own, so each starts
-// with empty lists and no advert banners kept.
+// The store service against the REST stand-in. Each test has a manager of
+// its own, so each starts with empty lists and no advert banners kept.
 #include "Service/SaleManager.h"
 
 #include "Platform/HttpClient.h"

@@ -1,6 +1,6 @@
 // The tips feed against the REST stand-in. Most tests take the kettle models
 // from a source of their own; the last one asks the real registry, which
-// needs a broker. Singletons: CTest runs each test in a process of its own.
+// needs a broker. Each test has services of its own.
 #include "Service/TipsManager.h"
 
 #include "Platform/HttpClient.h"
@@ -29,7 +29,11 @@ protected:
         RestRequest::setCurrentUserIdSource([] { return QVariant(qint64(4242)); });
         useModels({QStringLiteral("3433H"), QStringLiteral("3402H")});
     }
-    void TearDown() override { RestRequest::setCurrentUserIdSource({}); }
+    void TearDown() override
+    {
+        RestRequest::setCurrentUserIdSource({});
+        CloudTest::TearDown();
+    }
 
     static void useModels(const QStringList &names)
     {
@@ -163,7 +167,8 @@ protected:
 
 TEST_F(TipsRegistryTest, TheModelsAreThoseTheRegistryHasMetInItsOrder)
 {
-    KettleManager &registry = KettleManager::defaultInstance();
+    KettleManager &registry = services().kettles();
+    registry.start();
     ASSERT_TRUE(waitUntil([&] { return registry.isChannelOpen(); }));
     run(TipsManager::defaultInstance().rac_hasNewTipsAfterDate(afterAll));
     registry.addKettle(kettle(QStringLiteral("drev3433H100000000002")));

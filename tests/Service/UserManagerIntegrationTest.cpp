@@ -1,5 +1,6 @@
 #include "Service/UserManager.h"
 
+#include "Platform/LinuxSocialClient.h"
 #include "Platform/HttpClient.h"
 #include "Platform/CookieStore.h"
 #include "Platform/SecretStore.h"
@@ -7,11 +8,11 @@
 #include "Utils/Categories/StringMabrel.h"
 #include "support/AccountCloud.h"
 #include "support/EventLoop.h"
+#include "support/SignalRecorder.h"
 
 #include <QDirIterator>
 #include <QNetworkCookie>
 #include <QSignalSpy>
-#include <QStandardPaths>
 
 namespace {
 
@@ -24,15 +25,17 @@ UserManager &manager()
 
 std::optional<QByteArray> rememberedCredential()
 {
-    return SecretStore::defaultStore().read("LoginPassword");
+    SignalRecorder<std::optional<QByteArray>> read(SecretStore::defaultStore().rac_read("LoginPassword"));
+    EXPECT_TRUE(read.waitForEnd() && read.values().size() == 1) << "the secret store answers once";
+    return read.values().isEmpty() ? std::nullopt : read.values().first();
 }
 
 // Every byte the data cache keeps on disk.
-QByteArray cacheFiles()
+// Every byte the data cache below folder has written.
+QByteArray cacheFiles(const QString &folder)
 {
     QByteArray all;
-    QDirIterator files(QStandardPaths::writableLocation(QStandardPaths::CacheLocation), QDir::Files,
-                       QDirIterator::Subdirectories);
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
         if (file.open(QIODevice::ReadOnly))
@@ -82,7 +85,7 @@ TEST_F(AccountCloud, OwnAccountLoginSignsInRemembersAndKeepsTheSession)
     EXPECT_EQ(manager().lastLoginType(), 0);
     EXPECT_EQ(manager().lastLoginAccount(), demoMobile);
     EXPECT_EQ(rememberedCredential(), StringMabrel::md5(demoPassword).toLatin1());
-    const QByteArray onDisk = cacheFiles();
+    const QByteArray onDisk = cacheFiles(services().folder());
     EXPECT_FALSE(onDisk.isEmpty());
     EXPECT_FALSE(onDisk.contains(demoPassword.toUtf8()));
     EXPECT_FALSE(onDisk.contains(StringMabrel::md5(demoPassword).toLatin1()));
@@ -173,7 +176,9 @@ TEST_F(AccountCloud, TheServiceRefusingAnOutsideIdentityFailsWithItsCode)
 
 TEST_F(AccountCloud, TheLinuxSocialClientReportsThePlatformUnavailable)
 {
-    SocialClient::setInstance(nullptr); // the platform's own client, not the fake
+    // The platform's own client, as start-up installs it, not the fake.
+    LinuxSocialClient platform;
+    const Installation<SocialClient> installed(platform);
     const auto failed = run(manager().rac_loginByThirdType(1));
     ASSERT_TRUE(failed.error().has_value());
     EXPECT_EQ(failed.error()->domain, "LoginError");

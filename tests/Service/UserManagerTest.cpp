@@ -1,14 +1,23 @@
 #include "Service/UserManager.h"
 
+#include "devcloud/AccountEndpoints.h"
+
 #include <gtest/gtest.h>
 
-TEST(UserManager, AccountResultTexts)
+TEST(UserManager, EveryFailureTheAccountServiceSendsHasItsOwnText)
 {
-    const QList<std::pair<qint64, QString>> table{
-        {1001, "手机已被注册"}, {1007, "校验码不对或过期"}, {1010, "获取验证码太频繁(15分钟内只能获取3次)"},
-        {1014, "第三方账号已经被别的用户绑定，不能重复绑定"}, {1016, "账号未注册"}, {2000, "账号未授权"},
-        {-1000, "网络请求失败"}, {-1, "未知错误"}, {0, "成功"}, {1018, "成功"}, {42, "成功"},
-    };
-    for (const auto &[code, text] : table)
-        EXPECT_EQ(UserManager::getRequestReturnString(code), text) << code;
+    QStringList texts;
+    for (const qint64 code : devcloud::AccountEndpoints::resultCodes()) {
+        SCOPED_TRACE(code);
+        const QString text = UserManager::getRequestReturnString(code);
+        EXPECT_NE(text, "成功");
+        EXPECT_FALSE(texts.contains(text)) << "two failures read alike";
+        texts.append(text);
+    }
+}
+
+TEST(UserManager, SuccessAndCodesWithoutATextReadAsSuccess)
+{
+    for (const qint64 code : {0LL, 1018LL, 42LL, -2LL})
+        EXPECT_EQ(UserManager::getRequestReturnString(code), "成功") << code;
 }

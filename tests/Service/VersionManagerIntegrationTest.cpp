@@ -1,8 +1,8 @@
-// The store version check against the stand-in's lookup service. The
-// manager is a process-wide singleton; CTest runs each test in a process of
-// its own, so each starts with no newer version known.
+// The store version check against the stand-in's lookup service. Each test
+// has a manager of its own, so each starts with no newer version known.
 #include "Service/VersionManager.h"
 
+#include "Platform/BuildVersion.h"
 #include "Platform/HttpClient.h"
 #include "devcloud/StoreLookupEndpoints.h"
 #include "support/CloudTest.h"
@@ -35,7 +35,6 @@ protected:
         CloudTest::SetUp();
         qputenv("KETTLE_STORE_LOOKUP_URL", (cloud().baseUrl().toString() + "store").toUtf8());
         qputenv("KETTLE_STORE_APP_ID", devcloud::StoreLookupEndpoints::AppId);
-        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")})
             QDesktopServices::setUrlHandler(scheme, &browser, "open");
     }
@@ -43,6 +42,9 @@ protected:
     {
         for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")})
             QDesktopServices::unsetUrlHandler(scheme);
+        // Some cases run as another version.
+        BuildVersion::apply();
+        CloudTest::TearDown();
     }
 
     struct Outcome
@@ -74,6 +76,9 @@ protected:
 
 TEST_F(VersionManagerTest, TheLookupIsAnEmptyJsonPostForTheAppsStoreId)
 {
+    // The test program sets the running version as start-up does.
+    EXPECT_EQ(QCoreApplication::applicationVersion(), BuildVersion::projectVersion());
+    ASSERT_FALSE(BuildVersion::projectVersion().isEmpty());
     const Outcome outcome = check();
     EXPECT_FALSE(outcome.error);
     EXPECT_FALSE(outcome.hasNewVersion) << "the stand-in's store holds the running version";
@@ -98,6 +103,10 @@ TEST_F(VersionManagerTest, AStoreVersionIsNewerByItsNumericParts)
         {"1.10", "1.9", true},
         {"2.0", "1.9.9", true},
         {"1.0.0", "1.0.0", false},
+        // Trailing zeros name the same version.
+        {"1.0", "1.0.0", false},
+        {"1.0.0", "1.0", false},
+        {"1.0.1", "1.0", true},
         {"1.9", "1.10", false},
         {"1.0", "1.0.1", false},
     };

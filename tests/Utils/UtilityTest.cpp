@@ -70,7 +70,27 @@ TEST(UtilityTest, PlaysOnlyBundledSounds)
 
 TEST(UtilityTest, ChineseFollowsTheFirstPreferredLanguage)
 {
-    EXPECT_EQ(Utility::isChinese(), Utility::currentLanguage().startsWith(QLatin1String("zh")));
+    const FakeDeviceFacts facts;
+    const struct
+    {
+        QStringList languages;
+        QString current;
+        bool chinese;
+    } cases[] = {
+        {{"zh-Hans-CN", "en-US"}, "zh-Hans-CN", true},
+        {{"zh-TW"}, "zh-TW", true},
+        {{"zh"}, "zh", true},
+        // Only the first language counts.
+        {{"en-US", "zh-Hans-CN"}, "en-US", false},
+        {{"ja-JP"}, "ja-JP", false},
+        {{}, "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.languages.join(',').toStdString());
+        DeviceFacts::setPreferredLanguages(c.languages);
+        EXPECT_EQ(Utility::currentLanguage(), c.current);
+        EXPECT_EQ(Utility::isChinese(), c.chinese);
+    }
 }
 
 } // namespace

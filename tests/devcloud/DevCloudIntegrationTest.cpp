@@ -2,7 +2,9 @@
 #include "devcloud/PictureEndpoints.h"
 #include "support/EventLoop.h"
 
+#include <QCryptographicHash>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -124,4 +126,42 @@ TEST_F(DevCloudTest, RecordsTheRequestsItReceives)
     EXPECT_EQ(cloud.requestsTo("test/post").size(), 1);
     cloud.clearRequests();
     EXPECT_TRUE(cloud.requests().isEmpty());
+}
+
+// A user record carries every field with its type, an unset text as the
+// empty text: the client's parsing is tested against what the service sends.
+TEST_F(DevCloudTest, UserRecordsCarryEveryFieldWithItsType)
+{
+    const auto expectTexts = [](const QJsonObject &user, const QStringList &keys) {
+        for (const QString &key : keys)
+            EXPECT_TRUE(user.value(key).isString()) << key.toStdString();
+    };
+    const QJsonObject controllers =
+        json("api/device/controller/get?userId=1001&deviceGuid=drev3433H200000000001");
+    ASSERT_EQ(controllers.value("rc").toInteger(-1), 0);
+    const QJsonArray users = controllers.value("users").toArray();
+    ASSERT_EQ(users.size(), 2);
+    for (const QJsonValue &entry : users) {
+        const QJsonObject user = entry.toObject();
+        EXPECT_TRUE(user.value("userId").isDouble());
+        expectTexts(user, {"nickname", "phone", "email", "figureUrl"});
+        EXPECT_FALSE(user.contains("password")) << "others' records carry no password";
+    }
+    const QJsonObject demo = users.at(0).toObject().value("userId").toInteger() == 1000 ? users.at(0).toObject()
+                                                                                       : users.at(1).toObject();
+    EXPECT_EQ(demo.value("nickname"), QJsonValue("演示用户"));
+    EXPECT_EQ(demo.value("phone"), QJsonValue("13800138000"));
+    EXPECT_EQ(demo.value("email"), QJsonValue(""));
+
+    const QByteArray digest = QCryptographicHash::hash("kettle2024", QCryptographicHash::Md5).toHex();
+    const QJsonObject login = QJsonDocument::fromJson(
+        fetch(at("casAuth/loginFromApp"),
+              QJsonDocument(QJsonObject{{"account", "13800138000"}, {"password", QString::fromLatin1(digest)}}).toJson())
+            .body).object();
+    ASSERT_EQ(login.value("rc").toInteger(-1), 0);
+    const QJsonObject self = login.value("user").toObject();
+    EXPECT_EQ(self.value("userId").toInteger(), 1000);
+    expectTexts(self, {"nickname", "gender", "phone", "email", "figureUrl", "password"});
+    EXPECT_EQ(self.value("email"), QJsonValue(""));
+    EXPECT_TRUE(self.value("thirdBind").isObject());
 }

@@ -4,15 +4,15 @@
 #include "Communication/Packet/Drev/DrevMqttPacket.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
 #include "Communication/Packet/ProtocolDescs.h"
+#include "Platform/Installed.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {
-    static const bool loaded = [] {
-        return ProtocolDescs::defaultInstance().createProtocolDescWithFile(QStringLiteral("ProtocolDescs")) != nullptr;
-    }();
+    static InstalledService<ProtocolDescs> protocols;
+    static const bool loaded = protocols->createProtocolDescWithFile(QStringLiteral("ProtocolDescs")) != nullptr;
     static DrevMqttPacketHandler handler;
     if (!loaded)
         std::abort();

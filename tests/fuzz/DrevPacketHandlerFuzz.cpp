@@ -5,6 +5,8 @@
 // back to the same command and parameters.
 #include "Communication/Packet/Drev/DrevPacket.h"
 #include "Communication/Packet/Drev/DrevPacketHandler.h"
+#include "Communication/Packet/ProtocolDescs.h"
+#include "Platform/Installed.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +44,8 @@ void checkRoundTrip(DrevPacket &packet)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {
+    // Packets look their codes up in the installed protocol descriptions.
+    static const InstalledService<ProtocolDescs> protocols;
     if (size == 0)
         return 0;
     const QByteArray stream(reinterpret_cast<const char *>(bytes + 1), qsizetype(size - 1));

@@ -1,10 +1,9 @@
 #include "support/AccountCloud.h"
 
 #include "Platform/SecretStore.h"
-#include "Platform/KeyValueCache.h"
-#include "Service/CacheManager.h"
 #include "Service/UserManager.h"
 #include "support/EventLoop.h"
+#include "support/SignalRecorder.h"
 
 #include <QLoggingCategory>
 #include <QSettings>
@@ -42,12 +41,9 @@ void AccountCloud::SetUpTestSuite()
 
 void AccountCloud::SetUp()
 {
+    // Fresh services: nobody signed in, an empty data cache.
     CloudTest::SetUp();
-    UserManager::defaultInstance().setCurrentUser(nullptr);
-    KeyValueCache &cache = *CacheManager::sharedManager()->dataCache();
-    for (const char *key : {"LoginUser", "LoginType", "LoginAccount"})
-        cache.removeObjectForKey(key);
-    SecretStore::defaultStore().remove("LoginPassword");
+    SignalRecorder<Unit>(SecretStore::defaultStore().rac_remove("LoginPassword")).waitForEnd();
     QSettings().remove("token");
     {
         std::lock_guard lock(loggedMutex);
@@ -66,8 +62,11 @@ QString AccountCloud::loggedText()
 void AccountCloud::TearDown()
 {
     qInstallMessageHandler(nullptr);
-    std::lock_guard lock(loggedMutex);
-    QLoggingCategory::setFilterRules(QString());
+    {
+        std::lock_guard lock(loggedMutex);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    CloudTest::TearDown();
 }
 
 std::shared_ptr<User> AccountCloud::signIn(const QString &account, const QString &password)

@@ -25,20 +25,24 @@ void CloudTest::SetUpTestSuite()
 {
     useTemporaryDataFolder();
     CacheFolder::useTemporaryCacheHome();
-    runningCloud = std::make_unique<devcloud::DevCloud>();
-    ASSERT_NE(runningCloud->listen(), 0) << "the REST stand-in could not listen on a loopback port";
-    qputenv("KETTLE_REST_BASE_URL", runningCloud->baseUrl().toString().toUtf8());
 }
 
-void CloudTest::TearDownTestSuite()
-{
-    qunsetenv("KETTLE_REST_BASE_URL");
-    runningCloud.reset();
-}
+void CloudTest::TearDownTestSuite() {}
 
 void CloudTest::SetUp()
 {
-    cloud().clearRequests();
+    runningCloud = std::make_unique<devcloud::DevCloud>();
+    ASSERT_NE(runningCloud->listen(), 0) << "the REST stand-in could not listen on a loopback port";
+    qputenv("KETTLE_REST_BASE_URL", runningCloud->baseUrl().toString().toUtf8());
+    // Built after the address is set: the services' clients take it now.
+    m_services = std::make_unique<TestServices>();
+}
+
+void CloudTest::TearDown()
+{
+    m_services.reset();
+    qunsetenv("KETTLE_REST_BASE_URL");
+    runningCloud.reset();
 }
 
 devcloud::DevCloud &CloudTest::cloud()

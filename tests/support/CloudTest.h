@@ -2,21 +2,28 @@
 
 #include "devcloud/DevCloud.h"
 #include "support/SignalRecorder.h"
+#include "support/TestServices.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
 
-// Base of test suites that talk to the REST stand-in: starts one DevCloud per
-// suite on a free loopback port, points the application's REST base address
-// (KETTLE_REST_BASE_URL) at it, forgets the requests of earlier tests and
-// gives the process private data and cache folders (cookies, data cache).
+// Base of test suites that talk to the REST stand-in. Each test gets a
+// stand-in of its own (its demo state as seeded) on a free loopback port,
+// the application's REST base address (KETTLE_REST_BASE_URL) pointing at it,
+// and the application's services of its own (TestServices: a fresh data
+// cache, nobody signed in, the registry not started), built after the
+// address is set; both go when the test ends. The process gets a private
+// data folder (cookies).
 class CloudTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;
+    void TearDown() override;
+
+    TestServices &services() { return *m_services; }
 
     static devcloud::DevCloud &cloud();
 
@@ -28,6 +35,9 @@ protected:
         EXPECT_TRUE(recorder.waitForEnd());
         return recorder;
     }
+
+private:
+    std::unique_ptr<TestServices> m_services;
 };
 
 // Points the process's data folder (XDG_DATA_HOME) at a temporary folder,

@@ -5,15 +5,8 @@
 
 #include <gtest/gtest.h>
 
-FakeSocialClient::FakeSocialClient()
-{
-    SocialClient::setInstance(this);
-}
-
-FakeSocialClient::~FakeSocialClient()
-{
-    SocialClient::setInstance(nullptr);
-}
+FakeSocialClient::FakeSocialClient() = default;
+FakeSocialClient::~FakeSocialClient() = default;
 
 void FakeSocialClient::scriptSuccess(const UserInfo &info)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Installed.h"
 #include "Platform/SocialClient.h"
 
 #include <QList>
@@ -7,7 +8,7 @@
 #include <deque>
 
 // A social client that answers from a script. While it lives it is the
-// application's client. Each sign-in takes the next scripted answer and
+// installed client. Each sign-in takes the next scripted answer and
 // delivers it through the event loop, as a platform would; a sign-in without
 // a scripted answer fails the test.
 class FakeSocialClient : public SocialClient
@@ -33,4 +34,5 @@ private:
         UserInfo info;
     };
     std::deque<Answer> m_script;
+    Installation<SocialClient> m_installation{*this};
 };

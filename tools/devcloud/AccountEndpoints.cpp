@@ -10,30 +10,14 @@
 
 namespace devcloud {
 
-namespace {
+QList<qint64> AccountEndpoints::resultCodes()
+{
+    return {PhoneTaken,   EmailTaken,   BadPhone,   BadEmail,       BadAccount,     FigureTooLarge,
+            BadVerifyCode, WrongOldPassword, TooManyCodes, PhoneUnknown, EmailUnknown, WrongLogin,
+            ThirdTaken,   NoSuchUser,   AccountUnknown, AccountKnown, NotAuthorised,  Unknown};
+}
 
-// Result codes of the account service.
-enum Rc : int {
-    Ok = 0,
-    PhoneTaken = 1001,
-    EmailTaken = 1002,
-    BadPhone = 1003,
-    BadEmail = 1004,
-    BadAccount = 1005,
-    FigureTooLarge = 1006,
-    BadVerifyCode = 1007,
-    WrongOldPassword = 1008,
-    TooManyCodes = 1010,
-    PhoneUnknown = 1011,
-    EmailUnknown = 1012,
-    WrongLogin = 1013,
-    ThirdTaken = 1014,
-    NoSuchUser = 1015,
-    AccountUnknown = 1016,
-    AccountKnown = 1017,
-    NotAuthorised = 2000,
-    Unknown = -1,
-};
+namespace {
 
 constexpr qsizetype figureLimit = 200 * 1024;
 constexpr qint64 codeWindowMs = 15 * 60 * 1000;
@@ -391,26 +375,30 @@ CloudReply AccountEndpoints::loggedIn(const Account &account)
     return reply;
 }
 
+QJsonObject AccountEndpoints::profile(qint64 userId) const
+{
+    for (const Account &account : m_accounts) {
+        if (account.userId == userId) {
+            return {{"userId", account.userId}, {"nickname", account.nickname}, {"phone", account.phone},
+                    {"email", account.email}, {"figureUrl", account.figureUrl}};
+        }
+    }
+    return {{"userId", userId}, {"nickname", ""}, {"phone", ""}, {"email", ""}, {"figureUrl", ""}};
+}
+
 QJsonObject AccountEndpoints::userJson(const Account &account) const
 {
-    QJsonObject user{{"userId", account.userId}};
-    const auto put = [&user](const char *key, const QString &value) {
-        if (!value.isEmpty())
-            user.insert(QLatin1String(key), value);
-    };
-    put("nickname", account.nickname);
-    put("gender", account.gender);
-    put("phone", account.phone);
-    put("email", account.email);
-    put("figureUrl", account.figureUrl);
+    // Every field is there with its type, an unset text as the empty text.
+    QJsonObject user = profile(account.userId);
+    user.insert("gender", account.gender);
     // The service hands the stored digest back; the client sends it as the
-    // old password when changing it.
-    put("password", account.passwordMd5);
+    // old password when changing it. Outside identities have none.
+    if (!account.passwordMd5.isEmpty())
+        user.insert("password", account.passwordMd5);
     QJsonObject third;
     for (auto it = account.thirdBind.cbegin(); it != account.thirdBind.cend(); ++it)
         third.insert(QString::number(it.key()), QJsonObject{{"id", it->first}, {"nickname", it->second}});
-    if (!third.isEmpty())
-        user.insert("thirdBind", third);
+    user.insert("thirdBind", third);
     return user;
 }
 

@@ -31,7 +31,38 @@ public:
     // refuses ("rc" 2000).
     static constexpr const char *refusedThirdPrefix = "blocked";
 
+    // Result codes of the account service.
+    enum Rc : int {
+        Ok = 0,
+        PhoneTaken = 1001,
+        EmailTaken = 1002,
+        BadPhone = 1003,
+        BadEmail = 1004,
+        BadAccount = 1005,
+        FigureTooLarge = 1006,
+        BadVerifyCode = 1007,
+        WrongOldPassword = 1008,
+        TooManyCodes = 1010,
+        PhoneUnknown = 1011,
+        EmailUnknown = 1012,
+        WrongLogin = 1013,
+        ThirdTaken = 1014,
+        NoSuchUser = 1015,
+        AccountUnknown = 1016,
+        AccountKnown = 1017,
+        NotAuthorised = 2000,
+        Unknown = -1,
+    };
+    // Every code but Ok that an account request can be answered with.
+    static QList<qint64> resultCodes();
+
     explicit AccountEndpoints(DevCloud &cloud);
+
+    // The public profile of a user, as the device service lists the users
+    // who control a kettle: "userId" (number) and "nickname", "phone",
+    // "email", "figureUrl" (texts, empty when not set or the user is
+    // unknown). Never the password.
+    QJsonObject profile(qint64 userId) const;
 
 private:
     struct Account

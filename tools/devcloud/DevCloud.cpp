@@ -3,6 +3,7 @@
 #include "devcloud/AccountEndpoints.h"
 #include "devcloud/AppIdEndpoints.h"
 #include "devcloud/DeviceEndpoints.h"
+#include "devcloud/ModeEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
 #include "devcloud/StoreEndpoints.h"
 #include "devcloud/StoreLookupEndpoints.h"
@@ -55,11 +56,16 @@ DevCloud::DevCloud(QObject *parent) : QObject(parent), m_server(std::make_unique
     m_families.push_back(std::move(pictures));
     // One line per endpoint family.
     m_families.push_back(std::make_unique<AppIdEndpoints>(*this));
-    m_families.push_back(std::make_unique<AccountEndpoints>(*this));
+    auto accounts = std::make_unique<AccountEndpoints>(*this);
+    const AccountEndpoints *accountBook = accounts.get();
+    m_families.push_back(std::move(accounts));
     auto devices = std::make_unique<DeviceEndpoints>(*this);
+    // The users who control a kettle are listed with their profiles.
+    devices->setUserLookup([accountBook](qint64 userId) { return accountBook->profile(userId); });
     m_devices = devices.get();
     m_families.push_back(std::move(devices));
     m_families.push_back(std::make_unique<TipEndpoints>(*this));
+    m_families.push_back(std::make_unique<ModeEndpoints>(*this));
     m_families.push_back(std::make_unique<StoreEndpoints>(*this));
     m_families.push_back(std::make_unique<StoreLookupEndpoints>(*this));
 }

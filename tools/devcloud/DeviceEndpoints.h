@@ -37,6 +37,8 @@ public:
         BadShareCode = 1004,
         AlreadyAdded = 1005,
     };
+    // Every code but Ok that a device request can be answered with.
+    static QList<qint64> resultCodes() { return {NoAccount, NoDevice, NotOwner, BadShareCode, AlreadyAdded}; }
 
     // The demo accounts of the stand-in.
     static constexpr qint64 demoUser = 1000;

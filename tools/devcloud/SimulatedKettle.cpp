@@ -25,12 +25,6 @@ enum State {
 constexpr int EventBoiled = 10;
 constexpr int AlarmLifted = 14;
 
-// Return codes.
-constexpr int Ok = 0;
-constexpr int ModeRunning = 2;
-constexpr int NotHeating = 3;
-constexpr int NotInPlace = 8;
-constexpr int AppointmentTooSoon = 9;
 
 constexpr int RoomTemp = 25;
 constexpr int SecondsPerDegreeUp = 6;
@@ -53,6 +47,11 @@ enum Programme {
 };
 
 } // namespace
+
+QList<int> SimulatedKettle::returnCodes()
+{
+    return {ModeRunning, NotHeating, NotInPlace, AppointmentTooSoon};
+}
 
 SimulatedKettle::SimulatedKettle(const QString &guid, const QString &abbr, qint64 ownerId, QObject *parent)
     : QObject(parent)

@@ -41,6 +41,12 @@ public:
         QString password;
     };
 
+    // Return codes of the commands.
+    enum ReturnCode { Ok = 0, ModeRunning = 2, NotHeating = 3, NotInPlace = 8, AppointmentTooSoon = 9 };
+    // Every code but Ok that the kettle answers a command with on its own
+    // (a test may force any other).
+    static QList<int> returnCodes();
+
     // guid: "drev" + model code + serial; abbr: the model's topic abbreviation.
     SimulatedKettle(const QString &guid, const QString &abbr, qint64 ownerId, QObject *parent = nullptr);
     ~SimulatedKettle() override;

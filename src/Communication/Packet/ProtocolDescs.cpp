@@ -1,10 +1,10 @@
 #include "Communication/Packet/ProtocolDescs.h"
 
+#include "Platform/Installed.h"
+
 ProtocolDescs &ProtocolDescs::defaultInstance()
 {
-    // Created once, thread-safely, on first use.
-    static ProtocolDescs instance;
-    return instance;
+    return Installed<ProtocolDescs>::instance();
 }
 
 std::shared_ptr<ProtocolDesc> ProtocolDescs::createProtocolDescWithFile(const QString &file)

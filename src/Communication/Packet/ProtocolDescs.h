@@ -7,11 +7,17 @@
 
 #include <memory>
 
-// The process-wide registry of protocol descriptions by key. It is filled
-// once, before the device channel exists, and only read afterwards.
+// The registry of protocol descriptions by key. Start-up builds one, fills
+// it from the bundle before the device channel exists and installs it; it is
+// only read afterwards. Packets find their descriptions in the installed one.
 class ProtocolDescs
 {
 public:
+    ProtocolDescs() = default;
+    ProtocolDescs(const ProtocolDescs &) = delete;
+    ProtocolDescs &operator=(const ProtocolDescs &) = delete;
+
+    // The installed registry (see Platform/Installed.h).
     static ProtocolDescs &defaultInstance();
 
     // Loads the bundle resource ":/<file>.plist", registers it under its key
@@ -28,7 +34,5 @@ public:
                                                                           const QString &packetKey) const;
 
 private:
-    ProtocolDescs() = default;
-
     QMap<QString, std::shared_ptr<ProtocolDesc>> m_protocolDescs;
 };

@@ -3,19 +3,21 @@
 #include "Platform/KeyValueCache.h"
 #include "Utils/CacheEntries/DiskCacheEntries.h"
 
+#include <memory>
+
 // The cache outlives its queued work (destroying it finishes both queues), so
 // the work may hold it by reference.
 
 namespace {
-// Hands a disk level's result back to the cache's queue, after putting a
-// found value into the memory level.
+// Hands a disk level's result back to the cache's queue, after filling the
+// memory level with a found value (unless the key was written since the miss).
 template<typename Value>
-auto backToCache(KeyValueCache &cache, KeyValueCacheEntries::ObjectBlock block)
+auto backToCache(KeyValueCache &cache, quint64 generation, KeyValueCacheEntries::ObjectBlock block)
 {
-    return [&cache, block = std::move(block)](DiskCache *, const QString &key, const Value &value,
-                                              const QString &) {
+    return [&cache, generation, block = std::move(block)](DiskCache *, const QString &key,
+                                                          const Value &value, const QString &) {
         const QVariant object = value.isNull() ? QVariant() : QVariant::fromValue(value);
-        cache.memoryCache().setObjectForKey(object, key);
+        cache.memoryCache().fillObjectForKey(object, key, generation);
         cache.queue().async([&cache, key, object, block] { block(&cache, key, object); });
     };
 }
@@ -28,12 +30,21 @@ void lookUp(KeyValueCache &cache, const QString &key, KeyValueCacheEntries::Obje
     if (key.isEmpty() || !block)
         return;
     cache.queue().async([&cache, key, block = std::move(block), diskRead] {
-        const QVariant object = cache.memoryCache().objectForKey(key);
-        if (object.isValid())
-            block(&cache, key, object);
+        const MemoryCache::Lookup lookup = cache.memoryCache().objectForKeyToFill(key);
+        if (lookup.object.isValid())
+            block(&cache, key, lookup.object);
         else
-            diskRead(cache.diskCache(), key, backToCache<Value>(cache, block));
+            diskRead(cache.diskCache(), key, backToCache<Value>(cache, lookup.generation, block));
     });
+}
+
+// Ends the memory level's write of the key when the disk level is done with
+// it: when its callback has run, or is dropped without running (a picture
+// without a PNG encoding is never written).
+std::shared_ptr<void> writeThrough(KeyValueCache &cache, const QVariant &object, const QString &key)
+{
+    cache.memoryCache().beginWriteForKey(object, key);
+    return std::shared_ptr<void>(nullptr, [&cache, key](void *) { cache.memoryCache().endWriteForKey(key); });
 }
 
 // Stores in the memory level and starts the disk level's queued write, whose
@@ -45,14 +56,12 @@ void store(KeyValueCache &cache, const Value &value, const QString &key,
     if (key.isEmpty() || value.isNull())
         return;
     const QVariant object = QVariant::fromValue(value);
-    cache.memoryCache().setObjectForKey(object, key);
-    std::function<void(DiskCache *, const QString &, const Value &, const QString &)> written;
-    if (block) {
-        written = [&cache, object, block = std::move(block)](DiskCache *, const QString &entryKey,
-                                                             const Value &, const QString &) {
-            cache.queue().async([&cache, entryKey, object, block] { block(&cache, entryKey, object); });
+    std::function<void(DiskCache *, const QString &, const Value &, const QString &)> written =
+        [&cache, object, writing = writeThrough(cache, object, key),
+         block = std::move(block)](DiskCache *, const QString &entryKey, const Value &, const QString &) {
+            if (block)
+                cache.queue().async([&cache, entryKey, object, block] { block(&cache, entryKey, object); });
         };
-    }
     diskWrite(cache.diskCache(), value, key, std::move(written));
 }
 } // namespace
@@ -61,14 +70,15 @@ QImage KeyValueCacheEntries::imageForKey(KeyValueCache &cache, const QString &ke
 {
     if (key.isEmpty() || cache.refusesWait("imageForKey"))
         return {};
-    const QVariant object = cache.memoryCache().objectForKey(key);
-    if (object.typeId() == QMetaType::QImage)
-        return object.value<QImage>();
-    if (object.typeId() == QMetaType::QByteArray)
-        return DiskCacheEntries::imageFromData(object.toByteArray());
+    const MemoryCache::Lookup lookup = cache.memoryCache().objectForKeyToFill(key);
+    if (lookup.object.typeId() == QMetaType::QImage)
+        return lookup.object.value<QImage>();
+    if (lookup.object.typeId() == QMetaType::QByteArray)
+        return DiskCacheEntries::imageFromData(lookup.object.toByteArray());
+    if (lookup.object.isValid())
+        return {};
     const QImage image = DiskCacheEntries::imageForKey(cache.diskCache(), key);
-    if (!image.isNull())
-        cache.memoryCache().setObjectForKey(image, key);
+    cache.memoryCache().fillObjectForKey(image.isNull() ? QVariant() : QVariant(image), key, lookup.generation);
     return image;
 }
 
@@ -99,8 +109,9 @@ void KeyValueCacheEntries::setImageForKey(KeyValueCache &cache, const QImage &im
 {
     if (key.isEmpty() || image.isNull() || cache.refusesWait("setImageForKey"))
         return;
-    cache.memoryCache().setObjectForKey(image, key);
+    cache.memoryCache().beginWriteForKey(image, key);
     DiskCacheEntries::setImageForKey(cache.diskCache(), image, key);
+    cache.memoryCache().endWriteForKey(key);
 }
 
 void KeyValueCacheEntries::setImageForKeyBlock(KeyValueCache &cache, const QImage &image,
@@ -114,8 +125,9 @@ void KeyValueCacheEntries::setFileDataForKey(KeyValueCache &cache, const QByteAr
 {
     if (key.isEmpty() || data.isNull() || cache.refusesWait("setFileDataForKey"))
         return;
-    cache.memoryCache().setObjectForKey(data, key);
+    cache.memoryCache().beginWriteForKey(data, key);
     DiskCacheEntries::setFileDataForKey(cache.diskCache(), data, key);
+    cache.memoryCache().endWriteForKey(key);
 }
 
 void KeyValueCacheEntries::setFileDataForKeyBlock(KeyValueCache &cache, const QByteArray &data,

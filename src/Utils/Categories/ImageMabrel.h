@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Signal.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -25,10 +27,21 @@ public:
 
     // The picture at an http or https address, kept as a file in the
     // application's Documents folder named by a digest of the whole address.
-    // A missing file is downloaded on the calling thread, which waits at most
-    // the IMAGE_DOWNLOAD_TIMEOUT_MS setting; only bytes that decode as a
-    // picture are kept. A null picture when there is none.
+    // A missing file is downloaded, for at most the IMAGE_DOWNLOAD_TIMEOUT_MS
+    // setting and at most IMAGE_DOWNLOAD_MAX_BYTES bytes (a larger picture is
+    // refused); only bytes that decode as a picture are kept. A null picture
+    // when there is none.
+    //
+    // The calling thread waits for the download, which runs on a thread of
+    // its own, and runs nothing else meanwhile. Debug builds assert that the
+    // windows' thread does not call it: it would freeze them for up to the
+    // time-out.
     static QImage mabrel_imageFromUrl(const QString &url);
+    // The same picture, looked up and downloaded on a thread of its own and
+    // delivered on the main thread, then completion; never an error. Each
+    // subscription loads anew; disposing of it drops the answer, not the
+    // download.
+    static Signal<QImage> rac_imageFromUrl(const QString &url);
 
     // The Documents folder of mabrel_imageFromUrl.
     static QString documentsDirectory();

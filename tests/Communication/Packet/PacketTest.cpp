@@ -1,7 +1,7 @@
 #include "Communication/Packet/Drev/DrevMqttPacket.h"
 #include "Communication/Packet/MqttPacket.h"
 #include "Communication/Packet/Packet.h"
-#include "Communication/Packet/ProtocolDescs.h"
+#include "support/BundledProtocols.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 class PacketTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ProtocolDescs::defaultInstance().createProtocolDescWithFile("ProtocolDescs"); }
+    BundledProtocols protocols;
 };
 
 } // namespace

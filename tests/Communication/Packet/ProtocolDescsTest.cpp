@@ -1,6 +1,7 @@
 #include "Communication/Packet/Converter/ParamConverter.h"
 #include "Communication/Packet/Packet.h"
 #include "Communication/Packet/ProtocolDescs.h"
+#include "support/BundledProtocols.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ QVariantMap protocolTree(const char *key, const char *converter, const QVariantL
 class ProtocolDescsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ProtocolDescs::defaultInstance().createProtocolDescWithFile("ProtocolDescs"); }
+    BundledProtocols protocols;
     void TearDown() override { SetUp(); }
 };
 

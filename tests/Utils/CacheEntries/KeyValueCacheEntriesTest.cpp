@@ -234,3 +234,32 @@ TEST(KeyValueCacheEntries, ManyThreadsReadAndWriteOneCache)
         EXPECT_EQ(disk.size(), QSize(8, 6));
     }
 }
+
+// The order that put an older picture back into memory: a lookup misses and
+// queues its disk read, a newer write stores in memory and queues its disk
+// write behind that read, the read then ends with the older bytes.
+TEST_F(KeyValueCacheEntriesTest, AReadQueuedBeforeANewerWriteLeavesTheNewerValue)
+{
+    const QImage older = testPicture(Qt::red);
+    const QImage newer = testPicture(Qt::blue);
+    KeyValueCacheEntries::setImageForKey(cache, older, "picture");
+    cache.purgeMemory();
+
+    // Hold the disk level's queue so that the order of what comes next is fixed.
+    std::promise<void> release;
+    cache.diskCache().queue().async([opened = release.get_future().share()] { opened.wait(); });
+    std::promise<QVariant> read;
+    KeyValueCacheEntries::imageForKeyBlock(cache, "picture",
+                                           [&](KeyValueCache *, const QString &, const QVariant &object) {
+                                               read.set_value(object);
+                                           });
+    cache.queue().waitUntilIdle(); // the lookup missed and queued its disk read
+    KeyValueCacheEntries::setImageForKeyBlock(cache, newer, "picture", {});
+    release.set_value();
+
+    EXPECT_EQ(read.get_future().get().value<QImage>(), older); // it was read before the write
+    cache.diskCache().queue().waitUntilIdle();
+    cache.queue().waitUntilIdle();
+    EXPECT_EQ(cache.memoryCache().objectForKey("picture").value<QImage>(), newer);
+    EXPECT_EQ(KeyValueCacheEntries::imageForKey(cache, "picture"), newer);
+}

@@ -1,6 +1,7 @@
 #include "Communication/Packet/Drev/DrevMqttPacket.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
 #include "Communication/Packet/ProtocolDescs.h"
+#include "support/BundledProtocols.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ using Values = std::vector<std::pair<const char *, QVariant>>;
 class DrevMqttPacketHandlerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ProtocolDescs::defaultInstance().createProtocolDescWithFile("ProtocolDescs"); }
+    BundledProtocols protocols;
     void TearDown() override { SetUp(); }
 
     // Every packet the handler passes on for one unit.

@@ -1,6 +1,7 @@
 #include "Communication/Packet/Drev/DrevMqttPacket.h"
 #include "Communication/Packet/Drev/DrevPacket.h"
 #include "Communication/Packet/Drev/DrevPacketHandler.h"
+#include "support/BundledProtocolsEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include <vector>
 
 namespace {
+
+// Packets look their codes up in the installed protocol descriptions.
+[[maybe_unused]] ::testing::Environment *const protocols = ::testing::AddGlobalTestEnvironment(new BundledProtocolsEnvironment);
 
 using Pairs = std::vector<std::pair<QString, QVariant>>;
 

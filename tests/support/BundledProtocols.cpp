@@ -1,0 +1,6 @@
+#include "support/BundledProtocols.h"
+
+BundledProtocols::BundledProtocols()
+{
+    m_descs->createProtocolDescWithFile(QStringLiteral("ProtocolDescs"));
+}

@@ -1,0 +1,6 @@
+#include "support/TestServices.h"
+
+TestServices::TestServices()
+{
+    m_services.start();
+}

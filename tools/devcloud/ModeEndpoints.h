@@ -1,0 +1,96 @@
+#pragma once
+
+#include "devcloud/CloudReply.h"
+#include "devcloud/EndpointFamily.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace devcloud {
+
+class DevCloud;
+struct CloudRequest;
+
+// "api/mode/...": the work-mode catalogue of every kettle model. Each model
+// has tag groups of both kinds (type 1: shown as the mode screen's tabs,
+// type 2: not), tags, public modes (the panel buttons' modes and recipes,
+// with pictures and full programmes), and the demo users' own modes,
+// favourites and common modes. Own modes get codes beyond 32 bits.
+class ModeEndpoints : public EndpointFamily
+{
+public:
+    // Result codes of the mode operations.
+    enum Rc {
+        Ok = 0,
+        NoCreator = 2001,    // no "userId"
+        NoName = 2002,
+        NoDeviceType = 2003,
+        NoModeCode = 2004,
+        NoMode = 2005,       // unknown, or not the user's own mode
+        BadModeType = 2006,  // an own mode must stay of type 3
+    };
+    enum Mark { Favorite, Common };
+
+    // The service's category of the user's own modes.
+    static constexpr qint64 ownType = 3;
+    // The code of the first seeded own mode.
+    static constexpr qint64 firstOwnCode = 4294967297LL;
+
+    explicit ModeEndpoints(DevCloud &cloud);
+
+private:
+    struct Mode
+    {
+        qint64 code = 0;
+        qint64 ownerId = 0; // 0: a public mode
+        // Every field of the reply; the icon fields hold picture names.
+        QJsonObject record;
+    };
+    struct TagGroup
+    {
+        qint64 id;
+        QString deviceType;
+        QString name;
+        QString description;
+        qint64 type;
+    };
+    struct Tag
+    {
+        qint64 id;
+        qint64 group;
+        QString name;
+        QString description;
+    };
+
+    void seed();
+    Mode *find(qint64 code);
+    const Mode *find(qint64 code) const;
+    QJsonObject modeJson(const Mode &mode) const;
+    // The modes of type owned by ownerId (0: the public ones), in order.
+    QJsonArray modesOf(const QString &type, qint64 ownerId) const;
+
+    CloudReply tagGroups(const QJsonObject &params) const;
+    CloudReply tags(const QJsonObject &params) const;
+    CloudReply publicModes(const QJsonObject &params) const;
+    CloudReply privateModes(const QJsonObject &params) const;
+    CloudReply params(const QJsonObject &params) const;
+    CloudReply marked(Mark mark, const QJsonObject &params) const;
+    CloudReply setMark(Mark mark, bool on, const QJsonObject &params);
+    CloudReply addOwn(const QJsonObject &params);
+    CloudReply updateOwn(const QJsonObject &params);
+    CloudReply deleteOwn(const QJsonObject &params);
+
+    DevCloud &m_cloud; // picture addresses carry the port, known once it listens
+    QList<TagGroup> m_groups;
+    QList<Tag> m_tags;
+    QList<Mode> m_modes; // public modes in catalogue order, then own modes
+    QHash<qint64, QList<qint64>> m_marks[2]; // per mark: user id -> mode codes, oldest first
+    qint64 m_nextCode = firstOwnCode;
+};
+
+} // namespace devcloud
