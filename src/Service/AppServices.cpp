@@ -1,11 +1,15 @@
 #include "Service/AppServices.h"
 
-AppServices::AppServices(const QString &cacheFolder)
+AppServices::AppServices(const QString &cacheFolder, KettleLink::Environment kettleEnvironment)
     : m_cache(cacheFolder)
     , m_users(*m_cache)
-    , m_kettles(*m_channels, *m_cache, *m_users)
+    , m_kettles(*m_channels, *m_cache, *m_users, std::move(kettleEnvironment))
+    , m_modes(WorkModeManager::collaboratorsOf(*m_kettles, *m_users))
     , m_tips([this] { return m_kettles->getAllKettleTypes(); })
 {
+    // The kettles update the catalogue's keep-warm mode.
+    m_kettles->setModeCatalogue(
+        [this](qint64 code, const QString &type) { return m_modes->modeByCodeOfKettleType(code, type); });
 }
 
 void AppServices::start()
@@ -14,4 +18,5 @@ void AppServices::start()
     m_protocols->createProtocolDescWithFile(QStringLiteral("ProtocolDescs"));
     m_cache->start();
     m_users->start();
+    m_modes->start();
 }

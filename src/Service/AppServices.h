@@ -10,6 +10,7 @@
 #include "Service/TipsManager.h"
 #include "Service/UserManager.h"
 #include "Service/VersionManager.h"
+#include "Service/WorkModeManager.h"
 
 #include <QString>
 
@@ -23,14 +24,16 @@
 class AppServices
 {
 public:
-    // cacheFolder: where the data cache lives (the user's cache folder).
-    explicit AppServices(const QString &cacheFolder);
+    // cacheFolder: where the data cache lives (the user's cache folder);
+    // kettleEnvironment: what the kettles' polls and notifications work in.
+    explicit AppServices(const QString &cacheFolder, KettleLink::Environment kettleEnvironment = {});
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 
-    // Loads the bundle's protocol descriptions, opens the data cache and
-    // makes the account service the source of the signed-in user's id.
-    // Nothing goes to the network.
+    // Loads the bundle's protocol descriptions, opens the data cache, makes
+    // the account service the source of the signed-in user's id and lets the
+    // mode catalogue follow the registry's kettle types (each model's modes
+    // are read when the registry first meets it).
     void start();
 
     ProtocolDescs &protocols() { return *m_protocols; }
@@ -39,6 +42,7 @@ public:
     ChannelManager &channels() { return *m_channels; }
     UserManager &users() { return *m_users; }
     KettleManager &kettles() { return *m_kettles; }
+    WorkModeManager &modes() { return *m_modes; }
     TipsManager &tips() { return *m_tips; }
     SaleManager &sale() { return *m_sale; }
     VersionManager &versions() { return *m_versions; }
@@ -50,6 +54,7 @@ private:
     InstalledService<ChannelManager> m_channels;
     InstalledService<UserManager> m_users;
     InstalledService<KettleManager> m_kettles;
+    InstalledService<WorkModeManager> m_modes;
     InstalledService<TipsManager> m_tips;
     InstalledService<SaleManager> m_sale;
     InstalledService<VersionManager> m_versions;

@@ -15,6 +15,7 @@
 #include "Service/RestRequest.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
+#include "Service/VirtualKettle.h"
 #include "Utils/Message/Message.h"
 #include "Utils/Utility.h"
 
@@ -60,16 +61,21 @@ KettleManager &KettleManager::defaultInstance()
     return Installed<KettleManager>::instance();
 }
 
-KettleManager::KettleManager(ChannelManager &channels, CacheManager &cache, UserManager &users)
+KettleManager::KettleManager(ChannelManager &channels, CacheManager &cache, UserManager &users,
+                             KettleLink::Environment environment)
     : m_channels(channels)
     , m_cache(cache)
     , m_users(users)
-    , m_link(std::make_shared<KettleLink>([this] { return m_appId; },
-                                          [this](Packet &packet, Channel::ReplyCallback callback) {
-                                              return sendPacketCallback(packet, std::move(callback));
-                                          }))
     , m_client(RestRequest::client(QStringLiteral("api/")))
 {
+    environment.showToast = [this](const QString &text) { m_sigToast.sendNext(text); };
+    environment.modeByCode = [this](qint64 code, const QString &type) {
+        return m_modeByCode ? m_modeByCode(code, type) : std::shared_ptr<WorkMode>();
+    };
+    m_link = std::make_shared<KettleLink>(
+        [this] { return m_appId; },
+        [this](Packet &packet, Channel::ReplyCallback callback) { return sendPacketCallback(packet, std::move(callback)); },
+        std::move(environment));
     m_appIdRetry.setSingleShot(true);
     connect(&m_appIdRetry, &QTimer::timeout, this, [this] { openDeviceChannelWhenPossible(); });
 }
@@ -277,6 +283,15 @@ Signal<qint64> KettleManager::rac_addKettleIsOwner(const KettlePtr &kettle, bool
     // A guid of another shape names no kettle and must never reach a topic.
     if (!DeviceGuid::accepted(kettle->guid()) || !kettle->type())
         return Signal<qint64>::value(NoSuchDevice);
+    if (std::dynamic_pointer_cast<VirtualKettle>(kettle)) {
+        return Signal<qint64>([this, kettle](const Subscriber<qint64> &subscriber) {
+            addKettle(kettle);
+            setCurrentKettle(kettleByGuid(kettle->guid()));
+            m_sigKettlesChanged.sendNext(Unit());
+            subscriber.sendNext(0);
+            subscriber.sendCompleted();
+        });
+    }
     QVariantMap params;
     RestRequest::safetySetObjectForKey(params, RestRequest::currentUserId(), QStringLiteral("userId"));
     params.insert(QStringLiteral("deviceGuid"), kettle->guid());
@@ -296,6 +311,15 @@ Signal<qint64> KettleManager::rac_addKettleIsOwner(const KettlePtr &kettle, bool
 
 Signal<bool> KettleManager::rac_deleteKettle(const KettlePtr &kettle)
 {
+    if (std::dynamic_pointer_cast<VirtualKettle>(kettle)) {
+        return Signal<bool>([this, kettle](const Subscriber<bool> &subscriber) {
+            deleteKettle(kettle);
+            setCurrentKettle(firstNotDeleted());
+            m_sigKettlesChanged.sendNext(Unit());
+            subscriber.sendNext(true);
+            subscriber.sendCompleted();
+        });
+    }
     QVariantMap params;
     RestRequest::safetySetObjectForKey(params, RestRequest::currentUserId(), QStringLiteral("userId"));
     params.insert(QStringLiteral("deviceGuid"), kettle->guid());
@@ -478,6 +502,8 @@ QString KettleManager::getMqttReturnString(int code)
     };
     if (code >= 0 && code < int(texts.size()))
         return QCoreApplication::translate("KettleManager", texts[size_t(code)]);
+    if (code < 0 && -code >= Kettle::NotSent && -code <= Kettle::KettleGone)
+        return Kettle::errorDescription(Kettle::ErrorCode(-code));
     // A code this version does not know is a failure, never a success.
     return QCoreApplication::translate("KettleManager", "操作失败(返回码%1)").arg(code);
 }

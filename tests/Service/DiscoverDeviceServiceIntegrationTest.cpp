@@ -11,6 +11,7 @@
 #include "devcloud/SimulatedKettle.h"
 
 #include "support/EventLoop.h"
+#include "support/BundledProtocols.h"
 #include "support/ManualTicker.h"
 #include "support/MosquittoBroker.h"
 #include "support/MqttTestClient.h"
@@ -33,9 +34,9 @@ public:
 class DiscoverDeviceServiceIntegrationTest : public ::testing::Test
 {
 protected:
+    BundledProtocols protocols;
     void SetUp() override
     {
-        ProtocolDescs::defaultInstance().createProtocolDescWithFile(QStringLiteral("ProtocolDescs"));
         ASSERT_TRUE(broker.start());
         appId = MqttTestClient::uniqueClientId(QStringLiteral("app"));
         otherAppId = MqttTestClient::uniqueClientId(QStringLiteral("other"));

@@ -9,6 +9,7 @@
 #include "Service/DiscoverDeviceService.h"
 #include "Utils/Message/Message.h"
 
+#include "support/BundledProtocols.h"
 #include "support/EventLoop.h"
 #include "support/InProcessTransport.h"
 #include "support/ManualTicker.h"
@@ -40,6 +41,8 @@ public:
 class DiscoverDeviceServiceTest : public ::testing::Test
 {
 protected:
+    BundledProtocols protocols;
+
     std::shared_ptr<DiscoverDeviceService> makeService(qint32 type)
     {
         DiscoverDeviceService::Environment environment;
@@ -268,11 +271,7 @@ TEST_F(DiscoverDeviceServiceTest, TheRunAsASignal)
 class DeviceConfigNotifiesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ProtocolDescs::defaultInstance().createProtocolDescWithFile(QStringLiteral("ProtocolDescs"));
-        channel.open();
-    }
+    void SetUp() override { channel.open(); }
 
     void receive(const QString &topic, const QByteArray &payload)
     {
@@ -284,6 +283,7 @@ protected:
         return QByteArray::fromHex("ca") + guid + QByteArray(32 - guid.size(), '\0');
     }
 
+    BundledProtocols protocols;
     std::shared_ptr<InProcessTransport> transport = std::make_shared<InProcessTransport>();
     Channel channel{QStringLiteral("DeviceChannel"), transport, std::make_shared<DrevMqttPacketHandler>()};
     const QString notifyTopic = QStringLiteral("/n/A1/app-1");

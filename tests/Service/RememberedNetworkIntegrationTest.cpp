@@ -8,6 +8,7 @@
 #include "Service/DiscoverDeviceService.h"
 #include "Service/RememberedNetwork.h"
 
+#include "support/BundledProtocols.h"
 #include "support/EventLoop.h"
 #include "support/LogCapture.h"
 #include "support/ManualTicker.h"
@@ -64,6 +65,7 @@ protected:
     }
     void TearDown() override { QLoggingCategory::setFilterRules(QString()); }
 
+    BundledProtocols protocols;
     QTemporaryDir folder;
     const QString secretsFolder = folder.path() + QStringLiteral("/secrets");
     SecretStore secrets{SecretStore::Backend::File, QStringLiteral("kettle-wifi-test"), secretsFolder};

@@ -14,7 +14,8 @@
 class TestServices
 {
 public:
-    TestServices();
+    // kettleEnvironment: the kettles' ticker and application state.
+    explicit TestServices(KettleLink::Environment kettleEnvironment = {});
 
     AppServices &services() { return m_services; }
     CacheManager &cache() { return m_services.cache(); }
@@ -32,5 +33,5 @@ private:
     // Declared first: outlives the data cache, which finishes its writes.
     QTemporaryDir m_folder;
     QString m_path = m_folder.path();
-    AppServices m_services{m_path};
+    AppServices m_services;
 };

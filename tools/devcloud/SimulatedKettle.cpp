@@ -448,6 +448,13 @@ void SimulatedKettle::sendEvent(int eventCode)
         publish(broadcastTopic(), 205, {eventCode, m_runState});
 }
 
+void SimulatedKettle::changeDefaultMode(qint64 mode)
+{
+    m_defaultMode = mode;
+    if (!m_silent)
+        publish(broadcastTopic(), 206, {mode});
+}
+
 void SimulatedKettle::announce(const QString &appId)
 {
     publish(QStringLiteral("/n/A1/%1").arg(appId), 202, {m_guid});

@@ -72,6 +72,9 @@ public:
     void clearScript();
     void sendAlarm(int alarmCode);
     void sendEvent(int eventCode);
+    // The preferred mode is changed on the kettle's own panel: the kettle
+    // tells every app with a device-information update (206).
+    void changeDefaultMode(qint64 mode);
     // The configured-kettle announcement on "/n/A1/<appId>".
     void announce(const QString &appId);
     // Moves the simulated clock on.
