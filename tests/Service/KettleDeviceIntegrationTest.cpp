@@ -240,6 +240,19 @@ TEST_F(KettleDeviceTest, StartAnswersZeroOrNineWithTheNeededTime)
     EXPECT_EQ(kettle->runningNeedTime(), 0) << "zeroed at the call, not set by a refusal";
 }
 
+TEST_F(KettleDeviceTest, StartCarriesTheWholeProgramme)
+{
+    EXPECT_EQ(run(kettle->rac_startWork(programme(70000))).values(), QList<qint64>{0});
+    const SimulatedKettle::Request request = lastRequest(55);
+    EXPECT_EQ(request.topic, requestTopic);
+    EXPECT_EQ(request.values.mid(2, 15),
+              (QVariantList{qint64(70000), qint64(1), qint64(2), qint64(1), qint64(3), qint64(4), qint64(5), qint64(1),
+                            qint64(6), qint64(7), qint64(2), qint64(8), qint64(1), qint64(90), qint64(9)}));
+    EXPECT_EQ(request.values.mid(17), (QVariantList{qint64(0), qint64(0), 0.0}));
+    EXPECT_EQ(sim->runMode(), 70000);
+    EXPECT_EQ(sim->runState(), 17) << "soaking first";
+}
+
 TEST_F(KettleDeviceTest, AnAppointmentFortySecondsAheadGoesAsFractionalMinutes)
 {
     const QTimeZone zone("Asia/Shanghai");
