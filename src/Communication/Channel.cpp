@@ -9,10 +9,15 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 Channel::Channel(const QString &channelId)
     : m_channelId(channelId)
     , m_replyTimeout(AppSettings::intValue(QStringLiteral("REPLY_TIMEOUT_MS"), 10000))
 {
+    m_replyTimer.setSingleShot(true);
+    QObject::connect(&m_replyTimer, &QTimer::timeout, &m_replyTimer, [this] { expireWaiters(); });
 }
 
 Channel::Channel(const QString &channelId, std::shared_ptr<TransPort> transport,
@@ -26,6 +31,11 @@ Channel::~Channel()
 {
     if (m_transport && m_transport->delegate() == this)
         m_transport->setDelegate(nullptr);
+    // Nothing is sent from here on, so a waiter told below cannot leave a
+    // new one behind in a table that is about to go.
+    m_transport.reset();
+    m_packetHandler.reset();
+    cancelAllWaiters();
 }
 
 void Channel::setTransportPacketHandler(std::shared_ptr<TransPort> transport,
@@ -87,22 +97,39 @@ bool Channel::sendDataCallback(Packet &packet, ReplyCallback callback)
         return false;
     QString key;
     quint64 serial = 0;
+    std::optional<Waiter> displaced;
     if (callback) {
         key = packet.getSyncKey();
-        serial = storeWaiter(std::move(callback), key);
+        serial = storeWaiter(std::move(callback), key, displaced);
     }
-    if (m_transport->write(*unit))
+    if (m_transport->write(*unit)) {
+        if (displaced)
+            supersede(std::move(*displaced));
         return true;
+    }
     // Not sent: no reply will come, and the caller learns it from the result.
-    if (serial != 0)
+    // The request it would have replaced was sent and goes on waiting for its
+    // reply, with its own deadline.
+    if (serial != 0) {
         takeWaiter(key, serial);
+        if (displaced) {
+            if (m_waiters.contains(key))
+                supersede(std::move(*displaced));
+            else
+                m_waiters.emplace(key, std::move(*displaced));
+        }
+    }
     return false;
 }
 
 void Channel::setAsyncSendCallbackForKey(ReplyCallback callback, const QString &key)
 {
-    if (!key.isNull() && callback)
-        storeWaiter(std::move(callback), key);
+    if (key.isNull() || !callback)
+        return;
+    std::optional<Waiter> displaced;
+    storeWaiter(std::move(callback), key, displaced);
+    if (displaced)
+        supersede(std::move(*displaced));
 }
 
 Channel::ReplyCallback Channel::getAsyncCallback(const QString &key)
@@ -110,22 +137,70 @@ Channel::ReplyCallback Channel::getAsyncCallback(const QString &key)
     return takeWaiter(key, 0);
 }
 
-quint64 Channel::storeWaiter(ReplyCallback callback, const QString &key)
+void Channel::cancelAllWaiters()
+{
+    // The table is emptied first: a waiter told may send again or look up a
+    // key. They are told in the order they began to wait.
+    std::vector<Waiter> waiters;
+    waiters.reserve(std::size_t(m_waiters.size()));
+    for (auto it = m_waiters.begin(); it != m_waiters.end(); ++it)
+        waiters.push_back(std::move(*it));
+    m_waiters.clear();
+    std::sort(waiters.begin(), waiters.end(),
+              [](const Waiter &a, const Waiter &b) { return a.serial < b.serial; });
+    for (Waiter &waiter : waiters)
+        waiter.callback(ReplyOutcome::ChannelGone, nullptr);
+}
+
+quint64 Channel::storeWaiter(ReplyCallback callback, const QString &key, std::optional<Waiter> &displaced)
 {
     const quint64 serial = ++m_lastSerial;
-    auto *timer = new QTimer(&m_context);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, &m_context, [this, key, serial] {
-        if (const ReplyCallback expired = takeWaiter(key, serial))
-            expired(ReplyOutcome::TimedOut, nullptr);
-    });
-    timer->start(m_replyTimeout);
-
-    const ReplyCallback replaced = takeWaiter(key, 0);
-    m_waiters.insert(key, Waiter{std::move(callback), serial, timer});
-    if (replaced)
-        replaced(ReplyOutcome::Superseded, nullptr);
+    const Clock::time_point deadline = Clock::now() + m_replyTimeout;
+    if (const auto found = m_waiters.find(key); found != m_waiters.end()) {
+        displaced = std::move(*found);
+        m_waiters.erase(found);
+    }
+    m_waiters.emplace(key, Waiter{std::move(callback), serial, deadline});
+    armReplyTimer(deadline);
     return serial;
+}
+
+void Channel::supersede(Waiter waiter)
+{
+    waiter.callback(ReplyOutcome::Superseded, nullptr);
+}
+
+void Channel::armReplyTimer(Clock::time_point deadline)
+{
+    if (m_replyTimer.isActive() && m_replyTimerDeadline <= deadline)
+        return;
+    m_replyTimerDeadline = deadline;
+    m_replyTimer.start(std::max(std::chrono::milliseconds(0),
+                                std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now())));
+}
+
+void Channel::expireWaiters()
+{
+    // A coarse timer may fire a little early: a waiter whose deadline is not
+    // quite reached waits for the next round.
+    const Clock::time_point now = Clock::now();
+    std::vector<Waiter> expired;
+    std::optional<Clock::time_point> next;
+    for (auto it = m_waiters.begin(); it != m_waiters.end();) {
+        if (it->deadline <= now) {
+            expired.push_back(std::move(*it));
+            it = m_waiters.erase(it);
+        } else {
+            next = next ? std::min(*next, it->deadline) : it->deadline;
+            ++it;
+        }
+    }
+    if (next)
+        armReplyTimer(*next);
+    std::sort(expired.begin(), expired.end(),
+              [](const Waiter &a, const Waiter &b) { return a.serial < b.serial; });
+    for (Waiter &waiter : expired)
+        waiter.callback(ReplyOutcome::TimedOut, nullptr);
 }
 
 Channel::ReplyCallback Channel::takeWaiter(const QString &key, quint64 serial)
@@ -133,12 +208,9 @@ Channel::ReplyCallback Channel::takeWaiter(const QString &key, quint64 serial)
     const auto found = m_waiters.find(key);
     if (found == m_waiters.end() || (serial != 0 && found->serial != serial))
         return {};
-    Waiter waiter = std::move(*found);
+    ReplyCallback callback = std::move(found->callback);
     m_waiters.erase(found);
-    // The timer may be the one calling: delete it once it has returned.
-    waiter.timer->stop();
-    waiter.timer->deleteLater();
-    return std::move(waiter.callback);
+    return callback;
 }
 
 void Channel::onTransportDidConnect(TransPort *)
@@ -164,9 +236,13 @@ void Channel::onTransportDidReceivedData(TransPort *, const PortData &data)
     if (!m_packetHandler)
         return;
     m_packetHandler->decode(data, [this](const std::shared_ptr<Packet> &packet) {
-        if (const ReplyCallback waiting = getAsyncCallback(packet->getSyncKey())) {
-            waiting(ReplyOutcome::Reply, packet);
-            return;
+        // Only a reply answers a waiter: a request of the same code arriving
+        // on this installation's topics has the same key but is not one.
+        if (packet->isReply()) {
+            if (const ReplyCallback waiting = getAsyncCallback(packet->getSyncKey())) {
+                waiting(ReplyOutcome::Reply, packet);
+                return;
+            }
         }
         Message message;
         message.setName(ReceivePacketMessage);

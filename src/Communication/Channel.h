@@ -3,16 +3,16 @@
 #include "Communication/TransPort/TransportDelegate.h"
 
 #include <QHash>
-#include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Packet;
 class PacketHandler;
-class QTimer;
 class TransPort;
 
 // Binds one transport and one packet handler under an id and is the
@@ -27,8 +27,9 @@ class Channel : public TransportDelegate
 {
 public:
     // How a request ends for its caller: the reply; replaced by a newer
-    // request under the same key; or no reply within the reply time-out.
-    enum class ReplyOutcome { Reply, Superseded, TimedOut };
+    // request under the same key that was sent; no reply within the reply
+    // time-out; or the channel was destroyed or replaced while it waited.
+    enum class ReplyOutcome { Reply, Superseded, TimedOut, ChannelGone };
     // The packet is the reply for ReplyOutcome::Reply and null otherwise.
     using ReplyCallback = std::function<void(ReplyOutcome outcome, const std::shared_ptr<Packet> &packet)>;
     using Callback = std::function<void()>;
@@ -57,8 +58,10 @@ public:
     // the packet's sync key (computed after encoding, which fills in the
     // command code) from before the write, so that a fast reply finds it. A
     // request under a key that is already waited on replaces the older
-    // waiter, which hears ReplyOutcome::Superseded. False when the packet
-    // cannot be encoded or written; the callback is then never called.
+    // waiter once it has been written; the older one then hears
+    // ReplyOutcome::Superseded. False when the packet cannot be encoded or
+    // written; the callback is then never called and an older waiter under
+    // the key goes on waiting.
     bool sendDataCallback(Packet &packet, ReplyCallback callback = {});
 
     // Lets the callback wait under the key (a null key stores nothing).
@@ -66,6 +69,10 @@ public:
     // Takes the callback waiting under the key out of the table; empty when
     // none waits.
     ReplyCallback getAsyncCallback(const QString &key);
+    // Tells every waiter ReplyOutcome::ChannelGone and empties the table:
+    // for a channel that is being replaced or destroyed, whose replies
+    // nobody will read.
+    void cancelAllWaiters();
 
     // How long a callback waits for its reply; REPLY_TIMEOUT_MS by default.
     std::chrono::milliseconds replyTimeout() const { return m_replyTimeout; }
@@ -85,18 +92,26 @@ public:
     void setCloseCallback(Callback callback) { m_closeCallback = std::move(callback); }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Waiter
     {
         ReplyCallback callback;
         quint64 serial = 0;
-        QTimer *timer = nullptr;
+        Clock::time_point deadline;
     };
 
-    // Stores the waiter and returns its serial; tells a waiter it replaces.
-    quint64 storeWaiter(ReplyCallback callback, const QString &key);
+    // Stores the waiter and returns its serial, handing back the waiter it
+    // displaces (if any) untold and with its deadline unchanged.
+    quint64 storeWaiter(ReplyCallback callback, const QString &key, std::optional<Waiter> &displaced);
     // Takes the waiter under the key, when it is the one with that serial
     // (0: whichever waits).
     ReplyCallback takeWaiter(const QString &key, quint64 serial);
+    static void supersede(Waiter waiter);
+    // Tells the waiters whose time is up, then sets the timer for the next.
+    void expireWaiters();
+    // Makes the timer fire by the deadline.
+    void armReplyTimer(Clock::time_point deadline);
     void postConnectionChange(bool isConnect) const;
 
     QString m_channelId;
@@ -109,6 +124,8 @@ private:
     bool m_isClosing = false;
     Callback m_openCallback;
     Callback m_closeCallback;
-    // Parent of the reply timers.
-    QObject m_context;
+    // One timer for every waiter, due at the earliest deadline (or earlier,
+    // for a waiter answered since): a request costs no timer of its own.
+    QTimer m_replyTimer;
+    Clock::time_point m_replyTimerDeadline;
 };

@@ -38,6 +38,18 @@ ChannelManager::ChannelManager()
     loadChannelTypes();
 }
 
+ChannelManager::~ChannelManager()
+{
+    // Taken out of the tables before the waiters hear of it, so that one
+    // asking the manager finds no channel rather than one being destroyed.
+    const QHash<QString, std::shared_ptr<Channel>> channels = std::exchange(m_channels, {});
+    const std::vector<std::shared_ptr<Channel>> closing = std::exchange(m_closing, {});
+    for (const auto &channel : channels)
+        channel->cancelAllWaiters();
+    for (const auto &channel : closing)
+        channel->cancelAllWaiters();
+}
+
 ChannelManager &ChannelManager::defaultInstance()
 {
     return Installed<ChannelManager>::instance();
@@ -49,7 +61,11 @@ void ChannelManager::addChannel(std::shared_ptr<Channel> channel)
         return;
     const QString channelId = channel->channelId();
     m_devices.remove(channelId);
+    const std::shared_ptr<Channel> replaced = m_channels.take(channelId);
+    const bool isNew = replaced != channel;
     m_channels.insert(channelId, std::move(channel));
+    if (replaced && isNew)
+        replaced->cancelAllWaiters();
 }
 
 void ChannelManager::initChannelTranportPacketHandler(const QString &channelId, std::shared_ptr<TransPort> transport,

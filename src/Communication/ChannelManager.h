@@ -20,6 +20,8 @@ public:
     // Empty tables, then the channel types of the bundle (compiled in: no
     // file is read).
     ChannelManager();
+    // Every request still waiting on a channel hears ReplyOutcome::ChannelGone.
+    ~ChannelManager();
     ChannelManager(const ChannelManager &) = delete;
     ChannelManager &operator=(const ChannelManager &) = delete;
 
@@ -27,7 +29,9 @@ public:
     static ChannelManager &defaultInstance();
 
     // Registers the channel under its id, replacing (and dropping) any channel
-    // of that id together with that id's device list.
+    // of that id together with that id's device list. The requests waiting on
+    // a replaced channel hear ReplyOutcome::ChannelGone once the new one is in
+    // place.
     void addChannel(std::shared_ptr<Channel> channel);
     void initChannelTranportPacketHandler(const QString &channelId, std::shared_ptr<TransPort> transport,
                                           std::shared_ptr<PacketHandler> packetHandler);

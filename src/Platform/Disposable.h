@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -17,8 +18,17 @@ public:
     void dispose() const;
     bool isDisposed() const;
 
-    // Disposes of child together with this one.
+    // Disposes of child together with this one (children in the order added).
+    // Adding a child twice keeps it once.
     void add(const Disposable &child) const;
+
+    // Lets go of child without disposing of it: for something that has ended
+    // by itself, so that a long-lived disposable does not hold every finished
+    // piece of work. Removing what is not a child does nothing.
+    void remove(const Disposable &child) const;
+
+    // How many children it holds, waiting to be disposed of with it.
+    std::size_t childCount() const;
 
 private:
     struct State;

@@ -2,24 +2,15 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <queue>
 #include <thread>
 #include <vector>
-
-class Scheduler::Backend
-{
-public:
-    virtual ~Backend() = default;
-    // Queues job; it runs later on one of the backend's threads.
-    virtual void post(std::function<void()> job) const = 0;
-    virtual bool isCurrent() const = 0;
-};
 
 namespace {
 
@@ -86,7 +77,95 @@ void postToMainThread(std::function<void()> job)
     MainThreadQueue::instance().post(std::move(job));
 }
 
-class MainThreadBackend : public Scheduler::Backend
+// One thread keeps time for the main thread and the pool: it sleeps until
+// the next job falls due and hands it to its scheduler. Jobs fall due in the
+// order of their times; timing starts at the call, not when a busy thread
+// gets to it. Never destroyed (see immortalBackend).
+class TimerThread
+{
+public:
+    static TimerThread &instance()
+    {
+        static TimerThread *timers = new TimerThread;
+        return *timers;
+    }
+
+    // Calls handOver at due; disposing of the answer first drops it.
+    Disposable add(Scheduler::Clock::time_point due, std::function<void()> handOver)
+    {
+        bool earliest = false;
+        Key key;
+        {
+            std::lock_guard lock(m_mutex);
+            key = Key{due, m_nextSequence++};
+            m_entries.emplace(key, std::move(handOver));
+            earliest = m_entries.begin()->first == key;
+        }
+        if (earliest)
+            m_wake.notify_one();
+        return Disposable([this, key] { cancel(key); });
+    }
+
+private:
+    using Key = std::pair<Scheduler::Clock::time_point, quint64>;
+
+    TimerThread() : m_thread([this] { run(); }) {}
+
+    void cancel(const Key &key)
+    {
+        std::function<void()> dropped; // let go of outside the lock
+        std::lock_guard lock(m_mutex);
+        const auto found = m_entries.find(key);
+        if (found == m_entries.end())
+            return;
+        dropped = std::move(found->second);
+        m_entries.erase(found);
+    }
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            if (m_entries.empty()) {
+                m_wake.wait(lock);
+                continue;
+            }
+            const auto first = m_entries.begin();
+            // A copy: the entry may be withdrawn while the thread waits.
+            const Scheduler::Clock::time_point due = first->first.first;
+            if (due > Scheduler::Clock::now()) {
+                m_wake.wait_until(lock, due);
+                continue;
+            }
+            std::function<void()> handOver = std::move(first->second);
+            m_entries.erase(first);
+            lock.unlock();
+            handOver();
+            handOver = nullptr;
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::map<Key, std::function<void()>> m_entries;
+    quint64 m_nextSequence = 0;
+    std::thread m_thread; // last: it starts at once and uses the members above
+};
+
+// A backend on real time: its timed jobs are kept by the timer thread.
+class ClockBackend : public Scheduler::Backend
+{
+public:
+    Disposable postAt(Scheduler::Clock::time_point due, std::function<void()> job) const override
+    {
+        // The backends are never destroyed, so the timer may hold on to this.
+        return TimerThread::instance().add(due, [this, job = std::move(job)]() mutable { post(std::move(job)); });
+    }
+    Scheduler::Clock::time_point now() const override { return Scheduler::Clock::now(); }
+};
+
+class MainThreadBackend : public ClockBackend
 {
 public:
     void post(std::function<void()> job) const override { postToMainThread(std::move(job)); }
@@ -106,21 +185,11 @@ thread_local bool onBackgroundWorker = false;
 class WorkerPool
 {
 public:
+    // Never destroyed (see immortalBackend).
     static WorkerPool &instance()
     {
-        static WorkerPool pool(std::max(2, QThread::idealThreadCount()));
-        return pool;
-    }
-
-    ~WorkerPool()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_all();
-        for (std::thread &worker : m_workers)
-            worker.join();
+        static WorkerPool *pool = new WorkerPool(std::max(2, QThread::idealThreadCount()));
+        return *pool;
     }
 
     void post(int priority, std::function<void()> job)
@@ -159,9 +228,7 @@ private:
             std::function<void()> run;
             {
                 std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-                if (m_stopping)
-                    return;
+                m_wake.wait(lock, [this] { return !m_jobs.empty(); });
                 run = m_jobs.top().run;
                 m_jobs.pop();
             }
@@ -173,11 +240,10 @@ private:
     std::condition_variable m_wake;
     std::priority_queue<Job> m_jobs;
     quint64 m_nextSequence = 0;
-    bool m_stopping = false;
     std::vector<std::thread> m_workers;
 };
 
-class BackgroundBackend : public Scheduler::Backend
+class BackgroundBackend : public ClockBackend
 {
 public:
     explicit BackgroundBackend(int priority) : m_priority(priority) {}
@@ -189,43 +255,16 @@ private:
     int m_priority;
 };
 
-// Starts a timer on the main thread once the caller's disposable allows it,
-// and deletes it there on disposal. The timer lives on the main thread only,
-// so the pointer needs no lock.
-Disposable startMainThreadTimer(std::chrono::milliseconds interval, bool singleShot,
-                                std::function<void()> fire)
-{
-    auto timer = std::make_shared<QTimer *>(nullptr);
-    Disposable disposable([timer] {
-        postToMainThread([timer] {
-            delete *timer;
-            *timer = nullptr;
-        });
-    });
-    postToMainThread([timer, disposable, interval, singleShot, fire = std::move(fire)] {
-        if (disposable.isDisposed())
-            return;
-        *timer = new QTimer;
-        (*timer)->setSingleShot(singleShot);
-        (*timer)->setTimerType(Qt::PreciseTimer);
-        QObject::connect(*timer, &QTimer::timeout, [disposable, fire] {
-            if (!disposable.isDisposed())
-                fire();
-        });
-        (*timer)->start(interval);
-    });
-    return disposable;
-}
-
 } // namespace
 
 Scheduler::Scheduler(std::shared_ptr<const Backend> backend) : m_backend(std::move(backend)) {}
 
 namespace {
 
-// The backends are never destroyed: threads that outlive main() (a broker
-// client's loop, a worker finishing a job) may still schedule during static
-// destruction, and must not find a destroyed backend.
+// The backends are never destroyed, nor are the worker pool and the timer
+// thread behind them: threads that outlive main() (a broker client's loop, a
+// worker finishing a job) may still schedule during static destruction, and
+// must find all of them working.
 template<class Backend, class... Args>
 const std::shared_ptr<const Scheduler::Backend> &immortalBackend(Args... args)
 {
@@ -273,25 +312,51 @@ Disposable Scheduler::scheduleAfter(std::chrono::milliseconds delay, std::functi
 
 Disposable Scheduler::scheduleRecurring(std::chrono::milliseconds period, std::function<void()> job) const
 {
-    return scheduleTimed(period, true, std::move(job));
+    // A period of nothing would tick without end.
+    return scheduleTimed(std::max(period, std::chrono::milliseconds(1)), true, std::move(job));
 }
 
-Disposable Scheduler::scheduleTimed(std::chrono::milliseconds interval, bool repeat,
-                                    std::function<void()> job) const
+namespace {
+
+// Hands job to backend at due and, for a recurring job, arms the next tick
+// when it runs. The hand-over is held by timed only until it fires, so a
+// recurring job holds one at a time however long it runs.
+void armTimer(const std::shared_ptr<const Scheduler::Backend> &backend, const Disposable &timed,
+              Scheduler::Clock::time_point due, Scheduler::Clock::duration period, bool repeat,
+              const std::shared_ptr<const std::function<void()>> &job)
 {
-    // A main-thread timer keeps the time; each tick then runs the job here.
-    // A one-off job disposes of its timer once it has run.
-    Disposable disposable;
-    disposable.add(startMainThreadTimer(interval, !repeat, [backend = m_backend, disposable, repeat, job] {
-        backend->post([disposable, repeat, job] {
-            if (disposable.isDisposed())
-                return;
-            job();
-            if (!repeat)
-                disposable.dispose();
-        });
+    const Disposable pending;
+    timed.add(pending);
+    pending.add(backend->postAt(due, [backend, timed, pending, due, period, repeat, job] {
+        timed.remove(pending);
+        if (timed.isDisposed())
+            return;
+        (*job)();
+        if (!repeat) {
+            timed.dispose();
+            return;
+        }
+        auto next = due + period;
+        const auto current = backend->now();
+        if (next <= current)
+            next += ((current - next) / period + 1) * period;
+        armTimer(backend, timed, next, period, repeat, job);
     }));
-    return disposable;
+}
+
+} // namespace
+
+Disposable Scheduler::scheduleTimed(std::chrono::milliseconds period, bool repeat, std::function<void()> job) const
+{
+    const Disposable timed;
+    armTimer(m_backend, timed, m_backend->now() + period, period, repeat,
+             std::make_shared<const std::function<void()>>(std::move(job)));
+    return timed;
+}
+
+Scheduler::Clock::time_point Scheduler::now() const
+{
+    return m_backend->now();
 }
 
 bool Scheduler::isCurrent() const

@@ -3,6 +3,7 @@
 #include "Platform/Disposable.h"
 #include "Platform/Error.h"
 #include "Platform/Scheduler.h"
+#include "Platform/SerialQueue.h"
 #include "Platform/Subscriber.h"
 
 #include <QDateTime>
@@ -58,27 +59,36 @@ public:
     {
         return Signal([error = std::move(error)](const Subscriber<T> &subscriber) { subscriber.sendError(error); });
     }
-    // Never sends anything.
+    // Never sends anything: a stream of changes that has none to tell.
     static Signal never()
     {
         return Signal([](const Subscriber<T> &) {});
     }
-
     // Sends the values of all sources as they come; completes when all have
-    // completed, fails at the first error.
+    // completed, fails at the first error. Sources may send on several
+    // threads at once: their events are passed on one at a time.
     static Signal merge(const QList<Signal> &sources)
     {
         return Signal([sources](const Subscriber<T> &subscriber) {
-            auto remaining = std::make_shared<std::atomic<qsizetype>>(sources.size());
-            if (sources.isEmpty())
+            if (sources.isEmpty()) {
                 subscriber.sendCompleted();
+                return;
+            }
+            auto serial = std::make_shared<SerialQueue>();
+            auto remaining = std::make_shared<qsizetype>(sources.size()); // counted by jobs of serial
             for (const Signal &signal : sources) {
                 subscriber.add(signal.subscribe(
-                    [subscriber](const T &value) { subscriber.sendNext(value); },
-                    [subscriber](const Error &error) { subscriber.sendError(error); },
-                    [subscriber, remaining] {
-                        if (--*remaining == 0)
-                            subscriber.sendCompleted();
+                    [subscriber, serial](const T &value) {
+                        serial->run([subscriber, value] { subscriber.sendNext(value); });
+                    },
+                    [subscriber, serial](const Error &error) {
+                        serial->run([subscriber, error] { subscriber.sendError(error); });
+                    },
+                    [subscriber, serial, remaining] {
+                        serial->run([subscriber, remaining] {
+                            if (--*remaining == 0)
+                                subscriber.sendCompleted();
+                        });
                     }));
             }
         });
@@ -86,7 +96,8 @@ public:
 
     // Pairs the n-th values of all sources into lists in the sources' order;
     // completes when a signal has completed and all its values were paired
-    // (at once for an empty list, after sending one empty list).
+    // (at once for an empty list, after sending one empty list). Sources may
+    // send on several threads at once: their events are taken one at a time.
     static Signal<QList<T>> zip(const QList<Signal> &sources)
     {
         return Signal<QList<T>>([sources](const Subscriber<QList<T>> &subscriber) {
@@ -95,66 +106,64 @@ public:
                 subscriber.sendCompleted();
                 return;
             }
+            // Read and written only by jobs of serial, one at a time.
             struct State
             {
-                std::mutex mutex;
                 std::vector<std::deque<T>> queues;
                 std::vector<bool> completed;
+
+                // A signal that has completed with nothing left waiting ends the zip.
+                bool exhausted() const
+                {
+                    for (size_t i = 0; i < queues.size(); ++i) {
+                        if (completed[i] && queues[i].empty())
+                            return true;
+                    }
+                    return false;
+                }
             };
             auto state = std::make_shared<State>();
             state->queues.resize(sources.size());
             state->completed.resize(sources.size());
-            // A signal that has completed with nothing left waiting ends the zip.
-            auto exhausted = [state] {
-                for (size_t i = 0; i < state->queues.size(); ++i) {
-                    if (state->completed[i] && state->queues[i].empty())
-                        return true;
-                }
-                return false;
-            };
+            auto serial = std::make_shared<SerialQueue>();
             for (qsizetype index = 0; index < sources.size(); ++index) {
                 const size_t i = size_t(index);
                 subscriber.add(sources[index].subscribe(
-                    [subscriber, state, exhausted, i](const T &value) {
-                        std::optional<QList<T>> row;
-                        bool done = false;
-                        {
-                            std::lock_guard lock(state->mutex);
+                    [subscriber, serial, state, i](const T &value) {
+                        serial->run([subscriber, state, i, value] {
                             state->queues[i].push_back(value);
-                            bool full = true;
-                            for (const auto &queue : state->queues)
-                                full = full && !queue.empty();
-                            if (full) {
-                                row.emplace();
-                                for (auto &queue : state->queues) {
-                                    row->append(queue.front());
-                                    queue.pop_front();
-                                }
-                                done = exhausted();
+                            for (const auto &queue : state->queues) {
+                                if (queue.empty())
+                                    return;
                             }
-                        }
-                        if (row)
-                            subscriber.sendNext(*row);
-                        if (done)
-                            subscriber.sendCompleted();
+                            QList<T> row;
+                            for (auto &queue : state->queues) {
+                                row.append(queue.front());
+                                queue.pop_front();
+                            }
+                            subscriber.sendNext(row);
+                            if (state->exhausted())
+                                subscriber.sendCompleted();
+                        });
                     },
-                    [subscriber](const Error &error) { subscriber.sendError(error); },
-                    [subscriber, state, exhausted, i] {
-                        bool done = false;
-                        {
-                            std::lock_guard lock(state->mutex);
+                    [subscriber, serial](const Error &error) {
+                        serial->run([subscriber, error] { subscriber.sendError(error); });
+                    },
+                    [subscriber, serial, state, i] {
+                        serial->run([subscriber, state, i] {
                             state->completed[i] = true;
-                            done = exhausted();
-                        }
-                        if (done)
-                            subscriber.sendCompleted();
+                            if (state->exhausted())
+                                subscriber.sendCompleted();
+                        });
                     }));
             }
         });
     }
 
-    // Starts a subscription. The handlers are dropped when it ends.
-    Disposable subscribe(typename Subscriber<T>::NextHandler next = {},
+    // Starts a subscription. The handlers are dropped when it ends. Keep the
+    // answer (a ScopedDisposable member, or a parent disposable): dropping it
+    // leaves nothing that can end the subscription.
+    [[nodiscard]] Disposable subscribe(typename Subscriber<T>::NextHandler next = {},
                          typename Subscriber<T>::ErrorHandler error = {},
                          typename Subscriber<T>::CompletedHandler completed = {}) const
     {
@@ -173,21 +182,11 @@ public:
         });
     }
 
-    // Only the values for which keep answers true.
-    template<class F>
-    Signal filter(F keep) const
-    {
-        return lift<T>([keep](const Subscriber<T> &subscriber) {
-            return [subscriber, keep](const T &value) {
-                if (keep(value))
-                    subscriber.sendNext(value);
-            };
-        });
-    }
-
     // Each value turned into a signal by f, whose values are passed on; ends
     // when this signal and every signal made by f have completed, or at the
-    // first error of any of them.
+    // first error of any of them. Inner signals may send on several threads
+    // at once: their events are passed on one at a time. An inner
+    // subscription is held only while it runs.
     template<class F>
     auto flattenMap(F f) const -> typename std::invoke_result_t<F, const T &>
     {
@@ -195,33 +194,35 @@ public:
         using U = typename Inner::ValueType;
         const Signal self = *this;
         return Inner([self, f](const Subscriber<U> &subscriber) {
+            auto serial = std::make_shared<SerialQueue>();
             // The outer signal counts as one running signal until it completes.
+            // The last one to finish sends the completion after its own events.
             auto running = std::make_shared<std::atomic<int>>(1);
-            auto finishOne = [subscriber, running] {
+            auto finishOne = [subscriber, serial, running] {
                 if (--*running == 0)
-                    subscriber.sendCompleted();
+                    serial->run([subscriber] { subscriber.sendCompleted(); });
             };
-            auto sendError = [subscriber](const Error &error) { subscriber.sendError(error); };
+            auto sendError = [subscriber, serial](const Error &error) {
+                serial->run([subscriber, error] { subscriber.sendError(error); });
+            };
             subscriber.add(self.subscribe(
-                [subscriber, f, running, finishOne, sendError](const T &value) {
+                [subscriber, f, serial, running, finishOne, sendError](const T &value) {
                     ++*running;
-                    subscriber.add(f(value).subscribe([subscriber](const U &inner) { subscriber.sendNext(inner); },
-                                                      sendError, finishOne));
+                    // Held by the whole until the inner signal ends; an inner
+                    // signal that ends at once is never held.
+                    const Disposable inner;
+                    subscriber.add(inner);
+                    inner.add(f(value).subscribe(
+                        [subscriber, serial](const U &innerValue) {
+                            serial->run([subscriber, innerValue] { subscriber.sendNext(innerValue); });
+                        },
+                        sendError,
+                        [subscriber, inner, finishOne] {
+                            subscriber.remove(inner);
+                            finishOne();
+                        }));
                 },
                 sendError, finishOne));
-        });
-    }
-
-    // Ignores this signal's values; when it completes, subscribes to next().
-    template<class F>
-    auto then(F next) const -> std::invoke_result_t<F>
-    {
-        using Next = std::invoke_result_t<F>;
-        using U = typename Next::ValueType;
-        const Signal self = *this;
-        return Next([self, next](const Subscriber<U> &subscriber) {
-            subscriber.add(self.subscribe({}, [subscriber](const Error &error) { subscriber.sendError(error); },
-                                          [subscriber, next] { subscriber.add(next().forwardTo(subscriber)); }));
         });
     }
 
@@ -286,15 +287,17 @@ public:
     {
         const Signal self = *this;
         return Signal([self, scheduler](const Subscriber<T> &subscriber) {
-            auto queue = std::make_shared<SerialQueue>(scheduler);
+            auto queue = std::make_shared<SerialQueue>();
             subscriber.add(self.subscribe(
-                [subscriber, queue](const T &value) {
-                    SerialQueue::enqueue(queue, [subscriber, value] { subscriber.sendNext(value); });
+                [subscriber, queue, scheduler](const T &value) {
+                    queue->runOn(scheduler, [subscriber, value] { subscriber.sendNext(value); });
                 },
-                [subscriber, queue](const Error &error) {
-                    SerialQueue::enqueue(queue, [subscriber, error] { subscriber.sendError(error); });
+                [subscriber, queue, scheduler](const Error &error) {
+                    queue->runOn(scheduler, [subscriber, error] { subscriber.sendError(error); });
                 },
-                [subscriber, queue] { SerialQueue::enqueue(queue, [subscriber] { subscriber.sendCompleted(); }); }));
+                [subscriber, queue, scheduler] {
+                    queue->runOn(scheduler, [subscriber] { subscriber.sendCompleted(); });
+                }));
         });
     }
 
@@ -321,32 +324,15 @@ public:
         });
     }
 
-    // Side effects before an event is passed on.
+    // Runs action with each value before it is passed on.
     template<class F>
     Signal doNext(F action) const
     {
-        return tap(action, [](const Error &) {}, [] {});
-    }
-    template<class F>
-    Signal doError(F action) const
-    {
-        return tap([](const T &) {}, action, [] {});
-    }
-    template<class F>
-    Signal doCompleted(F action) const
-    {
-        return tap([](const T &) {}, [](const Error &) {}, action);
-    }
-
-    // Runs action once when the subscription ends: by an error, by completion
-    // (before the subscriber hears of either) or by disposal.
-    template<class F>
-    Signal doFinally(F action) const
-    {
-        const Signal self = *this;
-        return Signal([self, action](const Subscriber<T> &subscriber) {
-            subscriber.add(Disposable(action));
-            subscriber.add(self.forwardTo(subscriber));
+        return lift<T>([action](const Subscriber<T> &subscriber) {
+            return [subscriber, action](const T &value) {
+                action(value);
+                subscriber.sendNext(value);
+            };
         });
     }
 
@@ -356,7 +342,8 @@ public:
     Signal replay() const
     {
         auto state = std::make_shared<ReplayState>();
-        subscribe([state](const T &value) { state->record(Event{value, std::nullopt, false}); },
+        // Not kept: the one run goes on whoever comes or goes.
+        (void)subscribe([state](const T &value) { state->record(Event{value, std::nullopt, false}); },
                   [state](const Error &error) { state->record(Event{std::nullopt, error, false}); },
                   [state] { state->record(Event{std::nullopt, std::nullopt, true}); });
         return Signal([state](const Subscriber<T> &subscriber) { state->attach(subscriber); });
@@ -374,28 +361,6 @@ private:
                          [subscriber] { subscriber.sendCompleted(); });
     }
 
-    // This signal's events, each after its action.
-    template<class OnNext, class OnError, class OnCompleted>
-    Signal tap(OnNext onNext, OnError onError, OnCompleted onCompleted) const
-    {
-        const Signal self = *this;
-        return Signal([self, onNext, onError, onCompleted](const Subscriber<T> &subscriber) {
-            subscriber.add(self.subscribe(
-                [subscriber, onNext](const T &value) {
-                    onNext(value);
-                    subscriber.sendNext(value);
-                },
-                [subscriber, onError](const Error &error) {
-                    onError(error);
-                    subscriber.sendError(error);
-                },
-                [subscriber, onCompleted] {
-                    onCompleted();
-                    subscriber.sendCompleted();
-                }));
-        });
-    }
-
     // A signal of this one's events with the value handler made by makeNext;
     // errors and completion pass unchanged.
     template<class U, class MakeNext>
@@ -408,46 +373,6 @@ private:
                                           [subscriber] { subscriber.sendCompleted(); }));
         });
     }
-
-    // Jobs run by a scheduler one at a time, in the order they came.
-    struct SerialQueue
-    {
-        explicit SerialQueue(Scheduler scheduler) : scheduler(std::move(scheduler)) {}
-
-        static void enqueue(const std::shared_ptr<SerialQueue> &queue, std::function<void()> job)
-        {
-            {
-                std::lock_guard lock(queue->mutex);
-                queue->jobs.push_back(std::move(job));
-                if (queue->draining)
-                    return;
-                queue->draining = true;
-            }
-            queue->scheduler.schedule([queue] { queue->drain(); });
-        }
-
-        void drain()
-        {
-            for (;;) {
-                std::function<void()> job;
-                {
-                    std::lock_guard lock(mutex);
-                    if (jobs.empty()) {
-                        draining = false;
-                        return;
-                    }
-                    job = std::move(jobs.front());
-                    jobs.pop_front();
-                }
-                job();
-            }
-        }
-
-        Scheduler scheduler;
-        std::mutex mutex;
-        std::deque<std::function<void()>> jobs;
-        bool draining = false;
-    };
 
     struct Event
     {
@@ -501,12 +426,13 @@ private:
     std::shared_ptr<const Producer> m_producer;
 };
 
-// Sends the current date every period on the main thread, the first time one
-// period after subscribing, until disposed of.
-inline Signal<QDateTime> interval(std::chrono::milliseconds period)
+// Sends the current date every period by scheduler (the main thread unless
+// told), the first time one period after subscribing, until disposed of.
+inline Signal<QDateTime> interval(std::chrono::milliseconds period,
+                                  const Scheduler &scheduler = Scheduler::mainThread())
 {
-    return Signal<QDateTime>([period](const Subscriber<QDateTime> &subscriber) {
-        subscriber.add(Scheduler::mainThread().scheduleRecurring(
+    return Signal<QDateTime>([period, scheduler](const Subscriber<QDateTime> &subscriber) {
+        subscriber.add(scheduler.scheduleRecurring(
             period, [subscriber] { subscriber.sendNext(QDateTime::currentDateTime()); }));
     });
 }

@@ -66,6 +66,10 @@ public:
 
     // Clean-up of the producer: runs when the subscription ends, however it ends.
     void add(const Disposable &cleanUp) const { m_state->disposable.add(cleanUp); }
+    // Lets go of a clean-up added before whose work has ended by itself (an
+    // inner subscription that completed), so a long subscription does not
+    // hold every finished piece of its work.
+    void remove(const Disposable &cleanUp) const { m_state->disposable.remove(cleanUp); }
 
 private:
     struct Handlers

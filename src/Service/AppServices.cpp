@@ -4,8 +4,8 @@ AppServices::AppServices(const QString &cacheFolder, KettleLink::Environment ket
     : m_cache(cacheFolder)
     , m_users(*m_cache)
     , m_kettles(*m_channels, *m_cache, *m_users, std::move(kettleEnvironment))
-    , m_modes(WorkModeManager::collaboratorsOf(*m_kettles, *m_users))
     , m_tips([this] { return m_kettles->getAllKettleTypes(); })
+    , m_modes(WorkModeManager::collaboratorsOf(*m_kettles, *m_users))
 {
     // The kettles update the catalogue's keep-warm mode.
     m_kettles->setModeCatalogue(
@@ -18,5 +18,6 @@ void AppServices::start()
     m_protocols->createProtocolDescWithFile(QStringLiteral("ProtocolDescs"));
     m_cache->start();
     m_users->start();
+    // Follows the registry's kettle types from before its first list read.
     m_modes->start();
 }

@@ -32,8 +32,8 @@ public:
 
     // Loads the bundle's protocol descriptions, opens the data cache, makes
     // the account service the source of the signed-in user's id and lets the
-    // mode catalogue follow the registry's kettle types (each model's modes
-    // are read when the registry first meets it).
+    // mode catalogue follow the kettle types and the signed-in user. Nothing
+    // goes to the network.
     void start();
 
     ProtocolDescs &protocols() { return *m_protocols; }
@@ -42,10 +42,10 @@ public:
     ChannelManager &channels() { return *m_channels; }
     UserManager &users() { return *m_users; }
     KettleManager &kettles() { return *m_kettles; }
-    WorkModeManager &modes() { return *m_modes; }
     TipsManager &tips() { return *m_tips; }
     SaleManager &sale() { return *m_sale; }
     VersionManager &versions() { return *m_versions; }
+    WorkModeManager &modes() { return *m_modes; }
 
 private:
     InstalledService<ProtocolDescs> m_protocols;
@@ -54,8 +54,8 @@ private:
     InstalledService<ChannelManager> m_channels;
     InstalledService<UserManager> m_users;
     InstalledService<KettleManager> m_kettles;
-    InstalledService<WorkModeManager> m_modes;
     InstalledService<TipsManager> m_tips;
     InstalledService<SaleManager> m_sale;
     InstalledService<VersionManager> m_versions;
+    InstalledService<WorkModeManager> m_modes;
 };

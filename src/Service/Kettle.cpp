@@ -491,10 +491,10 @@ void Kettle::updateKeepWarmMode() const
         mode->setTargetTemp(m_keepWarmTemp.toDouble());
 }
 
-std::shared_ptr<Ticker> Kettle::ticker() const
+Scheduler Kettle::scheduler() const
 {
     const std::shared_ptr<KettleLink> link = m_link.lock();
-    return link ? link->environment().ticker : Ticker::mainThread();
+    return link ? link->environment().scheduler : Scheduler::mainThread();
 }
 
 void Kettle::startTicks(std::function<void()> job)
@@ -502,7 +502,7 @@ void Kettle::startTicks(std::function<void()> job)
     stopPoll();
     m_isPolling = true;
     // The tick refers to the kettle weakly: a released kettle's ticks do nothing.
-    m_poll = ticker()->scheduleRecurring(PollPeriod, job);
+    m_poll = scheduler().scheduleRecurring(PollPeriod, job);
     // The first tick comes at once.
     job();
 }
@@ -534,7 +534,7 @@ void Kettle::readCurrentStatus()
 
 void Kettle::statusReply(const Packet &reply)
 {
-    m_lastReceiveTime = ticker()->now();
+    m_lastReceiveTime = scheduler().now();
     const auto value = [&reply](const char *alias) { return reply.paramValueForAlias(QLatin1String(alias)); };
     const QVariant temp = value(ReadDeviceStatusResp_Temp);
     m_currentTemp = temp.toInt() == 255 ? QVariant() : temp;
@@ -555,7 +555,7 @@ void Kettle::statusReply(const Packet &reply)
 
 void Kettle::checkConnect()
 {
-    if (!m_isConnected || !m_lastReceiveTime || ticker()->now() - *m_lastReceiveTime <= DisconnectAfter)
+    if (!m_isConnected || !m_lastReceiveTime || scheduler().now() - *m_lastReceiveTime <= DisconnectAfter)
         return;
     m_isConnected = false;
     m_currentTemp = QVariant();

@@ -4,7 +4,7 @@
 #include "Platform/HttpClient.h"
 #include "Platform/Signal.h"
 #include "Platform/Subject.h"
-#include "Platform/Ticker.h"
+#include "Platform/Scheduler.h"
 #include "Platform/Unit.h"
 #include "Service/KettleType.h"
 
@@ -195,13 +195,13 @@ public:
 
     // --- the status poll and notifications, driven by the registry ---
     // Asks for the status once a second (at once first) on the link's
-    // ticker; each tick also checks the connection.
+    // scheduler; each tick also checks the connection.
     virtual void startPoll();
     virtual void stopPoll();
     bool isPolling() const { return m_isPolling; }
     // Declares the kettle disconnected (no temperature, sigStatus) at the
     // first check more than 10 s after the last status reply, measured in
-    // milliseconds on the ticker's clock.
+    // milliseconds on the scheduler's clock.
     void checkConnect();
     // An unsolicited packet from the kettle's reply or broadcast topic:
     // alarms (204), events (205) and device-information updates (206).
@@ -213,8 +213,8 @@ public:
     void showToast(const QString &text) const;
 
 protected:
-    // The link's ticker, or the main thread's when the kettle has no link.
-    std::shared_ptr<Ticker> ticker() const;
+    // The link's scheduler, or the main thread's when the kettle has no link.
+    Scheduler scheduler() const;
     // Runs job every second, the first time at once, until stopPoll().
     void startTicks(std::function<void()> job);
 
@@ -240,7 +240,7 @@ private:
     bool m_isPolling = false;
     // The status read under way; the next tick's read takes its place.
     Disposable m_statusRead;
-    std::optional<Ticker::Clock::time_point> m_lastReceiveTime;
+    std::optional<Scheduler::Clock::time_point> m_lastReceiveTime;
 
     QString m_guid;
     KettleTypePtr m_type;

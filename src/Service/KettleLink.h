@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Communication/Channel.h"
-#include "Platform/Ticker.h"
+#include "Platform/Scheduler.h"
 
 #include <QString>
 
@@ -29,9 +29,10 @@ public:
     // Everything but the sending. Each part has a working default.
     struct Environment
     {
-        // The poll's ticks, the demo kettle's steps and the one clock the
-        // connection check measures against.
-        std::shared_ptr<Ticker> ticker = Ticker::mainThread();
+        // Where the poll's ticks and the demo kettle's steps run, and the one
+        // clock the connection check measures against; tests put in a
+        // ManualScheduler's.
+        Scheduler scheduler = Scheduler::mainThread();
         // Whether the application is active in the foreground: alarms and
         // events make sounds only then. By default the GUI application's state.
         std::function<bool()> isApplicationActive = applicationIsActive;

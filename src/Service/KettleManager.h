@@ -38,7 +38,7 @@ class KettleManager : public QObject
     Q_OBJECT
 public:
     // Does nothing yet: no request, no channel, no timer. The environment is
-    // what the kettles' polls and notifications work in (ticker, application
+    // what the kettles' polls and notifications work in (scheduler, application
     // state); the registry puts in its own toast and mode catalogue.
     KettleManager(ChannelManager &channels, CacheManager &cache, UserManager &users,
                   KettleLink::Environment environment = {});

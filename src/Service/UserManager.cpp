@@ -335,11 +335,12 @@ void UserManager::saveLoginUserLoginType(const User &user, int type, const std::
     cache.setObjectForKey(user.archive(), loginUserKey);
     if (type == 0)
         cache.setObjectForKey(wire(user.account()), loginAccountKey);
-    // Queued behind earlier secret work and before later reads of it.
+    // Queued behind earlier secret work and before later reads of it; the
+    // secret store finishes it whoever is still listening.
     if (passwordDigest)
-        SecretStore::defaultStore().rac_write(loginPasswordKey, passwordDigest->toLatin1()).subscribe();
+        (void)SecretStore::defaultStore().rac_write(loginPasswordKey, passwordDigest->toLatin1()).subscribe();
     else
-        SecretStore::defaultStore().rac_remove(loginPasswordKey).subscribe();
+        (void)SecretStore::defaultStore().rac_remove(loginPasswordKey).subscribe();
 }
 
 void UserManager::forgetLastLogin()
@@ -347,7 +348,7 @@ void UserManager::forgetLastLogin()
     KeyValueCache &cache = dataCache();
     cache.removeObjectForKey(loginUserKey);
     cache.removeObjectForKey(loginTypeKey);
-    SecretStore::defaultStore().rac_remove(loginPasswordKey).subscribe();
+    (void)SecretStore::defaultStore().rac_remove(loginPasswordKey).subscribe(); // queued, as above
 }
 
 void UserManager::rememberChangedPassword()
@@ -357,7 +358,7 @@ void UserManager::rememberChangedPassword()
     if (!m_currentUser || m_loginType != 0 || lastLoginType() != 0 || !remembered
         || remembered->account() != m_currentUser->account() || !m_currentUser->password())
         return;
-    SecretStore::defaultStore().rac_write(loginPasswordKey, m_currentUser->password()->toLatin1()).subscribe();
+    (void)SecretStore::defaultStore().rac_write(loginPasswordKey, m_currentUser->password()->toLatin1()).subscribe(); // queued
 }
 
 void UserManager::saveCookie(const HttpResponse &response)

@@ -136,13 +136,13 @@ Signal<qint64> VirtualKettle::rac_startWork(const std::shared_ptr<WorkMode> &mod
     run.soakTemp = whole(started->soakTemp());
     run.stewSeconds = secondsOfMinutes(started->stewTime());
     if (isOrder())
-        run.appointment = ticker()->now() + std::chrono::milliseconds(secondsOfMinutes(started->relaOrderTime()) * 1000);
+        run.appointment = scheduler().now() + std::chrono::milliseconds(secondsOfMinutes(started->relaOrderTime()) * 1000);
 
     // A new start ends the run before it.
     m_work.dispose();
     m_run = run;
     const std::weak_ptr<Kettle> weak = weak_from_this();
-    m_work = ticker()->scheduleRecurring(StepPeriod, [weak] {
+    m_work = scheduler().scheduleRecurring(StepPeriod, [weak] {
         if (const auto kettle = std::static_pointer_cast<VirtualKettle>(weak.lock()))
             kettle->tick();
     });
@@ -181,7 +181,8 @@ Signal<Unit> VirtualKettle::rac_readCurrentStatus()
 
 void VirtualKettle::readCurrentStatus()
 {
-    rac_readCurrentStatus().subscribe();
+    // Answered within the call: nothing is left to hold.
+    (void)rac_readCurrentStatus().subscribe();
 }
 
 QList<VirtualKettle::Step> VirtualKettle::stepsOf(const Run &run)
@@ -196,7 +197,7 @@ qint64 VirtualKettle::secondsToAppointment() const
 {
     if (!m_run || !m_run->appointment)
         return 0;
-    return std::chrono::duration_cast<std::chrono::seconds>(*m_run->appointment - ticker()->now()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(*m_run->appointment - scheduler().now()).count();
 }
 
 void VirtualKettle::enter(Step step)

@@ -8,7 +8,7 @@
 // user without hardware can try the application. Settings are kept at once,
 // the status read always succeeds, and starting a work mode runs the heating
 // programme as a state machine on the main thread, one step per second of
-// the link's ticker (cooling steps take three), writing the temperature and
+// the link's scheduler (cooling steps take three), writing the temperature and
 // the running state that the status poll then shows. Nothing goes to the
 // device channel; renaming and the controlling users stay local, sharing
 // goes to the service like any kettle's.
@@ -67,8 +67,8 @@ private:
         qint64 soakSeconds = 0;
         int soakTemp = 0;
         qint64 stewSeconds = 0;
-        // When the water should be ready, on the ticker's clock.
-        std::optional<Ticker::Clock::time_point> appointment;
+        // When the water should be ready, on the scheduler's clock.
+        std::optional<Scheduler::Clock::time_point> appointment;
         Step step = Step::Appointment;
         qint64 seconds = 0; // spent in the step
     };

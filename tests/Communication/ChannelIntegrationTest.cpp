@@ -141,11 +141,12 @@ protected:
 
     MosquittoBroker broker;
     QString appId, replyTopic, notifyTopic;
-    std::unique_ptr<MqttChannel> channel;
-    std::unique_ptr<MqttTestClient> kettle;
+    // Before the channel, which tells its waiters when it goes.
     std::vector<std::pair<Outcome, int>> outcomes;
     std::vector<std::shared_ptr<DrevMqttPacket>> unsolicited;
     std::vector<bool> connectionChanges;
+    std::unique_ptr<MqttChannel> channel;
+    std::unique_ptr<MqttTestClient> kettle;
 };
 
 struct ReplyCase
@@ -264,4 +265,34 @@ TEST_F(ChannelIntegrationTest, ABrokerRestartPostsChannelConnectAndEveryTopicWor
     ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.empty(); }, 5000));
     EXPECT_EQ(outcomes, (std::vector<std::pair<Outcome, int>>{{Outcome::Reply, 155}}));
     EXPECT_TRUE(outcomes.size() == 1 && unsolicited.empty());
+}
+
+// A status request (code 3, 35 bytes) published on this installation's reply
+// topic has the key of the waiting status read, but only the reply 103
+// answers it: the request goes out as "ReceivePacket" like any other packet.
+TEST_F(ChannelIntegrationTest, ARequestCodeOnTheReplyTopicDoesNotAnswerTheWaitingRequest)
+{
+    DrevMqttPacket readStatus(QStringLiteral("3"));
+    readStatus.setTopic(requestTopic);
+    readStatus.setParamValueForAlias(QStringLiteral("A1"), "00301");
+    readStatus.setParamValueForAlias(appId, "00302");
+    ASSERT_TRUE(channel->sendDataCallback(readStatus, recorder()));
+    const auto sent = kettle->waitForMessage();
+    ASSERT_TRUE(sent.has_value());
+    ASSERT_EQ(sent->payload.size(), 35);
+
+    ASSERT_TRUE(kettle->publish(replyTopic, sent->payload));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !unsolicited.empty() || !outcomes.empty(); }, 5000));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(outcomes.empty());
+    ASSERT_EQ(unsolicited.size(), 1u);
+    EXPECT_EQ(unsolicited[0]->cmdCode(), 3);
+    EXPECT_EQ(unsolicited[0]->topic(), replyTopic);
+
+    // The status reply still finds the request waiting.
+    const QByteArray status = hex("67" "62" "1e" "0b" "2c01" "70110100" "41000000" "00" "07" "05" "5a00" "0b");
+    ASSERT_TRUE(kettle->publish(replyTopic, status));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.empty(); }, 5000));
+    EXPECT_EQ(outcomes, (std::vector<std::pair<Outcome, int>>{{Outcome::Reply, 103}}));
+    EXPECT_EQ(unsolicited.size(), 1u);
 }

@@ -157,3 +157,37 @@ TEST_F(ChannelManagerTest, DeviceListsBelongToRegisteredChannels)
     manager.unregisterAllDevicesInChannel("One");
     EXPECT_TRUE(manager.devicesInChannel("One").isEmpty());
 }
+
+// Replies to a replaced channel would reach nobody: its waiters end at once,
+// and find the new channel in place should they ask for it.
+TEST_F(ChannelManagerTest, ReplacingAChannelEndsTheRequestsWaitingOnIt)
+{
+    const auto oldTransport = registerChannel("Device");
+    oldTransport->setConnected(true);
+    std::vector<Channel::ReplyOutcome> outcomes;
+    std::shared_ptr<Channel> seenInCallback;
+    DrevMqttPacket request = readStatus();
+    ASSERT_TRUE(manager.sendPacketByChannelCallback(request, "Device",
+                                                    [&](Channel::ReplyOutcome outcome, const std::shared_ptr<Packet> &) {
+                                                        outcomes.push_back(outcome);
+                                                        seenInCallback = manager.getChannelById("Device");
+                                                    }));
+
+    const auto newTransport = registerChannel("Device");
+    ASSERT_EQ(outcomes, std::vector<Channel::ReplyOutcome>{Channel::ReplyOutcome::ChannelGone});
+    ASSERT_TRUE(seenInCallback);
+    EXPECT_EQ(seenInCallback->transport(), newTransport);
+
+    // Registering the same channel again is no replacement.
+    newTransport->setConnected(true);
+    DrevMqttPacket again = readStatus();
+    ASSERT_TRUE(manager.sendPacketByChannelCallback(again, "Device", [&](Channel::ReplyOutcome outcome,
+                                                                         const std::shared_ptr<Packet> &) {
+        outcomes.push_back(outcome);
+    }));
+    manager.addChannel(manager.getChannelById("Device"));
+    EXPECT_EQ(outcomes.size(), 1u);
+    // Ended here, before the outcomes it writes to go away.
+    manager.getChannelById("Device")->cancelAllWaiters();
+    EXPECT_EQ(outcomes.size(), 2u);
+}

@@ -72,10 +72,11 @@ protected:
         return packet;
     }
 
-    std::shared_ptr<InProcessTransport> transport;
-    std::unique_ptr<Channel> channel;
+    // Before the channel, which tells its waiters when it goes.
     std::vector<Outcome> outcomes;
     std::vector<Message> messages;
+    std::shared_ptr<InProcessTransport> transport;
+    std::unique_ptr<Channel> channel;
 };
 
 } // namespace
@@ -168,4 +169,104 @@ TEST_F(ChannelTest, TheCloseCallbackRunsAtTheDisconnection)
     EXPECT_EQ(closed, 1);
     transport->report(false);
     EXPECT_EQ(closed, 2);
+}
+
+// A newer request under a busy key replaces the older waiter only once it
+// has been sent: one that could not be written leaves the older waiting for
+// its reply.
+TEST_F(ChannelTest, ANewerRequestSupersedesOnlyWhenItWasWritten)
+{
+    transport->setConnected(true);
+    DrevMqttPacket first = startHeat();
+    ASSERT_TRUE(channel->sendDataCallback(first, recorder()));
+
+    transport->writeSucceeds = false;
+    DrevMqttPacket failed = startHeat();
+    EXPECT_FALSE(channel->sendDataCallback(failed, recorder()));
+    EXPECT_TRUE(outcomes.empty());
+
+    transport->writeSucceeds = true;
+    channel->onTransportDidReceivedData(transport.get(), kettleReply(transport->written.at(0)));
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].outcome, Channel::ReplyOutcome::Reply);
+    EXPECT_EQ(outcomes[0].cmd, 155);
+
+    // A newer request that is written does replace it, once written.
+    DrevMqttPacket second = startHeat();
+    ASSERT_TRUE(channel->sendDataCallback(second, recorder()));
+    DrevMqttPacket third = startHeat();
+    ASSERT_TRUE(channel->sendDataCallback(third, recorder()));
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[1].outcome, Channel::ReplyOutcome::Superseded);
+}
+
+// Requests waiting on a channel that goes away hear of it, in the order they
+// began to wait; nothing they do in their callback can leave a waiter behind.
+TEST_F(ChannelTest, DestroyingTheChannelEndsEveryWaiter)
+{
+    transport->setConnected(true);
+    DrevMqttPacket heat = startHeat();
+    ASSERT_TRUE(channel->sendDataCallback(heat, recorder()));
+    channel->setAsyncSendCallbackForKey(recorder(), "other");
+    int resent = 0;
+    Channel *const dying = channel.get();
+    channel->setAsyncSendCallbackForKey([&](Channel::ReplyOutcome outcome, const std::shared_ptr<Packet> &) {
+        outcomes.push_back({outcome, -1});
+        DrevMqttPacket again = startHeat();
+        resent += dying->sendDataCallback(again, recorder()) ? 1 : 0;
+    }, "third");
+
+    channel.reset();
+    ASSERT_EQ(outcomes.size(), 3u);
+    for (const Outcome &outcome : outcomes) {
+        EXPECT_EQ(outcome.outcome, Channel::ReplyOutcome::ChannelGone);
+        EXPECT_EQ(outcome.cmd, -1);
+    }
+    EXPECT_EQ(resent, 0);
+}
+
+TEST_F(ChannelTest, ARequestCodeArrivingOnTheReplyTopicIsNoReply)
+{
+    transport->setConnected(true);
+    DrevMqttPacket heat = startHeat();
+    ASSERT_TRUE(channel->sendDataCallback(heat, recorder()));
+
+    // The request itself, echoed back to this installation, shares the key.
+    channel->onTransportDidReceivedData(transport.get(), PortData{transport->written.at(0).data, replyTopic});
+    EXPECT_TRUE(outcomes.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    const auto echoed = std::dynamic_pointer_cast<DrevMqttPacket>(
+        messages[0].paramValueForKey("packet").value<std::shared_ptr<Packet>>());
+    ASSERT_TRUE(echoed);
+    EXPECT_EQ(echoed->cmdCode(), 55);
+    EXPECT_EQ(echoed->getSyncKey(), heat.getSyncKey());
+
+    channel->onTransportDidReceivedData(transport.get(), kettleReply(transport->written.at(0)));
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].outcome, Channel::ReplyOutcome::Reply);
+    EXPECT_EQ(outcomes[0].cmd, 155);
+}
+
+// One timer serves every waiter: a waiter with an earlier deadline than the
+// one the timer is set for still ends first, and an answered waiter's
+// deadline ends nobody.
+TEST_F(ChannelTest, EachWaiterTimesOutAtItsOwnDeadline)
+{
+    std::vector<QString> order;
+    const auto waiter = [&](const QString &name) {
+        return [&order, name](Channel::ReplyOutcome outcome, const std::shared_ptr<Packet> &) {
+            EXPECT_EQ(outcome, Channel::ReplyOutcome::TimedOut) << name.toStdString();
+            order.push_back(name);
+        };
+    };
+    channel->setReplyTimeout(std::chrono::milliseconds(10));
+    channel->setAsyncSendCallbackForKey(waiter("answered"), "answered");
+    channel->setReplyTimeout(std::chrono::milliseconds(120));
+    channel->setAsyncSendCallbackForKey(waiter("late"), "late");
+    channel->setReplyTimeout(std::chrono::milliseconds(40));
+    channel->setAsyncSendCallbackForKey(waiter("early"), "early");
+    ASSERT_TRUE(channel->getAsyncCallback("answered"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 5000));
+    EXPECT_EQ(order, (std::vector<QString>{"early", "late"}));
 }

@@ -62,3 +62,43 @@ TEST(Disposable, AnActionMayDisposeOfItsOwnDisposable)
     EXPECT_EQ(actions, 1);
     *self = Disposable(); // breaks the cycle the test made
 }
+
+TEST(Disposable, ChildrenGoInTheOrderAddedAndOnceEach)
+{
+    std::vector<int> order;
+    const Disposable parent;
+    std::vector<Disposable> children;
+    for (int i = 0; i < 5; ++i)
+        children.emplace_back([&order, i] { order.push_back(i); });
+    for (const Disposable &child : children)
+        parent.add(child);
+    parent.add(children[2]); // already a child: held once
+    EXPECT_EQ(parent.childCount(), 5u);
+    parent.dispose();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(parent.childCount(), 0u);
+}
+
+TEST(Disposable, RemovalLetsGoWithoutDisposing)
+{
+    int disposed = 0;
+    const Disposable parent;
+    const Disposable kept([&disposed] { ++disposed; });
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+    {
+        const Disposable removed([token, &disposed] { ++disposed; });
+        token.reset();
+        parent.add(kept);
+        parent.add(removed);
+        parent.remove(removed);
+        parent.remove(Disposable()); // not a child: nothing happens
+        EXPECT_EQ(parent.childCount(), 1u);
+        EXPECT_FALSE(removed.isDisposed());
+    }
+    // The parent held the only other reference: what the removed child held is gone.
+    EXPECT_TRUE(watch.expired());
+    parent.dispose();
+    EXPECT_EQ(disposed, 1);
+    EXPECT_TRUE(kept.isDisposed());
+}

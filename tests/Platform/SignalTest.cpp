@@ -1,10 +1,13 @@
+#include "Platform/ManualScheduler.h"
 #include "Platform/Signal.h"
+#include "Platform/Subject.h"
 #include "support/EventLoop.h"
 #include "support/SignalRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -12,6 +15,9 @@ using namespace std::chrono_literals;
 namespace {
 
 const Error kFailure{QStringLiteral("Test"), 7, QStringLiteral("failed")};
+
+// A signal that never sends anything.
+const Signal<int> kSilent([](const Subscriber<int> &) {});
 
 // A signal that counts how often it was subscribed to and cleaned up.
 struct CountedSignal
@@ -45,7 +51,7 @@ TEST(Signal, EndingsOfOneSubscription)
         {"one value then completion", Signal<int>::value(4), {4}, std::nullopt, true},
         {"completion without a value", Signal<int>::empty(), {}, std::nullopt, true},
         {"error", Signal<int>::error(kFailure), {}, kFailure, false},
-        {"never", Signal<int>::never(), {}, std::nullopt, false},
+        {"nothing", kSilent, {}, std::nullopt, false},
         {"nothing after completion", Signal<int>([](const Subscriber<int> &s) {
              s.sendNext(1);
              s.sendCompleted();
@@ -121,12 +127,10 @@ TEST(Signal, OperatorsOnValues)
     };
     const std::vector<Case> cases = {
         {"map", three.map([](int v) { return v * 10; }), {10, 20, 30}},
-        {"filter", three.filter([](int v) { return v != 2; }), {1, 3}},
         {"take", three.take(2), {1, 2}},
         {"take none", three.take(0), {}},
         {"startWith", three.startWith(0), {0, 1, 2, 3}},
         {"concat", three.concat(Signal<int>::value(9)), {1, 2, 3, 9}},
-        {"then", three.then([] { return Signal<int>::value(5); }), {5}},
         {"flattenMap", three.flattenMap([](int v) { return Signal<int>::value(v).concat(Signal<int>::value(-v)); }),
          {1, -1, 2, -2, 3, -3}},
         {"merge", Signal<int>::merge({three, Signal<int>::value(4)}), {1, 2, 3, 4}},
@@ -156,10 +160,9 @@ TEST(Signal, ErrorsPassThroughOperators)
     };
     const std::vector<Case> cases = {
         {"map", failing.map([](int v) { return v + 1; }), {2}},
-        {"then skips the next signal", failing.then([] { return Signal<int>::value(5); }), {}},
         {"flattenMap: outer", failing.flattenMap([](int v) { return Signal<int>::value(v); }), {1}},
         {"flattenMap: inner", Signal<int>::value(1).flattenMap([](int) { return Signal<int>::error(kFailure); }), {}},
-        {"merge", Signal<int>::merge({Signal<int>::never(), failing}), {1}},
+        {"merge", Signal<int>::merge({kSilent, failing}), {1}},
         {"catchError's own error", failing.catchError([](const Error &) { return Signal<int>::error(kFailure); }), {1}},
     };
     for (const Case &test : cases) {
@@ -218,47 +221,8 @@ TEST(Signal, ZipPairsValuesInTheSignalsOrder)
     EXPECT_TRUE(withEmpty.values().isEmpty());
     EXPECT_TRUE(withEmpty.completed());
 
-    const SignalRecorder<QList<int>> failed(Signal<int>::zip({Signal<int>::never(), Signal<int>::error(kFailure)}));
+    const SignalRecorder<QList<int>> failed(Signal<int>::zip({kSilent, Signal<int>::error(kFailure)}));
     EXPECT_EQ(failed.error(), kFailure);
-}
-
-TEST(Signal, DoFinallyRunsOnceHoweverTheSubscriptionEnds)
-{
-    struct Case
-    {
-        const char *name;
-        Signal<int> signal;
-        bool dispose;
-    };
-    const std::vector<Case> cases = {
-        {"completion", Signal<int>::value(1), false},
-        {"error", Signal<int>::error(kFailure), false},
-        {"disposal", Signal<int>::never(), true},
-    };
-    for (const Case &test : cases) {
-        SCOPED_TRACE(test.name);
-        int finals = 0;
-        const SignalRecorder<int> recorder(test.signal.doFinally([&finals] { ++finals; }));
-        if (test.dispose) {
-            EXPECT_EQ(finals, 0);
-            recorder.subscription().dispose();
-        }
-        recorder.subscription().dispose();
-        EXPECT_EQ(finals, 1);
-    }
-}
-
-TEST(Signal, DoErrorAndDoCompletedSeeTheirEvent)
-{
-    std::optional<Error> seen;
-    const SignalRecorder<int> failed(Signal<int>::error(kFailure).doError([&seen](const Error &e) { seen = e; }));
-    EXPECT_EQ(seen, kFailure);
-    EXPECT_EQ(failed.error(), kFailure);
-
-    bool completed = false;
-    const SignalRecorder<int> done(Signal<int>::value(1).doCompleted([&completed] { completed = true; }));
-    EXPECT_TRUE(completed);
-    EXPECT_TRUE(done.completed());
 }
 
 TEST(Signal, ReplayRunsOnceAtOnceAndRepeatsToEverySubscriber)
@@ -344,16 +308,145 @@ TEST(Signal, SubscribeOnRunsTheProducerThere)
     EXPECT_TRUE(recorder.allOnMainThread());
 }
 
-TEST(Signal, IntervalTicksOnTheMainThreadUntilDisposed)
+TEST(Signal, FlattenMapLetsGoOfInnerSubscriptionsThatEnded)
 {
-    const SignalRecorder<QDateTime> recorder(interval(5ms));
-    ASSERT_TRUE(waitUntil([&] { return recorder.values().size() >= 3; }));
-    recorder.subscription().dispose();
-    const qsizetype ticks = recorder.values().size();
-    std::atomic<bool> later = false;
-    Scheduler::mainThread().scheduleAfter(30ms, [&] { later = true; });
-    ASSERT_TRUE(waitUntil([&] { return later.load(); }));
-    EXPECT_EQ(recorder.values().size(), ticks);
-    EXPECT_TRUE(recorder.allOnMainThread());
-    EXPECT_FALSE(recorder.ended());
+    // Every value of a long-lived subject makes an inner subscription; those
+    // that ended must not stay on the whole (it held every one: memory grew
+    // with each value).
+    const Subject<int> subject;
+    const SignalRecorder<int> recorder(subject.signal().flattenMap([](int v) { return Signal<int>::value(v); }));
+    subject.sendNext(0);
+    const std::size_t held = recorder.subscription().childCount();
+    for (int i = 1; i < 1000; ++i)
+        subject.sendNext(i);
+    EXPECT_EQ(recorder.values().size(), 1000);
+    EXPECT_EQ(recorder.subscription().childCount(), held);
+
+    // Inner signals that end later are held while they run, and let go of then.
+    std::vector<Subject<int>> inners(3);
+    const SignalRecorder<int> later(subject.signal().take(3).flattenMap(
+        [&inners](int v) { return inners[size_t(v)].signal(); }));
+    const std::size_t before = later.subscription().childCount();
+    for (int i = 0; i < 3; ++i)
+        subject.sendNext(i);
+    EXPECT_EQ(later.subscription().childCount(), before + 3);
+    inners[1].sendCompleted();
+    inners[0].sendCompleted();
+    EXPECT_EQ(later.subscription().childCount(), before + 1);
+    EXPECT_FALSE(later.completed());
+    inners[2].sendNext(7);
+    inners[2].sendCompleted();
+    EXPECT_EQ(later.values(), QList<int>{7});
+    EXPECT_TRUE(later.completed());
+}
+
+TEST(Signal, EventsFromSourcesOnSeveralThreadsArriveOneAtATime)
+{
+    // Two sources on two threads of their own, started together. The
+    // subscriber contract forbids overlapping events: the handler notes any
+    // overlap, and its unguarded list is what ThreadSanitizer watches.
+    constexpr int kCount = 20000;
+    struct Case
+    {
+        const char *name;
+        std::function<Signal<int>(const Signal<int> &, const Signal<int> &)> combine;
+        // Whether the values of each source arrive as pairs {i, i}, in order.
+        bool paired;
+    };
+    const std::vector<Case> cases = {
+        {"merge", [](const Signal<int> &a, const Signal<int> &b) { return Signal<int>::merge({a, b}); }, false},
+        {"zip",
+         [](const Signal<int> &a, const Signal<int> &b) {
+             return Signal<int>::zip({a, b}).map([](const QList<int> &row) { return row[0] == row[1] ? row[0] : -1; });
+         },
+         true},
+        {"flattenMap",
+         [](const Signal<int> &a, const Signal<int> &b) {
+             return Signal<int>::merge({Signal<int>::value(0), Signal<int>::value(1)}).flattenMap([a, b](int which) {
+                 return which == 0 ? a : b;
+             });
+         },
+         false},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        std::promise<void> gate;
+        const std::shared_future<void> go = gate.get_future().share();
+        const Signal<int> source([go](const Subscriber<int> &s) {
+            std::thread([s, go] {
+                go.wait();
+                for (int i = 0; i < kCount; ++i)
+                    s.sendNext(i);
+                s.sendCompleted();
+            }).detach();
+        });
+        struct Probe
+        {
+            std::atomic<int> inside = 0;
+            std::atomic<bool> overlapped = false;
+            std::atomic<bool> ended = false;
+            QList<int> values; // unguarded on purpose
+        };
+        auto probe = std::make_shared<Probe>();
+        const Disposable subscription = test.combine(source, source).subscribe(
+            [probe](int v) {
+                if (probe->inside.fetch_add(1) != 0)
+                    probe->overlapped = true;
+                probe->values.append(v);
+                probe->inside.fetch_sub(1);
+            },
+            {}, [probe] { probe->ended = true; });
+        gate.set_value();
+        ASSERT_TRUE(waitUntil([&] { return probe->ended.load(); }, 60000));
+        EXPECT_FALSE(probe->overlapped.load());
+        if (test.paired) {
+            ASSERT_EQ(probe->values.size(), kCount);
+            for (int i = 0; i < kCount; ++i)
+                ASSERT_EQ(probe->values[i], i);
+        } else {
+            EXPECT_EQ(probe->values.size(), 2 * kCount);
+        }
+    }
+}
+
+TEST(Signal, TimedOperatorsRunOnVirtualTime)
+{
+    ManualScheduler manual;
+    const Scheduler scheduler = manual.scheduler();
+
+    // interval: a tick every period from the subscription on, until disposed.
+    const SignalRecorder<QDateTime> ticks(interval(100ms, scheduler));
+    manual.advanceBy(99ms);
+    EXPECT_TRUE(ticks.values().isEmpty());
+    manual.advanceBy(1ms);
+    EXPECT_EQ(ticks.values().size(), 1);
+    manual.advanceBy(250ms);
+    EXPECT_EQ(ticks.values().size(), 3);
+    ticks.subscription().dispose();
+    manual.advanceBy(1000ms);
+    EXPECT_EQ(ticks.values().size(), 3);
+    EXPECT_EQ(manual.pendingCount(), 0u);
+
+    // deliverOn: nothing arrives until the scheduler runs, then all in order;
+    // a subscription disposed of before its turn gets nothing.
+    const Signal<int> three = Signal<int>::value(1).concat(Signal<int>::value(2)).concat(Signal<int>::value(3));
+    const SignalRecorder<int> delivered(three.deliverOn(scheduler));
+    const SignalRecorder<int> dropped(three.deliverOn(scheduler));
+    EXPECT_TRUE(delivered.values().isEmpty());
+    dropped.subscription().dispose();
+    manual.advanceBy(0ms);
+    EXPECT_EQ(delivered.values(), (QList<int>{1, 2, 3}));
+    EXPECT_TRUE(delivered.completed());
+    EXPECT_TRUE(dropped.values().isEmpty());
+
+    // subscribeOn: the producer runs when the scheduler runs it.
+    const CountedSignal counted;
+    const SignalRecorder<int> subscribed(counted.make([](const Subscriber<int> &s) {
+        s.sendNext(5);
+        s.sendCompleted();
+    }).subscribeOn(scheduler));
+    EXPECT_EQ(counted.runs->load(), 0);
+    manual.advanceBy(0ms);
+    EXPECT_EQ(counted.runs->load(), 1);
+    EXPECT_EQ(subscribed.values(), QList<int>{5});
 }

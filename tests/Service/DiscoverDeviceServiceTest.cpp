@@ -4,7 +4,6 @@
 #include "Communication/ChannelManager.h"
 #include "Communication/EasyLink/EASYLINK.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
-#include "Communication/Packet/ProtocolDescs.h"
 #include "Platform/Subject.h"
 #include "Service/DiscoverDeviceService.h"
 #include "Utils/Message/Message.h"
@@ -42,7 +41,6 @@ class DiscoverDeviceServiceTest : public ::testing::Test
 {
 protected:
     BundledProtocols protocols;
-
     std::shared_ptr<DiscoverDeviceService> makeService(qint32 type)
     {
         DiscoverDeviceService::Environment environment;
@@ -271,7 +269,11 @@ TEST_F(DiscoverDeviceServiceTest, TheRunAsASignal)
 class DeviceConfigNotifiesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { channel.open(); }
+    BundledProtocols protocols;
+    void SetUp() override
+    {
+        channel.open();
+    }
 
     void receive(const QString &topic, const QByteArray &payload)
     {
@@ -283,7 +285,6 @@ protected:
         return QByteArray::fromHex("ca") + guid + QByteArray(32 - guid.size(), '\0');
     }
 
-    BundledProtocols protocols;
     std::shared_ptr<InProcessTransport> transport = std::make_shared<InProcessTransport>();
     Channel channel{QStringLiteral("DeviceChannel"), transport, std::make_shared<DrevMqttPacketHandler>()};
     const QString notifyTopic = QStringLiteral("/n/A1/app-1");

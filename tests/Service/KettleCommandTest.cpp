@@ -3,12 +3,12 @@
 // from the protocol's byte layout (devcloud::KettleWire), not by the codec.
 #include "Communication/Channel.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
+#include "Platform/ManualScheduler.h"
 #include "Service/Kettle.h"
 #include "Service/KettleLink.h"
 #include "devcloud/KettleWire.h"
 #include "support/BundledProtocols.h"
 #include "support/InProcessTransport.h"
-#include "support/ManualTicker.h"
 #include "support/SignalRecorder.h"
 
 #include <gtest/gtest.h>
@@ -63,13 +63,13 @@ protected:
     BundledProtocols protocols;
     std::shared_ptr<InProcessTransport> transport = std::make_shared<InProcessTransport>();
     Channel channel{QStringLiteral("DeviceChannel"), transport, std::make_shared<DrevMqttPacketHandler>()};
-    std::shared_ptr<ManualTicker> ticker = std::make_shared<ManualTicker>();
+    ManualScheduler clock;
     std::shared_ptr<KettleLink> link = std::make_shared<KettleLink>(
         [] { return std::optional<QString>(appId); },
         [this](Packet &packet, Channel::ReplyCallback callback) {
             return channel.sendDataCallback(packet, std::move(callback));
         },
-        KettleLink::Environment{ticker});
+        KettleLink::Environment{clock.scheduler()});
     std::shared_ptr<Kettle> kettle = std::make_shared<Kettle>();
 };
 
@@ -165,7 +165,7 @@ TEST_F(KettleCommandTest, StatusReplyIsReadIntoTheKettle)
     EXPECT_EQ(kettle->currentTemp().toInt(), 98);
 }
 
-// The poll asks once a second on the link's ticker, and the kettle is
+// The poll asks once a second on the link's scheduler, and the kettle is
 // disconnected at the first tick more than 10 s after the last reply,
 // measured in milliseconds on that one clock: after a reply 0.6 s past a
 // tick, the tick 10.4 s later (whole seconds would wait for the one at 11.4 s).
@@ -177,24 +177,24 @@ TEST_F(KettleCommandTest, PollDisconnectsAtTheFirstTickMoreThanTenSecondsAfterTh
     transport->answer = [](const PortData &) { return statusReply(98); };
     kettle->startPoll();
     EXPECT_EQ(transport->written.size(), 1u) << "the first read at once";
-    ticker->advanceBy(5s);
+    clock.advanceBy(5s);
     EXPECT_EQ(transport->written.size(), 6u) << "one read a second";
 
     // The next reply comes late: 0.6 s after the read at 6 s.
     transport->answer = nullptr;
-    ticker->advanceBy(1s);
-    ticker->advanceBy(600ms);
+    clock.advanceBy(1s);
+    clock.advanceBy(600ms);
     channel.onTransportDidReceivedData(transport.get(), statusReply(97));
     EXPECT_EQ(kettle->currentTemp().toInt(), 97);
     statuses = 0;
 
-    ticker->advanceBy(9400ms); // the tick at 16 s: 9.4 s of silence
+    clock.advanceBy(9400ms); // the tick at 16 s: 9.4 s of silence
     EXPECT_TRUE(kettle->isConnected());
-    ticker->advanceBy(1s); // 17 s: 10.4 s
+    clock.advanceBy(1s); // 17 s: 10.4 s
     EXPECT_FALSE(kettle->isConnected());
     EXPECT_FALSE(kettle->currentTemp().isValid());
     EXPECT_EQ(statuses, 1);
-    ticker->advanceBy(5s);
+    clock.advanceBy(5s);
     EXPECT_EQ(statuses, 1) << "told once";
     EXPECT_EQ(transport->written.size(), 23u) << "polling goes on";
 
@@ -202,10 +202,10 @@ TEST_F(KettleCommandTest, PollDisconnectsAtTheFirstTickMoreThanTenSecondsAfterTh
     kettle->startPoll();
     kettle->startPoll();
     const size_t before = transport->written.size();
-    ticker->advanceBy(1s);
+    clock.advanceBy(1s);
     EXPECT_EQ(transport->written.size(), before + 1);
     kettle->stopPoll();
-    EXPECT_EQ(ticker->activeJobs(), 0);
+    EXPECT_EQ(clock.pendingCount(), 0u);
     counting.dispose();
 }
 

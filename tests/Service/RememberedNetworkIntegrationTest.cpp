@@ -57,6 +57,7 @@ QStringList filesHoldingThePassword(const QString &folder, const QString &except
 class RememberedNetworkTest : public ::testing::Test
 {
 protected:
+    BundledProtocols protocols;
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
@@ -65,7 +66,6 @@ protected:
     }
     void TearDown() override { QLoggingCategory::setFilterRules(QString()); }
 
-    BundledProtocols protocols;
     QTemporaryDir folder;
     const QString secretsFolder = folder.path() + QStringLiteral("/secrets");
     SecretStore secrets{SecretStore::Backend::File, QStringLiteral("kettle-wifi-test"), secretsFolder};

@@ -1,9 +1,9 @@
 // The demo kettle's programmes in virtual time: one step per second of a
-// manual ticker, cooling one degree per three.
+// manual scheduler, cooling one degree per three.
+#include "Platform/ManualScheduler.h"
 #include "Service/KettleLink.h"
 #include "Service/VirtualKettle.h"
 #include "Service/WorkMode.h"
-#include "support/ManualTicker.h"
 #include "support/SignalRecorder.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ protected:
     VirtualKettleTest()
     {
         KettleLink::Environment environment;
-        environment.ticker = ticker;
+        environment.scheduler = clock.scheduler();
         // No channel: a demo kettle never needs one.
         link = std::make_shared<KettleLink>([] { return std::optional<QString>(QStringLiteral("app-7")); },
                                             [](Packet &, Channel::ReplyCallback) { return false; }, environment);
@@ -52,13 +52,13 @@ protected:
     {
         QList<int> seen;
         for (int i = 0; i < seconds; ++i) {
-            ticker->advanceBy(1s);
+            clock.advanceBy(1s);
             seen.append(kettle->currentTemp().toInt());
         }
         return seen;
     }
 
-    std::shared_ptr<ManualTicker> ticker = std::make_shared<ManualTicker>();
+    ManualScheduler clock;
     std::shared_ptr<KettleLink> link;
     std::shared_ptr<VirtualKettle> kettle;
     QList<QVariant> received;
@@ -92,7 +92,7 @@ TEST_F(VirtualKettleTest, BoilsOneDegreeASecondThenEndsWithTwoBoiledEvents)
     EXPECT_EQ(kettle->runningState(), 10);
     EXPECT_EQ(kettle->runningModeCode().toLongLong(), 10);
     EXPECT_FALSE(kettle->isWorking());
-    EXPECT_EQ(ticker->activeJobs(), 0);
+    EXPECT_EQ(clock.pendingCount(), 0u);
 }
 
 TEST_F(VirtualKettleTest, HeatsAndCoolsToTheTarget)
@@ -115,28 +115,28 @@ TEST_F(VirtualKettleTest, KeepsWarmForTheModesTime)
     warm->setIsKeepWarm(true);
     warm->setKeepWarmTime(1);
     SignalRecorder<qint64>(kettle->rac_startWork(warm));
-    ticker->advanceBy(2s);
+    clock.advanceBy(2s);
     EXPECT_EQ(kettle->runningState(), 14);
-    ticker->advanceBy(59s);
+    clock.advanceBy(59s);
     EXPECT_EQ(kettle->runningState(), 14);
-    ticker->advanceBy(1s);
+    clock.advanceBy(1s);
     EXPECT_EQ(kettle->runningState(), 10);
 }
 
 TEST_F(VirtualKettleTest, StopLeavesTemperatureAndStateAndANewStartEndsTheOldRun)
 {
     SignalRecorder<qint64>(kettle->rac_startWork(mode(11, true, 100)));
-    ticker->advanceBy(10s);
+    clock.advanceBy(10s);
     EXPECT_EQ(kettle->currentTemp().toInt(), 30);
     // A second start replaces the first run: one degree a second, not two.
     SignalRecorder<qint64>(kettle->rac_startWork(mode(11, true, 100)));
-    ticker->advanceBy(5s);
+    clock.advanceBy(5s);
     EXPECT_EQ(kettle->currentTemp().toInt(), 35);
-    EXPECT_EQ(ticker->activeJobs(), 1);
+    EXPECT_EQ(clock.pendingCount(), 1u);
 
     const auto stopped = SignalRecorder<qint64>(kettle->rac_stopWork());
     EXPECT_EQ(stopped.values(), QList<qint64>{0});
-    ticker->advanceBy(10s);
+    clock.advanceBy(10s);
     EXPECT_EQ(kettle->currentTemp().toInt(), 35);
     EXPECT_EQ(kettle->runningState(), 11);
     EXPECT_EQ(kettle->runningModeCode().toLongLong(), 10);
@@ -149,8 +149,8 @@ TEST_F(VirtualKettleTest, AReleasedKettleIsNeverTouchedAgain)
     const std::weak_ptr<VirtualKettle> weak = kettle;
     kettle.reset();
     EXPECT_TRUE(weak.expired());
-    EXPECT_EQ(ticker->activeJobs(), 0);
-    ticker->advanceBy(100s);
+    EXPECT_EQ(clock.pendingCount(), 0u);
+    clock.advanceBy(100s);
 }
 
 TEST_F(VirtualKettleTest, The3433HsOwnModesSoakAndStew)
@@ -170,12 +170,12 @@ TEST_F(VirtualKettleTest, The3433HsOwnModesSoakAndStew)
     SignalRecorder<qint64>(kettle->rac_startWork(stew));
     EXPECT_EQ(kettle->runningState(), 17);
     EXPECT_EQ(kettle->currentTemp().toInt(), 21);
-    ticker->advanceBy(59s);
+    clock.advanceBy(59s);
     EXPECT_EQ(kettle->runningState(), 17);
     EXPECT_EQ(kettle->currentTemp().toInt(), 25) << "soaked at its temperature";
-    ticker->advanceBy(1s);
+    clock.advanceBy(1s);
     EXPECT_EQ(kettle->runningState(), 18);
-    ticker->advanceBy(60s);
+    clock.advanceBy(60s);
     EXPECT_EQ(kettle->runningState(), 10) << "no target: no cooling; no keep-warm time";
     EXPECT_EQ(received.mid(received.size() - 2), (QList<QVariant>{10, 10}));
 }
@@ -187,11 +187,11 @@ TEST_F(VirtualKettleTest, AnAppointmentStartsFiveMinutesAhead)
     later->setRelaOrderTime(10);
     SignalRecorder<qint64>(kettle->rac_startWork(later));
     EXPECT_EQ(kettle->runningState(), 15);
-    ticker->advanceBy(299s);
+    clock.advanceBy(299s);
     EXPECT_EQ(kettle->runningState(), 15);
-    ticker->advanceBy(1s);
+    clock.advanceBy(1s);
     EXPECT_EQ(kettle->runningState(), 11);
-    ticker->advanceBy(80s);
+    clock.advanceBy(80s);
     EXPECT_EQ(kettle->currentTemp().toInt(), 100);
     EXPECT_EQ(received.mid(2), QList<QVariant>{10}) << "with an appointment only the end is announced";
 }
@@ -214,7 +214,7 @@ TEST_F(VirtualKettleTest, SettingsAndReadsAnswerAtOnce)
     kettle->startPoll();
     EXPECT_EQ(statuses, 1);
     EXPECT_TRUE(kettle->isConnected());
-    ticker->advanceBy(30s);
+    clock.advanceBy(30s);
     EXPECT_EQ(statuses, 31);
     EXPECT_TRUE(kettle->isConnected());
     kettle->stopPoll();

@@ -6,16 +6,25 @@
 #include "Communication/Packet/ProtocolDescs.h"
 #include "Platform/Installed.h"
 
+#include <QLoggingCategory>
+
 #include <cstdint>
 #include <cstdlib>
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // Refused inputs are logged; a line per input would be most of the run.
+    QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
+    // Installed for the whole run, as start-up installs them.
+    static InstalledService<ProtocolDescs> protocols;
+    if (!protocols->createProtocolDescWithFile(QStringLiteral("ProtocolDescs")))
+        std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {
-    static InstalledService<ProtocolDescs> protocols;
-    static const bool loaded = protocols->createProtocolDescWithFile(QStringLiteral("ProtocolDescs")) != nullptr;
     static DrevMqttPacketHandler handler;
-    if (!loaded)
-        std::abort();
 
     const PortData unit{QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(size)),
                         QStringLiteral("/p/D3/201400000000/A1/fuzz")};

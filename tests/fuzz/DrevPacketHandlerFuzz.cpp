@@ -8,6 +8,8 @@
 #include "Communication/Packet/ProtocolDescs.h"
 #include "Platform/Installed.h"
 
+#include <QLoggingCategory>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -41,6 +43,13 @@ void checkRoundTrip(DrevPacket &packet)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // Refused frames are logged; a line per input would be most of the run.
+    QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {

@@ -24,7 +24,7 @@ protected:
     void TearDown() override;
 
     TestServices &services() { return *m_services; }
-    // What the services' kettles work in (ticker, application state); a
+    // What the services' kettles work in (scheduler, application state); a
     // suite puts in its own.
     virtual KettleLink::Environment kettleEnvironment() { return {}; }
 

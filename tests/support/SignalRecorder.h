@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/ScopedDisposable.h"
 #include "Platform/Signal.h"
 #include "support/EventLoop.h"
 
@@ -9,7 +10,8 @@
 #include <mutex>
 #include <optional>
 
-// Subscribes to a signal and records what arrives, and on which thread.
+// Subscribes to a signal and records what arrives, and on which thread; ends
+// the subscription when it goes away.
 template<class T>
 class SignalRecorder
 {
@@ -47,7 +49,7 @@ public:
         return waitUntil([this] { return ended(); }, timeoutMs);
     }
 
-    Disposable subscription() const { return m_subscription; }
+    Disposable subscription() const { return m_subscription.get(); }
 
 private:
     struct Log
@@ -72,5 +74,5 @@ private:
     }
 
     std::shared_ptr<Log> m_log;
-    Disposable m_subscription;
+    ScopedDisposable m_subscription;
 };

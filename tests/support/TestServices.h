@@ -14,7 +14,7 @@
 class TestServices
 {
 public:
-    // kettleEnvironment: the kettles' ticker and application state.
+    // kettleEnvironment: the kettles' scheduler and application state.
     explicit TestServices(KettleLink::Environment kettleEnvironment = {});
 
     AppServices &services() { return m_services; }
@@ -24,6 +24,7 @@ public:
     TipsManager &tips() { return m_services.tips(); }
     SaleManager &sale() { return m_services.sale(); }
     VersionManager &versions() { return m_services.versions(); }
+    WorkModeManager &modes() { return m_services.modes(); }
     NetworkManager &network() { return m_services.network(); }
     ChannelManager &channels() { return m_services.channels(); }
 

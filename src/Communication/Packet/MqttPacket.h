@@ -16,6 +16,10 @@ public:
     // parts are empty.
     QString getSyncKey() const override;
 
+protected:
+    // That key, with room reserved for as many more characters.
+    QString topicKey(qsizetype room) const;
+
 private:
     QString m_topic;
 };

@@ -93,3 +93,8 @@ QString Packet::getSyncKey() const
 {
     return QStringLiteral("default");
 }
+
+bool Packet::isReply() const
+{
+    return true;
+}

@@ -51,6 +51,9 @@ public:
 
     // The key under which a channel pairs a reply with its request.
     virtual QString getSyncKey() const;
+    // Whether the packet may answer a request waiting under its key. The base
+    // packet knows no direction: any packet read may.
+    virtual bool isReply() const;
 
     std::shared_ptr<const PacketDesc> packetDesc() const { return m_packetDesc; }
     void setPacketDesc(std::shared_ptr<const PacketDesc> packetDesc) { m_packetDesc = std::move(packetDesc); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Communication/Packet/DecodeFailureLog.h"
 #include "Communication/TransPort/PortData.h"
 
 #include <QByteArray>
@@ -47,6 +48,9 @@ public:
     QByteArray &frameBuffer() { return m_frameBuffer; }
     qint32 maxBufferLength() const { return m_maxBufferLength; }
 
+    // Where decoders report the units they could not read.
+    DecodeFailureLog &decodeFailureLog() { return m_decodeFailureLog; }
+
 private:
     QVariantMap m_properties;
     QByteArray m_frameBuffer;
@@ -54,4 +58,5 @@ private:
     bool m_isSyncSend = false;
     qint64 m_resendNum = 0;
     qint64 m_sendTimeout = 0;
+    DecodeFailureLog m_decodeFailureLog;
 };

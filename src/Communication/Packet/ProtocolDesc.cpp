@@ -75,13 +75,19 @@ ProtocolDesc::ProtocolDesc(const QVariantMap &tree)
       m_paramConverter(createParamConverter(m_paramConverterClass))
 {
     const QVariantList packetDescs = tree.value(QStringLiteral("packetDescs")).toList();
-    for (const QVariant &packetDesc : packetDescs)
-        m_packetDescs.append(packetDescFromTree(packetDesc.toMap()));
+    for (const QVariant &packetDesc : packetDescs) {
+        auto desc = packetDescFromTree(packetDesc.toMap());
+        // The first description of a code is the one found by it.
+        if (!desc->cmd().isNull() && !m_packetDescsByCmd.contains(desc->cmd()))
+            m_packetDescsByCmd.insert(desc->cmd(), desc);
+        m_packetDescs.append(std::move(desc));
+    }
 }
 
 std::shared_ptr<const PacketDesc> ProtocolDesc::packetDescForCmdCode(const QString &cmd) const
 {
-    return firstPacketDescWith(m_packetDescs, &PacketDesc::cmd, cmd);
+    // By index: every packet built and every packet read looks its code up.
+    return m_packetDescsByCmd.value(cmd);
 }
 
 std::shared_ptr<const PacketDesc> ProtocolDesc::packetForKey(const QString &key) const

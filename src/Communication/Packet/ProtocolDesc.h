@@ -2,6 +2,7 @@
 
 #include "Communication/Packet/PacketDesc.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -46,4 +47,5 @@ private:
     QString m_paramConverterClass;
     std::shared_ptr<const ParamConverterDelegate> m_paramConverter;
     QList<std::shared_ptr<const PacketDesc>> m_packetDescs;
+    QHash<QString, std::shared_ptr<const PacketDesc>> m_packetDescsByCmd;
 };

@@ -113,25 +113,29 @@ TEST_F(PacketTest, SyncKeys)
     EXPECT_EQ(Packet("55").getSyncKey(), "default");
 
     const QString appId = QStringLiteral("0f3c9e");
-    struct Case { const char *topic; QVariant cmd; QString key; };
+    // Only reply codes answer a waiting request; the others share its key.
+    struct Case { const char *topic; QVariant cmd; QString key; bool reply; };
     const Case cases[] = {
-        {"/q/D2/201400000000", 55, "D2+201400000000+55"},
-        {"/p/D2/201400000000/A1/0f3c9e", 155, "D2+201400000000+55"},
-        {"/p/D2/201400000000/A1/0f3c9e", 100, "D2+201400000000+100"},
-        {"/p/D2/201400000000/A1/0f3c9e", 101, "D2+201400000000+1"},
-        {"/p/D2/201400000000/A1/0f3c9e", 200, "D2+201400000000+100"},
-        {"/p/D2/201400000000/A1/0f3c9e", 201, "D2+201400000000+201"},
-        {"/n/A1/0f3c9e", 202, "A1+0f3c9e+202"},
-        {"/b/D2/201400000000", 204, "D2+201400000000+204"},
-        {"/q/D2/201400000000", QVariant(), "D2+201400000000+0"},
-        {"/q", 3, "++3"},
-        {"", 3, "++3"},
+        {"/q/D2/201400000000", 55, "D2+201400000000+55", false},
+        {"/p/D2/201400000000/A1/0f3c9e", 155, "D2+201400000000+55", true},
+        {"/p/D2/201400000000/A1/0f3c9e", 55, "D2+201400000000+55", false},
+        {"/p/D2/201400000000/A1/0f3c9e", 100, "D2+201400000000+100", false},
+        {"/p/D2/201400000000/A1/0f3c9e", 101, "D2+201400000000+1", true},
+        {"/p/D2/201400000000/A1/0f3c9e", 200, "D2+201400000000+100", true},
+        {"/p/D2/201400000000/A1/0f3c9e", 201, "D2+201400000000+201", false},
+        {"/n/A1/0f3c9e", 202, "A1+0f3c9e+202", false},
+        {"/b/D2/201400000000", 204, "D2+201400000000+204", false},
+        {"/q/D2/201400000000", QVariant(), "D2+201400000000+0", false},
+        {"/q/D2/", 3, "D2++3", false},
+        {"/q", 3, "++3", false},
+        {"", 3, "++3", false},
     };
     for (const Case &c : cases) {
         DrevMqttPacket packet("55");
         packet.setTopic(c.topic);
         packet.setParamValueForKey(c.cmd, "Cmd");
         EXPECT_EQ(packet.getSyncKey(), c.key) << c.topic << " " << c.cmd.toInt();
+        EXPECT_EQ(packet.isReply(), c.reply) << c.cmd.toInt();
 
         MqttPacket plain;
         plain.setTopic(c.topic);

@@ -5,7 +5,10 @@
 #include "Utils/CKKit/CKCategory/AutoConvertValue.h"
 #include "Utils/Serialize/DataConverter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -28,6 +31,61 @@ quint64 numericWidth(Kind kind)
         return 8;
     default:
         return 0;
+    }
+}
+
+// The values an integer kind holds: the lowest as a signed number, the
+// highest as an unsigned one. None for the other kinds.
+struct IntegerRange
+{
+    qint64 lowest;
+    quint64 highest;
+};
+
+std::optional<IntegerRange> integerRange(Kind kind)
+{
+    switch (kind) {
+    case Kind::Int:
+        return IntegerRange{std::numeric_limits<qint32>::min(), quint64(std::numeric_limits<qint32>::max())};
+    case Kind::UInt:
+        return IntegerRange{0, std::numeric_limits<quint32>::max()};
+    case Kind::Short:
+        return IntegerRange{std::numeric_limits<qint16>::min(), quint64(std::numeric_limits<qint16>::max())};
+    case Kind::UShort:
+        return IntegerRange{0, std::numeric_limits<quint16>::max()};
+    case Kind::Long:
+        return IntegerRange{std::numeric_limits<qint64>::min(), quint64(std::numeric_limits<qint64>::max())};
+    case Kind::ULong:
+        return IntegerRange{0, std::numeric_limits<quint64>::max()};
+    case Kind::Byte:
+        return IntegerRange{0, std::numeric_limits<quint8>::max()};
+    default:
+        return std::nullopt;
+    }
+}
+
+// Whether the element, truncated towards zero as the writers take it, is a
+// value of the kind. Floating-point kinds take every number.
+bool fitsKind(Kind kind, const QVariant &element)
+{
+    const auto range = integerRange(kind);
+    if (!range || !element.isValid())
+        return true;
+    switch (element.typeId()) {
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        return element.toULongLong() <= range->highest;
+    case QMetaType::Float:
+    case QMetaType::Double: {
+        // Compared as a double, as integerValue saturates: highest + 1 is a
+        // power of two and so exact (NaN reads as 0).
+        const double whole = std::trunc(doubleValue(element));
+        return std::isnan(whole) || (whole >= double(range->lowest) && whole < double(range->highest) + 1.0);
+    }
+    default: {
+        const qint64 number = integerValue(element);
+        return number >= range->lowest && (number < 0 || quint64(number) <= range->highest);
+    }
     }
 }
 
@@ -114,7 +172,7 @@ QVariantList ParamConverter::getParamValueArray(const Param &param)
     return safetyArrayWithObject(param.value());
 }
 
-void ParamConverter::appendParamValueToData(const Param &param, QByteArray &data) const
+bool ParamConverter::appendParamValueToData(const Param &param, QByteArray &data) const
 {
     const QVariant &value = param.value();
     switch (param.kind()) {
@@ -123,19 +181,21 @@ void ParamConverter::appendParamValueToData(const Param &param, QByteArray &data
         const QString text = value.isValid() ? value.toString() : QString();
         if (DataConverter::appendString(data, text))
             appendPadding(data, text.size(), param.length());
-        return;
+        return true;
     }
     case Kind::Byte:
         if (param.length() == 1) {
+            if (!fitsKind(Kind::Byte, value))
+                return false;
             DataConverter::appendScalar(data, static_cast<quint8>(integerValue(value)));
         } else {
             const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
             data.append(bytes);
             appendPadding(data, bytes.size(), param.length());
         }
-        return;
+        return true;
     case Kind::Unknown:
-        return;
+        return true;
     default:
         break;
     }
@@ -143,15 +203,21 @@ void ParamConverter::appendParamValueToData(const Param &param, QByteArray &data
     qsizetype count = 0;
     if (value.typeId() == QMetaType::QVariantList) {
         const QVariantList elements = getParamValueArray(param);
+        const auto fits = [&](const QVariant &element) { return fitsKind(param.kind(), element); };
+        if (!std::all_of(elements.begin(), elements.end(), fits))
+            return false;
         for (const QVariant &element : elements)
             appendElement(param.kind(), element, data);
         count = elements.size();
     } else if (value.isValid()) {
+        if (!fitsKind(param.kind(), value))
+            return false;
         appendElement(param.kind(), value, data);
         count = 1;
     }
     if (quint64(count) < param.length())
         data.append(qsizetype((param.length() - quint64(count)) * numericWidth(param.kind())), '\0');
+    return true;
 }
 
 quint64 ParamConverter::paramDataSize(const Param &param) const

@@ -14,7 +14,9 @@ class QVariant;
 // numeric types write every element of the value (a list, or the one value)
 // and zeros up to the length; "byte" of length 1 writes one byte, other
 // lengths write the byte data padded with 0x00; an unknown type writes
-// nothing. Numbers are converted to the parameter's type, integers truncated.
+// nothing. Numbers are converted to the parameter's type, integers truncated
+// towards zero; an integer that then lies outside the type's range (300 for
+// a byte, -1 for an unsigned type) is refused rather than cut.
 //
 // Decoding: "string" gives the text with its NULs (none when a byte is not
 // ASCII); numeric types give a number for length 1, otherwise a list; "byte"
@@ -23,7 +25,7 @@ class QVariant;
 class ParamConverter : public ParamConverterDelegate
 {
 public:
-    void appendParamValueToData(const Param &param, QByteArray &data) const override;
+    bool appendParamValueToData(const Param &param, QByteArray &data) const override;
     std::optional<quint64> dataToParamValueFromDataStartIndex(Param &param, QByteArrayView data,
                                                               quint64 startIndex) const override;
     quint64 paramDataSize(const Param &param) const override;

@@ -14,15 +14,17 @@ class ParamConverterDelegate
 public:
     virtual ~ParamConverterDelegate() = default;
 
-    // The parameter's bytes.
+    // The parameter's bytes; empty when its value cannot be written.
     QByteArray paramValueToData(const Param &param) const
     {
         QByteArray data;
         appendParamValueToData(param, data);
         return data;
     }
-    // Appends the parameter's bytes to a payload being built.
-    virtual void appendParamValueToData(const Param &param, QByteArray &data) const = 0;
+    // Appends the parameter's bytes to a payload being built. False, with
+    // nothing appended, when the value cannot be written as described (a
+    // number outside its type's range would be cut to another number).
+    virtual bool appendParamValueToData(const Param &param, QByteArray &data) const = 0;
     // Reads the parameter at the offset of the whole payload into its value
     // and returns the number of bytes it occupies; none, with the value left
     // as it was, when the payload holds fewer bytes than that from the offset.

@@ -17,4 +17,7 @@ public:
     // codes 101 to 200 count as their request code (155 as 55), so that a
     // request and its reply on the same kettle share the key.
     QString getSyncKey() const override;
+    // Reply codes are 101 to 200: a request, notification or unknown code
+    // shares a key with a waiting request but never answers it.
+    bool isReply() const override;
 };

@@ -5,10 +5,12 @@
 #include "Communication/Packet/ProtocolDescs.h"
 #include "Utils/CKKit/CKCategory/AutoConvertValue.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 #include <array>
 #include <limits>
+
+Q_LOGGING_CATEGORY(lcCloudPayload, "kettle.payload")
 
 namespace {
 
@@ -42,6 +44,17 @@ std::shared_ptr<const ParamConverterDelegate> defaultConverter()
     return protocol ? protocol->paramConverter() : nullptr;
 }
 
+// A number, or a list of numbers, as the log shows it.
+QString valueText(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QVariantList)
+        return value.toString();
+    QStringList elements;
+    for (const QVariant &element : value.toList())
+        elements.append(element.toString());
+    return u'(' + elements.join(QStringLiteral(", ")) + u')';
+}
+
 // The payload size the description lays out, saturating.
 quint64 describedSize(const PacketDesc *desc, const ParamConverterDelegate *converter)
 {
@@ -65,8 +78,8 @@ std::optional<PortData> DrevMqttPacketHandler::encode(Packet &packet)
     const QString cmd = desc ? desc->cmd() : QString();
     const quint64 expected = describedSize(desc.get(), converter.get());
     if (expected > quint64(maxBufferLength())) {
-        qWarning().nospace() << "Not sending command " << cmd << ": its description lays out " << expected
-                             << " bytes, more than " << maxBufferLength();
+        qCWarning(lcCloudPayload).nospace() << "Not sending command " << cmd << ": its description lays out "
+                                            << expected << " bytes, more than " << maxBufferLength();
         return std::nullopt;
     }
 
@@ -75,13 +88,17 @@ std::optional<PortData> DrevMqttPacketHandler::encode(Packet &packet)
     for (Param &param : packet.params()) {
         if (param.key() == cmdKey())
             param.setValue(int(integerValue(cmd)));
-        if (converter)
-            converter->appendParamValueToData(param, unit.data);
+        if (converter && !converter->appendParamValueToData(param, unit.data)) {
+            qCWarning(lcCloudPayload).noquote().nospace()
+                << "Not sending command " << cmd << ": the value " << valueText(param.value()) << " of "
+                << param.key() << " lies outside what its " << param.type() << " holds";
+            return std::nullopt;
+        }
     }
     if (quint64(unit.data.size()) != expected) {
-        qWarning().nospace() << "Not sending command " << cmd << ": its payload would be " << unit.data.size()
-                             << " bytes instead of " << expected
-                             << " (a value longer than its parameter, or a text that is not ASCII)";
+        qCWarning(lcCloudPayload).nospace()
+            << "Not sending command " << cmd << ": its payload would be " << unit.data.size() << " bytes instead of "
+            << expected << " (a value longer than its parameter, or a text that is not ASCII)";
         return std::nullopt;
     }
     if (const auto *mqttPacket = dynamic_cast<const MqttPacket *>(&packet))
@@ -102,8 +119,11 @@ void DrevMqttPacketHandler::decode(const PortData &data, const PacketCallback &c
         for (Param &param : packet->params()) {
             const auto size = converter->dataToParamValueFromDataStartIndex(param, data.data, offset);
             if (!size) {
-                qWarning().nospace() << "Dropping command " << cmd << " from " << packet->topic() << ": "
-                                     << data.data.size() << " bytes, shorter than its description";
+                decodeFailureLog().report(lcCloudPayload, packet->topic(),
+                                          QStringLiteral("Dropping command %1 from %2: %3 bytes, shorter than its "
+                                                         "description")
+                                              .arg(cmd, packet->topic())
+                                              .arg(data.data.size()));
                 return;
             }
             offset += *size;

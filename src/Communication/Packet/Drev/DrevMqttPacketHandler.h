@@ -8,9 +8,12 @@
 // padding or checksum. The unit's tag is the MQTT topic.
 //
 // A packet is sent only when its payload has exactly its description's size
-// (an over-long or non-ASCII value would shift every later field); a payload
-// shorter than its description, or an empty one, gives no packet. Bytes after
-// the described parameters are ignored.
+// (an over-long or non-ASCII value would shift every later field) and every
+// number lies in its parameter's range (one cut to fit would be another
+// number); each refusal logs why. A payload shorter than its description,
+// or an empty one, gives no packet; such drops are logged through the
+// decode failure log, per topic. Bytes after the described parameters are
+// ignored. Log category "kettle.payload".
 class DrevMqttPacketHandler : public PacketHandler
 {
 public:

@@ -6,6 +6,11 @@ DrevPacket::DrevPacket(const QString &cmdCode)
 {
 }
 
+bool DrevPacket::isReply() const
+{
+    return m_cmdCode.startsWith(u'R');
+}
+
 QString DrevPacket::getSyncKey() const
 {
     const auto isQR = [](QChar c) { return c == u'Q' || c == u'R'; };

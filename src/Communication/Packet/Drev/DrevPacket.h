@@ -30,6 +30,8 @@ public:
     // "Q" and "R" letters, and the parameter "GUID" ("(null)" without one),
     // so that a reply R<code> carrying the kettle's guid pairs with Q<code>.
     QString getSyncKey() const override;
+    // A reply's command text starts with "R" (R306 answers Q306).
+    bool isReply() const override;
 
 private:
     QString m_cmdCode;

@@ -75,7 +75,8 @@ void DrevPacketHandler::decode(const PortData &data, const PacketCallback &callb
 {
     QByteArray &buffer = frameBuffer();
     if (buffer.size() > maxBufferLength()) {
-        qCWarning(lcLanFrame) << "Dropping" << buffer.size() << "bytes without a complete frame";
+        decodeFailureLog().report(lcLanFrame, QString(),
+                                  QStringLiteral("Dropping %1 bytes without a complete frame").arg(buffer.size()));
         buffer.clear();
         m_pendingFrameStart = -1;
     }

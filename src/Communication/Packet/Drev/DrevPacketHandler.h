@@ -17,8 +17,9 @@ class DrevPacket;
 //
 // Reading: the stream is gathered in the frame buffer and cut at braces;
 // bytes outside frames are dropped. A buffer that has grown beyond
-// maxBufferLength without a complete frame is emptied at the next unit. A
-// frame whose head has no ":" has no command and is dropped.
+// maxBufferLength without a complete frame is emptied at the next unit
+// (logged through the decode failure log). A frame whose head has no ":" has
+// no command and is dropped.
 class DrevPacketHandler : public PacketHandler
 {
 public:

@@ -53,7 +53,7 @@ bool MqttPort::open()
     m_client = mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, this);
     if (!m_client) {
         qCWarning(lcMqtt) << "MQTT client could not be created";
-        return true;
+        return false;
     }
     mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V31);
     mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
@@ -87,7 +87,7 @@ void MqttPort::runLoop(mosquitto *client, const QByteArray &host, int port)
                                        : mosquitto_connect_async(client, host.constData(), port, KeepAliveSeconds);
             started = true;
             if (result != MOSQ_ERR_SUCCESS) {
-                toMainThread([this, client, result] { handleAttemptFailure(client, result); });
+                toMainThread([this, generation = m_generation, result] { handleAttemptFailure(generation, result); });
                 waitUnlessStopped(ReconnectDelay);
                 continue;
             }
@@ -174,11 +174,13 @@ void MqttPort::stopClient()
         m_loop.join();
     mosquitto_destroy(m_client);
     m_client = nullptr;
+    ++m_generation;
     m_stop = false;
     m_closing = false;
 }
 
-void MqttPort::toMainThread(std::function<void()> job) const
+template<class Job>
+void MqttPort::toMainThread(Job job) const
 {
     // The hand-over goes through the scheduler's own locks (visible to the
     // thread sanitizer); the weak token drops events that arrive after the
@@ -190,52 +192,53 @@ void MqttPort::toMainThread(std::function<void()> job) const
     });
 }
 
-void MqttPort::onConnect(mosquitto *client, void *self, int result)
+// The callbacks run on the loop thread of the client in place, whose
+// generation cannot change while it runs.
+void MqttPort::onConnect(mosquitto *, void *self, int result)
 {
     auto *port = static_cast<MqttPort *>(self);
-    port->toMainThread([port, client, result] { port->handleConnect(client, result); });
+    port->toMainThread([port, generation = port->m_generation, result] { port->handleConnect(generation, result); });
 }
 
-void MqttPort::onDisconnect(mosquitto *client, void *self, int)
+void MqttPort::onDisconnect(mosquitto *, void *self, int)
 {
     auto *port = static_cast<MqttPort *>(self);
-    port->toMainThread([port, client] { port->handleDisconnect(client); });
+    port->toMainThread([port, generation = port->m_generation] { port->handleDisconnect(generation); });
 }
 
-void MqttPort::onMessage(mosquitto *client, void *self, const mosquitto_message *message)
+void MqttPort::onMessage(mosquitto *, void *self, const mosquitto_message *message)
 {
     auto *port = static_cast<MqttPort *>(self);
     PortData data{QByteArray(static_cast<const char *>(message->payload), message->payloadlen),
                   QString::fromUtf8(message->topic)};
-    port->toMainThread([port, client, data = std::move(data)] {
-        if (client == port->m_client && port->delegate())
-            port->delegate()->onTransportDidReceivedData(port, data);
+    port->toMainThread([port, generation = port->m_generation, data = std::move(data)] {
+        port->handleMessage(generation, data);
     });
 }
 
-void MqttPort::onSubscribe(mosquitto *client, void *self, int mid, int, const int *)
+void MqttPort::onSubscribe(mosquitto *, void *self, int mid, int, const int *)
 {
     auto *port = static_cast<MqttPort *>(self);
-    port->toMainThread([port, client, mid] { port->handleAcknowledgement(client, mid); });
+    port->toMainThread([port, generation = port->m_generation, mid] { port->handleAcknowledgement(generation, mid); });
 }
 
-void MqttPort::onUnsubscribe(mosquitto *client, void *self, int mid)
+void MqttPort::onUnsubscribe(mosquitto *, void *self, int mid)
 {
     auto *port = static_cast<MqttPort *>(self);
-    port->toMainThread([port, client, mid] { port->handleAcknowledgement(client, mid); });
+    port->toMainThread([port, generation = port->m_generation, mid] { port->handleAcknowledgement(generation, mid); });
 }
 
-void MqttPort::handleAttemptFailure(mosquitto *client, int result)
+void MqttPort::handleAttemptFailure(quint64 generation, int result)
 {
-    if (client != m_client || m_failureLogged)
+    if (generation != m_generation || m_failureLogged)
         return;
     qCWarning(lcMqtt) << "MQTT connection attempt failed, retrying:" << mosquitto_strerror(result);
     m_failureLogged = true;
 }
 
-void MqttPort::handleConnect(mosquitto *client, int result)
+void MqttPort::handleConnect(quint64 generation, int result)
 {
-    if (client != m_client || !isOpen())
+    if (generation != m_generation || !isOpen())
         return;
     if (result != 0) {
         // Refused (bad credentials, unknown id...): the loop keeps trying;
@@ -256,9 +259,9 @@ void MqttPort::handleConnect(mosquitto *client, int result)
         delegate()->onTransportDidConnect(this);
 }
 
-void MqttPort::handleDisconnect(mosquitto *client)
+void MqttPort::handleDisconnect(quint64 generation)
 {
-    if (client != m_client)
+    if (generation != m_generation)
         return;
     const bool closing = !isOpen();
     if (closing)
@@ -275,9 +278,15 @@ void MqttPort::handleDisconnect(mosquitto *client)
         delegate()->onTransportDidDisconnected(this);
 }
 
-void MqttPort::handleAcknowledgement(mosquitto *client, int mid)
+void MqttPort::handleMessage(quint64 generation, const PortData &data)
 {
-    if (client != m_client)
+    if (generation == m_generation && delegate())
+        delegate()->onTransportDidReceivedData(this, data);
+}
+
+void MqttPort::handleAcknowledgement(quint64 generation, int mid)
+{
+    if (generation != m_generation)
         return;
     const QString line = m_pendingAcknowledgements.take(mid);
     if (!line.isEmpty())

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,6 +15,7 @@
 
 struct mosquitto;
 struct mosquitto_message;
+struct PortData;
 
 // The MQTT transport of the device channel: one libmosquitto client (MQTT 3.1,
 // clean session, keep-alive 30 s, QoS 0, no retain, TCP_NODELAY) that
@@ -37,6 +37,7 @@ public:
 
     // Starts connecting without waiting for the broker; the loop keeps trying
     // every second until the broker accepts. Starts a new, empty topic list.
+    // False when no client can be made (an id libmosquitto refuses).
     bool open() override;
     // Disconnects; the delegate hears of it once the client has let go.
     bool close() override;
@@ -71,18 +72,22 @@ private:
     static void onSubscribe(mosquitto *client, void *self, int mid, int, const int *);
     static void onUnsubscribe(mosquitto *client, void *self, int mid);
 
-    // Hands a loop-thread event to the main thread.
-    void toMainThread(std::function<void()> job) const;
+    // Hands a loop-thread event to the main thread (defined and used in the
+    // implementation file only).
+    template<class Job>
+    void toMainThread(Job job) const;
 
-    // On the main thread. Events of a client that is gone are ignored.
-    void handleConnect(mosquitto *client, int result);
-    void handleDisconnect(mosquitto *client);
-    void handleAcknowledgement(mosquitto *client, int mid);
+    // On the main thread. Events of a client that is gone (an older
+    // generation) are ignored.
+    void handleConnect(quint64 generation, int result);
+    void handleDisconnect(quint64 generation);
+    void handleAcknowledgement(quint64 generation, int mid);
+    void handleMessage(quint64 generation, const PortData &data);
 
     // The loop thread: connects, moves bytes, reconnects, until stopped.
     void runLoop(mosquitto *client, const QByteArray &host, int port);
     void waitUnlessStopped(std::chrono::milliseconds duration);
-    void handleAttemptFailure(mosquitto *client, int result);
+    void handleAttemptFailure(quint64 generation, int result);
     void sendSubscribe(const QString &topic);
     void stopClient();
 
@@ -93,6 +98,12 @@ private:
     QString m_password;
 
     mosquitto *m_client = nullptr;
+    // Names the client in place; it changes whenever a client is destroyed.
+    // libmosquitto often gives a new client the address of the one destroyed
+    // just before, so the address cannot tell a stale event from a new one.
+    // Written on the main thread only while no loop thread runs, and read by
+    // the loop thread it started (thread start and join order the accesses).
+    quint64 m_generation = 0;
     std::thread m_loop;
     // Stop at once (stopClient), or once the connection is gone (close).
     std::atomic<bool> m_stop{false};

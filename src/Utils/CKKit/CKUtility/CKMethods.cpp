@@ -1,24 +1,20 @@
 #include "Utils/CKKit/CKUtility/CKMethods.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
-#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 
-void CKAfter(std::function<void()> callback, float delaySeconds)
+void CKAfter(std::function<void()> callback, float delaySeconds, const Scheduler &scheduler)
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || !callback)
+    if (!callback)
         return;
     // The delay in whole nanoseconds, computed in single precision.
     const auto nanoseconds = std::chrono::nanoseconds(qint64(delaySeconds * 1e9f));
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(
         std::max(nanoseconds, std::chrono::nanoseconds(0)));
-    // The timer is started from the main thread, so it fires there.
-    QMetaObject::invokeMethod(app, [app, milliseconds, callback = std::move(callback)] {
-        QTimer::singleShot(milliseconds, Qt::PreciseTimer, app, callback);
-    });
+    // Fire and forget: nothing can cancel what CKAfter has scheduled.
+    (void)scheduler.scheduleAfter(milliseconds, std::move(callback));
 }
 
 quint32 CKMethods::randomIntBetweenNumberAndNumber(quint32 a, quint32 b)

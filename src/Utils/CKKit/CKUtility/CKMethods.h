@@ -1,12 +1,16 @@
 #pragma once
 
+#include "Platform/Scheduler.h"
+
 #include <QtGlobal>
 
 #include <functional>
 
-// Runs the callback once on the main thread after the delay in seconds,
-// whichever thread calls it.
-void CKAfter(std::function<void()> callback, float delaySeconds);
+// Runs the callback once on the main thread (or by the scheduler given) after
+// the delay in seconds, whichever thread calls it. The delay counts from the
+// call, however busy the main thread is meanwhile.
+void CKAfter(std::function<void()> callback, float delaySeconds,
+             const Scheduler &scheduler = Scheduler::mainThread());
 
 class CKMethods
 {

@@ -145,3 +145,37 @@ TEST(ParamConverter, ValueArrays)
     EXPECT_EQ(ParamConverter::getParamValueArray(param(INT_TYPE, 1, 4)), QVariantList{4});
     EXPECT_EQ(ParamConverter::getParamValueArray(param(INT_TYPE, 2, QVariantList{1, 2})), (QVariantList{1, 2}));
 }
+
+// A number that would be cut to fit its type is refused, and nothing is
+// written; the edges of each range still go out.
+TEST(ParamConverter, NumbersOutsideTheirTypeAreRefused)
+{
+    struct Case { const char *name; Param param; bool written; };
+    const Case cases[] = {
+        {"byte 256", param(BYTE_TYPE, 1, 256), false},
+        {"byte -1", param(BYTE_TYPE, 1, -1), false},
+        {"byte 255.9 truncates to 255", param(BYTE_TYPE, 1, 255.9), true},
+        {"byte 256.0", param(BYTE_TYPE, 1, 256.0), false},
+        {"byte from text 300", param(BYTE_TYPE, 1, QStringLiteral("300")), false},
+        {"ushort 65536", param(USHORT_TYPE, 1, 65536), false},
+        {"ushort -1", param(USHORT_TYPE, 1, -1), false},
+        {"short -32768", param(SHORT_TYPE, 1, -32768), true},
+        {"short 32768", param(SHORT_TYPE, 1, 32768), false},
+        {"int min", param(INT_TYPE, 1, qint64(-2147483648LL)), true},
+        {"int over", param(INT_TYPE, 1, qint64(2147483648LL)), false},
+        {"uint max", param(UINT_TYPE, 1, qint64(4294967295LL)), true},
+        {"uint over", param(UINT_TYPE, 1, qint64(4294967296LL)), false},
+        {"long from a too large unsigned", param(LONG_TYPE, 1, qulonglong(1) << 63), false},
+        {"long from 2^63 as a double", param(LONG_TYPE, 1, 9223372036854775808.0), false},
+        {"ulong -1", param(ULONG_TYPE, 1, -1), false},
+        {"ulong max", param(ULONG_TYPE, 1, ~qulonglong(0)), true},
+        {"list with one bad element", param(USHORT_TYPE, 2, QVariantList{1, 65536}), false},
+        {"float takes any number", param(FLOAT_TYPE, 1, 1e30), true},
+    };
+    const ParamConverter converter;
+    for (const Case &c : cases) {
+        QByteArray data("head");
+        EXPECT_EQ(converter.appendParamValueToData(c.param, data), c.written) << c.name;
+        EXPECT_EQ(data.size() > 4, c.written) << c.name;
+    }
+}

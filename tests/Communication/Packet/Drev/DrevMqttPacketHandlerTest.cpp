@@ -3,7 +3,11 @@
 #include "Communication/Packet/ProtocolDescs.h"
 #include "support/BundledProtocols.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <vector>
 
@@ -28,27 +32,6 @@ protected:
     }
 
     DrevMqttPacketHandler handler;
-};
-
-// Collects the warnings logged while it exists.
-class LogCapture
-{
-public:
-    LogCapture() { previous = qInstallMessageHandler(&LogCapture::handle); }
-    ~LogCapture() { qInstallMessageHandler(previous); lines().clear(); }
-    static QStringList &lines()
-    {
-        static QStringList collected;
-        return collected;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
-    {
-        if (type == QtWarningMsg)
-            lines().append(message);
-    }
-    QtMessageHandler previous;
 };
 
 QByteArray hex(const char *text)
@@ -205,27 +188,40 @@ TEST_F(DrevMqttPacketHandlerTest, SmallDescriptionFromTheCodecNotes)
     EXPECT_EQ(packets.front()->paramValueForKey("B"), QString::fromLatin1("ab\0\0", 4));
 }
 
-// A value that does not fit its parameter would move every later field: such
-// a packet is not sent at all.
+// A value that does not fit its parameter would move every later field, or
+// go out as another number: such a packet is not sent at all, and the log
+// says why.
 TEST_F(DrevMqttPacketHandlerTest, PacketsOfTheWrongSizeAreNotEncoded)
 {
-    struct Case { const char *what; const char *alias; QVariant value; };
+    struct Case { const char *what; const char *alias; QVariant value; const char *logged; };
     const Case cases[] = {
-        {"app id over 32 characters", "05502", QString(33, u'x')},
-        {"app id not ASCII", "05502", QStringLiteral("水壶")},
-        {"app type too long", "05501", QStringLiteral("A12")},
-        {"list for a scalar", "05504", QVariantList{1, 2}},
+        {"app id over 32 characters", "05502", QString(33, u'x'), "instead of 66"},
+        {"app id not ASCII", "05502", QStringLiteral("水壶"), "instead of 66"},
+        {"app type too long", "05501", QStringLiteral("A12"), "instead of 66"},
+        {"list for a scalar", "05504", QVariantList{1, 2}, "instead of 66"},
+        {"mode code over 32 bits", "05503", qint64(4294967296), "of ModeCode lies outside what its uint holds"},
+        {"negative mode code", "05503", -1, "of ModeCode lies outside what its uint holds"},
+        {"target temperature over a byte", "05516", 300, "of TargetTemp lies outside what its byte holds"},
+        {"negative soak temperature", "05505", -1, "of SoakTemp lies outside what its byte holds"},
+        {"negative time", "05504", -5, "of SoakTime lies outside what its ushort holds"},
+        {"list element over 16 bits", "05509", QVariantList{70000}, "of DechlTime lies outside"},
     };
     for (const Case &c : cases) {
         DrevMqttPacket packet("55");
         packet.setParamValueForAlias(QStringLiteral("A1"), "05501");
         packet.setParamValueForAlias(appId, "05502");
         packet.setParamValueForAlias(c.value, c.alias);
-        const LogCapture log;
+        const LogCapture log("kettle.payload");
         EXPECT_FALSE(handler.encode(packet)) << c.what;
-        ASSERT_EQ(LogCapture::lines().size(), 1) << c.what;
-        EXPECT_TRUE(LogCapture::lines().first().contains("instead of 66")) << LogCapture::lines().first().toStdString();
+        ASSERT_EQ(log.lines().size(), 1) << c.what;
+        EXPECT_TRUE(log.contains(c.logged)) << log.lines().first().toStdString();
     }
+    // The largest values of each field still go out.
+    DrevMqttPacket largest("55");
+    largest.setParamValueForAlias(qint64(4294967295), "05503");
+    largest.setParamValueForAlias(255, "05516");
+    largest.setParamValueForAlias(0, "05505");
+    EXPECT_TRUE(handler.encode(largest));
     // Missing texts are NULs of their length; the packet keeps its size.
     DrevMqttPacket stop("56");
     const auto unit = handler.encode(stop);
@@ -248,12 +244,64 @@ TEST_F(DrevMqttPacketHandlerTest, ShortOrEmptyPayloadsGiveNoPacket)
     const QByteArray status = wholePackets().at(12).payload;
     ASSERT_EQ(status.at(0), char(0x67));
     for (qsizetype size = 0; size < status.size(); ++size) {
-        const LogCapture log;
-        EXPECT_TRUE(decodeAll(status.left(size)).empty()) << size;
+        // A handler of its own each time, so that every drop is a source's first.
+        DrevMqttPacketHandler fresh;
+        const LogCapture log("kettle.payload");
+        bool passed = false;
+        fresh.decode(PortData{status.left(size), kettleTopic}, [&](const std::shared_ptr<Packet> &) { passed = true; });
+        EXPECT_FALSE(passed) << size;
         // One line for a short payload, none for an empty one.
-        EXPECT_EQ(LogCapture::lines().size(), size == 0 ? 0 : 1) << size;
+        EXPECT_EQ(log.lines().size(), size == 0 ? 0 : 1) << size;
     }
     EXPECT_EQ(decodeAll(status).size(), 1u);
+}
+
+// A burst of broken packets logs one line per topic and interval; the next
+// line, after the interval, counts what was left out, and so does the end of
+// the handler.
+TEST_F(DrevMqttPacketHandlerTest, DropsAreLoggedOncePerTopicAndInterval)
+{
+    auto now = std::chrono::steady_clock::time_point();
+    const auto interval = std::chrono::seconds(10);
+    const QString otherTopic = QStringLiteral("/b/D3/201400000001");
+    const QByteArray broken = hex("6762");
+    {
+        DrevMqttPacketHandler burst;
+        burst.decodeFailureLog().setClock([&] { return now; });
+        ASSERT_EQ(burst.decodeFailureLog().interval(), interval);
+        const LogCapture log("kettle.payload");
+        for (int i = 0; i < 2000; ++i) {
+            burst.decode(PortData{broken, kettleTopic}, {});
+            burst.decode(PortData{broken, otherTopic}, {});
+        }
+        ASSERT_EQ(log.lines().size(), 2);
+        EXPECT_TRUE(log.lines().at(0).contains("Dropping command 103 from " + kettleTopic)) << log.lines().at(0).toStdString();
+        EXPECT_TRUE(log.lines().at(1).contains(otherTopic));
+
+        now += interval - std::chrono::milliseconds(1);
+        burst.decode(PortData{broken, kettleTopic}, {});
+        EXPECT_EQ(log.lines().size(), 2);
+        now += std::chrono::milliseconds(1);
+        burst.decode(PortData{broken, kettleTopic}, {});
+        ASSERT_EQ(log.lines().size(), 3);
+        EXPECT_TRUE(log.lines().at(2).contains("and 2000 more from this source")) << log.lines().at(2).toStdString();
+
+        burst.decode(PortData{broken, kettleTopic}, {});
+        EXPECT_EQ(log.lines().size(), 3);
+    }
+}
+
+TEST_F(DrevMqttPacketHandlerTest, DropsLeftUntoldAreCountedWhenTheHandlerGoes)
+{
+    const LogCapture log("kettle.payload");
+    {
+        DrevMqttPacketHandler handler;
+        for (int i = 0; i < 5; ++i)
+            handler.decode(PortData{hex("6762"), kettleTopic}, {});
+        EXPECT_EQ(log.lines().size(), 1);
+    }
+    ASSERT_EQ(log.lines().size(), 2);
+    EXPECT_TRUE(log.lines().at(1).contains("4 more units from " + kettleTopic)) << log.lines().at(1).toStdString();
 }
 
 TEST_F(DrevMqttPacketHandlerTest, ExtraBytesAndUnknownCodes)

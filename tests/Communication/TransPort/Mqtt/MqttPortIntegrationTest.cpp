@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -210,4 +212,50 @@ TEST_F(MqttPortIntegrationTest, CloseReportsTheDisconnectionOnce)
     EXPECT_EQ(delegate.events, (std::vector<QString>{"connect", "disconnect"}));
     EXPECT_TRUE(log.contains("MQTT client is disconnected with id " + port.clientId()));
     EXPECT_FALSE(port.write(PortData{"x", QStringLiteral("/q/D1/1")}));
+}
+
+TEST_F(MqttPortIntegrationTest, OpenFailsWhenNoClientCanBeMade)
+{
+    LogCapture log("kettle.mqtt");
+    // libmosquitto refuses a client id holding a control character.
+    port.setClientId(QStringLiteral("port\u0001"));
+    EXPECT_FALSE(port.open());
+    EXPECT_TRUE(log.contains("could not be created"));
+    EXPECT_FALSE(port.write(PortData{"x", QStringLiteral("/q/D1/1")}));
+}
+
+// libmosquitto mostly gives a new client the address of the one destroyed
+// just before. What a replaced client handed over to the main thread before
+// it went must not pass as the new client's: no connection report before
+// the new client has connected, no disconnection of it.
+TEST_F(MqttPortIntegrationTest, AReopenIgnoresWhatTheReplacedClientsReported)
+{
+    using namespace std::chrono_literals;
+    const QString connack = "Sending CONNACK to " + port.clientId();
+    // The main thread's events are not run here, so each connection report
+    // waits unread when the port is opened again.
+    constexpr int Replaced = 5;
+    for (int i = 1; i <= Replaced; ++i) {
+        ASSERT_TRUE(port.open());
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (broker.log().count(connack) < i && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        ASSERT_EQ(broker.log().count(connack), i);
+        std::this_thread::sleep_for(50ms); // for the client to read it
+    }
+    EXPECT_FALSE(port.connected());
+    ASSERT_TRUE(port.open());
+    port.subscribeTopic("/b/D1/reopen");
+
+    // Something published to the topic arrives only after the new client's
+    // own connection report, which then has been handled.
+    auto kettle = listener({});
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        kettle->publish("/b/D1/reopen", "probe");
+        QTest::qWait(50);
+        return !delegate.received.empty();
+    }, 5000));
+    EXPECT_EQ(broker.log().count(connack), Replaced + 1);
+    EXPECT_EQ(delegate.events, std::vector<QString>{"connect"});
+    EXPECT_TRUE(port.connected());
 }

@@ -1,13 +1,16 @@
 #include "Utils/CKKit/CKUtility/CKMethods.h"
+#include "Platform/ManualScheduler.h"
+#include "support/EventLoop.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -34,13 +37,31 @@ TEST(CKMethodsTest, CKAfterRunsOnTheMainThreadFromAnyThread)
     EXPECT_TRUE(allOnMain);
 }
 
-TEST(CKMethodsTest, CKAfterWaitsForTheDelay)
+TEST(CKMethodsTest, CKAfterWaitsForTheDelayFromTheCall)
 {
-    bool ran = false;
-    CKAfter([&] { ran = true; }, 0.5f);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(ran); // 500 ms have not passed within one pass of the loop
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }));
+    ManualScheduler manual;
+    QList<qint64> ranAt;
+    CKAfter([&] { ranAt.append(manual.elapsed().count()); }, 0.5f, manual.scheduler());
+    CKAfter([&] { ranAt.append(manual.elapsed().count()); }, 0.0f, manual.scheduler());
+    CKAfter([&] { ranAt.append(manual.elapsed().count()); }, 0.0015f, manual.scheduler()); // whole milliseconds, up
+    manual.advanceBy(std::chrono::milliseconds(499));
+    EXPECT_EQ(ranAt, (QList<qint64>{0, 2}));
+    manual.advanceBy(std::chrono::milliseconds(1));
+    EXPECT_EQ(ranAt, (QList<qint64>{0, 2, 500}));
+}
+
+TEST(CKMethodsTest, CKAfterCountsWhileTheMainThreadIsBusy)
+{
+    // The main thread is blocked past the delay: the callback is due by then,
+    // and one pass of the event loop runs it.
+    std::atomic<bool> ran{false};
+    CKAfter([&] { ran = true; }, 0.02f);
+    std::promise<void> later;
+    (void)Scheduler::background().scheduleAfter(std::chrono::milliseconds(40), [&] { later.set_value(); });
+    later.get_future().wait();
+    EXPECT_FALSE(ran);
+    processPostedEvents();
+    EXPECT_TRUE(ran);
 }
 
 TEST(CKMethodsTest, RandomIntBetweenNumbers)
