@@ -1,27 +1,170 @@
 #include "AppDelegate.h"
 
-#include "Platform/Installed.h"
+#include "Platform/AppSettings.h"
+#include "Platform/CrashReporter.h"
+#include "Platform/KeyValueCache.h"
 #include "Platform/LinuxSocialClient.h"
+#include "Platform/Scheduler.h"
 #include "Service/AppServices.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/AppWindow.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/SceneRegistry.h"
 
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QSettings>
 #include <QStandardPaths>
-#include <QWidget>
 
-AppDelegate::AppDelegate() = default;
+Q_LOGGING_CATEGORY(lcStartUp, "kettle.startup")
+
+namespace {
+const QString kAppVersion = QStringLiteral("AppVersion");
+const QString kEverLaunch = QStringLiteral("EverLaunch");
+const QString kToken = QStringLiteral("token");
+} // namespace
+
+AppDelegate::AppDelegate(Scheduler timer) : m_timer(std::move(timer)) {}
+
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    // First, so that a fault anywhere later leaves a report.
+    CrashReporter::start(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     m_socialClient = std::make_unique<LinuxSocialClient>();
     m_socialClientInstalled = std::make_unique<Installation<SocialClient>>(*m_socialClient);
-    m_services = std::make_unique<AppServices>(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
-    m_services->start();
-    // The registry opens the device channel at once, before any login.
-    m_services->kettles().start();
+    m_ownServices = std::make_unique<AppServices>(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    m_ownServices->start();
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        UIDefaultStyle::setUIAppearance(*application);
+    applicationDidFinishLaunchingWithServices(*m_ownServices);
+}
 
-    // A phone-sized window: the screens are laid out for 320x568 points.
-    m_window = std::make_unique<QWidget>();
-    m_window->setWindowTitle(tr("Kettle"));
-    m_window->resize(320, 568);
-    m_window->show();
+void AppDelegate::applicationDidFinishLaunchingWithServices(AppServices &services)
+{
+    m_services = &services;
+    initSharePlat();
+    // This platform has no push notification service to register with.
+    // The registry opens the device channel at once, before any login; it
+    // connects in the background and never holds up the window.
+    services.kettles().start();
+
+    m_window = std::make_unique<AppWindow>();
+    m_window->setRootViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("LaunchViewController"), QStringLiteral("Main")));
+    m_launchDelay = m_timer.scheduleAfter(kLaunchDelay, [this] { setupRootVC(); });
+    m_window->makeKeyAndVisible();
+}
+
+void AppDelegate::setupRootVC()
+{
+    UIDefaultStyle::checkChineseFont();
+    if (isFirstLaunch()) {
+        setupRootVCWithGuide();
+        return;
+    }
+    UserManager &users = m_services->users();
+    if (!users.lastLoginUser()) {
+        setupRootVCWithLogin();
+        return;
+    }
+    KettleManager &kettles = m_services->kettles();
+    // The remembered credential from the secret store, never a password.
+    const Signal<QList<KettlePtr>> chain =
+        users.rac_loginWithLastLogin()
+            .flattenMap([&kettles](const std::shared_ptr<User> &) { return kettles.rac_readAllKettle(); })
+            .deliverOn(Scheduler::mainThread());
+    auto listed = std::make_shared<bool>(false);
+    m_rootChoice = chain.subscribe(
+        [this, listed](const QList<KettlePtr> &) {
+            *listed = true;
+            setupRootVCWithMain();
+        },
+        [this](const Error &error) {
+            qCInfo(lcStartUp) << "automatic login failed:" << error.domain << error.code;
+            setupRootVCWithLogin();
+        },
+        [this, listed] {
+            // The service refused the list: signed in, but nothing to show.
+            if (!*listed) {
+                qCInfo(lcStartUp) << "the kettle list was refused after the automatic login";
+                setupRootVCWithLogin();
+            }
+        });
+}
+
+bool AppDelegate::isFirstLaunch()
+{
+    KeyValueCache &cache = *m_services->cache().dataCache();
+    const QString version = QCoreApplication::applicationVersion();
+    const QVariant stored = cache.objectForKey(kAppVersion);
+    if (stored.isValid() && stored.toString() == version) {
+        if (cache.objectForKey(kEverLaunch).toBool())
+            return false;
+        cache.setObjectForKey(true, kEverLaunch);
+        return true;
+    }
+    cache.setObjectForKey(version, kAppVersion);
+    cache.setObjectForKey(true, kEverLaunch);
+    return true;
+}
+
+void AppDelegate::setupRootVCWithGuide()
+{
+    m_window->setRootViewController(new NavigationController(
+        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("GuideViewController"),
+                                                                              QStringLiteral("Guide"))));
+}
+
+void AppDelegate::setupRootVCWithLogin()
+{
+    m_window->setRootViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
+}
+
+void AppDelegate::setupRootVCWithMain()
+{
+    // Every call builds new screens.
+    m_window->setRootViewController(
+        SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+}
+
+void AppDelegate::initSharePlat()
+{
+    SocialClient &client = SocialClient::instance();
+    qCInfo(lcStartUp) << "sharing client" << client.sdkVersion();
+    using Platform = SocialClient::SharePlatform;
+    const QString qqAppId = AppSettings::value(QStringLiteral("QQ_APP_ID"));
+    client.registerApp(AppSettings::value(QStringLiteral("SHARE_APP_KEY")));
+    client.connectPlatform({Platform::SinaWeibo, AppSettings::value(QStringLiteral("SINA_WEIBO_APP_KEY")),
+                            AppSettings::value(QStringLiteral("SINA_WEIBO_APP_SECRET")),
+                            AppSettings::value(QStringLiteral("SINA_WEIBO_REDIRECT_URI")), false});
+    client.connectPlatform({Platform::TencentWeibo, qqAppId,
+                            AppSettings::value(QStringLiteral("TENCENT_WEIBO_APP_SECRET")),
+                            AppSettings::value(QStringLiteral("PRODUCT_WEB_SITE")), false});
+    // The QZone client may authorise in a web page.
+    client.connectPlatform(
+        {Platform::QZone, qqAppId, AppSettings::value(QStringLiteral("QZONE_APP_SECRET")), QString(), true});
+    client.connectPlatform({Platform::QQ, qqAppId, QString(), QString(), false});
+    client.connectPlatform(
+        {Platform::WeChat, AppSettings::value(QStringLiteral("WECHAT_APP_ID")), QString(), QString(), false});
+    client.connectPlatform({Platform::SMS, QString(), QString(), QString(), false});
+}
+
+QString AppDelegate::pushTokenText(const QByteArray &deviceToken)
+{
+    QString text;
+    for (qsizetype index = 0; index < deviceToken.size(); ++index) {
+        if (index > 0 && index % 4 == 0)
+            text += QLatin1Char(' ');
+        text += QString::fromLatin1(deviceToken.mid(index, 1).toHex());
+    }
+    return text;
+}
+
+void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken)
+{
+    QSettings().setValue(kToken, pushTokenText(deviceToken));
+    qCInfo(lcStartUp) << "Device Token registered," << deviceToken.size() << "bytes";
 }

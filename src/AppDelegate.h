@@ -1,30 +1,74 @@
 #pragma once
 
+#include "Platform/Scheduler.h"
+#include "Platform/ScopedDisposable.h"
 #include "Platform/Installed.h"
 #include "Platform/SocialClient.h"
+#include "UI/Foundation/ApplicationDelegate.h"
 
+#include <QByteArray>
 #include <QObject>
+#include <chrono>
 #include <memory>
 
 class AppServices;
+class AppWindow;
 class LinuxSocialClient;
-class QWidget;
 
-// Owns the application's start-up, its services and its one window.
-class AppDelegate : public QObject
+// Brings the application up and chooses what its one window shows: the
+// launch screen at once, then, 2 seconds later, the guide on the first launch
+// of a version, the login screen when nobody is remembered, or (after the
+// remembered user has signed in again and the kettle list has been read) the
+// main screen. Installed as the application's delegate, so that the screens
+// switch the root after a login or a logout.
+class AppDelegate : public QObject, public ApplicationDelegate
 {
     Q_OBJECT
 public:
-    AppDelegate();
+    static constexpr std::chrono::milliseconds kLaunchDelay{2000};
+
+    // timer: keeps the launch screen's time (tests move it on by hand).
+    explicit AppDelegate(Scheduler timer = Scheduler::mainThread());
     ~AppDelegate() override;
 
-    // Builds, installs and starts the services, then shows the window.
+    // The application's start-up: the crash reporter, the platform's social
+    // client, the services on the user's cache folder, then
+    // applicationDidFinishLaunchingWithServices.
     void applicationDidFinishLaunching();
+    // The rest of the start-up with services already built and started (a
+    // test's): registers the sharing platforms, opens the device channel,
+    // shows the window with the launch screen and schedules setupRootVC.
+    void applicationDidFinishLaunchingWithServices(AppServices &services);
+
+    // Chooses the first real screen.
+    void setupRootVC();
+    // First launch of this version; records the launch in the data cache.
+    bool isFirstLaunch();
+    void setupRootVCWithGuide();
+    void setupRootVCWithLogin() override;
+    void setupRootVCWithMain() override;
+    AppWindow *window() const override { return m_window.get(); }
+
+    // Registers the application with the sharing client and connects the
+    // platforms, with the keys and secrets of the settings.
+    void initSharePlat();
+
+    // Keeps the push token under "token" of the user defaults, in the text
+    // form the REST service binds. The token itself is never logged.
+    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken);
+    // The bytes as lowercase hexadecimal digits in groups of four bytes
+    // separated by one blank (32 bytes: 71 characters).
+    static QString pushTokenText(const QByteArray &deviceToken);
 
 private:
+    Scheduler m_timer;
     // Declared first: the window, made later, goes first.
     std::unique_ptr<LinuxSocialClient> m_socialClient;
     std::unique_ptr<Installation<SocialClient>> m_socialClientInstalled;
-    std::unique_ptr<AppServices> m_services;
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<AppServices> m_ownServices;
+    AppServices *m_services = nullptr;
+    Installation<ApplicationDelegate> m_installed{*this};
+    std::unique_ptr<AppWindow> m_window;
+    ScopedDisposable m_launchDelay;
+    ScopedDisposable m_rootChoice;
 };

@@ -11,7 +11,7 @@ packages=(
   libqrencode-dev libzxing-dev libplist-dev libicu-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-wqy-microhei xvfb sox lame
+  fonts-wqy-microhei xvfb tigervnc-standalone-server sox lame
   dbus-daemon dbus-bin gnome-keyring
 )
 

@@ -6,6 +6,10 @@
 # set, the application talks to that broker or service instead.
 #   KETTLE_LOCAL_BROKER_PORT  the local broker's port (default 18830)
 #   KETTLE_DEVCLOUD_PORT      the stand-in's port (default 18080)
+#   KETTLE_VNC_PORT           without a display: the VNC port (default 5900 + N)
+# Without a display (DISPLAY and WAYLAND_DISPLAY unset) the application runs
+# on a private X server, Xvnc, that listens on loopback only, and the script
+# prints the address to point a VNC viewer at.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -62,6 +66,28 @@ if [ -z "${KETTLE_REST_BASE_URL:-}" ]; then
   export KETTLE_REST_BASE_URL="http://127.0.0.1:$port/rest/"
 fi
 
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  # A free display number: no socket and no lock file.
+  n=20
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  vnc_port=${KETTLE_VNC_PORT:-$((5900 + n))}
+  # -localhost: 127.0.0.1 and ::1 only; nobody on the network can reach it.
+  Xvnc ":$n" -localhost -SecurityTypes None -geometry 640x1136 -depth 24 -rfbport "$vnc_port" \
+    >"$work/xvnc.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "${pids[-1]}" 2>/dev/null || { cat "$work/xvnc.log" >&2; exit 1; }
+    sleep 0.05
+  done
+  export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
+  # 320 x 568 points fill the 640 x 1136 screen.
+  export QT_SCALE_FACTOR=${QT_SCALE_FACTOR:-2}
+  echo "No display here: the application is served over VNC on 127.0.0.1:$vnc_port only."
+  echo "Connect with a VNC viewer to 127.0.0.1:$vnc_port (from another machine: ssh -L $vnc_port:127.0.0.1:$vnc_port first)."
+fi
+
+echo "Demo account: 13800138000 or demo@example.com, password kettle2024."
 "$bin/src/kettle" "$@" &
 pids+=($!)
 wait "${pids[-1]}"

@@ -17,3 +17,19 @@ void LinuxSocialClient::getUserInfo(Platform platform, UserInfoHandler handler)
 void LinuxSocialClient::cancelAuthorization(Platform)
 {
 }
+
+QString LinuxSocialClient::sdkVersion() const
+{
+    return QStringLiteral("linux-clipboard-1");
+}
+
+void LinuxSocialClient::registerApp(const QString &)
+{
+    qCInfo(lcSocial) << "sharing: the application is registered";
+}
+
+void LinuxSocialClient::connectPlatform(const Registration &registration)
+{
+    static const char *const names[] = {"Sina Weibo", "Tencent Weibo", "QZone", "QQ", "WeChat", "SMS"};
+    qCInfo(lcSocial) << "sharing: connected" << names[int(registration.platform)];
+}

@@ -10,4 +10,10 @@ class LinuxSocialClient : public SocialClient
 public:
     void getUserInfo(Platform platform, UserInfoHandler handler) override;
     void cancelAuthorization(Platform platform) override;
+
+    // Nothing to reach: the log tells which platforms the application
+    // would share to (never their keys).
+    QString sdkVersion() const override;
+    void registerApp(const QString &appKey) override;
+    void connectPlatform(const Registration &registration) override;
 };

@@ -25,6 +25,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcSecrets, "kettle.secrets")
 
@@ -70,33 +71,44 @@ public:
 
     bool isCurrent() const { return QThread::currentThread() == thread(); }
 
+    // From any thread. The operation is handed over under a standard lock
+    // (visible to ThreadSanitizer); the posted event only wakes the thread.
     void enqueue(Operation operation)
     {
-        QMetaObject::invokeMethod(
-            this,
-            [this, operation = std::move(operation)] {
-                m_operations.push_back(operation);
-                if (!m_busy)
-                    startNext();
-            },
-            Qt::QueuedConnection);
+        {
+            std::lock_guard lock(m_mutex);
+            m_operations.push_back(std::move(operation));
+        }
+        QMetaObject::invokeMethod(this, [this] { startNextUnlessBusy(); }, Qt::QueuedConnection);
     }
 
 private:
+    void startNextUnlessBusy()
+    {
+        if (!m_busy)
+            startNext();
+    }
+
+    // On the secret thread only, like m_busy.
     void startNext()
     {
-        if (m_operations.empty()) {
-            m_busy = false;
-            return;
+        Operation next;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_operations.empty()) {
+                m_busy = false;
+                return;
+            }
+            next = std::move(m_operations.front());
+            m_operations.pop_front();
         }
         m_busy = true;
-        const Operation next = std::move(m_operations.front());
-        m_operations.pop_front();
         // From the event loop again, so that operations that finish at once
         // do not nest.
         next([this] { QMetaObject::invokeMethod(this, [this] { startNext(); }, Qt::QueuedConnection); });
     }
 
+    std::mutex m_mutex;
     std::deque<Operation> m_operations;
     bool m_busy = false;
 };

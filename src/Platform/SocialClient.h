@@ -32,6 +32,25 @@ public:
     virtual void getUserInfo(Platform platform, UserInfoHandler handler) = 0;
     virtual void cancelAuthorization(Platform platform) = 0;
 
+    // Sharing: the platforms the application is registered with at start-up.
+    enum class SharePlatform { SinaWeibo, TencentWeibo, QZone, QQ, WeChat, SMS };
+    // One platform's connector. Keys and secrets are settings; never log them.
+    struct Registration
+    {
+        SharePlatform platform = SharePlatform::SMS;
+        QString appKey;
+        QString appSecret;
+        QString redirectUri;
+        // The platform may authorise in a web page when its client is missing.
+        bool webAuthorization = false;
+    };
+
+    // The sharing client's own version, for the log.
+    virtual QString sdkVersion() const = 0;
+    // Registers the application with the sharing service under appKey.
+    virtual void registerApp(const QString &appKey) = 0;
+    virtual void connectPlatform(const Registration &registration) = 0;
+
     // getUserInfo as a signal: on each subscription asks the installed
     // client; success sends the user and completes, failure or cancel fails
     // with failure.

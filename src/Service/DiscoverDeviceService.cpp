@@ -173,15 +173,15 @@ std::optional<Error> DiscoverDeviceService::startDiscover()
     }
     m_state = State::Running;
     m_announcedGuid.reset();
-    m_startTime = m_environment.ticker->now();
-    m_checks = m_environment.ticker->scheduleRecurring(checkInterval, [this] { waitForDiscoverFinished(); });
+    m_startTime = m_environment.scheduler.now();
+    m_checks = m_environment.scheduler.scheduleRecurring(checkInterval, [this] { waitForDiscoverFinished(); });
     return std::nullopt;
 }
 
 std::optional<Error> DiscoverDeviceService::startDiscoverByEasyLink()
 {
     m_easyLink = std::make_unique<EASYLINK>(m_environment.udpSockets, m_environment.gatewayAddress,
-                                            m_environment.ticker);
+                                            m_environment.scheduler);
     // The length was checked with the settings.
     m_easyLink->prepareEasyLinkV2PasswordInfo(m_wifiSsid, m_wifiPassword, infoText());
     if (!m_easyLink->transmitSettings())
@@ -222,7 +222,7 @@ void DiscoverDeviceService::receivePackage(const QString &guid)
 
 void DiscoverDeviceService::waitForDiscoverFinished()
 {
-    const auto elapsed = m_environment.ticker->now() - m_startTime;
+    const auto elapsed = m_environment.scheduler.now() - m_startTime;
     if (m_announcedGuid || elapsed > std::chrono::duration<double>(m_discoverTimeout))
         stopDiscover();
 }

@@ -3,8 +3,8 @@
 #include "Communication/EasyLink/EASYLINK.h"
 #include "Platform/Disposable.h"
 #include "Platform/Error.h"
+#include "Platform/Scheduler.h"
 #include "Platform/Signal.h"
-#include "Platform/Ticker.h"
 #include "Service/DiscoverDeviceDelegate.h"
 
 #include <QString>
@@ -48,13 +48,13 @@ public:
     static const QString errorDomain;
 
     // What a run reaches outside itself: EasyLink's sockets and the default
-    // gateway, the access point's port, and the ticker of its timers.
+    // gateway, the access point's port, and the scheduler of its timers.
     struct Environment
     {
         EASYLINK::SocketFactory udpSockets = EASYLINK::udpSockets();
         EASYLINK::GatewaySource gatewayAddress = EASYLINK::routeTableGateway();
         quint16 accessPointPort = 10000;
-        std::shared_ptr<Ticker> ticker = Ticker::mainThread();
+        Scheduler scheduler = Scheduler::mainThread();
     };
 
     // announcements: the guids of kettles announcing themselves to this
@@ -134,7 +134,7 @@ private:
     std::unique_ptr<EASYLINK> m_easyLink;
     bool m_apChannelOpened = false;
     std::optional<QString> m_announcedGuid;
-    Ticker::Clock::time_point m_startTime;
+    Scheduler::Clock::time_point m_startTime;
     Disposable m_checks;
     Disposable m_listening;
     enum class State { Created, Running, Ended } m_state = State::Created;

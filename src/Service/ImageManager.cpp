@@ -16,13 +16,22 @@ Signal<QImage> ImageManager::rac_imageForUrl(const QString &url)
 {
     if (url.isEmpty())
         return Signal<QImage>::value(QImage()).deliverOn(Scheduler::mainThread());
-    const Signal<QImage> lookup = Signal<QImage>([url](const Subscriber<QImage> &subscriber) {
-                                      subscriber.sendNext(KeyValueCacheEntries::imageForKey(
-                                          *CacheManager::sharedManager().dataCache(), url));
-                                      subscriber.sendCompleted();
-                                  })
-                                      .subscribeOn(Scheduler::background(Scheduler::Priority::High))
-                                      .replay();
+    // The cache is taken now, and looked up on its own queue, whose work it
+    // finishes before it goes: a lookup still waiting when the services are
+    // taken down (the application quits at once) neither reaches for a
+    // cache nobody installs any more nor reads one that is gone.
+    KeyValueCache *cache = CacheManager::sharedManager().dataCache();
+    const Signal<QImage> lookup =
+        Signal<QImage>([cache, url](const Subscriber<QImage> &subscriber) {
+            KeyValueCacheEntries::imageForKeyBlock(
+                *cache, url, [subscriber](KeyValueCache *, const QString &, const QVariant &object) {
+                    // The memory level hands data written as data back as data.
+                    subscriber.sendNext(object.metaType() == QMetaType::fromType<QImage>()
+                                            ? object.value<QImage>()
+                                            : QImage::fromData(object.toByteArray()));
+                    subscriber.sendCompleted();
+                });
+        }).replay();
     return lookup
         .flattenMap([url](const QImage &cached) {
             if (!cached.isNull())

@@ -15,8 +15,8 @@ public:
     enum ErrorCode : qint64 { NotAnImage = 1 };
 
     // One picture, or a null image, then completion; never an error. The
-    // cache lookup starts at the call, on a high-priority background thread,
-    // and its result is shared by every subscriber; each subscriber that it
+    // cache lookup starts at the call, on the data cache's own queue (the
+    // cache finishes it before it goes), and its result is shared by every subscriber; each subscriber that it
     // leaves without a picture downloads one. Delivered on the main thread.
     static Signal<QImage> rac_imageForUrl(const QString &url);
 

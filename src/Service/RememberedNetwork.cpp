@@ -18,17 +18,19 @@ RememberedNetwork::RememberedNetwork(KeyValueCache &dataCache, SecretStore &secr
 void RememberedNetwork::rememberSsidPassword(const QString &ssid, const QString &password)
 {
     m_dataCache.setObjectForKey(ssid, SsidKey);
+    // Queued ahead of any later read; the store finishes it whoever listens.
     if (password.isEmpty())
-        m_secrets.remove(PasswordKey);
+        (void)m_secrets.rac_remove(PasswordKey).subscribe();
     else
-        m_secrets.write(PasswordKey, password.toUtf8());
+        (void)m_secrets.rac_write(PasswordKey, password.toUtf8()).subscribe();
 }
 
-std::optional<QString> RememberedNetwork::passwordForSsid(const QString &ssid) const
+Signal<std::optional<QString>> RememberedNetwork::rac_passwordForSsid(const QString &ssid) const
 {
     const QVariant remembered = m_dataCache.objectForKey(SsidKey);
     if (!remembered.isValid() || remembered.toString() != ssid)
-        return std::nullopt;
-    const std::optional<QByteArray> password = m_secrets.read(PasswordKey);
-    return password ? std::optional<QString>(QString::fromUtf8(*password)) : std::nullopt;
+        return Signal<std::optional<QString>>::value(std::nullopt);
+    return m_secrets.rac_read(PasswordKey).map([](const std::optional<QByteArray> &password) {
+        return password ? std::optional<QString>(QString::fromUtf8(*password)) : std::nullopt;
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Signal.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,7 +13,9 @@ class SecretStore;
 // network finds its password filled in. The name is kept in the data cache
 // ("wifiSsid"); the password is a secret like the login's and is kept in the
 // secret store ("wifiPwd"), never in the data cache, whose files are clear.
-// Main thread only (the secret store waits for the keyring).
+// Secrets are read and written through the secret store's queue, so nothing
+// here waits for the keyring: a password written is read back by any later
+// read.
 class RememberedNetwork
 {
 public:
@@ -19,8 +23,9 @@ public:
 
     // Remembers the network as typed; an empty password leaves none behind.
     void rememberSsidPassword(const QString &ssid, const QString &password);
-    // The password remembered for ssid, when ssid is the remembered network.
-    std::optional<QString> passwordForSsid(const QString &ssid) const;
+    // The password remembered for ssid, when ssid is the remembered network
+    // (the name is looked up when called); delivered on the main thread.
+    Signal<std::optional<QString>> rac_passwordForSsid(const QString &ssid) const;
 
 private:
     KeyValueCache &m_dataCache;

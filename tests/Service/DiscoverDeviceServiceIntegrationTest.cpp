@@ -5,13 +5,13 @@
 #include "Communication/Packet/Drev/DrevMqttPacket.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
 #include "Communication/TransPort/Mqtt/MqttPort.h"
+#include "Platform/ManualScheduler.h"
 #include "Service/DiscoverDeviceService.h"
 #include "Utils/Message/Message.h"
 #include "devcloud/SimulatedKettle.h"
 
 #include "support/BundledProtocols.h"
 #include "support/EventLoop.h"
-#include "support/ManualTicker.h"
 #include "support/MosquittoBroker.h"
 #include "support/MqttTestClient.h"
 #include "support/RecordingUdpSocket.h"
@@ -98,11 +98,11 @@ protected:
 
 TEST_F(DiscoverDeviceServiceIntegrationTest, TheConfiguredKettlesAnnouncementThroughTheBrokerEndsTheRun)
 {
-    const auto ticker = std::make_shared<ManualTicker>();
+    ManualScheduler manual;
     RecordingUdpSockets sockets;
     DiscoverDeviceService::Environment environment;
     environment.udpSockets = sockets.factory();
-    environment.ticker = ticker;
+    environment.scheduler = manual.scheduler();
     ChannelManager channels;
     DiscoverDeviceService service(DiscoverDeviceService::deviceConfigNotifies(QStringLiteral("DeviceChannel"),
                                                                               notifyTopic()),
@@ -117,7 +117,7 @@ TEST_F(DiscoverDeviceServiceIntegrationTest, TheConfiguredKettlesAnnouncementThr
     const auto delegate = std::make_shared<RecordingDelegate>();
     service.setDelegate(delegate);
     ASSERT_EQ(service.startDiscover(), std::nullopt);
-    ticker->advanceBy(1s);
+    manual.advanceBy(1s);
     ASSERT_EQ(sockets.made.size(), 1u);
     EXPECT_EQ(sockets.made.front()->sent.size(), 100);
 
@@ -133,14 +133,14 @@ TEST_F(DiscoverDeviceServiceIntegrationTest, TheConfiguredKettlesAnnouncementThr
         return posted.contains({QStringLiteral("/n/A1/") + otherAppId, 202}) && posted.contains({notifyTopic(), 202})
                && posted.contains({notifyTopic(), 204});
     }));
-    ticker->advanceBy(1s);
+    manual.advanceBy(1s);
     EXPECT_EQ(service.announcedGuid(), std::nullopt);
     EXPECT_TRUE(delegate->told.empty());
 
     configured.announce(appId);
     ASSERT_TRUE(waitUntil([&] { return service.announcedGuid().has_value(); }));
     EXPECT_TRUE(delegate->told.empty()) << "the run ends at its next check";
-    ticker->advanceBy(1s);
+    manual.advanceBy(1s);
     ASSERT_EQ(delegate->told.size(), 1u);
     EXPECT_EQ(delegate->told.front(), configured.guid());
     EXPECT_FALSE(service.easyLink()->isTransmitting());

@@ -1,9 +1,10 @@
-// The Wi-Fi setup run with time in the test's hands (ManualTicker), EasyLink
+// The Wi-Fi setup run with time in the test's hands (ManualScheduler), EasyLink
 // through recording sockets, and the access-point frame to a loopback server.
 #include "Communication/Channel.h"
 #include "Communication/ChannelManager.h"
 #include "Communication/EasyLink/EASYLINK.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
+#include "Platform/ManualScheduler.h"
 #include "Platform/Subject.h"
 #include "Service/DiscoverDeviceService.h"
 #include "Utils/Message/Message.h"
@@ -11,7 +12,6 @@
 #include "support/BundledProtocols.h"
 #include "support/EventLoop.h"
 #include "support/InProcessTransport.h"
-#include "support/ManualTicker.h"
 #include "support/RecordingUdpSocket.h"
 #include "support/SignalRecorder.h"
 
@@ -47,7 +47,7 @@ protected:
         environment.udpSockets = sockets.factory();
         environment.gatewayAddress = [this] { return gateway; };
         environment.accessPointPort = accessPointPort;
-        environment.ticker = ticker;
+        environment.scheduler = manual.scheduler();
         auto service = std::make_shared<DiscoverDeviceService>(announcements.signal(), channels, environment);
         service->setDiscoverType(type);
         service->setWifiSsid(QStringLiteral("home"));
@@ -68,7 +68,7 @@ protected:
         return sent;
     }
 
-    std::shared_ptr<ManualTicker> ticker = std::make_shared<ManualTicker>();
+    ManualScheduler manual;
     RecordingUdpSockets sockets;
     std::optional<QString> gateway = QStringLiteral("127.0.0.1");
     quint16 accessPointPort = 10000;
@@ -86,24 +86,24 @@ TEST_F(DiscoverDeviceServiceTest, EasyLinkRunEndsAtTheFirstCheckAfterTheAnnounce
     EXPECT_EQ(service->easyLink()->array(), EASYLINK::easyLinkV2Datagrams("home", "12345678", "A1app-117"));
     ASSERT_EQ(sockets.made.size(), 1u);
 
-    ticker->advanceBy(500ms);
+    manual.advanceBy(500ms);
     EXPECT_EQ(datagramsSent(), 50);
     announcements.sendNext(otherGuid);
     announcements.sendNext(guid);
     EXPECT_TRUE(delegate->told.empty()) << "told at the check, not at the announcement";
-    ticker->advanceBy(499ms);
+    manual.advanceBy(499ms);
     EXPECT_TRUE(delegate->told.empty());
-    ticker->advanceBy(1ms);
+    manual.advanceBy(1ms);
     ASSERT_EQ(delegate->told.size(), 1u);
     EXPECT_EQ(delegate->told.front(), guid) << "the latest announcement counts";
 
     // Sending and waiting ended with the run.
     EXPECT_FALSE(service->easyLink()->isTransmitting());
     EXPECT_EQ(sockets.made.front()->closes, 1);
-    EXPECT_EQ(ticker->activeJobs(), 0);
+    EXPECT_EQ(manual.pendingCount(), 0u);
     const qsizetype sent = datagramsSent();
     announcements.sendNext(otherGuid);
-    ticker->advanceBy(5s);
+    manual.advanceBy(5s);
     EXPECT_EQ(datagramsSent(), sent);
     EXPECT_EQ(delegate->told.size(), 1u);
 }
@@ -112,15 +112,15 @@ TEST_F(DiscoverDeviceServiceTest, WithoutAnnouncementTheRunEndsAtTheFirstCheckAf
 {
     const auto service = makeService(DiscoverDeviceService::EasyLink);
     ASSERT_EQ(service->startDiscover(), std::nullopt);
-    ticker->advanceBy(30s);
+    manual.advanceBy(30s);
     EXPECT_TRUE(delegate->told.empty()) << "30 seconds are not more than the limit";
     EXPECT_TRUE(service->easyLink()->isTransmitting());
     EXPECT_EQ(datagramsSent(), 3000);
-    ticker->advanceBy(1s);
+    manual.advanceBy(1s);
     ASSERT_EQ(delegate->told.size(), 1u);
     EXPECT_EQ(delegate->told.front(), std::nullopt);
     EXPECT_FALSE(service->easyLink()->isTransmitting());
-    EXPECT_EQ(ticker->activeJobs(), 0);
+    EXPECT_EQ(manual.pendingCount(), 0u);
 }
 
 TEST_F(DiscoverDeviceServiceTest, AChineseNetworkNameGoesByEasyLink)
@@ -128,7 +128,7 @@ TEST_F(DiscoverDeviceServiceTest, AChineseNetworkNameGoesByEasyLink)
     const auto service = makeService(DiscoverDeviceService::EasyLink);
     service->setWifiSsid(QStringLiteral("我的家"));
     ASSERT_EQ(service->startDiscover(), std::nullopt);
-    ticker->advanceBy(60ms);
+    manual.advanceBy(60ms);
     ASSERT_EQ(datagramsSent(), 6);
     EXPECT_EQ(sockets.made.front()->sent[5].host, "239.126.9.8") << "nine bytes of name, eight of password";
 }
@@ -181,8 +181,8 @@ TEST_F(DiscoverDeviceServiceTest, SettingsThatCannotBeSentAreRefusedBeforeAnythi
         EXPECT_FALSE(refused->description.isEmpty());
         EXPECT_TRUE(sockets.made.empty());
         EXPECT_FALSE(channels.getChannelById(QStringLiteral("AP")));
-        EXPECT_EQ(ticker->activeJobs(), 0);
-        ticker->advanceBy(31s);
+        EXPECT_EQ(manual.pendingCount(), 0u);
+        manual.advanceBy(31s);
         EXPECT_TRUE(delegate->told.empty());
     }
 }
@@ -194,7 +194,7 @@ TEST_F(DiscoverDeviceServiceTest, ASocketThatCannotOpenFailsTheRun)
     const std::optional<Error> refused = service->startDiscover();
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->code, DiscoverDeviceService::SendFailed);
-    EXPECT_EQ(ticker->activeJobs(), 0);
+    EXPECT_EQ(manual.pendingCount(), 0u);
     announcements.sendNext(guid);
     EXPECT_EQ(service->announcedGuid(), std::nullopt) << "a refused run does not listen";
 }
@@ -217,7 +217,7 @@ TEST_F(DiscoverDeviceServiceTest, AccessPointRunSendsTheFrameToTheGateway)
     ASSERT_TRUE(waitUntil([&] { return frame == "{CMD:Q306,WS:home,WP:12345678,AT:A1,AID:app-1,UID:17}"; }));
     EXPECT_TRUE(channels.channelIsConnected(QStringLiteral("AP")));
 
-    ticker->advanceBy(31s);
+    manual.advanceBy(31s);
     ASSERT_EQ(delegate->told.size(), 1u);
     EXPECT_EQ(delegate->told.front(), std::nullopt);
     EXPECT_FALSE(channels.getChannelById(QStringLiteral("AP"))) << "the run closed its channel";
@@ -236,7 +236,7 @@ TEST_F(DiscoverDeviceServiceTest, TheRunAsASignal)
         ASSERT_TRUE(made);
         EXPECT_FALSE(run.ended());
         announcements.sendNext(guid);
-        ticker->advanceBy(1s);
+        manual.advanceBy(1s);
         EXPECT_EQ(run.values(), (QList<std::optional<QString>>{guid}));
         EXPECT_TRUE(run.completed());
         EXPECT_TRUE(run.allOnMainThread());
@@ -245,10 +245,10 @@ TEST_F(DiscoverDeviceServiceTest, TheRunAsASignal)
         // Disposing of the subscription ends the run: sending stops.
         SignalRecorder<std::optional<QString>> run(DiscoverDeviceService::rac_discover(make));
         ASSERT_EQ(sockets.made.size(), 2u);
-        ticker->advanceBy(100ms);
+        manual.advanceBy(100ms);
         run.subscription().dispose();
         EXPECT_FALSE(made->easyLink()->isTransmitting());
-        EXPECT_EQ(ticker->activeJobs(), 0);
+        EXPECT_EQ(manual.pendingCount(), 0u);
         EXPECT_TRUE(run.values().isEmpty());
     }
     {

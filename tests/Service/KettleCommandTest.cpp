@@ -2,12 +2,14 @@
 // it, over a channel on an in-process transport. Replies are written by hand
 // from the protocol's byte layout (devcloud::KettleWire), not by the codec.
 #include "Communication/Channel.h"
+#include "Communication/ChannelManager.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
 #include "Platform/ManualScheduler.h"
 #include "Service/Kettle.h"
 #include "Service/KettleLink.h"
 #include "devcloud/KettleWire.h"
 #include "support/BundledProtocols.h"
+#include "support/EventLoop.h"
 #include "support/InProcessTransport.h"
 #include "support/SignalRecorder.h"
 
@@ -133,6 +135,70 @@ TEST_F(KettleCommandTest, AKettleWithoutRegistryOrGoneEndsItsCommands)
     orphan->setGuid(guid);
     link.reset();
     EXPECT_EQ(errorOf(SignalRecorder<Unit>(orphan->rac_readDeviceInfo())).value_or(Error{}).code, Kettle::NotSent);
+}
+
+// However the channel goes while a command waits for its reply, the command
+// ends with ChannelGone, and a reply that turns up later on the id's new
+// channel is neither read into the kettle nor passed on.
+TEST_F(KettleCommandTest, ACommandWhoseChannelGoesEndsWithChannelGone)
+{
+    const QString channelId = QStringLiteral("DeviceChannel");
+    struct Case
+    {
+        const char *name;
+        std::function<void(std::unique_ptr<ChannelManager> &manager, InProcessTransport &wire)> dropChannel;
+        bool successor;
+    };
+    const Case cases[] = {
+        {"replaced in the manager",
+         [&](std::unique_ptr<ChannelManager> &manager, InProcessTransport &) {
+             auto successorWire = std::make_shared<InProcessTransport>();
+             successorWire->setConnected(true);
+             manager->initChannelTranportPacketHandler(channelId, successorWire,
+                                                       std::make_shared<DrevMqttPacketHandler>());
+         },
+         true},
+        {"destroyed with its manager",
+         [](std::unique_ptr<ChannelManager> &manager, InProcessTransport &) { manager.reset(); },
+         false},
+        {"destroyed once closed",
+         [&](std::unique_ptr<ChannelManager> &manager, InProcessTransport &wire) {
+             manager->closeChannel(channelId);
+             wire.report(false);
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto manager = std::make_unique<ChannelManager>();
+        const auto wire = std::make_shared<InProcessTransport>();
+        wire->setConnected(true);
+        manager->initChannelTranportPacketHandler(channelId, wire, std::make_shared<DrevMqttPacketHandler>());
+        // Sends on whatever channel has the id when a command is sent.
+        const auto managed = std::make_shared<KettleLink>(
+            [] { return std::optional<QString>(appId); },
+            [&](Packet &packet, Channel::ReplyCallback callback) {
+                return manager && manager->sendPacketByChannelCallback(packet, channelId, std::move(callback));
+            });
+        kettle->setLink(managed);
+        kettle->setGuid(guid);
+
+        SignalRecorder<Unit> read(kettle->rac_readDeviceInfo());
+        ASSERT_EQ(wire->written.size(), 1u);
+        c.dropChannel(manager, *wire);
+        EXPECT_EQ(errorOf(read), (Error{Kettle::ErrorDomain, Kettle::ChannelGone, QStringLiteral("连接已断开")}));
+        EXPECT_FALSE(wire->delegate()) << "the old channel is gone";
+
+        const std::shared_ptr<Channel> successor = manager ? manager->getChannelById(channelId) : nullptr;
+        ASSERT_EQ(successor != nullptr, c.successor);
+        if (successor)
+            successor->onTransportDidReceivedData(successor->transport().get(), replyTo(wire->written.front()));
+        processPostedEvents();
+        EXPECT_TRUE(read.values().isEmpty());
+        EXPECT_FALSE(read.completed());
+        EXPECT_EQ(read.error().value_or(Error{}).code, Kettle::ChannelGone);
+        EXPECT_TRUE(kettle->firmVersion().isEmpty()) << "no reply was read into the kettle";
+    }
 }
 
 TEST_F(KettleCommandTest, TheStatusPollKeepsOneReadUnderWay)

@@ -3,6 +3,7 @@
 // while a setup sends it.
 #include "Communication/ChannelManager.h"
 #include "Platform/KeyValueCache.h"
+#include "Platform/ManualScheduler.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Subject.h"
 #include "Service/DiscoverDeviceService.h"
@@ -11,8 +12,8 @@
 #include "support/BundledProtocols.h"
 #include "support/EventLoop.h"
 #include "support/LogCapture.h"
-#include "support/ManualTicker.h"
 #include "support/RecordingUdpSocket.h"
+#include "support/SignalRecorder.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -54,6 +55,16 @@ QStringList filesHoldingThePassword(const QString &folder, const QString &except
     return holding;
 }
 
+// What a signal of the secret path delivered, once it has ended.
+template<class T>
+T valueOf(const Signal<T> &signal)
+{
+    SignalRecorder<T> recorder(signal);
+    EXPECT_TRUE(recorder.waitForEnd());
+    EXPECT_EQ(recorder.values().size(), 1);
+    return recorder.values().value(0);
+}
+
 class RememberedNetworkTest : public ::testing::Test
 {
 protected:
@@ -78,20 +89,21 @@ TEST_F(RememberedNetworkTest, ThePasswordIsASecretAndNowhereElse)
         KeyValueCache dataCache(QStringLiteral("DataCache"), folder.path() + QStringLiteral("/cache"));
         RememberedNetwork network(dataCache, secrets);
         network.rememberSsidPassword(QStringLiteral("home"), password);
-        EXPECT_EQ(network.passwordForSsid(QStringLiteral("home")), password);
-        EXPECT_EQ(network.passwordForSsid(QStringLiteral("neighbour")), std::nullopt) << "another network: no password";
+        EXPECT_EQ(valueOf(network.rac_passwordForSsid(QStringLiteral("home"))), password);
+        EXPECT_EQ(valueOf(network.rac_passwordForSsid(QStringLiteral("neighbour"))), std::nullopt)
+            << "another network: no password";
         EXPECT_EQ(dataCache.objectForKey(QStringLiteral("wifiSsid")).toString(), "home");
         EXPECT_FALSE(dataCache.objectForKey(QStringLiteral("wifiPwd")).isValid());
-        EXPECT_EQ(secrets.read(QStringLiteral("wifiPwd")), password.toUtf8());
+        EXPECT_EQ(valueOf(secrets.rac_read(QStringLiteral("wifiPwd"))), password.toUtf8());
     }
     {
         // A later start finds it again.
         KeyValueCache dataCache(QStringLiteral("DataCache"), folder.path() + QStringLiteral("/cache"));
-        EXPECT_EQ(RememberedNetwork(dataCache, secrets).passwordForSsid(QStringLiteral("home")), password);
+        EXPECT_EQ(valueOf(RememberedNetwork(dataCache, secrets).rac_passwordForSsid(QStringLiteral("home"))), password);
     }
 
     // A setup each way, with that password.
-    const auto ticker = std::make_shared<ManualTicker>();
+    ManualScheduler manual;
     RecordingUdpSockets sockets;
     QTcpServer kettle;
     ASSERT_TRUE(kettle.listen(QHostAddress::LocalHost));
@@ -107,7 +119,7 @@ TEST_F(RememberedNetworkTest, ThePasswordIsASecretAndNowhereElse)
         environment.udpSockets = sockets.factory();
         environment.gatewayAddress = [] { return QStringLiteral("127.0.0.1"); };
         environment.accessPointPort = kettle.serverPort();
-        environment.ticker = ticker;
+        environment.scheduler = manual.scheduler();
         DiscoverDeviceService service(announcements.signal(), channels, environment);
         service.setDiscoverType(type);
         service.setWifiSsid(QStringLiteral("home"));
@@ -116,11 +128,11 @@ TEST_F(RememberedNetworkTest, ThePasswordIsASecretAndNowhereElse)
         service.setAppId(QStringLiteral("app-1"));
         service.setUserId(17);
         ASSERT_EQ(service.startDiscover(), std::nullopt);
-        ticker->advanceBy(1s);
+        manual.advanceBy(1s);
         if (type == DiscoverDeviceService::AccessPoint) {
             ASSERT_TRUE(waitUntil([&] { return frame.contains(password.toLatin1()); }));
         }
-        ticker->advanceBy(30s);
+        manual.advanceBy(30s);
     }
     ASSERT_FALSE(sockets.made.front()->sent.isEmpty());
 
@@ -131,8 +143,9 @@ TEST_F(RememberedNetworkTest, ThePasswordIsASecretAndNowhereElse)
     // A network without password leaves no secret behind.
     KeyValueCache dataCache(QStringLiteral("DataCache"), folder.path() + QStringLiteral("/cache"));
     RememberedNetwork(dataCache, secrets).rememberSsidPassword(QStringLiteral("office"), QString());
-    EXPECT_EQ(RememberedNetwork(dataCache, secrets).passwordForSsid(QStringLiteral("office")), std::nullopt);
-    EXPECT_FALSE(secrets.read(QStringLiteral("wifiPwd")));
+    EXPECT_EQ(valueOf(RememberedNetwork(dataCache, secrets).rac_passwordForSsid(QStringLiteral("office"))),
+              std::nullopt);
+    EXPECT_FALSE(valueOf(secrets.rac_read(QStringLiteral("wifiPwd"))));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Platform/SocialClient.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <deque>
 
@@ -23,6 +24,14 @@ public:
 
     void getUserInfo(Platform platform, UserInfoHandler handler) override;
     void cancelAuthorization(Platform platform) override;
+
+    // Registrations are recorded.
+    QString sdkVersion() const override { return QStringLiteral("fake"); }
+    void registerApp(const QString &appKey) override { registeredAppKeys.append(appKey); }
+    void connectPlatform(const Registration &registration) override { registrations.append(registration); }
+
+    QStringList registeredAppKeys;
+    QList<Registration> registrations;
 
     QList<Platform> asked;      // platforms asked for their user, in order
     QList<Platform> cancelled;  // authorisations cancelled, in order

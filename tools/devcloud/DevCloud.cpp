@@ -72,8 +72,10 @@ DevCloud::DevCloud(QObject *parent) : QObject(parent), m_server(std::make_unique
 
 DevCloud::~DevCloud()
 {
-    // Stalled answers go before the server and its sockets.
+    // Stalled answers go before the server and its sockets, and the server
+    // before the records its closing connections write to.
     m_stalled.clear();
+    m_server.reset();
 }
 
 quint16 DevCloud::listen(quint16 port)

@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 
 namespace devcloud {
 
@@ -24,7 +26,6 @@ const QList<QPair<QString, QColor>> kDemoPictures = {
     {QStringLiteral("banner-2.png"), QColor(0xF0, 0x62, 0x92)},
     {QStringLiteral("goods-1.png"), QColor(0xA1, 0x88, 0x7F)},
     {QStringLiteral("mode.png"), QColor(0xFF, 0xD5, 0x4F)},
-    {QStringLiteral("start.png"), QColor(0x79, 0x86, 0xCB)},
 };
 
 } // namespace
@@ -33,6 +34,7 @@ PictureEndpoints::PictureEndpoints(DevCloud &cloud) : m_cloud(cloud)
 {
     for (const auto &[name, colour] : kDemoPictures)
         add(name, makePng(colour));
+    add(QStringLiteral("start.png"), makeStartPicture());
 }
 
 QUrl PictureEndpoints::add(const QString &name, const QByteArray &bytes, const QByteArray &contentType)
@@ -51,6 +53,34 @@ QByteArray PictureEndpoints::makePng(const QColor &colour, int width, int height
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace devcloud
+
+namespace devcloud {
+
+QByteArray PictureEndpoints::makeStartPicture()
+{
+    QImage image(640, 1136, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, image.height());
+    sky.setColorAt(0, QColor(0x79, 0x86, 0xCB));
+    sky.setColorAt(1, QColor(0x2C, 0x3E, 0x8C));
+    painter.fillRect(image.rect(), sky);
+    // Rising bubbles: the service's seasonal start picture.
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 14; ++i) {
+        const int radius = 14 + (i * 37) % 60;
+        painter.setBrush(QColor(255, 255, 255, 40 + (i * 23) % 60));
+        painter.drawEllipse(QPoint((i * 151) % 640, 1100 - (i * 83) % 1000), radius, radius);
+    }
+    painter.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -26,6 +26,8 @@ public:
 
     // A PNG picture of one colour, for demo data and tests.
     static QByteArray makePng(const QColor &colour, int width = 64, int height = 64);
+    // The start picture of the launch screen: a full-screen PNG (640 x 1136).
+    static QByteArray makeStartPicture();
 
 private:
     DevCloud &m_cloud;

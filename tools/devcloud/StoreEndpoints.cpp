@@ -65,6 +65,12 @@ StoreEndpoints::StoreEndpoints(DevCloud &cloud)
         return CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("coupon"), coupon}});
     });
 
+    // The launch screen's start picture.
+    cloud.addRoute("GET", QStringLiteral("api/app-image/start/get"), [picture](const CloudRequest &) {
+        return CloudReply::json({{QStringLiteral("rc"), 0},
+                                 {QStringLiteral("images"), QJsonArray{picture(QStringLiteral("start.png"))}}});
+    });
+
     cloud.addRoute("GET", QStringLiteral("api/app-image/advert/get"), [picture](const CloudRequest &request) {
         const QString type = request.queryValue(QStringLiteral("deviceType"));
         if (type.isNull())

@@ -6,7 +6,8 @@ namespace devcloud {
 
 class DevCloud;
 
-// "api/mall/..." and "api/app-image/advert/get": the store's goods, its
+// "api/mall/...", "api/app-image/start/get" (the launch screen's start
+// picture) and "api/app-image/advert/get": the store's goods, its
 // banners, the coupons of goods that offer one, and the advert banners of
 // each kettle model (none for models without adverts).
 class StoreEndpoints : public EndpointFamily

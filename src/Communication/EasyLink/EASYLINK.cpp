@@ -73,8 +73,8 @@ EASYLINK::GatewaySource EASYLINK::routeTableGateway()
     return [] { return Utility::gatewayAddress(); };
 }
 
-EASYLINK::EASYLINK(SocketFactory sockets, GatewaySource gateway, std::shared_ptr<Ticker> ticker)
-    : m_sockets(std::move(sockets)), m_gateway(std::move(gateway)), m_ticker(std::move(ticker))
+EASYLINK::EASYLINK(SocketFactory sockets, GatewaySource gateway, Scheduler scheduler)
+    : m_sockets(std::move(sockets)), m_gateway(std::move(gateway)), m_scheduler(std::move(scheduler))
 {
 }
 
@@ -148,8 +148,8 @@ bool EASYLINK::transmitSettings()
     m_socket = std::move(socket);
     m_position = 0;
     m_failureTold = false;
-    m_ticks = m_ticker->scheduleRecurring(m_version == Version::V2 ? v2Interval : v1Interval,
-                                          [this] { startConfigure(); });
+    m_ticks = m_scheduler.scheduleRecurring(m_version == Version::V2 ? v2Interval : v1Interval,
+                                            [this] { startConfigure(); });
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "Communication/EasyLink/EasyLinkDatagram.h"
 #include "Platform/Disposable.h"
-#include "Platform/Ticker.h"
+#include "Platform/Scheduler.h"
 
 #include <QList>
 #include <QString>
@@ -45,7 +45,7 @@ public:
     static SocketFactory udpSockets();
     static GatewaySource routeTableGateway();
 
-    EASYLINK(SocketFactory sockets, GatewaySource gateway, std::shared_ptr<Ticker> ticker);
+    EASYLINK(SocketFactory sockets, GatewaySource gateway, Scheduler scheduler);
     ~EASYLINK();
     EASYLINK(const EASYLINK &) = delete;
     EASYLINK &operator=(const EASYLINK &) = delete;
@@ -78,7 +78,7 @@ public:
 private:
     SocketFactory m_sockets;
     GatewaySource m_gateway;
-    std::shared_ptr<Ticker> m_ticker;
+    Scheduler m_scheduler;
     Version m_version = Version::V2;
     QList<EasyLinkDatagram> m_array;
     std::shared_ptr<UdpSocket> m_socket;

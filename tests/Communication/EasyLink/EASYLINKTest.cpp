@@ -1,7 +1,7 @@
 #include "Communication/EasyLink/EASYLINK.h"
+#include "Platform/ManualScheduler.h"
 
 #include "support/LogCapture.h"
-#include "support/ManualTicker.h"
 #include "support/RecordingUdpSocket.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +99,8 @@ TEST(EasyLinkLists, VersionTwoRefusesTextsLongerThanAnAddressOctet)
     EXPECT_FALSE(EASYLINK::easyLinkV2Datagrams("", "", over));
     EXPECT_FALSE(EASYLINK::easyLinkV2Datagrams(chinese, "", ""));
 
-    EASYLINK sender(RecordingUdpSockets().factory(), [] { return std::nullopt; }, std::make_shared<ManualTicker>());
+    ManualScheduler manual;
+    EASYLINK sender(RecordingUdpSockets().factory(), [] { return std::nullopt; }, manual.scheduler());
     ASSERT_TRUE(sender.prepareEasyLinkV2PasswordInfo("ab", "cd", ""));
     EXPECT_FALSE(sender.prepareEasyLinkV2PasswordInfo(over, "", ""));
     EXPECT_TRUE(sender.array().isEmpty()) << "a refused list leaves nothing to send";
@@ -137,10 +138,10 @@ TEST(EasyLinkLists, VersionOneKnownAnswers)
 class EasyLinkSender : public ::testing::Test
 {
 protected:
-    std::shared_ptr<ManualTicker> ticker = std::make_shared<ManualTicker>();
+    ManualScheduler manual;
     RecordingUdpSockets sockets;
     std::optional<QString> gateway;
-    EASYLINK sender{sockets.factory(), [this] { return gateway; }, ticker};
+    EASYLINK sender{sockets.factory(), [this] { return gateway; }, manual.scheduler()};
 };
 
 TEST_F(EasyLinkSender, SendsOneDatagramEveryHundredthOfASecondAndCycles)
@@ -154,13 +155,13 @@ TEST_F(EasyLinkSender, SendsOneDatagramEveryHundredthOfASecondAndCycles)
     EXPECT_EQ(socket->opens, 1);
     EXPECT_TRUE(socket->sent.isEmpty());
 
-    ticker->advanceBy(9ms);
+    manual.advanceBy(9ms);
     EXPECT_TRUE(socket->sent.isEmpty());
-    ticker->advanceBy(1ms);
+    manual.advanceBy(1ms);
     ASSERT_EQ(socket->sent.size(), 1);
 
     // Two rounds and two more: the list starts over after its last datagram.
-    ticker->advanceBy(10ms * (2 * list.size() + 1));
+    manual.advanceBy(10ms * (2 * list.size() + 1));
     ASSERT_EQ(socket->sent.size(), 2 * list.size() + 2);
     for (qsizetype n = 0; n < socket->sent.size(); ++n) {
         SCOPED_TRACE(n);
@@ -175,7 +176,7 @@ TEST_F(EasyLinkSender, RestartBeginsAgainOnANewSocketAndStopEndsEverything)
 {
     ASSERT_TRUE(sender.prepareEasyLinkV2PasswordInfo("ab", "cd", ""));
     ASSERT_TRUE(sender.transmitSettings());
-    ticker->advanceBy(30ms);
+    manual.advanceBy(30ms);
     const auto first = sockets.made.front();
     ASSERT_EQ(first->sent.size(), 3);
 
@@ -183,8 +184,8 @@ TEST_F(EasyLinkSender, RestartBeginsAgainOnANewSocketAndStopEndsEverything)
     ASSERT_EQ(sockets.made.size(), 2u);
     const auto second = sockets.made.back();
     EXPECT_EQ(first->closes, 1);
-    EXPECT_EQ(ticker->activeJobs(), 1) << "the first transmission's ticks ended";
-    ticker->advanceBy(20ms);
+    EXPECT_EQ(manual.pendingCount(), 1u) << "the first transmission's ticks ended";
+    manual.advanceBy(20ms);
     EXPECT_EQ(first->sent.size(), 3);
     ASSERT_EQ(second->sent.size(), 2);
     EXPECT_EQ(second->sent[0].data, sender.array()[0].sendData);
@@ -193,8 +194,8 @@ TEST_F(EasyLinkSender, RestartBeginsAgainOnANewSocketAndStopEndsEverything)
     sender.stopTransmitting();
     EXPECT_FALSE(sender.isTransmitting());
     EXPECT_EQ(second->closes, 1);
-    EXPECT_EQ(ticker->activeJobs(), 0);
-    ticker->advanceBy(1s);
+    EXPECT_EQ(manual.pendingCount(), 0u);
+    manual.advanceBy(1s);
     EXPECT_EQ(second->sent.size(), 2);
     // Stopping an idle sender does nothing.
     sender.stopTransmitting();
@@ -209,12 +210,12 @@ TEST_F(EasyLinkSender, VersionOneGoesToTheGatewayOfTheMoment)
     LogCapture log(QStringLiteral("kettle.easylink"));
 
     // Without a default route nothing is sent, and that is said once.
-    ticker->advanceBy(12ms);
+    manual.advanceBy(12ms);
     EXPECT_TRUE(socket->sent.isEmpty());
     EXPECT_EQ(log.lines().size(), 1);
 
     gateway = QStringLiteral("192.168.1.1");
-    ticker->advanceBy(4ms);
+    manual.advanceBy(4ms);
     ASSERT_EQ(socket->sent.size(), 1);
     EXPECT_EQ(socket->sent[0].host, "192.168.1.1");
     EXPECT_EQ(socket->sent[0].port, 65523u);
@@ -232,7 +233,7 @@ TEST_F(EasyLinkSender, NothingRunsWithoutAListOrASocket)
     sockets.refuseOpen = true;
     EXPECT_FALSE(sender.transmitSettings());
     EXPECT_FALSE(sender.isTransmitting());
-    EXPECT_EQ(ticker->activeJobs(), 0);
+    EXPECT_EQ(manual.pendingCount(), 0u);
 }
 
 } // namespace

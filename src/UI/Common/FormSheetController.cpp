@@ -1,0 +1,93 @@
+#include "UI/Common/FormSheetController.h"
+
+#include "UI/Foundation/AppWindow.h"
+#include "UI/Foundation/ViewController.h"
+
+#include <QPropertyAnimation>
+
+namespace {
+constexpr int kSlideMs = 250;
+
+QWidget *hostOf(QWidget *target)
+{
+    if (AppWindow *window = AppWindow::of(target))
+        return window;
+    return target;
+}
+} // namespace
+
+FormSheetController::FormSheetController(const QSize &size, ViewController *screen, QWidget *target)
+    : OverlayView(hostOf(target), true)
+    , m_target(target)
+    , m_screen(screen)
+    , m_size(size)
+    , m_topInset(target->height() - size.height())
+{
+    setObjectName(QStringLiteral("formSheet"));
+    hide();
+    screen->setParent(this);
+    screen->setObjectName(screen->objectName().isEmpty() ? QStringLiteral("formSheetScreen") : screen->objectName());
+    screen->resize(size);
+    screen->loadViewIfNeeded();
+    connect(this, &OverlayView::backgroundTapped, this, [this] { dismissAnimated(true); });
+}
+
+QRect FormSheetController::sheetGeometry() const
+{
+    const QPoint origin = m_target && m_target != parentWidget()
+                              ? m_target->mapTo(parentWidget(), QPoint(0, 0))
+                              : QPoint(0, 0);
+    return {origin.x(), origin.y() + m_topInset, m_size.width(), m_size.height()};
+}
+
+void FormSheetController::presentAnimated(bool animated)
+{
+    show();
+    raise();
+    m_screen->beginAppearanceTransition(true, animated);
+    const QRect end = sheetGeometry();
+    if (!animated) {
+        m_screen->setGeometry(end);
+        m_screen->endAppearanceTransition();
+        return;
+    }
+    auto *slide = new QPropertyAnimation(m_screen, "pos", this);
+    slide->setDuration(kSlideMs);
+    slide->setStartValue(QPoint(end.x(), height()));
+    slide->setEndValue(end.topLeft());
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    connect(slide, &QPropertyAnimation::finished, m_screen, [this] { m_screen->endAppearanceTransition(); });
+    m_screen->setGeometry(QRect(QPoint(end.x(), height()), end.size()));
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void FormSheetController::dismissAnimated(bool animated)
+{
+    if (m_dismissing)
+        return;
+    m_dismissing = true;
+    m_screen->beginAppearanceTransition(false, animated);
+    const auto finish = [this] {
+        m_screen->endAppearanceTransition();
+        hide();
+        emit dismissed();
+        deleteLater();
+    };
+    if (!animated || !isVisible()) {
+        finish();
+        return;
+    }
+    auto *slide = new QPropertyAnimation(m_screen, "pos", this);
+    slide->setDuration(kSlideMs);
+    slide->setEndValue(QPoint(m_screen->x(), height()));
+    slide->setEasingCurve(QEasingCurve::InCubic);
+    connect(slide, &QPropertyAnimation::finished, this, finish);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void FormSheetController::resizeEvent(QResizeEvent *event)
+{
+    OverlayView::resizeEvent(event);
+    if (!m_dismissing)
+        m_screen->setGeometry(sheetGeometry());
+}

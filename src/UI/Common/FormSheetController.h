@@ -1,0 +1,42 @@
+#pragma once
+
+#include "UI/Foundation/OverlayView.h"
+
+#include <QPointer>
+
+class ViewController;
+
+// The bottom sheet: a screen of a given size that slides up from the bottom
+// over a dimmed window (250 ms); a tap on the dimmed part closes it. Square
+// corners, no blur. Its lower edge lies on the lower edge of the target view:
+// the top inset is the target's height less the sheet's.
+class FormSheetController : public OverlayView
+{
+    Q_OBJECT
+public:
+    // Made unshown; owns screen. Covers the target's window (or the target
+    // when it is in none).
+    FormSheetController(const QSize &size, ViewController *screen, QWidget *target);
+
+    ViewController *viewController() const { return m_screen; }
+    int portraitTopInset() const { return m_topInset; }
+
+    void presentAnimated(bool animated);
+    // Slides down, then the sheet and its screen are destroyed.
+    void dismissAnimated(bool animated);
+
+signals:
+    void dismissed();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QRect sheetGeometry() const;
+
+    QPointer<QWidget> m_target;
+    ViewController *m_screen;
+    QSize m_size;
+    int m_topInset;
+    bool m_dismissing = false;
+};

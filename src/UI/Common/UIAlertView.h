@@ -1,0 +1,40 @@
+#pragma once
+
+#include "UI/Common/AlertViewInfo.h"
+#include "UI/Foundation/OverlayView.h"
+
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+
+// An alert laid over the window: title, message and one or two buttons on a
+// dimmed background. A tap on a button closes it, tells its delegate (if it
+// still exists) and then announces clickedButtonAtIndex. It never waits: the
+// caller goes on at once.
+class UIAlertView : public OverlayView
+{
+    Q_OBJECT
+public:
+    // host: the window to lay it over (none: a window of its own).
+    UIAlertView(const AlertViewInfo &info, QWidget *host);
+
+    QString title() const;
+    QString message() const;
+    QStringList buttonTitles() const;
+    qint64 tag() const { return m_tag; }
+
+    // What a tap on the button does.
+    void clickButtonAtIndex(int index);
+
+signals:
+    void clickedButtonAtIndex(int buttonIndex);
+
+private:
+    QLabel *m_title;
+    QLabel *m_message;
+    QList<QPushButton *> m_buttons;
+    QPointer<QObject> m_delegate;
+    qint64 m_tag;
+    bool m_clicked = false;
+};

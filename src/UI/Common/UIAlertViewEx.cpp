@@ -1,0 +1,96 @@
+#include "UI/Common/UIAlertViewEx.h"
+
+#include "Platform/Scheduler.h"
+#include "UI/Common/UIAlertView.h"
+#include "UI/Foundation/AppWindow.h"
+
+#include <QPointer>
+
+#include <deque>
+
+namespace {
+
+// Main thread only.
+struct AlertQueue
+{
+    std::deque<AlertViewInfo> waiting;
+    QPointer<UIAlertView> shown;
+};
+
+AlertQueue &queue()
+{
+    static AlertQueue alerts;
+    return alerts;
+}
+
+void showNext()
+{
+    AlertQueue &alerts = queue();
+    if (alerts.shown || alerts.waiting.empty())
+        return;
+    const AlertViewInfo info = alerts.waiting.front();
+    alerts.waiting.pop_front();
+    auto *alert = new UIAlertView(info, AppWindow::keyWindow());
+    alerts.shown = alert;
+    // The next alert follows the answer at once.
+    QObject::connect(alert, &UIAlertView::clickedButtonAtIndex, [] {
+        queue().shown = nullptr;
+        showNext();
+    });
+    // An alert that goes with its window lets the next one wait for a window.
+    QObject::connect(alert, &QObject::destroyed, [] {
+        if (AppWindow::keyWindow())
+            showNext();
+    });
+    alert->show();
+    alert->raise();
+}
+
+} // namespace
+
+void UIAlertViewEx::show(const QString &message)
+{
+    showWithInfo({std::nullopt, message, nullptr, {}, 0, 0});
+}
+
+void UIAlertViewEx::showDelegate(const QString &message, QObject *delegate)
+{
+    showWithInfo({std::nullopt, message, delegate, {}, 0, 0});
+}
+
+void UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTag(const std::optional<QString> &title,
+                                                                   const QString &message, QObject *delegate,
+                                                                   qint32 buttons, qint64 tag)
+{
+    showWithInfo({title, message, delegate, {}, buttons, tag});
+}
+
+void UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTagUserInfo(const std::optional<QString> &title,
+                                                                           const QString &message,
+                                                                           QObject *delegate, qint32 buttons,
+                                                                           qint64 tag, const QVariantMap &userInfo)
+{
+    showWithInfo({title, message, delegate, userInfo, buttons, tag});
+}
+
+void UIAlertViewEx::showWithInfo(const AlertViewInfo &info)
+{
+    const Scheduler main = Scheduler::mainThread();
+    if (!main.isCurrent()) {
+        // Nothing cancels an alert once asked for: the job is not kept.
+        [[maybe_unused]] const Disposable scheduled = main.schedule([info] { showWithInfo(info); });
+        return;
+    }
+    queue().waiting.push_back(info);
+    showNext();
+}
+
+UIAlertView *UIAlertViewEx::visibleAlert()
+{
+    return queue().shown;
+}
+
+int UIAlertViewEx::waitingAlerts()
+{
+    return int(queue().waiting.size());
+}

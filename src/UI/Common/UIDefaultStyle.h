@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+class FormSheetController;
+class NavigationBar;
+class QAbstractButton;
+class QApplication;
+class QWidget;
+class ViewController;
+
+// The application's look in one place. setUIAppearance applies the style
+// sheet (resources/style/default.qss plus the button colours below) and the
+// Chinese font to the whole application once at start-up; screens only name
+// the look a widget takes (standard or grey button, bar translucent or not).
+class UIDefaultStyle
+{
+public:
+    static const QColor kButtonNormal;        // rgb(13, 220, 239)
+    static const QColor kButtonHighlighted;   // rgb(9, 193, 210)
+    static const QColor kGrayNormal;          // rgb(217, 217, 217)
+    static const QColor kGrayHighlighted;     // rgb(176, 176, 176)
+    // The family the application's texts are set in.
+    static const QString kFontFamily;
+
+    // The standard backgrounds, clipped to the corner radius (0: square).
+    static void setButtonWithCornerRadius(QAbstractButton *button, qreal radius);
+    // The standard backgrounds only; corners as they were.
+    static void setButtonNormal(QAbstractButton *button);
+    static void setButtonGray(QAbstractButton *button);
+
+    // Translucent: nothing behind the bar and the screen starts under it;
+    // opaque: "nav_bg" and the screen below it. Never a line under the bar.
+    static void setNavigationBarTranslucent(NavigationBar *bar, bool translucent);
+    static void setNavigationBarBackColor(NavigationBar *bar, const QColor &color);
+    // The picture behind the bar, and the bar opaque.
+    static void setNavigationBarBackImage(NavigationBar *bar, const QPixmap &image);
+
+    // The style sheet and font of every widget of the application.
+    static void setUIAppearance(QApplication &application);
+    // Whether the Chinese font is installed; logs how to install it when not.
+    // Reads the system's fonts: not before the first screen is shown.
+    static bool checkChineseFont();
+    static QString styleSheet();
+
+    // The bottom sheet holding screen, made but not shown; its lower edge on
+    // the target's (the pickers use the target's width and 280 points).
+    static FormSheetController *bottomAppearSheetCtrlWithSizeViewControllerTargetView(const QSize &size,
+                                                                                     ViewController *screen,
+                                                                                     QWidget *target);
+
+private:
+    static void setButtonLook(QAbstractButton *button, const char *look);
+};

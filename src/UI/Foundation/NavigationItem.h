@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QAbstractButton>
+#include <QString>
+
+
+// What a navigation bar shows for one screen: a title and the left and right
+// bar buttons. The item owns the buttons it is given; the bar shows them
+// while the screen is on top.
+class NavigationItem : public QObject
+{
+    Q_OBJECT
+public:
+    explicit NavigationItem(QObject *parent = nullptr);
+    ~NavigationItem() override;
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+
+    // Replaces the left button (none: the bar's back button on a pushed screen).
+    QAbstractButton *leftBarButtonItem() const { return m_left; }
+    void setLeftBarButtonItem(QAbstractButton *button);
+    QAbstractButton *rightBarButtonItem() const { return m_right; }
+    void setRightBarButtonItem(QAbstractButton *button);
+
+    // A plain bar button showing a bundle picture; accessibleName names it.
+    static QAbstractButton *barButtonWithImage(const QString &imageName, const QString &accessibleName);
+
+signals:
+    void changed();
+
+private:
+    void replace(QPointer<QAbstractButton> &slot, QAbstractButton *button);
+
+    QString m_title;
+    QPointer<QAbstractButton> m_left;
+    QPointer<QAbstractButton> m_right;
+};

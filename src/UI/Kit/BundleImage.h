@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPixmap>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Pictures of the application bundle, under ":/images/"; a name without a
+// suffix means a PNG picture. A missing picture is a null pixmap.
+class BundleImage
+{
+public:
+    static QPixmap imageNamed(const QString &name);
+    // The picture decoded no larger than it must be to cover size (points)
+    // on this screen: a large JPEG decodes in a fraction of the time.
+    static QImage imageNamedToCover(const QString &name, const QSize &size);
+};

@@ -1,0 +1,27 @@
+#include "UI/Kit/ColorWithHexString.h"
+
+namespace {
+
+int hexPair(QStringView pair)
+{
+    int value = 0;
+    for (const QChar c : pair) {
+        const int digit = QStringLiteral("0123456789abcdef").indexOf(c.toLower());
+        if (digit < 0)
+            break;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+} // namespace
+
+QColor ColorWithHexString::colorWithHexAlpha(const QString &hex, qreal alpha)
+{
+    if (hex.size() < 7)
+        return {};
+    const QStringView text(hex);
+    QColor color(hexPair(text.mid(1, 2)), hexPair(text.mid(3, 2)), hexPair(text.mid(5, 2)));
+    color.setAlphaF(float(alpha));
+    return color;
+}

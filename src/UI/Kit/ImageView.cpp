@@ -1,0 +1,23 @@
+#include "UI/Kit/ImageView.h"
+
+#include <QPainter>
+
+ImageView::ImageView(QWidget *parent) : QWidget(parent) {}
+
+void ImageView::setImage(const QImage &image)
+{
+    m_image = image;
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent *)
+{
+    if (m_image.isNull() || width() <= 0 || height() <= 0)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF scaled = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
+                        scaled.height());
+    painter.drawImage(target, m_image);
+}

@@ -1,0 +1,54 @@
+#include "UI/Kit/PageControl.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int kDot = 7;
+constexpr int kGap = 9;
+} // namespace
+
+PageControl::PageControl(QWidget *parent) : QWidget(parent)
+{
+    describe();
+}
+
+void PageControl::setNumberOfPages(int pages)
+{
+    m_pages = std::max(0, pages);
+    m_current = std::clamp(m_current, 0, std::max(0, m_pages - 1));
+    describe();
+    updateGeometry();
+    update();
+}
+
+void PageControl::setCurrentPage(int page)
+{
+    m_current = std::clamp(page, 0, std::max(0, m_pages - 1));
+    describe();
+    update();
+}
+
+QSize PageControl::sizeHint() const
+{
+    return {std::max(0, m_pages * kDot + (m_pages - 1) * kGap) + 8, kDot + 16};
+}
+
+void PageControl::describe()
+{
+    setAccessibleName(tr("第%1页，共%2页").arg(m_current + 1).arg(m_pages));
+}
+
+void PageControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const int total = m_pages * kDot + std::max(0, m_pages - 1) * kGap;
+    int x = (width() - total) / 2;
+    const int y = (height() - kDot) / 2;
+    for (int page = 0; page < m_pages; ++page) {
+        painter.setBrush(page == m_current ? QColor(255, 255, 255) : QColor(255, 255, 255, 110));
+        painter.drawEllipse(QRect(x, y, kDot, kDot));
+        x += kDot + kGap;
+    }
+}

@@ -1,0 +1,115 @@
+#include "UI/Kit/ViewLayer.h"
+
+#include "Utils/CKKit/CKCategory/ObjectRuntime.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+const QString kInsets = QStringLiteral("CKBorderLineInsets");
+const QString kColor = QStringLiteral("CKBorderLineColor");
+const int kDirections[] = {ViewLayer::Left, ViewLayer::Right, ViewLayer::Top, ViewLayer::Bottom};
+
+QString lineKey(int direction)
+{
+    return QStringLiteral("CKBorderLine_%1").arg(direction);
+}
+
+QWidget *lineView(QWidget *view, int direction)
+{
+    return qobject_cast<QWidget *>(ObjectRuntime::customInfo(view).value(lineKey(direction)).value<QObject *>());
+}
+
+// Lays the lines out again after every resize of the view.
+class BorderLineLayout : public QObject
+{
+public:
+    explicit BorderLineLayout(QWidget *view) : QObject(view)
+    {
+        setObjectName(QStringLiteral("CKBorderLineLayout"));
+        view->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            ViewLayer::layoutBorderLineIfNeeded(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+void ViewLayer::showBorderLineWithDirectionMask(QWidget *view, int mask)
+{
+    QVariantMap &info = ObjectRuntime::customInfo(view);
+    for (const int direction : kDirections) {
+        QWidget *line = lineView(view, direction);
+        if ((mask & direction) && !line) {
+            line = new QWidget(view);
+            line->setObjectName(lineKey(direction));
+            line->setAutoFillBackground(true);
+            line->show();
+            info.insert(lineKey(direction), QVariant::fromValue<QObject *>(line));
+        } else if (!(mask & direction) && line) {
+            info.remove(lineKey(direction));
+            delete line;
+        }
+    }
+    if (!view->findChild<QObject *>(QStringLiteral("CKBorderLineLayout"), Qt::FindDirectChildrenOnly))
+        new BorderLineLayout(view);
+    layoutBorderLineIfNeeded(view);
+}
+
+void ViewLayer::setBorderLineInsets(QWidget *view, const QMargins &insets)
+{
+    ObjectRuntime::customInfo(view).insert(kInsets, QVariant::fromValue(insets));
+    layoutBorderLineIfNeeded(view);
+}
+
+void ViewLayer::setBorderLineColorForDirectionMask(QWidget *view, const QColor &color, int mask)
+{
+    ObjectRuntime::customInfo(view).insert(kColor, QVariantList{mask, color});
+    layoutBorderLineIfNeeded(view);
+}
+
+QColor ViewLayer::borderLineColorForDirection(QWidget *view, int direction)
+{
+    const QVariantList pair = ObjectRuntime::customInfo(view).value(kColor).toList();
+    if (pair.size() == 2 && (pair.at(0).toInt() & direction))
+        return pair.at(1).value<QColor>();
+    // The phone platform's light grey.
+    return QColor(170, 170, 170);
+}
+
+void ViewLayer::layoutBorderLineIfNeeded(QWidget *view)
+{
+    const QMargins m = ObjectRuntime::customInfo(view).value(kInsets).value<QMargins>();
+    const int w = view->width();
+    const int h = view->height();
+    for (const int direction : kDirections) {
+        QWidget *line = lineView(view, direction);
+        if (!line)
+            continue;
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::Window, borderLineColorForDirection(view, direction));
+        line->setPalette(palette);
+        switch (direction) {
+        case Left:
+            line->setGeometry(m.left(), m.top(), 1, h - m.top() - m.bottom());
+            break;
+        case Right:
+            line->setGeometry(w - m.right() - 1, m.top(), 1, h - m.top() - m.bottom());
+            break;
+        case Top:
+            line->setGeometry(m.left(), m.top(), w - m.left() - m.right(), 1);
+            break;
+        default:
+            line->setGeometry(m.left(), h - m.bottom() - 1, w - m.left() - m.right(), 1);
+            break;
+        }
+        line->raise();
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QMargins>
+
+class QWidget;
+
+// Hairlines along chosen sides of a view, kept in the view's customInfo
+// attachment ("CKBorderLineInsets", "CKBorderLineColor", "CKBorderLine_%d")
+// and laid out again whenever the view changes size. Sides: 2 left, 4 right,
+// 8 top, 16 bottom; a mask is their sum.
+class ViewLayer
+{
+public:
+    enum Direction { Left = 2, Right = 4, Top = 8, Bottom = 16 };
+
+    // Adds a line for each side in mask that has none; removes the lines of
+    // the sides not in it.
+    static void showBorderLineWithDirectionMask(QWidget *view, int mask);
+    static void setBorderLineInsets(QWidget *view, const QMargins &insets);
+    // Sides in mask are drawn in color, the others light grey.
+    static void setBorderLineColorForDirectionMask(QWidget *view, const QColor &color, int mask);
+    static QColor borderLineColorForDirection(QWidget *view, int direction);
+    // Places each line: one point wide along its side, inside the insets.
+    static void layoutBorderLineIfNeeded(QWidget *view);
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "UI/Foundation/ViewController.h"
+
+#include <memory>
+
+class ImageView;
+namespace Ui {
+class LaunchViewController;
+}
+
+// The window's first screen: a full-screen start picture that the REST
+// service chooses, over the bundle's launch background, for at least 2
+// seconds and as long as the automatic login takes. The picture shown is
+// kept in the data cache ("launchImage") for the next launch; when the
+// service has none to give, that kept picture shows instead.
+class LaunchViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    static const QString kLaunchImageKey;
+
+    explicit LaunchViewController(QWidget *parent = nullptr);
+    ~LaunchViewController() override;
+
+    ImageView *imageView() const;
+
+    // Asks the service for the start picture; runs once, when the view loads.
+    // The picture is stored even when it comes after the screen has gone.
+    void loadBackGroundView();
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void showCachedImage();
+
+    std::unique_ptr<Ui::LaunchViewController> ui;
+};

@@ -1,0 +1,328 @@
+// Start-up against the REST stand-in and a broker: which screen follows the
+// launch screen, what the first-launch test stores, the sharing
+// registrations, the push token's text form, and the root switch.
+#include "AppDelegate.h"
+
+#include "Platform/KeyValueCache.h"
+#include "Platform/ManualScheduler.h"
+#include "Platform/SecretStore.h"
+#include "Service/AppServices.h"
+#include "UI/Foundation/AppWindow.h"
+#include "UI/Foundation/NavigationController.h"
+#include "support/BrokerCloudTest.h"
+#include "support/EventLoop.h"
+#include "support/FakeSocialClient.h"
+#include "support/LogCapture.h"
+#include "support/WidgetHelpers.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString demoMobile = QStringLiteral("13800138000");
+const QString demoPassword = QStringLiteral("kettle2024");
+
+// The first real screen of what the window shows.
+QString firstScreen(const AppWindow *window)
+{
+    ViewController *root = window ? window->rootViewController() : nullptr;
+    if (auto *navigation = qobject_cast<NavigationController *>(root))
+        root = navigation->viewControllers().value(0);
+    return root ? root->objectName() : QString();
+}
+
+class StartUp : public BrokerCloudTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir settings;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        BrokerCloudTest::SetUpTestSuite();
+    }
+
+    void SetUp() override
+    {
+        BrokerCloudTest::SetUp();
+        // Nothing remembered from an earlier test of this process.
+        [[maybe_unused]] const auto removed =
+            run(SecretStore::defaultStore().rac_remove(QStringLiteral("LoginPassword")));
+        QSettings().remove(QStringLiteral("token"));
+    }
+
+    void TearDown() override
+    {
+        delegate.reset();
+        processPostedEvents();
+        BrokerCloudTest::TearDown();
+    }
+
+    KeyValueCache &dataCache() { return *services().cache().dataCache(); }
+
+    // This version has been launched before: no guide.
+    void launchedBefore()
+    {
+        dataCache().setObjectForKey(QCoreApplication::applicationVersion(), QStringLiteral("AppVersion"));
+        dataCache().setObjectForKey(true, QStringLiteral("EverLaunch"));
+    }
+
+    void launch()
+    {
+        delegate = std::make_unique<AppDelegate>(clock.scheduler());
+        delegate->applicationDidFinishLaunchingWithServices(services().services());
+    }
+
+    // The launch screen's time runs out.
+    void passLaunchTime()
+    {
+        clock.advanceBy(AppDelegate::kLaunchDelay - 1ms);
+        processPostedEvents();
+        ASSERT_EQ(firstScreen(delegate->window()), "LaunchViewController");
+        clock.advanceBy(1ms);
+    }
+
+    FakeSocialClient social;
+    ManualScheduler clock;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+enum class Remembered { Nobody, OwnAccount, QQ, SinaWeibo };
+
+struct RootCase
+{
+    const char *name;
+    bool firstLaunch;
+    Remembered remembered;
+    // Scripts the stand-in before start-up signs in again.
+    std::function<void(devcloud::DevCloud &)> script;
+    const char *expectedScreen;
+};
+
+void signInBeforehand(TestServices &services, Remembered remembered)
+{
+    UserManager &users = services.users();
+    std::optional<Error> error;
+    if (remembered == Remembered::OwnAccount) {
+        SignalRecorder<std::shared_ptr<User>> login(users.rac_loginWithAccountPassword(demoMobile, demoPassword));
+        ASSERT_TRUE(login.waitForEnd());
+        error = login.error();
+    } else if (remembered != Remembered::Nobody) {
+        const int type = remembered == Remembered::QQ ? 1 : 2;
+        SignalRecorder<std::shared_ptr<User>> login(users.rac_loginByThirdTypeAccountNickNameFigureUrl(
+            type, QStringLiteral("openid-%1").arg(type), QStringLiteral("小壶"), std::nullopt));
+        ASSERT_TRUE(login.waitForEnd());
+        error = login.error();
+    }
+    ASSERT_FALSE(error.has_value());
+}
+
+void noScript(devcloud::DevCloud &) {}
+
+const RootCase rootCases[] = {
+    {"FirstLaunchShowsTheGuideEvenForARememberedUser", true, Remembered::OwnAccount, noScript, "GuideViewController"},
+    {"NobodyRememberedShowsLogin", false, Remembered::Nobody, noScript, "LoginViewController"},
+    {"RememberedOwnAccountShowsMain", false, Remembered::OwnAccount, noScript, "MainViewController"},
+    {"RememberedQQUserShowsMain", false, Remembered::QQ, noScript, "MainViewController"},
+    {"RememberedWeiboUserShowsMain", false, Remembered::SinaWeibo, noScript, "MainViewController"},
+    {"RefusedLoginShowsLogin", false, Remembered::OwnAccount,
+     [](devcloud::DevCloud &cloud) { cloud.forceRc("casAuth/loginFromApp", 1); }, "LoginViewController"},
+    {"FailedLoginShowsLogin", false, Remembered::OwnAccount,
+     [](devcloud::DevCloud &cloud) { cloud.replyWith("casAuth/loginFromApp", {500, "text/plain", "", {}}); },
+     "LoginViewController"},
+    {"RefusedSocialLoginShowsLogin", false, Remembered::QQ,
+     [](devcloud::DevCloud &cloud) { cloud.forceRc("casAuth/loginFrom3rd", 1); }, "LoginViewController"},
+    {"FailedKettleListShowsLogin", false, Remembered::OwnAccount,
+     [](devcloud::DevCloud &cloud) { cloud.replyWith("api/device/get", {500, "text/plain", "", {}}); },
+     "LoginViewController"},
+    {"RefusedKettleListShowsLogin", false, Remembered::OwnAccount,
+     [](devcloud::DevCloud &cloud) { cloud.forceRc("api/device/get", 1); }, "LoginViewController"},
+};
+
+TEST_F(StartUp, RootChoice)
+{
+    for (const RootCase &row : rootCases) {
+        SCOPED_TRACE(row.name);
+        // Each row on services of its own, as if the application started afresh.
+        TearDown();
+        SetUp();
+        signInBeforehand(services(), row.remembered);
+        if (!row.firstLaunch)
+            launchedBefore();
+        cloud().clearRequests();
+        row.script(cloud());
+
+        launch();
+        EXPECT_EQ(firstScreen(delegate->window()), "LaunchViewController");
+        passLaunchTime();
+        EXPECT_TRUE(waitUntil([&] { return firstScreen(delegate->window()) == row.expectedScreen; }))
+            << "shown: " << firstScreen(delegate->window()).toStdString();
+
+        const auto ownLogins = cloud().requestsTo("casAuth/loginFromApp");
+        const auto socialLogins = cloud().requestsTo("casAuth/loginFrom3rd");
+        if (row.firstLaunch || row.remembered == Remembered::Nobody) {
+            EXPECT_TRUE(ownLogins.isEmpty() && socialLogins.isEmpty()) << "signed in without being asked to";
+        } else if (row.remembered == Remembered::OwnAccount) {
+            ASSERT_EQ(ownLogins.size(), 1);
+            // The remembered credential: the password's digest, never the password.
+            EXPECT_FALSE(QString::fromUtf8(ownLogins.first().body).contains(demoPassword));
+        } else {
+            ASSERT_EQ(socialLogins.size(), 1);
+            EXPECT_EQ(socialLogins.first().json().value("account").toString(),
+                      QStringLiteral("openid-%1").arg(row.remembered == Remembered::QQ ? 1 : 2));
+        }
+        if (QLatin1String(row.expectedScreen) == QLatin1String("MainViewController")) {
+            EXPECT_EQ(cloud().requestsTo("api/device/get").size(), 1);
+            // A new social account owns no kettle; the demo account does.
+            if (row.remembered == Remembered::OwnAccount) {
+                EXPECT_FALSE(services().kettles().getAllKettles().isEmpty());
+            }
+            EXPECT_TRUE(waitUntil([&] { return services().kettles().isChannelOpen(); }));
+        }
+    }
+}
+
+TEST_F(StartUp, LaunchScreenStaysUntilTheKettleListHasAnswered)
+{
+    signInBeforehand(services(), Remembered::OwnAccount);
+    launchedBefore();
+    cloud().stall("api/device/get");
+    launch();
+    passLaunchTime();
+    ASSERT_TRUE(waitUntil([&] { return !cloud().requestsTo("api/device/get").isEmpty(); }));
+    processPostedEvents();
+    EXPECT_EQ(firstScreen(delegate->window()), "LaunchViewController");
+}
+
+TEST_F(StartUp, FirstLaunchTestStoresTheVersionAndTheLaunch)
+{
+    launch();
+    const QString version = QCoreApplication::applicationVersion();
+    struct Row
+    {
+        const char *name;
+        QVariant storedVersion;
+        QVariant everLaunch;
+        bool first;
+    };
+    const Row rows[] = {
+        {"nothing stored", {}, {}, true},
+        {"another version", QStringLiteral("0.9.0"), true, true},
+        {"this version, launch recorded", version, true, false},
+        {"this version, launch lost", version, {}, true},
+        {"this version, launch false", version, false, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        dataCache().removeObjectForKey(QStringLiteral("AppVersion"));
+        dataCache().removeObjectForKey(QStringLiteral("EverLaunch"));
+        if (row.storedVersion.isValid())
+            dataCache().setObjectForKey(row.storedVersion, QStringLiteral("AppVersion"));
+        if (row.everLaunch.isValid())
+            dataCache().setObjectForKey(row.everLaunch, QStringLiteral("EverLaunch"));
+        EXPECT_EQ(delegate->isFirstLaunch(), row.first);
+        EXPECT_EQ(dataCache().objectForKey(QStringLiteral("AppVersion")).toString(), version);
+        EXPECT_TRUE(dataCache().objectForKey(QStringLiteral("EverLaunch")).toBool());
+        // Asked again, it is no longer the first launch.
+        EXPECT_FALSE(delegate->isFirstLaunch());
+    }
+}
+
+TEST_F(StartUp, SharingPlatformsAreRegisteredWithTheSettingsAndNoSecretIsLogged)
+{
+    LogCapture log(LogCapture::everyCategory);
+    launch();
+    ASSERT_EQ(social.registeredAppKeys, QStringList{QStringLiteral("7c3be61d05f2")});
+    using Platform = SocialClient::SharePlatform;
+    QList<Platform> platforms;
+    for (const auto &registration : social.registrations)
+        platforms.append(registration.platform);
+    EXPECT_EQ(platforms, (QList<Platform>{Platform::SinaWeibo, Platform::TencentWeibo, Platform::QZone, Platform::QQ,
+                                          Platform::WeChat, Platform::SMS}));
+    EXPECT_EQ(social.registrations.at(0).appSecret, "b6d27e14c09a3f85e7d16b2c40f9a8e3");
+    EXPECT_EQ(social.registrations.at(1).appSecret, "Wq7rTnB2xLd9YeHv");
+    EXPECT_EQ(social.registrations.at(2).appSecret, "Zs4uNfR8cJw3PaKm");
+    EXPECT_TRUE(social.registrations.at(2).webAuthorization);
+    // Every key is a setting: an override reaches the registration.
+    qputenv("KETTLE_WECHAT_APP_ID", "wx-override");
+    delegate->initSharePlat();
+    qunsetenv("KETTLE_WECHAT_APP_ID");
+    EXPECT_EQ(social.registrations.last().platform, Platform::SMS);
+    EXPECT_EQ(social.registrations.at(social.registrations.size() - 2).appKey, "wx-override");
+
+    const QByteArray token = QByteArray::fromHex("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
+    delegate->applicationDidRegisterForRemoteNotificationsWithDeviceToken(token);
+    const QString logged = log.lines().join(QLatin1Char('\n'));
+    for (const auto &registration : social.registrations) {
+        if (!registration.appSecret.isEmpty()) {
+            EXPECT_FALSE(logged.contains(registration.appSecret));
+        }
+        if (!registration.appKey.isEmpty()) {
+            EXPECT_FALSE(logged.contains(registration.appKey));
+        }
+    }
+    EXPECT_FALSE(logged.contains(QStringLiteral("01234567"))) << "the push token was logged";
+}
+
+TEST_F(StartUp, PushTokenIsStoredInItsTextForm)
+{
+    launch();
+    QByteArray token;
+    for (int i = 0; i < 32; ++i)
+        token.append(char(0xA0 + i));
+    delegate->applicationDidRegisterForRemoteNotificationsWithDeviceToken(token);
+    const QString stored = QSettings().value(QStringLiteral("token")).toString();
+    EXPECT_EQ(stored.size(), 71);
+    EXPECT_EQ(stored.count(QLatin1Char(' ')), 7);
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("a0a1a2a3 a4a5a6a7 ")));
+    EXPECT_TRUE(stored.endsWith(QStringLiteral(" bcbdbebf")));
+    EXPECT_EQ(AppDelegate::pushTokenText(QByteArray::fromHex("0a0b")), "0a0b");
+    EXPECT_EQ(AppDelegate::pushTokenText({}), "");
+}
+
+// A screen that follows an announcement and runs a timer, as real screens do.
+class BusyScreen : public ViewController
+{
+public:
+    explicit BusyScreen(KettleManager &kettles)
+    {
+        subscription = kettles.sigKettlesChanged().signal().subscribe([this](const Unit &) { ++changes; });
+        holdSubscription(subscription);
+        timer = new QTimer(this);
+        timer->start(10);
+    }
+    Disposable subscription;
+    QPointer<QTimer> timer;
+    int changes = 0;
+};
+
+TEST_F(StartUp, SwitchingTheRootDestroysTheOldRoot)
+{
+    launch();
+    auto *busy = new BusyScreen(services().kettles());
+    delegate->window()->setRootViewController(busy);
+    QPointer<BusyScreen> old(busy);
+    const Disposable subscription = busy->subscription;
+    QPointer<QTimer> timer = busy->timer;
+    delegate->setupRootVCWithLogin();
+    EXPECT_EQ(firstScreen(delegate->window()), "LoginViewController");
+    processDeferredDeletes();
+    EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(timer.isNull());
+    EXPECT_TRUE(subscription.isDisposed());
+
+    // Every switch to the main screen builds new screens.
+    delegate->setupRootVCWithMain();
+    QPointer<ViewController> firstMain = delegate->window()->rootViewController();
+    delegate->setupRootVCWithMain();
+    processDeferredDeletes();
+    EXPECT_TRUE(firstMain.isNull());
+    EXPECT_EQ(firstScreen(delegate->window()), "MainViewController");
+}
+
+} // namespace

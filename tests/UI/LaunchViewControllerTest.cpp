@@ -1,0 +1,116 @@
+// The launch screen's start picture against the REST stand-in: shown and
+// kept for the next launch, the kept one when the service has none, and kept
+// even when the picture comes after the screen has gone.
+#include "Platform/KeyValueCache.h"
+#include "Service/CacheManager.h"
+#include "UI/Foundation/AppWindow.h"
+#include "UI/Kit/ImageView.h"
+#include "UI/Main/LaunchViewController.h"
+#include "Utils/CacheEntries/KeyValueCacheEntries.h"
+#include "devcloud/PictureEndpoints.h"
+#include "support/CloudTest.h"
+#include "support/EventLoop.h"
+#include "support/WidgetHelpers.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString startPath = QStringLiteral("api/app-image/start/get");
+
+QImage picture(const QColor &colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+class LaunchScreen : public CloudTest
+{
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        processPostedEvents();
+        CloudTest::TearDown();
+    }
+
+    KeyValueCache &dataCache() { return *services().cache().dataCache(); }
+
+    LaunchViewController *showLaunch()
+    {
+        window = std::make_unique<AppWindow>();
+        auto *launch = new LaunchViewController;
+        window->setRootViewController(launch);
+        window->makeKeyAndVisible();
+        return launch;
+    }
+
+    QImage stored() { return KeyValueCacheEntries::imageForKey(dataCache(), LaunchViewController::kLaunchImageKey); }
+
+    std::unique_ptr<AppWindow> window;
+};
+
+TEST_F(LaunchScreen, ShowsTheServicesPictureAndKeepsIt)
+{
+    LaunchViewController *launch = showLaunch();
+    ASSERT_TRUE(waitUntil([&] { return !launch->imageView()->image().isNull(); }));
+    EXPECT_EQ(launch->imageView()->image().size(), QSize(640, 1136));
+    ASSERT_TRUE(waitUntil([&] { return !stored().isNull(); }));
+    EXPECT_EQ(stored().size(), QSize(640, 1136));
+    EXPECT_EQ(cloud().requestsTo(startPath).size(), 1);
+}
+
+TEST_F(LaunchScreen, ShowsTheKeptPictureWhenTheServiceHasNone)
+{
+    const QImage kept = picture(Qt::green);
+    struct Row
+    {
+        const char *name;
+        devcloud::CloudReply reply;
+    };
+    const Row rows[] = {
+        {"another rc", devcloud::CloudReply::rc(1)},
+        {"no images", devcloud::CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("images"), QJsonArray()}})},
+        {"images missing", devcloud::CloudReply::json({{QStringLiteral("rc"), 0}})},
+        {"transport failure", {500, "text/plain", "", {}}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        KeyValueCacheEntries::setImageForKey(dataCache(), kept, LaunchViewController::kLaunchImageKey);
+        cloud().replyWith(startPath, row.reply);
+        LaunchViewController *launch = showLaunch();
+        ASSERT_TRUE(waitUntil([&] { return !launch->imageView()->image().isNull(); }));
+        EXPECT_EQ(launch->imageView()->image().pixelColor(0, 0), QColor(Qt::green));
+        window.reset();
+    }
+}
+
+TEST_F(LaunchScreen, AnUnloadablePictureShowsNothingAndKeepsTheKeptOne)
+{
+    KeyValueCacheEntries::setImageForKey(dataCache(), picture(Qt::green), LaunchViewController::kLaunchImageKey);
+    const QUrl missing = cloud().pictures().url(QStringLiteral("missing.png"));
+    cloud().replyWith(startPath, devcloud::CloudReply::json({{QStringLiteral("rc"), 0},
+                                                             {QStringLiteral("images"), QJsonArray{missing.toString()}}}));
+    LaunchViewController *launch = showLaunch();
+    ASSERT_TRUE(waitUntil([&] { return !cloud().requestsTo(QStringLiteral("pic/missing.png")).isEmpty(); }));
+    processPostedEvents();
+    EXPECT_TRUE(launch->imageView()->image().isNull());
+    EXPECT_EQ(stored().pixelColor(0, 0), QColor(Qt::green));
+}
+
+TEST_F(LaunchScreen, PictureIsKeptEvenAfterTheRootChanged)
+{
+    QPointer<LaunchViewController> launch = showLaunch();
+    // The root changes before the service has answered; the screen goes.
+    window->setRootViewController(new ViewController);
+    processDeferredDeletes();
+    ASSERT_TRUE(launch.isNull());
+    ASSERT_TRUE(waitUntil([&] { return !stored().isNull(); }));
+    EXPECT_EQ(stored().size(), QSize(640, 1136));
+}
+
+} // namespace

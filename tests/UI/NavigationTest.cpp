@@ -1,0 +1,243 @@
+// The screen base, the navigation stack, the window, the default style and
+// the bottom sheet.
+#include "Platform/KeyValueCache.h"
+#include "UI/Common/FormSheetController.h"
+#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/AppWindow.h"
+#include "UI/Foundation/NavigationBar.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/PlaceholderViewController.h"
+#include "UI/Kit/ColorWithHexString.h"
+#include "UI/Kit/ViewLayer.h"
+#include "support/EventLoop.h"
+#include "support/TestServices.h"
+#include "support/WidgetHelpers.h"
+
+#include <QPushButton>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records its hooks into a shared journal.
+class JournalScreen : public ViewController
+{
+public:
+    JournalScreen(const QString &name, QStringList &journal) : m_name(name), m_journal(journal)
+    {
+        navigationItem()->setTitle(name);
+    }
+
+protected:
+    void viewDidLoad() override { note("load"); }
+    void viewWillAppear(bool) override { note("willAppear"); }
+    void viewDidAppear(bool) override { note("didAppear"); }
+    void viewWillDisappear(bool) override { note("willDisappear"); }
+    void viewDidDisappear(bool) override { note("didDisappear"); }
+
+private:
+    void note(const char *hook) { m_journal.append(m_name + QLatin1Char('.') + QLatin1String(hook)); }
+    QString m_name;
+    QStringList &m_journal;
+};
+
+class Navigation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<AppWindow>();
+        navigation = new NavigationController(new JournalScreen(QStringLiteral("root"), journal));
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+    }
+
+    QStringList journal;
+    std::unique_ptr<AppWindow> window;
+    NavigationController *navigation = nullptr;
+};
+
+TEST_F(Navigation, HooksInThePlatformsOrder)
+{
+    EXPECT_EQ(journal, (QStringList{"root.load", "root.willAppear", "root.didAppear"}));
+    journal.clear();
+    navigation->pushViewController(new JournalScreen(QStringLiteral("second"), journal), true);
+    navigation->finishTransition();
+    EXPECT_EQ(journal, (QStringList{"second.load", "root.willDisappear", "second.willAppear", "root.didDisappear",
+                                    "second.didAppear"}));
+    EXPECT_EQ(navigation->navigationBar()->titleLabel()->text(), "second");
+    EXPECT_TRUE(navigation->navigationBar()->backButton()->isVisible());
+
+    journal.clear();
+    QPointer<ViewController> second = navigation->topViewController();
+    click(navigation->navigationBar()->backButton());
+    navigation->finishTransition();
+    EXPECT_EQ(journal, (QStringList{"second.willDisappear", "root.willAppear", "second.didDisappear",
+                                    "root.didAppear"}));
+    processDeferredDeletes();
+    EXPECT_TRUE(second.isNull()) << "a popped screen is destroyed";
+    EXPECT_FALSE(navigation->navigationBar()->backButton()->isVisible()) << "the root has no back button";
+    EXPECT_FALSE(navigation->popViewControllerAnimated(false));
+}
+
+TEST_F(Navigation, PopToRootAndTheBar)
+{
+    for (const char *name : {"a", "b", "c"})
+        navigation->pushViewController(new JournalScreen(QString::fromLatin1(name), journal), false);
+    ASSERT_EQ(navigation->viewControllers().size(), 4);
+    navigation->popToRootViewControllerAnimated(false);
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    navigation->setNavigationBarHidden(true, false);
+    EXPECT_FALSE(navigation->navigationBar()->isVisible());
+    EXPECT_EQ(navigation->topViewController()->geometry().top(), 0);
+    navigation->setNavigationBarHidden(false, false);
+    EXPECT_EQ(navigation->topViewController()->mapTo(navigation, QPoint(0, 0)).y(), NavigationBar::kHeight);
+}
+
+TEST_F(Navigation, PresentedScreenCoversTheWindowUntilDismissed)
+{
+    auto *presented = new JournalScreen(QStringLiteral("modal"), journal);
+    navigation->topViewController()->presentViewController(presented, false);
+    EXPECT_EQ(presented->geometry(), window->rect());
+    EXPECT_TRUE(presented->isOnScreen());
+    QPointer<ViewController> gone(presented);
+    presented->dismissViewController(false);
+    processDeferredDeletes();
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST(DefaultStyle, TranslucentBarAfterOpaqueOne)
+{
+    NavigationController navigation(new ViewController);
+    navigation.resize(320, 568);
+    NavigationBar *bar = navigation.navigationBar();
+    UIDefaultStyle::setNavigationBarTranslucent(bar, false);
+    EXPECT_EQ(navigation.topViewController()->mapTo(&navigation, QPoint(0, 0)).y(), NavigationBar::kHeight);
+    UIDefaultStyle::setNavigationBarTranslucent(bar, true);
+    EXPECT_TRUE(bar->isTranslucent());
+    // The screen starts under the bar, and the bar draws nothing opaque.
+    EXPECT_EQ(navigation.topViewController()->mapTo(&navigation, QPoint(0, 0)).y(), 0);
+    QImage picture(bar->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    bar->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(qAlpha(picture.pixel(10, 10)), 0);
+}
+
+TEST(DefaultStyle, ButtonLooks)
+{
+    QPushButton button(QStringLiteral("登录"));
+    UIDefaultStyle::setButtonWithCornerRadius(&button, 0);
+    EXPECT_EQ(button.property("look").toString(), "standard");
+    EXPECT_EQ(button.styleSheet(), "border-radius: 0px;");
+    UIDefaultStyle::setButtonGray(&button);
+    EXPECT_EQ(button.property("look").toString(), "gray");
+    UIDefaultStyle::setButtonNormal(&button);
+    EXPECT_EQ(button.property("look").toString(), "standard");
+    EXPECT_EQ(button.styleSheet(), "border-radius: 0px;") << "corners untouched";
+    // The looks' colours are in the application's style sheet.
+    EXPECT_TRUE(UIDefaultStyle::styleSheet().contains(UIDefaultStyle::kButtonNormal.name()));
+    EXPECT_TRUE(UIDefaultStyle::styleSheet().contains(UIDefaultStyle::kGrayHighlighted.name()));
+}
+
+TEST(DefaultStyle, BottomSheetSitsOnTheTargetsLowerEdgeAndClosesOnATapOutside)
+{
+    AppWindow window;
+    window.makeKeyAndVisible();
+    struct Row
+    {
+        int sheetHeight;
+        int topInset;
+    };
+    for (const Row row : {Row{280, 568 - 280}, Row{568, 0}}) {
+        SCOPED_TRACE(row.sheetHeight);
+        QPointer<FormSheetController> sheet = UIDefaultStyle::bottomAppearSheetCtrlWithSizeViewControllerTargetView(
+            QSize(window.width(), row.sheetHeight), new PlaceholderViewController(QStringLiteral("选择")), &window);
+        EXPECT_FALSE(sheet->isVisible()) << "made, not shown";
+        EXPECT_EQ(sheet->portraitTopInset(), row.topInset);
+        sheet->presentAnimated(false);
+        EXPECT_EQ(sheet->viewController()->geometry(), QRect(0, row.topInset, window.width(), row.sheetHeight));
+        bool dismissed = false;
+        QObject::connect(sheet, &FormSheetController::dismissed, [&] { dismissed = true; });
+        if (row.topInset > 0) {
+            QTest::mouseClick(sheet, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+            EXPECT_TRUE(waitUntil([&] { return dismissed; }));
+        } else {
+            sheet->dismissAnimated(false);
+            EXPECT_TRUE(dismissed);
+        }
+        processDeferredDeletes();
+        EXPECT_TRUE(sheet.isNull());
+    }
+}
+
+TEST(ProgressOverlay, CoversTheScreenNotTheBar)
+{
+    AppWindow window;
+    auto *navigation = new NavigationController(new ViewController);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    ViewController *screen = navigation->topViewController();
+    ProgressHUD::showWithStatus(screen, QStringLiteral("正在登录..."));
+    ProgressHUD *hud = ProgressHUD::of(screen);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->status(), "正在登录...");
+    EXPECT_EQ(hud->geometry(), screen->rect());
+    EXPECT_EQ(navigation->navigationBar()->mapTo(&window, QPoint(0, 0)).y(), 0);
+    ProgressHUD::dismiss(screen);
+    EXPECT_EQ(ProgressHUD::of(screen), nullptr);
+}
+
+TEST(Window, HidingOrMinimisingPurgesTheMemoryCache)
+{
+    TestServices services;
+    KeyValueCache &cache = *services.cache().dataCache();
+    for (const char *how : {"hide", "minimise"}) {
+        SCOPED_TRACE(how);
+        AppWindow window;
+        window.makeKeyAndVisible();
+        cache.memoryCache().setObjectForKey(QStringLiteral("值"), QStringLiteral("key"));
+        ASSERT_TRUE(cache.memoryCache().objectForKey(QStringLiteral("key")).isValid());
+        if (QLatin1String(how) == QLatin1String("hide"))
+            window.hide();
+        else
+            window.setWindowState(Qt::WindowMinimized);
+        EXPECT_TRUE(waitUntil([&] { return !cache.memoryCache().objectForKey(QStringLiteral("key")).isValid(); }));
+    }
+}
+
+TEST(ViewHelpers, BorderLinesFollowTheView)
+{
+    QWidget view;
+    view.resize(200, 50);
+    view.show();
+    ViewLayer::setBorderLineInsets(&view, QMargins(10, 0, 10, 0));
+    ViewLayer::setBorderLineColorForDirectionMask(&view, QColor(255, 255, 255, 38), 2 | 4 | 8 | 16);
+    ViewLayer::showBorderLineWithDirectionMask(&view, ViewLayer::Bottom);
+    auto *bottom = view.findChild<QWidget *>(QStringLiteral("CKBorderLine_16"));
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(bottom->geometry(), QRect(10, 49, 180, 1));
+    // A window's new size reaches it through the event loop.
+    view.resize(300, 60);
+    EXPECT_TRUE(waitUntil([&] { return bottom->geometry() == QRect(10, 59, 280, 1); }));
+    EXPECT_EQ(ViewLayer::borderLineColorForDirection(&view, ViewLayer::Bottom), QColor(255, 255, 255, 38));
+    ViewLayer::showBorderLineWithDirectionMask(&view, 0);
+    EXPECT_TRUE(view.findChildren<QWidget *>(QStringLiteral("CKBorderLine_16")).isEmpty());
+    QWidget plain;
+    EXPECT_EQ(ViewLayer::borderLineColorForDirection(&plain, ViewLayer::Left), QColor(170, 170, 170));
+}
+
+TEST(ViewHelpers, ColourFromHexText)
+{
+    const QColor colour = ColorWithHexString::colorWithHexAlpha(QStringLiteral("#cdcccc"), 1);
+    EXPECT_EQ(colour, QColor(205, 204, 204));
+    EXPECT_NEAR(ColorWithHexString::colorWithHexAlpha(QStringLiteral("#D4D4D4"), 0.5).alphaF(), 0.5, 0.001);
+    // Character 0 is skipped whatever it is; a pair stops at a non-digit.
+    EXPECT_EQ(ColorWithHexString::colorWithHexAlpha(QStringLiteral("x0fz0ff"), 1), QColor(0x0f, 0, 0xff));
+    EXPECT_FALSE(ColorWithHexString::colorWithHexAlpha(QStringLiteral("#abc"), 1).isValid());
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// The alert helper: its button sets and titles, its delegate, calls from
+// another thread, one alert at a time.
+#include "UI/Common/UIAlertView.h"
+#include "UI/Common/UIAlertViewDelegate.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/AppWindow.h"
+#include "Utils/Categories/AlertViewUserinfo.h"
+#include "support/EventLoop.h"
+#include "support/WidgetHelpers.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class RecordingDelegate : public QObject, public UIAlertViewDelegate
+{
+public:
+    struct Tap
+    {
+        int index;
+        qint64 tag;
+        QVariant userinfo;
+    };
+    void alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex) override
+    {
+        taps.append({buttonIndex, alertView->tag(), AlertViewUserinfo::userinfo(alertView)});
+    }
+    QList<Tap> taps;
+};
+
+class Alerts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<AppWindow>();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        // No alert is left for the next test.
+        while (UIAlertView *alert = UIAlertViewEx::visibleAlert()) {
+            alert->clickButtonAtIndex(0);
+            processDeferredDeletes();
+        }
+        window.reset();
+    }
+
+    std::unique_ptr<AppWindow> window;
+};
+
+TEST_F(Alerts, ButtonSetsAndTitles)
+{
+    struct Row
+    {
+        const char *name;
+        std::optional<QString> title;
+        qint32 buttons;
+        QString shownTitle;
+        QStringList shownButtons;
+    };
+    const Row rows[] = {
+        {"set 0", std::nullopt, 0, QStringLiteral("提示"), {QStringLiteral("确定")}},
+        {"set 1", QStringLiteral("烧水"), 1, QStringLiteral("烧水"), {QStringLiteral("取消"), QStringLiteral("确定")}},
+        {"set 2", std::nullopt, 2, QStringLiteral("提示"), {QStringLiteral("否"), QStringLiteral("是")}},
+        {"set 5 as set 0", std::nullopt, 5, QStringLiteral("提示"), {QStringLiteral("确定")}},
+        {"empty title stays empty", QString(""), 0, QString(), {QStringLiteral("确定")}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTag(row.title, QStringLiteral("消息"), nullptr,
+                                                                       row.buttons, 0);
+        UIAlertView *alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->parentWidget(), window.get()) << "not in the window";
+        EXPECT_EQ(alert->title(), row.shownTitle);
+        EXPECT_EQ(alert->message(), "消息");
+        EXPECT_EQ(alert->buttonTitles(), row.shownButtons);
+        ASSERT_TRUE(answerAlert(row.shownButtons.first()));
+        processDeferredDeletes();
+        EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+    }
+}
+
+TEST_F(Alerts, DelegateHearsIndexTagAndUserInfo)
+{
+    RecordingDelegate delegate;
+    const QVariantMap userInfo{{QStringLiteral("userId"), 42}};
+    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTagUserInfo(std::nullopt, QStringLiteral("撤销控制?"),
+                                                                           &delegate, 1, 7, userInfo);
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTag(std::nullopt, QStringLiteral("开始烧水?"), &delegate,
+                                                                   1, 2);
+    processDeferredDeletes();
+    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+    ASSERT_EQ(delegate.taps.size(), 2);
+    EXPECT_EQ(delegate.taps[0].index, 1);
+    EXPECT_EQ(delegate.taps[0].tag, 7);
+    EXPECT_EQ(delegate.taps[0].userinfo.toMap(), userInfo);
+    EXPECT_EQ(delegate.taps[1].index, 0);
+    EXPECT_EQ(delegate.taps[1].tag, 2);
+    EXPECT_FALSE(delegate.taps[1].userinfo.isValid());
+}
+
+TEST_F(Alerts, ADelegateThatIsGoneIsNotCalled)
+{
+    auto *delegate = new RecordingDelegate;
+    UIAlertViewEx::showDelegate(QStringLiteral("连接失败"), delegate);
+    UIAlertView *alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    delete delegate;
+    // A tap now must not reach the destroyed delegate (ASan would see it).
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+}
+
+TEST_F(Alerts, FromAnotherThreadShownLaterOnTheMainThreadOneAtATime)
+{
+    std::thread caller([] {
+        UIAlertViewEx::show(QStringLiteral("第一条"));
+        UIAlertViewEx::show(QStringLiteral("第二条"));
+    });
+    caller.join();
+    // The calls have returned; nothing is shown before the main thread runs.
+    EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+    UIAlertView *first = waitForAlert();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->thread(), QThread::currentThread());
+    EXPECT_EQ(first->message(), "第一条");
+    ASSERT_TRUE(waitUntil([] { return UIAlertViewEx::waitingAlerts() == 1; }));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    processDeferredDeletes();
+    UIAlertView *second = waitForAlert();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->message(), "第二条");
+}
+
+} // namespace

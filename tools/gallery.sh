@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Renders every screen in its main states into build/screens/*.png with an
+# index.html that shows them side by side (the CTest label "gallery").
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/build.sh" release
+ctest --test-dir "$root/build/release" -L gallery --output-on-failure
+echo "Screens: $root/build/screens/index.html"

@@ -1,0 +1,324 @@
+// Draws the pictures of the application bundle (resources/images) with
+// QPainter: the launch background, the guide pages, the bars' and the side
+// menu's backgrounds, the kettle models' backgrounds and the small icons.
+// Everything is drawn at twice the point size. Run by tools/make-pictures.sh.
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTextStream>
+
+namespace {
+
+const QColor kBrand(13, 220, 239);
+const QColor kBrandDeep(9, 150, 190);
+const QString kFont = QStringLiteral("WenQuanYi Micro Hei");
+QString outputFolder;
+
+void save(const QImage &image, const QString &name)
+{
+    const QString path = QDir(outputFolder).filePath(name);
+    const bool jpeg = name.endsWith(QLatin1String(".jpg"));
+    if (!image.save(path, nullptr, jpeg ? 88 : -1)) {
+        QTextStream(stderr) << "cannot write " << path << Qt::endl;
+        std::exit(1);
+    }
+}
+
+QImage canvas(int width, int height, bool transparent = false)
+{
+    QImage image(width, height, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.fill(transparent ? Qt::transparent : Qt::white);
+    return image;
+}
+
+void fillGradient(QPainter &p, const QRect &rect, const QColor &top, const QColor &bottom)
+{
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    p.fillRect(rect, gradient);
+}
+
+// Soft round glows, for depth.
+void bubbles(QPainter &p, const QRect &rect, const QColor &color, int seed)
+{
+    for (int i = 0; i < 7; ++i) {
+        const int x = rect.left() + ((seed * 97 + i * 211) % rect.width());
+        const int y = rect.top() + ((seed * 53 + i * 157) % rect.height());
+        const int r = 40 + ((seed + i) * 37) % 120;
+        QRadialGradient glow(QPointF(x, y), r);
+        QColor inner = color;
+        inner.setAlpha(70);
+        QColor outer = color;
+        outer.setAlpha(0);
+        glow.setColorAt(0, inner);
+        glow.setColorAt(1, outer);
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(QPointF(x, y), r, r);
+    }
+}
+
+// A kettle seen from the side: body, lid, handle and spout; centre and
+// height in pixels.
+void kettle(QPainter &p, QPointF centre, qreal height, const QColor &body, const QColor &accent)
+{
+    p.save();
+    p.translate(centre);
+    p.scale(height / 200.0, height / 200.0);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Shadow.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 40));
+    p.drawEllipse(QPointF(0, 98), 70, 8);
+    // Handle.
+    QPainterPath handle;
+    handle.moveTo(48, -40);
+    handle.cubicTo(100, -40, 100, 50, 48, 60);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(accent, 14, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(handle);
+    // Spout.
+    QPainterPath spout;
+    spout.moveTo(-50, -10);
+    spout.cubicTo(-80, -20, -90, -55, -100, -70);
+    spout.lineTo(-88, -76);
+    spout.cubicTo(-70, -55, -62, -40, -46, -36);
+    spout.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(body.darker(108));
+    p.drawPath(spout);
+    // Body.
+    QPainterPath shape;
+    shape.moveTo(-45, -60);
+    shape.lineTo(45, -60);
+    shape.cubicTo(62, 0, 70, 60, 62, 90);
+    shape.lineTo(-62, 90);
+    shape.cubicTo(-70, 60, -62, 0, -45, -60);
+    QLinearGradient shine(-60, 0, 60, 0);
+    shine.setColorAt(0, body.lighter(125));
+    shine.setColorAt(0.45, body);
+    shine.setColorAt(1, body.darker(125));
+    p.setBrush(shine);
+    p.drawPath(shape);
+    // Water window.
+    p.setBrush(QColor(255, 255, 255, 120));
+    p.drawRoundedRect(QRectF(-12, -30, 12, 90), 6, 6);
+    // Base band and lid.
+    p.setBrush(accent);
+    p.drawRoundedRect(QRectF(-64, 82, 128, 14), 6, 6);
+    p.drawRoundedRect(QRectF(-50, -70, 100, 14), 7, 7);
+    p.drawRoundedRect(QRectF(-14, -84, 28, 16), 6, 6);
+    p.restore();
+}
+
+// Steam curls above a point.
+void steam(QPainter &p, QPointF base, qreal size, const QColor &color)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color, size / 10, Qt::SolidLine, Qt::RoundCap));
+    for (int i = -1; i <= 1; ++i) {
+        QPainterPath curl;
+        const qreal x = base.x() + i * size / 3;
+        curl.moveTo(x, base.y());
+        curl.cubicTo(x - size / 5, base.y() - size / 3, x + size / 5, base.y() - size / 2, x, base.y() - size);
+        p.drawPath(curl);
+    }
+    p.restore();
+}
+
+void text(QPainter &p, const QRect &rect, const QString &line, int pixelSize, const QColor &color, bool bold = false)
+{
+    QFont font(kFont);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, line);
+}
+
+void launchBackground()
+{
+    QImage image = canvas(640, 1136);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    fillGradient(p, image.rect(), QColor(236, 252, 255), QColor(180, 238, 246));
+    bubbles(p, image.rect(), kBrand, 3);
+    kettle(p, QPointF(320, 500), 300, QColor(250, 250, 250), kBrand);
+    steam(p, QPointF(300, 300), 90, QColor(255, 255, 255, 200));
+    text(p, QRect(0, 720, 640, 120), QStringLiteral("Tirro"), 88, kBrandDeep, true);
+    text(p, QRect(0, 840, 640, 60), QStringLiteral("好水 · 好生活"), 34, QColor(60, 120, 140));
+    save(image, QStringLiteral("launch_bg.jpg"));
+}
+
+void guidePage(int number, const QColor &top, const QColor &bottom, const QColor &kettleColor, const QString &title,
+               const QString &subtitle)
+{
+    QImage image = canvas(640, 1136);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    fillGradient(p, image.rect(), top, bottom);
+    bubbles(p, image.rect(), Qt::white, number * 5);
+    // A plate of light behind the kettle.
+    QRadialGradient plate(QPointF(320, 470), 230);
+    plate.setColorAt(0, QColor(255, 255, 255, 150));
+    plate.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(plate);
+    p.drawEllipse(QPointF(320, 470), 230, 230);
+    kettle(p, QPointF(320, 480), 280, kettleColor, QColor(255, 255, 255));
+    if (number == 1)
+        steam(p, QPointF(300, 290), 80, QColor(255, 255, 255, 220));
+    if (number == 2) {
+        // Leaves: the wellness modes.
+        p.setBrush(QColor(120, 200, 120));
+        for (int i = 0; i < 3; ++i) {
+            p.save();
+            p.translate(200 + i * 120, 250 + (i % 2) * 30);
+            p.rotate(-30 + i * 30);
+            p.drawEllipse(QRectF(-18, -40, 36, 80));
+            p.restore();
+        }
+    }
+    if (number == 3) {
+        // Signal arcs: control from anywhere.
+        p.setBrush(Qt::NoBrush);
+        for (int i = 1; i <= 3; ++i) {
+            p.setPen(QPen(QColor(255, 255, 255, 230), 10, Qt::SolidLine, Qt::RoundCap));
+            p.drawArc(QRectF(470 - i * 36, 240 - i * 36, i * 72, i * 72), 30 * 16, 120 * 16);
+        }
+    }
+    text(p, QRect(40, 730, 560, 80), title, 52, Qt::white, true);
+    text(p, QRect(60, 810, 520, 120), subtitle, 30, QColor(255, 255, 255, 225));
+    save(image, QStringLiteral("%1.jpg").arg(number));
+}
+
+void navigationBar()
+{
+    QImage image = canvas(640, 128);
+    QPainter p(&image);
+    fillGradient(p, image.rect(), kBrand, kBrandDeep.lighter(110));
+    save(image, QStringLiteral("nav_bg.png"));
+}
+
+void navigationBack()
+{
+    QImage image = canvas(44, 44, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(27, 9), QPointF(14, 22), QPointF(27, 35)}));
+    save(image, QStringLiteral("nav_back.png"));
+}
+
+void transparent()
+{
+    save(canvas(2, 2, true), QStringLiteral("transparent.png"));
+}
+
+void menuBackground()
+{
+    QImage image = canvas(640, 1136);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    fillGradient(p, image.rect(), QColor(24, 62, 82), QColor(10, 120, 150));
+    bubbles(p, image.rect(), kBrand, 11);
+    save(image, QStringLiteral("menu_bg.png"));
+}
+
+// The kettle models' backgrounds behind the home screen.
+void modelBackground(const QString &name, const QColor &top, const QColor &bottom, int seed)
+{
+    QImage image = canvas(640, 1136);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    fillGradient(p, image.rect(), top, bottom);
+    bubbles(p, image.rect(), Qt::white, seed);
+    save(image, name);
+}
+
+void defaultFigure()
+{
+    QImage image = canvas(160, 160, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(205, 236, 242));
+    p.drawEllipse(image.rect());
+    p.setBrush(QColor(120, 180, 196));
+    p.drawEllipse(QRectF(52, 30, 56, 56));
+    QPainterPath shoulders;
+    shoulders.addEllipse(QRectF(26, 96, 108, 90));
+    QPainterPath circle;
+    circle.addEllipse(QRectF(image.rect()));
+    p.drawPath(shoulders.intersected(circle));
+    save(image, QStringLiteral("default_figure.png"));
+}
+
+// White line icons of the side menu, 48 x 48.
+void menuIcon(const QString &name, const std::function<void(QPainter &)> &draw)
+{
+    QImage image = canvas(48, 48, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    draw(p);
+    save(image, name);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: make-pictures <output folder>" << Qt::endl;
+        return 2;
+    }
+    outputFolder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(outputFolder);
+
+    launchBackground();
+    guidePage(1, QColor(20, 200, 230), QColor(10, 130, 180), QColor(245, 245, 245), QStringLiteral("一键烧水"),
+              QStringLiteral("在手机上轻轻一点，水壶就开始工作"));
+    guidePage(2, QColor(110, 200, 150), QColor(40, 140, 120), QColor(250, 244, 230), QStringLiteral("养生模式"),
+              QStringLiteral("煮茶、炖汤、温奶，多种模式随心选"));
+    guidePage(3, QColor(255, 170, 90), QColor(230, 100, 80), QColor(250, 250, 250), QStringLiteral("随时掌控"),
+              QStringLiteral("不在家也能查看水温，预约烧水"));
+    navigationBar();
+    navigationBack();
+    transparent();
+    menuBackground();
+    modelBackground(QStringLiteral("background_classic.jpg"), QColor(60, 150, 190), QColor(20, 70, 110), 2);
+    modelBackground(QStringLiteral("background_coffee.png"), QColor(150, 110, 80), QColor(70, 48, 32), 4);
+    modelBackground(QStringLiteral("background_milk.png"), QColor(150, 225, 240), QColor(70, 180, 210), 6);
+    defaultFigure();
+    menuIcon(QStringLiteral("menu_kettle.png"), [](QPainter &p) {
+        p.drawRoundedRect(QRectF(12, 14, 22, 26), 4, 4);
+        p.drawArc(QRectF(28, 18, 12, 16), -90 * 16, 180 * 16);
+        p.drawLine(QPointF(12, 18), QPointF(6, 12));
+    });
+    menuIcon(QStringLiteral("menu_mall.png"), [](QPainter &p) {
+        p.drawRoundedRect(QRectF(9, 16, 30, 24), 3, 3);
+        p.drawArc(QRectF(16, 6, 16, 18), 0, 180 * 16);
+    });
+    menuIcon(QStringLiteral("menu_feedback.png"), [](QPainter &p) {
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(7, 9, 34, 24), 6, 6);
+        p.drawPath(bubble);
+        p.drawPolyline(QPolygonF({QPointF(16, 33), QPointF(14, 41), QPointF(24, 33)}));
+    });
+    menuIcon(QStringLiteral("menu_about.png"), [](QPainter &p) {
+        p.drawEllipse(QRectF(8, 8, 32, 32));
+        p.drawLine(QPointF(24, 21), QPointF(24, 33));
+        p.drawPoint(QPointF(24, 15));
+    });
+    return 0;
+}
