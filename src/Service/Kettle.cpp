@@ -292,6 +292,13 @@ template<class T>
 Signal<T> Kettle::command(const QString &code, const QVariantMap &params,
                           std::function<T(Kettle &, const Packet &)> onReply)
 {
+    return request<T>(code, params, std::move(onReply)).deliverOn(Scheduler::mainThread());
+}
+
+template<class T>
+Signal<T> Kettle::request(const QString &code, const QVariantMap &params,
+                          std::function<T(Kettle &, const Packet &)> onReply)
+{
     const std::weak_ptr<Kettle> weak = weak_from_this();
     return Signal<T>([weak, code, params, onReply](const Subscriber<T> &subscriber) {
         const std::shared_ptr<Kettle> self = weak.lock();
@@ -332,7 +339,7 @@ Signal<T> Kettle::command(const QString &code, const QVariantMap &params,
             });
         if (!sent)
             subscriber.sendError(commandError(NotSent));
-    }).deliverOn(Scheduler::mainThread());
+    });
 }
 
 Signal<bool> Kettle::setting(const QString &code, const QVariantMap &params, const char *returnCodeAlias,
@@ -469,12 +476,17 @@ Signal<Unit> Kettle::rac_readDeviceParam()
     });
 }
 
-Signal<Unit> Kettle::rac_readCurrentStatus()
+Signal<Unit> Kettle::statusRequest()
 {
-    return command<Unit>(QString::fromLatin1(ReadDeviceStatus), {}, [](Kettle &kettle, const Packet &reply) {
+    return request<Unit>(QString::fromLatin1(ReadDeviceStatus), {}, [](Kettle &kettle, const Packet &reply) {
         kettle.statusReply(reply);
         return Unit();
     });
+}
+
+Signal<Unit> Kettle::rac_readCurrentStatus()
+{
+    return statusRequest().deliverOn(Scheduler::mainThread());
 }
 
 void Kettle::updateKeepWarmMode() const
@@ -529,7 +541,7 @@ void Kettle::readCurrentStatus()
 {
     // A newer read takes the older one's place on the channel anyway.
     m_statusRead.dispose();
-    m_statusRead = rac_readCurrentStatus().subscribe();
+    m_statusRead = statusRequest().subscribe();
 }
 
 void Kettle::statusReply(const Packet &reply)

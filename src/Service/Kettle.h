@@ -222,9 +222,15 @@ private:
     QVariantMap identityParams() const;
     // Sends a request of code to the kettle with "A1", the app id and the
     // command's own parameters; the signal sends what onReply makes of the
-    // reply, or ends with an error of ErrorDomain.
+    // reply, or ends with an error of ErrorDomain, on the main thread.
     template<class T>
     Signal<T> command(const QString &code, const QVariantMap &params, std::function<T(Kettle &, const Packet &)> onReply);
+    // The same, its events sent where the channel reports (the main thread
+    // too) or within the subscription: for the kettle's own status reads,
+    // which nobody waits for, so that a poll costs no hand-over.
+    template<class T>
+    Signal<T> request(const QString &code, const QVariantMap &params, std::function<T(Kettle &, const Packet &)> onReply);
+    Signal<Unit> statusRequest();
     // A settings command: on return code 0 apply runs and the signal sends
     // true; otherwise an RCErrorDomain error with failureText.
     Signal<bool> setting(const QString &code, const QVariantMap &params, const char *returnCodeAlias,
