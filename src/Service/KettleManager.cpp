@@ -226,11 +226,17 @@ KettlePtr KettleManager::kettleFromDevice(const QJsonObject &device) const
     return kettle;
 }
 
-Signal<KettlePtr> KettleManager::withOwnerName(const KettlePtr &kettle)
+Signal<KettlePtr> KettleManager::withOwnerName(const KettlePtr &kettle, OwnerLookups &owners)
 {
-    auto owner = std::make_shared<User>();
-    owner->setUserId(kettle->ownerId());
-    return owner->rac_readUserInfo().map([owner, kettle](qint64) {
+    // A kettle without owner id keys as -1: one look-up without an id.
+    const qint64 key = kettle->ownerId().value_or(-1);
+    auto lookup = owners.constFind(key);
+    if (lookup == owners.cend()) {
+        auto owner = std::make_shared<User>();
+        owner->setUserId(kettle->ownerId());
+        lookup = owners.insert(key, owner->rac_readUserInfo().map([owner](qint64) { return owner; }).replay());
+    }
+    return lookup->map([kettle](const std::shared_ptr<User> &owner) {
         kettle->setOwnerName(owner->detailName());
         return kettle;
     });
@@ -248,6 +254,7 @@ Signal<QList<KettlePtr>> KettleManager::rac_readAllKettle()
         if (RestReply::rc(reply) != 0)
             return Signal<QList<KettlePtr>>::empty();
         QList<Signal<KettlePtr>> lookups;
+        OwnerLookups owners;
         for (const QJsonValue &entry : reply.value(QStringLiteral("devices")).toArray()) {
             const QJsonObject device = entry.toObject();
             const KettlePtr kettle = kettleFromDevice(device);
@@ -255,7 +262,7 @@ Signal<QList<KettlePtr>> KettleManager::rac_readAllKettle()
                 continue;
             kettle->setIsDelete(device.value(QStringLiteral("delete")).toBool());
             addKettle(kettle);
-            lookups.append(withOwnerName(kettle));
+            lookups.append(withOwnerName(kettle, owners));
         }
         return Signal<KettlePtr>::merge(lookups).collect().doNext([this](const QList<KettlePtr> &) {
             setCurrentKettle(firstNotDeleted());
@@ -274,7 +281,8 @@ Signal<KettlePtr> KettleManager::rac_readKettleBySn(const std::optional<QString>
         const KettlePtr kettle = RestReply::rc(reply) == 0
                                      ? kettleFromDevice(reply.value(QStringLiteral("deviceInfo")).toObject())
                                      : nullptr;
-        return kettle ? withOwnerName(kettle) : Signal<KettlePtr>::value(nullptr);
+        OwnerLookups owners;
+        return kettle ? withOwnerName(kettle, owners) : Signal<KettlePtr>::value(nullptr);
     });
 }
 

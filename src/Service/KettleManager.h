@@ -8,6 +8,7 @@
 #include "Service/KettleLink.h"
 #include "Service/KettleType.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QObject>
@@ -133,7 +134,10 @@ private:
     void receivePackage(const Notification &notification);
     // Where kettles announce themselves to this installation.
     QString notifyTopic() const;
-    Signal<KettlePtr> withOwnerName(const KettlePtr &kettle);
+    // Looks up the owner's name for the kettle. Look-ups of one owner share
+    // one request (owners: the look-ups of one list reading by owner id).
+    using OwnerLookups = QHash<qint64, Signal<std::shared_ptr<User>>>;
+    Signal<KettlePtr> withOwnerName(const KettlePtr &kettle, OwnerLookups &owners);
     KettlePtr kettleFromDevice(const QJsonObject &device) const;
     bool isSignedInOwner(const KettlePtr &kettle) const;
     KettlePtr firstNotDeleted() const;
