@@ -18,7 +18,8 @@ struct StartHeatFields
 {
     QString appType = QStringLiteral("A1");
     QString appId = QStringLiteral("0f3c9e2a7b41d5c8e9f0a1b2c3d4e5f6");
-    quint16 modeCode = 300, soakTime = 30;
+    quint32 modeCode = 70000;
+    quint16 soakTime = 30;
     quint8 soakTemp = 60, isBoil = 1, heatPower = 2;
     quint16 clearTime = 5, dechlTime = 3;
     quint8 isAddMaterial = 0;
@@ -28,14 +29,14 @@ struct StartHeatFields
     quint8 isKeepWarm = 1, targetTemp = 90;
     quint16 keepWarmTime = 600;
     quint8 orderHour = 7, orderMinute = 5;
-    quint16 relaOrderTime = 1000;
+    float relaOrderTime = 40.0f / 60.0f;
 };
 
 struct StatusFields
 {
     QString topic;
     quint8 temp = 0, foundTemp = 0, runState = 0;
-    quint16 runMode = 0;
+    quint32 runMode = 0;
     quint32 totalTime = 0, pastTime = 0;
     quint8 isFinish = 0, hour = 0, minute = 0;
     quint16 relTime = 0;
@@ -65,7 +66,7 @@ char *put(char *at, T value)
 
 QByteArray handEncodeStartHeat(const StartHeatFields &f)
 {
-    QByteArray out(62, '\0');
+    QByteArray out(66, '\0');
     char *p = out.data();
     p[0] = 55;
     if (!writeText(p + 1, f.appType, 2) || !writeText(p + 3, f.appId, 32))
@@ -94,7 +95,7 @@ QByteArray handEncodeStartHeat(const StartHeatFields &f)
 
 std::optional<StatusFields> handDecodeStatus(const QByteArray &payload, const QString &topic)
 {
-    if (payload.size() < 20 || quint8(payload.at(0)) != 103)
+    if (payload.size() < 22 || quint8(payload.at(0)) != 103)
         return std::nullopt;
     const char *p = payload.constData();
     StatusFields s;
@@ -102,14 +103,14 @@ std::optional<StatusFields> handDecodeStatus(const QByteArray &payload, const QS
     s.temp = quint8(p[1]);
     s.foundTemp = quint8(p[2]);
     s.runState = quint8(p[3]);
-    s.runMode = qFromLittleEndian<quint16>(p + 4);
-    s.totalTime = qFromLittleEndian<quint32>(p + 6);
-    s.pastTime = qFromLittleEndian<quint32>(p + 10);
-    s.isFinish = quint8(p[14]);
-    s.hour = quint8(p[15]);
-    s.minute = quint8(p[16]);
-    s.relTime = qFromLittleEndian<quint16>(p + 17);
-    s.alarm = quint8(p[19]);
+    s.runMode = qFromLittleEndian<quint32>(p + 4);
+    s.totalTime = qFromLittleEndian<quint32>(p + 8);
+    s.pastTime = qFromLittleEndian<quint32>(p + 12);
+    s.isFinish = quint8(p[16]);
+    s.hour = quint8(p[17]);
+    s.minute = quint8(p[18]);
+    s.relTime = qFromLittleEndian<quint16>(p + 19);
+    s.alarm = quint8(p[21]);
     return s;
 }
 
@@ -157,7 +158,7 @@ void EncodeStartHeat(benchmark::State &state)
                                uint(f.soakTemp),  uint(f.isBoil),   uint(f.heatPower),    uint(f.clearTime),
                                uint(f.dechlTime), uint(f.isAddMaterial), uint(f.potTime), uint(f.potRunPeriod),
                                uint(f.potRunPower), uint(f.potStopPeriod), uint(f.isKeepWarm), uint(f.targetTemp),
-                               uint(f.keepWarmTime), uint(f.orderHour), uint(f.orderMinute), uint(f.relaOrderTime)};
+                               uint(f.keepWarmTime), uint(f.orderHour), uint(f.orderMinute), f.relaOrderTime};
     for (int position = 1; position <= 20; ++position)
         packet.setParamValueForAlias(values[position - 1], QStringLiteral("055%1").arg(position, 2, 10, QChar(u'0')));
     DrevMqttPacketHandler handler;
@@ -182,7 +183,7 @@ void DecodeStatusReply(benchmark::State &state)
 {
     loadProtocol();
     const QString topic = QStringLiteral("/p/D3/201400000000/A1/0f3c9e2a7b41d5c8e9f0a1b2c3d4e5f6");
-    const PortData unit{QByteArray::fromHex("67621e0b2c01701101004100000000070" "55a000b"), topic};
+    const PortData unit{QByteArray::fromHex("67621e0b2c010000701101004100000000070" "55a000b"), topic};
     DrevMqttPacketHandler handler;
     std::shared_ptr<Packet> decoded;
     const auto keep = [&](const std::shared_ptr<Packet> &packet) { decoded = packet; };

@@ -24,8 +24,9 @@
 class AppServices
 {
 public:
-    // cacheFolder: where the data cache lives (the user's cache folder).
-    explicit AppServices(const QString &cacheFolder);
+    // cacheFolder: where the data cache lives (the user's cache folder);
+    // kettleEnvironment: what the kettles' polls and notifications work in.
+    explicit AppServices(const QString &cacheFolder, KettleLink::Environment kettleEnvironment = {});
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 

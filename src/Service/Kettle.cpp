@@ -6,15 +6,21 @@
 #include "Service/RestReply.h"
 #include "Service/RestRequest.h"
 #include "Service/User.h"
+#include "Service/WorkMode.h"
 #include "Utils/Categories/DateMabrel.h"
+#include "Utils/Utility.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QThread>
 
 namespace {
 
 const QString AppType = QStringLiteral("A1");
-constexpr int DisconnectAfterSeconds = 10;
+// A kettle is disconnected at the first check after this much silence.
+constexpr std::chrono::milliseconds DisconnectAfter{10000};
+constexpr std::chrono::milliseconds PollPeriod{1000};
+constexpr qint64 Idle = 10;
 
 QString tr(const char *text)
 {
@@ -23,15 +29,54 @@ QString tr(const char *text)
 
 Error commandError(Kettle::ErrorCode code)
 {
-    const char *text = nullptr;
-    switch (code) {
-    case Kettle::NotSent: text = QT_TRANSLATE_NOOP("Kettle", "水壶未连接"); break;
-    case Kettle::NoReply: text = QT_TRANSLATE_NOOP("Kettle", "水壶没有响应"); break;
-    case Kettle::Superseded: text = QT_TRANSLATE_NOOP("Kettle", "操作已被新的操作取代"); break;
-    case Kettle::ChannelGone: text = QT_TRANSLATE_NOOP("Kettle", "连接已断开"); break;
-    case Kettle::KettleGone: text = QT_TRANSLATE_NOOP("Kettle", "水壶已移除"); break;
-    }
-    return Error{Kettle::ErrorDomain, code, tr(text)};
+    return Error{Kettle::ErrorDomain, code, Kettle::errorDescription(code)};
+}
+
+// The ErrorCode of an error a command ended with; any other error counts as
+// nothing sent.
+Kettle::ErrorCode errorCodeOf(const Error &error)
+{
+    const bool known = error.domain == Kettle::ErrorDomain && error.code >= Kettle::NotSent
+                       && error.code <= Kettle::KettleGone;
+    return known ? Kettle::ErrorCode(error.code) : Kettle::NotSent;
+}
+
+// A reply's return code; one that is missing counts as a failure.
+qint64 returnCode(const Packet &reply, const char *alias)
+{
+    const QVariant code = reply.paramValueForAlias(QLatin1String(alias));
+    return code.isValid() ? code.toLongLong() : Kettle::MissingReturnCode;
+}
+
+// A number of the mode as the request carries it; an absent one is left out.
+QVariant optionalNumber(const std::optional<double> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+// The heating programme at positions 03 to 17 of commands 51 and 55.
+QVariantMap programme(const WorkMode &mode, const QString &code)
+{
+    const auto alias = [&code](int position) {
+        return QStringLiteral("%1%2").arg(code.toInt(), 3, 10, QLatin1Char('0')).arg(position, 2, 10, QLatin1Char('0'));
+    };
+    return {
+        {alias(3), mode.code() ? QVariant(*mode.code()) : QVariant()},
+        {alias(4), optionalNumber(mode.soakTime())},
+        {alias(5), optionalNumber(mode.soakTemp())},
+        {alias(6), mode.isBoil() ? 1 : 0},
+        {alias(7), mode.boilPower()},
+        {alias(8), optionalNumber(mode.purifyTime())},
+        {alias(9), optionalNumber(mode.dechlTime())},
+        {alias(10), mode.isAddMaterial() ? 1 : 0},
+        {alias(11), optionalNumber(mode.stewTime())},
+        {alias(12), optionalNumber(mode.stewWorkTime())},
+        {alias(13), mode.stewWorkPower()},
+        {alias(14), optionalNumber(mode.stewStopTime())},
+        {alias(15), mode.isKeepWarm() ? 1 : 0},
+        {alias(16), optionalNumber(mode.targetTemp())},
+        {alias(17), optionalNumber(mode.keepWarmTime())},
+    };
 }
 
 // Every way a request ends without its reply. An outcome this version does
@@ -48,19 +93,29 @@ Kettle::ErrorCode codeOfOutcome(Channel::ReplyOutcome outcome)
 } // namespace
 
 const QString Kettle::ErrorDomain = QStringLiteral("Kettle");
+const QString Kettle::RCErrorDomain = QStringLiteral("RCErrorDomain");
+
+QString Kettle::errorDescription(ErrorCode code)
+{
+    const char *text = QT_TRANSLATE_NOOP("Kettle", "水壶未连接");
+    switch (code) {
+    case NotSent: break;
+    case NoReply: text = QT_TRANSLATE_NOOP("Kettle", "水壶没有响应"); break;
+    case Superseded: text = QT_TRANSLATE_NOOP("Kettle", "操作已被新的操作取代"); break;
+    case ChannelGone: text = QT_TRANSLATE_NOOP("Kettle", "连接已断开"); break;
+    case KettleGone: text = QT_TRANSLATE_NOOP("Kettle", "水壶已移除"); break;
+    }
+    return tr(text);
+}
 
 Kettle::Kettle()
     : m_client(RestRequest::client(QStringLiteral("api/device/")))
 {
-    m_poll.setInterval(std::chrono::seconds(1));
-    QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] {
-        readCurrentStatus();
-        checkConnect();
-    });
 }
 
 Kettle::~Kettle()
 {
+    m_poll.dispose();
     m_statusRead.dispose();
 }
 
@@ -233,10 +288,19 @@ Signal<bool> Kettle::rac_modifyKettleName(const QString &name)
     });
 }
 
-Signal<Unit> Kettle::command(const QString &code, std::function<void(Kettle &, const Packet &)> onReply)
+template<class T>
+Signal<T> Kettle::command(const QString &code, const QVariantMap &params,
+                          std::function<T(Kettle &, const Packet &)> onReply)
+{
+    return request<T>(code, params, std::move(onReply)).deliverOn(Scheduler::mainThread());
+}
+
+template<class T>
+Signal<T> Kettle::request(const QString &code, const QVariantMap &params,
+                          std::function<T(Kettle &, const Packet &)> onReply)
 {
     const std::weak_ptr<Kettle> weak = weak_from_this();
-    return Signal<Unit>([weak, code, onReply](const Subscriber<Unit> &subscriber) {
+    return Signal<T>([weak, code, params, onReply](const Subscriber<T> &subscriber) {
         const std::shared_ptr<Kettle> self = weak.lock();
         if (!self) {
             subscriber.sendError(commandError(KettleGone));
@@ -252,8 +316,13 @@ Signal<Unit> Kettle::command(const QString &code, std::function<void(Kettle &, c
         const QString prefix = QStringLiteral("%1").arg(code.toInt(), 3, 10, QLatin1Char('0'));
         packet.setParamValueForAlias(AppType, prefix + QStringLiteral("01"));
         packet.setParamValueForAlias(link->appId().value_or(QString()), prefix + QStringLiteral("02"));
+        for (auto it = params.cbegin(); it != params.cend(); ++it) {
+            if (it.value().isValid())
+                packet.setParamValueForAlias(it.value(), it.key());
+        }
         // The waiter holds the kettle weakly: a kettle dropped meanwhile
-        // ends the command rather than living on for its reply.
+        // ends the command rather than living on for its reply. The channel
+        // calls back on the main thread, so the reply's effects apply there.
         const bool sent = link->sendPacketCallback(
             packet, [weak, subscriber, onReply](Channel::ReplyOutcome outcome, const std::shared_ptr<Packet> &reply) {
                 if (outcome != Channel::ReplyOutcome::Reply || !reply) {
@@ -265,38 +334,206 @@ Signal<Unit> Kettle::command(const QString &code, std::function<void(Kettle &, c
                     subscriber.sendError(commandError(KettleGone));
                     return;
                 }
-                onReply(*kettle, *reply);
-                subscriber.sendNext(Unit());
+                subscriber.sendNext(onReply(*kettle, *reply));
                 subscriber.sendCompleted();
             });
         if (!sent)
             subscriber.sendError(commandError(NotSent));
-    }).deliverOn(Scheduler::mainThread());
+    });
+}
+
+Signal<bool> Kettle::setting(const QString &code, const QVariantMap &params, const char *returnCodeAlias,
+                             const char *failureText, std::function<void(Kettle &)> apply)
+{
+    const auto failure = [failureText](qint64 rc) {
+        // The text as it stands: it is the error's description, not a key.
+        return Error{RCErrorDomain, rc, QString::fromUtf8(failureText)};
+    };
+    return command<qint64>(code, params,
+                           [returnCodeAlias, apply](Kettle &kettle, const Packet &reply) {
+                               const qint64 rc = returnCode(reply, returnCodeAlias);
+                               if (rc == 0)
+                                   apply(kettle);
+                               return rc;
+                           })
+        .catchError([failure](const Error &error) {
+            return Signal<qint64>::error(failure(failureCodeOf(errorCodeOf(error))));
+        })
+        .flattenMap([failure](qint64 rc) {
+            return rc == 0 ? Signal<bool>::value(true) : Signal<bool>::error(failure(rc));
+        });
+}
+
+Signal<bool> Kettle::rac_setDefaultMode(const std::shared_ptr<WorkMode> &mode)
+{
+    const std::optional<qint64> code = mode ? mode->code() : std::nullopt;
+    const QVariantMap params = mode ? programme(*mode, QString::fromLatin1(SetDefaultMode)) : QVariantMap();
+    return setting(QString::fromLatin1(SetDefaultMode), params, SetDefaultModeResp_ReturnCode,
+                   QT_TRANSLATE_NOOP("Kettle", "设置偏好模式失败"), [code](Kettle &kettle) {
+                       kettle.m_defaultModeCode = code ? QVariant(*code) : QVariant();
+                   });
+}
+
+Signal<bool> Kettle::rac_setLightOnoff(bool on)
+{
+    return setting(QString::fromLatin1(SetLightOnoff), {{QLatin1String(SetLightOnoff_LightOnOff), on ? 1 : 0}},
+                   SetLightOnoffResp_ReturnCode, QT_TRANSLATE_NOOP("Kettle", "设置指示灯效果失败"),
+                   [on](Kettle &kettle) { kettle.m_isLightOnoff = on; });
+}
+
+Signal<bool> Kettle::rac_setKeySoundType(int type)
+{
+    return setting(QString::fromLatin1(SetKeySound), {{QLatin1String(SetKeySound_KeySound), type}},
+                   SetKeySoundResp_ReturnCode, QT_TRANSLATE_NOOP("Kettle", "设置按键声音失败"),
+                   [type](Kettle &kettle) { kettle.m_keySoundType = type; });
+}
+
+Signal<bool> Kettle::rac_setPromptSoundType(int type)
+{
+    return setting(QString::fromLatin1(SetPromptSound), {{QLatin1String(SetPromptSound_PromptSound), type}},
+                   SetPromptSoundReso_ReturnCode, QT_TRANSLATE_NOOP("Kettle", "设置提醒声音失败"),
+                   [type](Kettle &kettle) { kettle.m_promptSoundType = type; });
+}
+
+Signal<bool> Kettle::rac_setKeepWarmTemp(const QVariant &temp)
+{
+    return setting(QString::fromLatin1(SetKeepWarmTemp), {{QLatin1String(SetKeepWarmTemp_KeepWarmTemp), temp}},
+                   SetKeepWarmTempResp_ReturnCode, QT_TRANSLATE_NOOP("Kettle", "设置保温温度失败"),
+                   [temp](Kettle &kettle) {
+                       kettle.m_keepWarmTemp = temp;
+                       kettle.updateKeepWarmMode();
+                   });
+}
+
+Signal<qint64> Kettle::rac_startWork(const std::shared_ptr<WorkMode> &mode)
+{
+    // Zeroed at the call: the screen shows a fresh run at once.
+    m_runningTotalTime = 0;
+    m_runningPastTime = 0;
+    m_runningNeedTime = 0;
+    if (!mode)
+        return Signal<qint64>::value(MissingReturnCode);
+
+    const QString order = mode->absOrderTime();
+    QVariantMap params = programme(*mode, QString::fromLatin1(StartHeat));
+    params.insert(QLatin1String(StartHeat_AbsOrderTimeHour), order.left(2).toInt());
+    params.insert(QLatin1String(StartHeat_AbsOrderTimeMinute), order.mid(3).toInt());
+    params.insert(QLatin1String(StartHeat_relaOrderTime), optionalNumber(mode->relaOrderTime()));
+    const std::optional<qint64> code = mode->code();
+    const QVariant relaOrderTime = optionalNumber(mode->relaOrderTime());
+    return command<qint64>(QString::fromLatin1(StartHeat), params,
+                           [code, order, relaOrderTime](Kettle &kettle, const Packet &reply) {
+                               const qint64 rc = returnCode(reply, StartHeatResp_ReturnCode);
+                               if (rc == 0 || rc == 9)
+                                   kettle.m_runningNeedTime =
+                                       reply.paramValueForAlias(QLatin1String(StartHeatResp_NeedTime)).toLongLong();
+                               if (rc == 0) {
+                                   kettle.m_runningModeCode = code ? QVariant(*code) : QVariant();
+                                   kettle.m_absOrderTime = order;
+                                   kettle.m_relaOrderTime = relaOrderTime;
+                                   kettle.m_sigEvent.sendNext(QVariant());
+                               }
+                               return rc;
+                           })
+        .catchError([](const Error &error) { return Signal<qint64>::value(failureCodeOf(errorCodeOf(error))); });
+}
+
+Signal<qint64> Kettle::rac_stopWork()
+{
+    return command<qint64>(QString::fromLatin1(StopHeat), {},
+                           [](Kettle &kettle, const Packet &reply) {
+                               const qint64 rc = returnCode(reply, StopHeatResp_ReturnCode);
+                               if (rc == 0) {
+                                   kettle.m_runningModeCode = Idle;
+                                   kettle.m_sigEvent.sendNext(QVariant());
+                               }
+                               return rc;
+                           })
+        .catchError([](const Error &error) { return Signal<qint64>::value(failureCodeOf(errorCodeOf(error))); });
 }
 
 Signal<Unit> Kettle::rac_readDeviceInfo()
 {
-    return command(QString::fromLatin1(ReadDeviceInfo), [](Kettle &kettle, const Packet &reply) {
-        kettle.m_firmVersion = QStringLiteral("V%1").arg(reply.paramValueForAlias(ReadDeviceInfoResp_FirmVersion).toLongLong());
-        kettle.m_defaultModeCode = reply.paramValueForAlias(ReadDeviceInfoResp_DefaultMode);
-        kettle.m_keepWarmTemp = reply.paramValueForAlias(ReadDeviceInfoResp_KeepWarmTemp);
-        const QVariant owner = reply.paramValueForAlias(ReadDeviceInfoResp_OwnerId);
+    return command<Unit>(QString::fromLatin1(ReadDeviceInfo), {}, [](Kettle &kettle, const Packet &reply) {
+        kettle.m_firmVersion =
+            QStringLiteral("V%1").arg(reply.paramValueForAlias(QLatin1String(ReadDeviceInfoResp_FirmVersion)).toLongLong());
+        kettle.m_defaultModeCode = reply.paramValueForAlias(QLatin1String(ReadDeviceInfoResp_DefaultMode));
+        kettle.m_keepWarmTemp = reply.paramValueForAlias(QLatin1String(ReadDeviceInfoResp_KeepWarmTemp));
+        const QVariant owner = reply.paramValueForAlias(QLatin1String(ReadDeviceInfoResp_OwnerId));
         kettle.m_ownerId = owner.isValid() ? std::optional<qint64>(owner.toLongLong()) : std::nullopt;
+        kettle.updateKeepWarmMode();
+        return Unit();
     });
+}
+
+Signal<Unit> Kettle::rac_readDeviceParam()
+{
+    return command<Unit>(QString::fromLatin1(ReadDeviceParam), {}, [](Kettle &kettle, const Packet &reply) {
+        kettle.m_isLightOnoff = reply.paramValueForAlias(QLatin1String(ReadDeviceParamResp_LightOnOff)).toInt() != 0;
+        kettle.m_keySoundType = reply.paramValueForAlias(QLatin1String(ReadDeviceParamResp_KeySound)).toInt();
+        kettle.m_promptSoundType = reply.paramValueForAlias(QLatin1String(ReadDeviceParamResp_PromptSound)).toInt();
+        return Unit();
+    });
+}
+
+Signal<Unit> Kettle::statusRequest()
+{
+    return request<Unit>(QString::fromLatin1(ReadDeviceStatus), {}, [](Kettle &kettle, const Packet &reply) {
+        kettle.statusReply(reply);
+        return Unit();
+    });
+}
+
+Signal<Unit> Kettle::rac_readCurrentStatus()
+{
+    return statusRequest().deliverOn(Scheduler::mainThread());
+}
+
+void Kettle::updateKeepWarmMode() const
+{
+    // Runs where the replies and the picker run: the main thread, which owns
+    // the catalogue.
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    const std::shared_ptr<KettleLink> link = m_link.lock();
+    if (!link || !m_type || m_type->panelModeCodes().size() < 2)
+        return;
+    const std::shared_ptr<WorkMode> mode =
+        link->environment().modeByCode(m_type->panelModeCodes().at(1), m_type->name());
+    if (mode && m_keepWarmTemp.isValid())
+        mode->setTargetTemp(m_keepWarmTemp.toDouble());
+}
+
+Scheduler Kettle::scheduler() const
+{
+    const std::shared_ptr<KettleLink> link = m_link.lock();
+    return link ? link->environment().scheduler : Scheduler::mainThread();
+}
+
+void Kettle::startTicks(std::function<void()> job)
+{
+    stopPoll();
+    m_isPolling = true;
+    // The tick refers to the kettle weakly: a released kettle's ticks do nothing.
+    m_poll = scheduler().scheduleRecurring(PollPeriod, job);
+    // The first tick comes at once.
+    job();
 }
 
 void Kettle::startPoll()
 {
-    stopPoll();
-    m_poll.start();
-    // The first tick comes at once.
-    readCurrentStatus();
-    checkConnect();
+    const std::weak_ptr<Kettle> weak = weak_from_this();
+    startTicks([weak] {
+        if (const std::shared_ptr<Kettle> kettle = weak.lock()) {
+            kettle->readCurrentStatus();
+            kettle->checkConnect();
+        }
+    });
 }
 
 void Kettle::stopPoll()
 {
-    m_poll.stop();
+    m_isPolling = false;
+    m_poll.dispose();
     m_statusRead.dispose();
 }
 
@@ -304,34 +541,33 @@ void Kettle::readCurrentStatus()
 {
     // A newer read takes the older one's place on the channel anyway.
     m_statusRead.dispose();
-    m_statusRead = command(QString::fromLatin1(ReadDeviceStatus), [](Kettle &kettle, const Packet &reply) {
-        kettle.statusReply(reply);
-    }).subscribe();
+    m_statusRead = statusRequest().subscribe();
 }
 
 void Kettle::statusReply(const Packet &reply)
 {
-    m_lastReceiveTime = QDateTime::currentDateTime();
-    const QVariant temp = reply.paramValueForAlias(ReadDeviceStatusResp_Temp);
+    m_lastReceiveTime = scheduler().now();
+    const auto value = [&reply](const char *alias) { return reply.paramValueForAlias(QLatin1String(alias)); };
+    const QVariant temp = value(ReadDeviceStatusResp_Temp);
     m_currentTemp = temp.toInt() == 255 ? QVariant() : temp;
-    m_currentFoundTemp = reply.paramValueForAlias(ReadDeviceStatusResp_FoundTemp);
-    m_runningState = reply.paramValueForAlias(ReadDeviceStatusResp_RunState).toInt();
-    m_runningModeCode = reply.paramValueForAlias(ReadDeviceStatusResp_RunMode);
-    m_runningTotalTime = reply.paramValueForAlias(ReadDeviceStatusResp_TotalTime).toLongLong();
-    m_runningPastTime = reply.paramValueForAlias(ReadDeviceStatusResp_PastTime).toLongLong();
-    m_isRunningFinish = reply.paramValueForAlias(ReadDeviceStatusResp_IsFinish).toInt() != 0;
-    m_alarmState = reply.paramValueForAlias(ReadDeviceStatusResp_AlarmState).toInt();
+    m_currentFoundTemp = value(ReadDeviceStatusResp_FoundTemp);
+    m_runningState = value(ReadDeviceStatusResp_RunState).toInt();
+    m_runningModeCode = value(ReadDeviceStatusResp_RunMode);
+    m_runningTotalTime = value(ReadDeviceStatusResp_TotalTime).toLongLong();
+    m_runningPastTime = value(ReadDeviceStatusResp_PastTime).toLongLong();
+    m_isRunningFinish = value(ReadDeviceStatusResp_IsFinish).toInt() != 0;
+    m_alarmState = value(ReadDeviceStatusResp_AlarmState).toInt();
     m_absOrderTime = QStringLiteral("%1:%2")
-                         .arg(reply.paramValueForAlias(ReadDeviceStatusResp_WaterAbsTimeHour).toInt(), 2, 10, QLatin1Char('0'))
-                         .arg(reply.paramValueForAlias(ReadDeviceStatusResp_WaterAbsTimeMinute).toInt(), 2, 10, QLatin1Char('0'));
-    m_relaOrderTime = reply.paramValueForAlias(ReadDeviceStatusResp_WaterRelTime);
+                         .arg(value(ReadDeviceStatusResp_WaterAbsTimeHour).toInt(), 2, 10, QLatin1Char('0'))
+                         .arg(value(ReadDeviceStatusResp_WaterAbsTimeMinute).toInt(), 2, 10, QLatin1Char('0'));
+    m_relaOrderTime = value(ReadDeviceStatusResp_WaterRelTime);
     m_isConnected = true;
     m_sigStatus.sendNext(true);
 }
 
-void Kettle::checkConnect(const Calendar &calendar)
+void Kettle::checkConnect()
 {
-    if (!m_isConnected || !m_lastReceiveTime || m_lastReceiveTime->secsTo(calendar.now()) <= DisconnectAfterSeconds)
+    if (!m_isConnected || !m_lastReceiveTime || scheduler().now() - *m_lastReceiveTime <= DisconnectAfter)
         return;
     m_isConnected = false;
     m_currentTemp = QVariant();
@@ -341,11 +577,51 @@ void Kettle::checkConnect(const Calendar &calendar)
 void Kettle::receivePackage(const std::shared_ptr<DrevMqttPacket> &packet)
 {
     const QString code = packet->cmdCode().toString();
-    if (code == QLatin1String(AlarmNotify)) {
-        m_alarmState = packet->paramValueForAlias(AlarmNotify_AlarmCode).toInt();
-        m_sigAlarm.sendNext(Unit());
-    } else if (code == QLatin1String(EventNotify)) {
-        m_runningState = packet->paramValueForAlias(EventNotify_CurState).toInt();
-        m_sigEvent.sendNext(packet->paramValueForAlias(EventNotify_EventCode));
+    if (code == QLatin1String(AlarmNotify))
+        receiveAlarmNotify(*packet);
+    else if (code == QLatin1String(EventNotify))
+        receiveEventNotify(*packet);
+    else if (code == QLatin1String(DeviceInfoUpdateNotify))
+        receiveDeviceInfoUpdateNotify(*packet);
+}
+
+void Kettle::receiveAlarmNotify(const Packet &packet)
+{
+    m_alarmState = packet.paramValueForAlias(QLatin1String(AlarmNotify_AlarmCode)).toInt();
+    m_sigAlarm.sendNext(Unit());
+    const std::shared_ptr<KettleLink> link = m_link.lock();
+    const bool sounds = m_alarmState == 11 || m_alarmState == 12 || m_alarmState == 13 || m_alarmState == 16;
+    if (sounds && link && link->environment().isApplicationActive())
+        Utility::PlaySoundNameOfType(QStringLiteral("warning"), QStringLiteral("mp3"));
+}
+
+void Kettle::receiveEventNotify(const Packet &packet)
+{
+    const QVariant event = packet.paramValueForAlias(QLatin1String(EventNotify_EventCode));
+    m_runningState = packet.paramValueForAlias(QLatin1String(EventNotify_CurState)).toInt();
+    m_sigEvent.sendNext(event);
+    const std::shared_ptr<KettleLink> link = m_link.lock();
+    if (!link || !link->environment().isApplicationActive())
+        return;
+    const char *format = nullptr;
+    switch (event.toInt()) {
+    case 10: format = QT_TRANSLATE_NOOP("Kettle", "%1:烧水已完成"); break;
+    case 14: format = QT_TRANSLATE_NOOP("Kettle", "%1:加料提醒"); break;
+    default: return;
     }
+    Utility::PlaySoundNameOfType(QStringLiteral("prompt"), QStringLiteral("mp3"));
+    // The name may be another user's: it is shown as plain text.
+    showToast(tr(format).arg(name().value_or(QString())));
+}
+
+void Kettle::receiveDeviceInfoUpdateNotify(const Packet &packet)
+{
+    m_defaultModeCode = packet.paramValueForAlias(QLatin1String(DeviceInfoUpdateNotify_DefaultMode));
+    m_sigInfo.sendNext(Unit());
+}
+
+void Kettle::showToast(const QString &text) const
+{
+    if (const std::shared_ptr<KettleLink> link = m_link.lock())
+        link->environment().showToast(text);
 }

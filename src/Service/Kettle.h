@@ -4,12 +4,12 @@
 #include "Platform/HttpClient.h"
 #include "Platform/Signal.h"
 #include "Platform/Subject.h"
+#include "Platform/Scheduler.h"
 #include "Platform/Unit.h"
 #include "Service/KettleType.h"
 
 #include <QList>
 #include <QString>
-#include <QTimer>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -18,6 +18,7 @@ class DrevMqttPacket;
 class KettleLink;
 class Packet;
 class User;
+class WorkMode;
 
 // One kettle as the application sees it: identity (guid, model, serial
 // number, name, owner), the settings last read from or written to the device,
@@ -27,7 +28,9 @@ class User;
 class Kettle : public std::enable_shared_from_this<Kettle>
 {
 public:
-    // How a device command ends when no reply came (domain ErrorDomain).
+    // How a read (device information, parameters, status) ends when no reply
+    // came (domain ErrorDomain); the settings commands end in RCErrorDomain
+    // and start and stop send failureCodeOf(code) instead.
     static const QString ErrorDomain;
     enum ErrorCode : qint64 {
         // Nothing could be written (no link, no channel, not connected).
@@ -41,6 +44,18 @@ public:
         // The kettle itself was destroyed while waiting.
         KettleGone = 5,
     };
+    // The text a screen shows for a command that got no reply.
+    static QString errorDescription(ErrorCode code);
+    // What start and stop send when no reply came: the code, negated, so it
+    // never reads as a return code of the kettle.
+    static qint64 failureCodeOf(ErrorCode code) { return -qint64(code); }
+
+    // A settings command the kettle refused, or that got no reply: the code
+    // is the kettle's return code, or failureCodeOf() of the ErrorCode; the
+    // description names the setting ("设置按键声音失败").
+    static const QString RCErrorDomain;
+    // A reply that lacks its return code counts as this one: failure.
+    static constexpr qint64 MissingReturnCode = 1;
 
     Kettle();
     virtual ~Kettle();
@@ -149,36 +164,89 @@ public:
     Signal<bool> rac_unshareFromUsers(const QList<qint64> &userIds);
     virtual Signal<bool> rac_modifyKettleName(const QString &name);
 
-    // --- the device side the registry drives ---
-    // Asks for the status once a second (at once first) and declares the
-    // kettle disconnected when no status reply came for more than 10 s.
+    // --- device commands ---
+    // Each is cold (one request per subscription) and ends on the main
+    // thread; the reply's effects on the kettle apply there before.
+    // Settings: true once the kettle has taken the setting (return code 0),
+    // which the kettle then keeps; otherwise an error of RCErrorDomain and
+    // the kettle is unchanged.
+    virtual Signal<bool> rac_setDefaultMode(const std::shared_ptr<WorkMode> &mode);
+    virtual Signal<bool> rac_setLightOnoff(bool on);
+    virtual Signal<bool> rac_setKeySoundType(int type);
+    virtual Signal<bool> rac_setPromptSoundType(int type);
+    // The catalogue's keep-warm mode takes the temperature as its target too.
+    virtual Signal<bool> rac_setKeepWarmTemp(const QVariant &temp);
+    // Starts the mode now or by its appointment. The running times are zeroed
+    // at the call. Sends the kettle's return code (0 started; 9 the
+    // appointment leaves too little time, runningNeedTime says how much is
+    // needed), or failureCodeOf() when no reply came.
+    virtual Signal<qint64> rac_startWork(const std::shared_ptr<WorkMode> &mode);
+    virtual Signal<qint64> rac_stopWork();
+    // Reads: an empty value after the reply, or an error of ErrorDomain.
+    // Firmware version, preferred mode, keep-warm temperature and owner; the
+    // catalogue's keep-warm mode takes the temperature.
+    virtual Signal<Unit> rac_readDeviceInfo();
+    // Indicator light, key and prompt sounds.
+    virtual Signal<Unit> rac_readDeviceParam();
+    // The live status (temperature, state, mode, times, appointment, alarm).
+    virtual Signal<Unit> rac_readCurrentStatus();
+    // Subscribes rac_readCurrentStatus; the one read under way is replaced.
+    virtual void readCurrentStatus();
+
+    // --- the status poll and notifications, driven by the registry ---
+    // Asks for the status once a second (at once first) on the link's
+    // scheduler; each tick also checks the connection.
     virtual void startPoll();
     virtual void stopPoll();
-    bool isPolling() const { return m_poll.isActive(); }
-    // Sets the poll period; for tests, which cannot wait seconds.
-    void setPollInterval(std::chrono::milliseconds interval) { m_poll.setInterval(interval); }
-    // Reads firmware version, preferred mode, keep-warm temperature and owner.
-    // Ends on the main thread: a value and completion after the reply, or an
-    // error of ErrorDomain when no reply came.
-    virtual Signal<Unit> rac_readDeviceInfo();
-    virtual void readCurrentStatus();
-    void checkConnect(const Calendar &calendar = Calendar::system());
-    // An unsolicited packet from the kettle's reply or broadcast topic.
+    bool isPolling() const { return m_isPolling; }
+    // Declares the kettle disconnected (no temperature, sigStatus) at the
+    // first check more than 10 s after the last status reply, measured in
+    // milliseconds on the scheduler's clock.
+    void checkConnect();
+    // An unsolicited packet from the kettle's reply or broadcast topic:
+    // alarms (204), events (205) and device-information updates (206).
     void receivePackage(const std::shared_ptr<DrevMqttPacket> &packet);
+    void receiveAlarmNotify(const Packet &packet);
+    void receiveEventNotify(const Packet &packet);
+    void receiveDeviceInfoUpdateNotify(const Packet &packet);
+    // Hands a short text to the shell through the link (a toast).
+    void showToast(const QString &text) const;
+
+protected:
+    // The link's scheduler, or the main thread's when the kettle has no link.
+    Scheduler scheduler() const;
+    // Runs job every second, the first time at once, until stopPoll().
+    void startTicks(std::function<void()> job);
 
 private:
     QVariantMap identityParams() const;
-    // Sends a request of code to the kettle with "A1" and the app id; the
-    // signal sends what onReply makes of the reply, or ends with an error.
-    Signal<Unit> command(const QString &code, std::function<void(Kettle &, const Packet &)> onReply);
+    // Sends a request of code to the kettle with "A1", the app id and the
+    // command's own parameters; the signal sends what onReply makes of the
+    // reply, or ends with an error of ErrorDomain, on the main thread.
+    template<class T>
+    Signal<T> command(const QString &code, const QVariantMap &params, std::function<T(Kettle &, const Packet &)> onReply);
+    // The same, its events sent where the channel reports (the main thread
+    // too) or within the subscription: for the kettle's own status reads,
+    // which nobody waits for, so that a poll costs no hand-over.
+    template<class T>
+    Signal<T> request(const QString &code, const QVariantMap &params, std::function<T(Kettle &, const Packet &)> onReply);
+    Signal<Unit> statusRequest();
+    // A settings command: on return code 0 apply runs and the signal sends
+    // true; otherwise an RCErrorDomain error with failureText.
+    Signal<bool> setting(const QString &code, const QVariantMap &params, const char *returnCodeAlias,
+                         const char *failureText, std::function<void(Kettle &)> apply);
     void statusReply(const Packet &reply);
+    // The catalogue's keep-warm mode (the type's second panel mode) takes
+    // keepWarmTemp as its target temperature.
+    void updateKeepWarmMode() const;
 
     HttpClient m_client;
     std::weak_ptr<KettleLink> m_link;
-    QTimer m_poll;
+    Disposable m_poll;
+    bool m_isPolling = false;
     // The status read under way; the next tick's read takes its place.
     Disposable m_statusRead;
-    std::optional<QDateTime> m_lastReceiveTime;
+    std::optional<Scheduler::Clock::time_point> m_lastReceiveTime;
 
     QString m_guid;
     KettleTypePtr m_type;

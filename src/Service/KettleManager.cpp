@@ -15,6 +15,7 @@
 #include "Service/RestRequest.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
+#include "Service/VirtualKettle.h"
 #include "Utils/Message/Message.h"
 #include "Utils/Utility.h"
 
@@ -60,16 +61,21 @@ KettleManager &KettleManager::defaultInstance()
     return Installed<KettleManager>::instance();
 }
 
-KettleManager::KettleManager(ChannelManager &channels, CacheManager &cache, UserManager &users)
+KettleManager::KettleManager(ChannelManager &channels, CacheManager &cache, UserManager &users,
+                             KettleLink::Environment environment)
     : m_channels(channels)
     , m_cache(cache)
     , m_users(users)
-    , m_link(std::make_shared<KettleLink>([this] { return m_appId; },
-                                          [this](Packet &packet, Channel::ReplyCallback callback) {
-                                              return sendPacketCallback(packet, std::move(callback));
-                                          }))
     , m_client(RestRequest::client(QStringLiteral("api/")))
 {
+    environment.showToast = [this](const QString &text) { m_sigToast.sendNext(text); };
+    environment.modeByCode = [this](qint64 code, const QString &type) {
+        return m_modeByCode ? m_modeByCode(code, type) : std::shared_ptr<WorkMode>();
+    };
+    m_link = std::make_shared<KettleLink>(
+        [this] { return m_appId; },
+        [this](Packet &packet, Channel::ReplyCallback callback) { return sendPacketCallback(packet, std::move(callback)); },
+        std::move(environment));
     m_appIdRetry.setSingleShot(true);
     connect(&m_appIdRetry, &QTimer::timeout, this, [this] { openDeviceChannelWhenPossible(); });
 }
@@ -220,11 +226,17 @@ KettlePtr KettleManager::kettleFromDevice(const QJsonObject &device) const
     return kettle;
 }
 
-Signal<KettlePtr> KettleManager::withOwnerName(const KettlePtr &kettle)
+Signal<KettlePtr> KettleManager::withOwnerName(const KettlePtr &kettle, OwnerLookups &owners)
 {
-    auto owner = std::make_shared<User>();
-    owner->setUserId(kettle->ownerId());
-    return owner->rac_readUserInfo().map([owner, kettle](qint64) {
+    // A kettle without owner id keys as -1: one look-up without an id.
+    const qint64 key = kettle->ownerId().value_or(-1);
+    auto lookup = owners.constFind(key);
+    if (lookup == owners.cend()) {
+        auto owner = std::make_shared<User>();
+        owner->setUserId(kettle->ownerId());
+        lookup = owners.insert(key, owner->rac_readUserInfo().map([owner](qint64) { return owner; }).replay());
+    }
+    return lookup->map([kettle](const std::shared_ptr<User> &owner) {
         kettle->setOwnerName(owner->detailName());
         return kettle;
     });
@@ -242,6 +254,7 @@ Signal<QList<KettlePtr>> KettleManager::rac_readAllKettle()
         if (RestReply::rc(reply) != 0)
             return Signal<QList<KettlePtr>>::empty();
         QList<Signal<KettlePtr>> lookups;
+        OwnerLookups owners;
         for (const QJsonValue &entry : reply.value(QStringLiteral("devices")).toArray()) {
             const QJsonObject device = entry.toObject();
             const KettlePtr kettle = kettleFromDevice(device);
@@ -249,7 +262,7 @@ Signal<QList<KettlePtr>> KettleManager::rac_readAllKettle()
                 continue;
             kettle->setIsDelete(device.value(QStringLiteral("delete")).toBool());
             addKettle(kettle);
-            lookups.append(withOwnerName(kettle));
+            lookups.append(withOwnerName(kettle, owners));
         }
         return Signal<KettlePtr>::merge(lookups).collect().doNext([this](const QList<KettlePtr> &) {
             setCurrentKettle(firstNotDeleted());
@@ -268,7 +281,8 @@ Signal<KettlePtr> KettleManager::rac_readKettleBySn(const std::optional<QString>
         const KettlePtr kettle = RestReply::rc(reply) == 0
                                      ? kettleFromDevice(reply.value(QStringLiteral("deviceInfo")).toObject())
                                      : nullptr;
-        return kettle ? withOwnerName(kettle) : Signal<KettlePtr>::value(nullptr);
+        OwnerLookups owners;
+        return kettle ? withOwnerName(kettle, owners) : Signal<KettlePtr>::value(nullptr);
     });
 }
 
@@ -277,6 +291,15 @@ Signal<qint64> KettleManager::rac_addKettleIsOwner(const KettlePtr &kettle, bool
     // A guid of another shape names no kettle and must never reach a topic.
     if (!DeviceGuid::accepted(kettle->guid()) || !kettle->type())
         return Signal<qint64>::value(NoSuchDevice);
+    if (std::dynamic_pointer_cast<VirtualKettle>(kettle)) {
+        return Signal<qint64>([this, kettle](const Subscriber<qint64> &subscriber) {
+            addKettle(kettle);
+            setCurrentKettle(kettleByGuid(kettle->guid()));
+            m_sigKettlesChanged.sendNext(Unit());
+            subscriber.sendNext(0);
+            subscriber.sendCompleted();
+        });
+    }
     QVariantMap params;
     RestRequest::safetySetObjectForKey(params, RestRequest::currentUserId(), QStringLiteral("userId"));
     params.insert(QStringLiteral("deviceGuid"), kettle->guid());
@@ -296,6 +319,15 @@ Signal<qint64> KettleManager::rac_addKettleIsOwner(const KettlePtr &kettle, bool
 
 Signal<bool> KettleManager::rac_deleteKettle(const KettlePtr &kettle)
 {
+    if (std::dynamic_pointer_cast<VirtualKettle>(kettle)) {
+        return Signal<bool>([this, kettle](const Subscriber<bool> &subscriber) {
+            deleteKettle(kettle);
+            setCurrentKettle(firstNotDeleted());
+            m_sigKettlesChanged.sendNext(Unit());
+            subscriber.sendNext(true);
+            subscriber.sendCompleted();
+        });
+    }
     QVariantMap params;
     RestRequest::safetySetObjectForKey(params, RestRequest::currentUserId(), QStringLiteral("userId"));
     params.insert(QStringLiteral("deviceGuid"), kettle->guid());
@@ -478,6 +510,8 @@ QString KettleManager::getMqttReturnString(int code)
     };
     if (code >= 0 && code < int(texts.size()))
         return QCoreApplication::translate("KettleManager", texts[size_t(code)]);
+    if (code < 0 && -code >= Kettle::NotSent && -code <= Kettle::KettleGone)
+        return Kettle::errorDescription(Kettle::ErrorCode(-code));
     // A code this version does not know is a failure, never a success.
     return QCoreApplication::translate("KettleManager", "操作失败(返回码%1)").arg(code);
 }

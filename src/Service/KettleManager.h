@@ -8,6 +8,7 @@
 #include "Service/KettleLink.h"
 #include "Service/KettleType.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QObject>
@@ -37,8 +38,11 @@ class KettleManager : public QObject
 {
     Q_OBJECT
 public:
-    // Does nothing yet: no request, no channel, no timer.
-    KettleManager(ChannelManager &channels, CacheManager &cache, UserManager &users);
+    // Does nothing yet: no request, no channel, no timer. The environment is
+    // what the kettles' polls and notifications work in (scheduler, application
+    // state); the registry puts in its own toast and mode catalogue.
+    KettleManager(ChannelManager &channels, CacheManager &cache, UserManager &users,
+                  KettleLink::Environment environment = {});
     ~KettleManager() override;
 
     // The installed registry (see Platform/Installed.h).
@@ -55,8 +59,10 @@ public:
     Signal<QList<KettlePtr>> rac_readAllKettle();
     // A new kettle for a share code, or null when the service knows none.
     Signal<KettlePtr> rac_readKettleBySn(const std::optional<QString> &sn);
-    // The service's "rc" (0: added, listed and current).
+    // The service's "rc" (0: added, listed and current). A demo kettle
+    // (VirtualKettle) is added without the service and gives 0.
     Signal<qint64> rac_addKettleIsOwner(const KettlePtr &kettle, bool isOwner);
+    // A demo kettle is removed without the service.
     Signal<bool> rac_deleteKettle(const KettlePtr &kettle);
     // The guids of the kettles the user owns, or none.
     Signal<std::optional<QJsonArray>> rac_readOwnerKettles();
@@ -83,8 +89,14 @@ public:
     KettlePtr currentKettle() const { return m_currentKettle; }
     void setCurrentKettle(const KettlePtr &kettle);
 
-    // The text of a device return code (0 success).
+    // The text of a device return code (0 success), or of a command that
+    // got no reply (Kettle::failureCodeOf).
     static QString getMqttReturnString(int code);
+
+    // Where the kettles find the catalogue's modes (the keep-warm mode they
+    // update); start-up sets it once the catalogue exists.
+    using ModeLookup = std::function<std::shared_ptr<WorkMode>(qint64 code, const QString &type)>;
+    void setModeCatalogue(ModeLookup modeByCode) { m_modeByCode = std::move(modeByCode); }
 
     std::optional<QString> appId() const { return m_appId; }
     // What the registry's kettles send through: the app id and the device
@@ -105,6 +117,9 @@ public:
     Subject<KettlePtr> sigCurrentKettleChanged() const { return m_sigCurrentKettleChanged; }
     // Completes after the first successful list load.
     Subject<Unit> sigKettlesLoaded() const { return m_sigKettlesLoaded; }
+    // Short texts for the user from the kettles' events (a finished boil, a
+    // call for ingredients), plain text, for the shell to show as a toast.
+    Subject<QString> sigToast() const { return m_sigToast; }
 
 private:
     // Takes the app id from the cache or asks the service for it; fails
@@ -119,7 +134,10 @@ private:
     void receivePackage(const Notification &notification);
     // Where kettles announce themselves to this installation.
     QString notifyTopic() const;
-    Signal<KettlePtr> withOwnerName(const KettlePtr &kettle);
+    // Looks up the owner's name for the kettle. Look-ups of one owner share
+    // one request (owners: the look-ups of one list reading by owner id).
+    using OwnerLookups = QHash<qint64, Signal<std::shared_ptr<User>>>;
+    Signal<KettlePtr> withOwnerName(const KettlePtr &kettle, OwnerLookups &owners);
     KettlePtr kettleFromDevice(const QJsonObject &device) const;
     bool isSignedInOwner(const KettlePtr &kettle) const;
     KettlePtr firstNotDeleted() const;
@@ -149,4 +167,6 @@ private:
     Subject<QString> m_sigKettleTypeAdded;
     Subject<KettlePtr> m_sigCurrentKettleChanged;
     Subject<Unit> m_sigKettlesLoaded;
+    Subject<QString> m_sigToast;
+    ModeLookup m_modeByCode;
 };

@@ -24,6 +24,10 @@ inline constexpr char SetKeepWarmTemp[] = "58";
 inline constexpr char DeviceConfigNotify[] = "202";
 inline constexpr char AlarmNotify[] = "204";
 inline constexpr char EventNotify[] = "205";
+// A kettle's preferred mode changed (for example on its own panel). The
+// code is this system's choice: its parameter's alias 20601 names 206, and
+// 202 is the configured-kettle announcement.
+inline constexpr char DeviceInfoUpdateNotify[] = "206";
 
 // Packet 1.
 inline constexpr char ReadDeviceInfo_AppType[] = "00101";

@@ -290,7 +290,7 @@ TEST_F(ChannelIntegrationTest, ARequestCodeOnTheReplyTopicDoesNotAnswerTheWaitin
     EXPECT_EQ(unsolicited[0]->topic(), replyTopic);
 
     // The status reply still finds the request waiting.
-    const QByteArray status = hex("67" "62" "1e" "0b" "2c01" "70110100" "41000000" "00" "07" "05" "5a00" "0b");
+    const QByteArray status = hex("67" "62" "1e" "0b" "2c010000" "70110100" "41000000" "00" "07" "05" "5a00" "0b");
     ASSERT_TRUE(kettle->publish(replyTopic, status));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.empty(); }, 5000));
     EXPECT_EQ(outcomes, (std::vector<std::pair<Outcome, int>>{{Outcome::Reply, 103}}));

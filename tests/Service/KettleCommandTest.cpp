@@ -4,6 +4,7 @@
 #include "Communication/Channel.h"
 #include "Communication/ChannelManager.h"
 #include "Communication/Packet/Drev/DrevMqttPacketHandler.h"
+#include "Platform/ManualScheduler.h"
 #include "Service/Kettle.h"
 #include "Service/KettleLink.h"
 #include "devcloud/KettleWire.h"
@@ -32,6 +33,19 @@ PortData replyTo(const PortData &request)
                     QStringLiteral("/p/D2/201400000000/A1/") + appId};
 }
 
+// A status reply: temperature temp, base 30, heating, mode 70000, 300 s in
+// all, 120 s passed, appointment 07:05 in 90 minutes, no alarm.
+PortData statusReply(int temp)
+{
+    return PortData{devcloud::KettleWire::encode(103, {temp, 30, 11, 70000, 300, 120, 0, 7, 5, 90, 0}).value(),
+                    QStringLiteral("/p/D2/201400000000/A1/") + appId};
+}
+
+QVariantMap param(const char *key, const char *type, int length)
+{
+    return {{"key", key}, {"type", type}, {"length", length}};
+}
+
 class KettleCommandTest : public ::testing::Test
 {
 protected:
@@ -52,11 +66,13 @@ protected:
     BundledProtocols protocols;
     std::shared_ptr<InProcessTransport> transport = std::make_shared<InProcessTransport>();
     Channel channel{QStringLiteral("DeviceChannel"), transport, std::make_shared<DrevMqttPacketHandler>()};
+    ManualScheduler clock;
     std::shared_ptr<KettleLink> link = std::make_shared<KettleLink>(
         [] { return std::optional<QString>(appId); },
         [this](Packet &packet, Channel::ReplyCallback callback) {
             return channel.sendDataCallback(packet, std::move(callback));
-        });
+        },
+        KettleLink::Environment{clock.scheduler()});
     std::shared_ptr<Kettle> kettle = std::make_shared<Kettle>();
 };
 
@@ -196,6 +212,99 @@ TEST_F(KettleCommandTest, TheStatusPollKeepsOneReadUnderWay)
     kettle->readCurrentStatus();
     ASSERT_TRUE(waitUntil([this] { return kettle->isConnected(); }));
     EXPECT_EQ(kettle->currentTemp(), 3);
+}
+
+TEST_F(KettleCommandTest, StatusReplyIsReadIntoTheKettle)
+{
+    transport->answer = [](const PortData &) { return statusReply(255); };
+    kettle->readCurrentStatus();
+    EXPECT_TRUE(kettle->isConnected());
+    EXPECT_FALSE(kettle->currentTemp().isValid()) << "255: no reading, yet connected";
+    EXPECT_EQ(kettle->absOrderTime(), QStringLiteral("07:05"));
+    EXPECT_EQ(kettle->relaOrderTime().toInt(), 90);
+    EXPECT_TRUE(kettle->isOrder());
+    EXPECT_EQ(kettle->runningModeCode().toLongLong(), 70000);
+    EXPECT_EQ(kettle->runningState(), 11);
+    EXPECT_EQ(kettle->runningTotalTime(), 300);
+    EXPECT_EQ(kettle->runningPastTime(), 120);
+    transport->answer = [](const PortData &) { return statusReply(98); };
+    kettle->readCurrentStatus();
+    EXPECT_EQ(kettle->currentTemp().toInt(), 98);
+}
+
+// The poll asks once a second on the link's scheduler, and the kettle is
+// disconnected at the first tick more than 10 s after the last reply,
+// measured in milliseconds on that one clock: after a reply 0.6 s past a
+// tick, the tick 10.4 s later (whole seconds would wait for the one at 11.4 s).
+TEST_F(KettleCommandTest, PollDisconnectsAtTheFirstTickMoreThanTenSecondsAfterTheLastReply)
+{
+    using namespace std::chrono_literals;
+    int statuses = 0;
+    const Disposable counting = kettle->sigStatus().signal().subscribe([&](bool) { ++statuses; });
+    transport->answer = [](const PortData &) { return statusReply(98); };
+    kettle->startPoll();
+    EXPECT_EQ(transport->written.size(), 1u) << "the first read at once";
+    clock.advanceBy(5s);
+    EXPECT_EQ(transport->written.size(), 6u) << "one read a second";
+
+    // The next reply comes late: 0.6 s after the read at 6 s.
+    transport->answer = nullptr;
+    clock.advanceBy(1s);
+    clock.advanceBy(600ms);
+    channel.onTransportDidReceivedData(transport.get(), statusReply(97));
+    EXPECT_EQ(kettle->currentTemp().toInt(), 97);
+    statuses = 0;
+
+    clock.advanceBy(9400ms); // the tick at 16 s: 9.4 s of silence
+    EXPECT_TRUE(kettle->isConnected());
+    clock.advanceBy(1s); // 17 s: 10.4 s
+    EXPECT_FALSE(kettle->isConnected());
+    EXPECT_FALSE(kettle->currentTemp().isValid());
+    EXPECT_EQ(statuses, 1);
+    clock.advanceBy(5s);
+    EXPECT_EQ(statuses, 1) << "told once";
+    EXPECT_EQ(transport->written.size(), 23u) << "polling goes on";
+
+    // Starting again leaves one poll.
+    kettle->startPoll();
+    kettle->startPoll();
+    const size_t before = transport->written.size();
+    clock.advanceBy(1s);
+    EXPECT_EQ(transport->written.size(), before + 1);
+    kettle->stopPoll();
+    EXPECT_EQ(clock.pendingCount(), 0u);
+    counting.dispose();
+}
+
+// A reply that lacks its return code is a failure, never a success.
+TEST_F(KettleCommandTest, AReplyWithoutReturnCodeIsAFailure)
+{
+    const QVariantList identity{param("Cmd", "byte", 1), param("AppType", "string", 2), param("AppNum", "string", 32)};
+    QVariantList light = identity;
+    light.append(param("LightOnOff", "byte", 1));
+    const QVariantList bare{param("Cmd", "byte", 1)};
+    protocols.descs().registerProtocolDesc(std::make_shared<ProtocolDesc>(QVariantMap{
+        {"key", "default"},
+        {"paramConverter", "ParamConverter"},
+        {"packetDescs",
+         QVariantList{QVariantMap{{"key", "SetLightOnoff"}, {"cmd", "52"}, {"params", light}},
+                      QVariantMap{{"key", "SetLightOnoffResp"}, {"cmd", "152"}, {"params", bare}},
+                      QVariantMap{{"key", "StopHeat"}, {"cmd", "56"}, {"params", identity}},
+                      QVariantMap{{"key", "StopHeatResp"}, {"cmd", "156"}, {"params", bare}}}},
+    }));
+    transport->answer = [](const PortData &request) {
+        return PortData{QByteArray(1, char(quint8(request.data.at(0)) + 100)), QStringLiteral("/p/D2/201400000000/A1/") + appId};
+    };
+    SignalRecorder<bool> set(kettle->rac_setLightOnoff(true));
+    ASSERT_TRUE(set.waitForEnd());
+    EXPECT_EQ(set.error(), (Error{Kettle::RCErrorDomain, Kettle::MissingReturnCode, QStringLiteral("设置指示灯效果失败")}));
+    EXPECT_FALSE(kettle->isLightOnoff());
+
+    kettle->setRunningModeCode(55);
+    SignalRecorder<qint64> stop(kettle->rac_stopWork());
+    ASSERT_TRUE(stop.waitForEnd());
+    EXPECT_EQ(stop.values(), QList<qint64>{Kettle::MissingReturnCode});
+    EXPECT_EQ(kettle->runningModeCode().toInt(), 55);
 }
 
 } // namespace

@@ -258,10 +258,15 @@ TEST_F(KettleManagerTest, ListSkipsUnknownModelsAndMalformedGuids)
     QStringList typesAdded;
     follow(registry.sigKettleTypeAdded(), [&](const QString &type) { typesAdded.append(type); });
 
+    const qsizetype ownerLookups = cloud().requestsTo(QStringLiteral("casAuth/getUserInfo")).size();
     readList(registry);
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("casAuth/getUserInfo")).size(), ownerLookups + 1)
+        << "kettles of one owner share one look-up";
     QStringList guids;
-    for (const KettlePtr &kettle : registry.getAllKettles())
+    for (const KettlePtr &kettle : registry.getAllKettles()) {
         guids.append(kettle->guid());
+        EXPECT_TRUE(kettle->ownerName().has_value());
+    }
     EXPECT_EQ(guids, (QStringList{"drev3433H100000000002", "drev3461H100000000001", "drev3433H300000000003"}));
     EXPECT_EQ(typesAdded, (QStringList{"3433H", "3461H"}));
     EXPECT_EQ(registry.getNoDeleteKettles().size(), 1);

@@ -22,9 +22,21 @@ TEST(KettleManagerTest, EveryFailureAKettleAnswersHasItsOwnText)
 
 TEST(KettleManagerTest, CodesOutsideTheTableAreFailuresThatNameTheCode)
 {
-    for (const int code : {10, 12, -1, 255}) {
+    for (const int code : {10, 12, -6, 255}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(KettleManager::getMqttReturnString(code), QStringLiteral("操作失败(返回码%1)").arg(code));
+    }
+}
+
+// A start or stop that got no reply sends a code of its own, which reads as
+// what happened.
+TEST(KettleManagerTest, CommandsWithoutAReplyReadAsWhatHappened)
+{
+    for (const Kettle::ErrorCode code :
+         {Kettle::NotSent, Kettle::NoReply, Kettle::Superseded, Kettle::ChannelGone, Kettle::KettleGone}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(KettleManager::getMqttReturnString(int(Kettle::failureCodeOf(code))), Kettle::errorDescription(code));
+        EXPECT_FALSE(Kettle::errorDescription(code).isEmpty());
     }
 }
 

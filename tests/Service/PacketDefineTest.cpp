@@ -119,7 +119,7 @@ TEST(PacketDefineTest, EveryAliasNamesItsParameterInTheBundledDescription)
 TEST(PacketDefineTest, EveryCommandAndItsReplyIsDescribed)
 {
     const BundledProtocols protocols;
-    for (const char *code : {ReadDeviceInfo, ReadDeviceParam, ReadDeviceStatus, SetDefaultMode, SetLightOnoff, SetKeySound, SetPromptSound, StartHeat, StopHeat, SetKeepWarmTemp, DeviceConfigNotify, AlarmNotify, EventNotify}) {
+    for (const char *code : {ReadDeviceInfo, ReadDeviceParam, ReadDeviceStatus, SetDefaultMode, SetLightOnoff, SetKeySound, SetPromptSound, StartHeat, StopHeat, SetKeepWarmTemp, DeviceConfigNotify, AlarmNotify, EventNotify, DeviceInfoUpdateNotify}) {
         SCOPED_TRACE(code);
         const int number = QByteArray(code).toInt();
         const auto described = [](int n) {

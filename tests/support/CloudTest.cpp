@@ -35,7 +35,7 @@ void CloudTest::SetUp()
     ASSERT_NE(runningCloud->listen(), 0) << "the REST stand-in could not listen on a loopback port";
     qputenv("KETTLE_REST_BASE_URL", runningCloud->baseUrl().toString().toUtf8());
     // Built after the address is set: the services' clients take it now.
-    m_services = std::make_unique<TestServices>();
+    m_services = std::make_unique<TestServices>(kettleEnvironment());
 }
 
 void CloudTest::TearDown()

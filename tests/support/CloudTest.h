@@ -24,6 +24,9 @@ protected:
     void TearDown() override;
 
     TestServices &services() { return *m_services; }
+    // What the services' kettles work in (scheduler, application state); a
+    // suite puts in its own.
+    virtual KettleLink::Environment kettleEnvironment() { return {}; }
 
     static devcloud::DevCloud &cloud();
 

@@ -1,6 +1,7 @@
 #include "support/TestServices.h"
 
-TestServices::TestServices()
+TestServices::TestServices(KettleLink::Environment kettleEnvironment)
+    : m_services(m_path, std::move(kettleEnvironment))
 {
     m_services.start();
 }

@@ -14,7 +14,8 @@
 class TestServices
 {
 public:
-    TestServices();
+    // kettleEnvironment: the kettles' scheduler and application state.
+    explicit TestServices(KettleLink::Environment kettleEnvironment = {});
 
     AppServices &services() { return m_services; }
     CacheManager &cache() { return m_services.cache(); }
@@ -33,5 +34,5 @@ private:
     // Declared first: outlives the data cache, which finishes its writes.
     QTemporaryDir m_folder;
     QString m_path = m_folder.path();
-    AppServices m_services{m_path};
+    AppServices m_services;
 };

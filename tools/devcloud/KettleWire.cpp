@@ -18,7 +18,7 @@ const QHash<int, QList<Field>> &layouts()
         const Field appId{Kind::Text, 32};
         const QList<Field> identity{appType, appId};
         const QList<Field> programme{
-            {Kind::U16}, // mode code
+            {Kind::U32}, // mode code
             {Kind::U16}, // soak time, minutes
             {Kind::U8},  // soak temperature
             {Kind::U8},  // boil
@@ -38,11 +38,11 @@ const QHash<int, QList<Field>> &layouts()
 
         QHash<int, QList<Field>> t;
         t[1] = identity;
-        t[101] = {{Kind::U16}, {Kind::U16}, {Kind::U8}, {Kind::I64}};
+        t[101] = {{Kind::U16}, {Kind::U32}, {Kind::U8}, {Kind::I64}};
         t[2] = identity;
         t[102] = {{Kind::U8}, {Kind::U8}, {Kind::U8}};
         t[3] = identity;
-        t[103] = {{Kind::U8}, {Kind::U8}, {Kind::U8}, {Kind::U16}, {Kind::U32}, {Kind::U32},
+        t[103] = {{Kind::U8}, {Kind::U8}, {Kind::U8}, {Kind::U32}, {Kind::U32}, {Kind::U32},
                   {Kind::U8}, {Kind::U8}, {Kind::U8}, {Kind::U16}, {Kind::U8}};
         t[51] = identity + programme;
         t[151] = returnCode;
@@ -50,14 +50,15 @@ const QHash<int, QList<Field>> &layouts()
             t[code] = identity + QList<Field>{{Kind::U8}};
             t[code + 100] = returnCode;
         }
-        t[55] = identity + programme + QList<Field>{{Kind::U8}, {Kind::U8}, {Kind::U16}};
+        // Hour and minute of the appointment, then the minutes until it.
+        t[55] = identity + programme + QList<Field>{{Kind::U8}, {Kind::U8}, {Kind::F32}};
         t[155] = {{Kind::U8}, {Kind::U32}};
         t[56] = identity;
         t[156] = returnCode;
         t[202] = {{Kind::Text, 32}};
         t[204] = {{Kind::U8}};
         t[205] = {{Kind::U8}, {Kind::U8}};
-        t[206] = {{Kind::U16}};
+        t[206] = {{Kind::U32}};
         return t;
     }();
     return table;
@@ -69,6 +70,7 @@ int width(const Field &field)
     case Kind::U8: return 1;
     case Kind::U16: return 2;
     case Kind::U32: return 4;
+    case Kind::F32: return 4;
     case Kind::I64: return 8;
     case Kind::Text: return field.length;
     }
@@ -107,6 +109,7 @@ std::optional<QByteArray> KettleWire::encode(int code, const QVariantList &value
         case Kind::U16: appendLittleEndian<quint16>(out, quint16(value.toUInt())); break;
         case Kind::U32: appendLittleEndian<quint32>(out, quint32(value.toLongLong())); break;
         case Kind::I64: appendLittleEndian<qint64>(out, value.toLongLong()); break;
+        case Kind::F32: appendLittleEndian<float>(out, value.toFloat()); break;
         case Kind::Text: {
             const QByteArray text = value.toString().toLatin1();
             if (text.size() > field.length)
@@ -140,6 +143,7 @@ std::optional<KettleWire::Packet> KettleWire::decode(const QByteArray &payload)
         case Kind::U16: packet.values.append(qint64(qFromLittleEndian<quint16>(at))); break;
         case Kind::U32: packet.values.append(qint64(qFromLittleEndian<quint32>(at))); break;
         case Kind::I64: packet.values.append(qFromLittleEndian<qint64>(at)); break;
+        case Kind::F32: packet.values.append(double(qFromLittleEndian<float>(at))); break;
         case Kind::Text: {
             QByteArray text(at, field.length);
             const qsizetype nul = text.indexOf('\0');

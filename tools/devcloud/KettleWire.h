@@ -18,7 +18,8 @@ namespace devcloud {
 class KettleWire
 {
 public:
-    enum class Kind { U8, U16, U32, I64, Text };
+    // F32: an IEEE 754 single-precision number.
+    enum class Kind { U8, U16, U32, I64, F32, Text };
     struct Field
     {
         Kind kind;
@@ -30,14 +31,15 @@ public:
     static std::optional<QList<Field>> layout(int code);
 
     // The command byte followed by the values, each written as its field says
-    // (numbers from integers, texts from strings). None when the code is
+    // (whole numbers from integers, F32 from a floating-point number, texts
+    // from strings). None when the code is
     // unknown or the values do not fit the layout.
     static std::optional<QByteArray> encode(int code, const QVariantList &values);
 
     struct Packet
     {
         int code = 0;
-        QVariantList values; // integers (qint64) and texts without NULs
+        QVariantList values; // integers (qint64), F32 as double, texts without NULs
     };
     // Reads a payload; none when it is empty, the code is unknown or the
     // payload is shorter than the code's layout.

@@ -1,8 +1,10 @@
 #include "devcloud/SimulatedKettle.h"
 
+#include "devcloud/KettleModels.h"
 #include "devcloud/KettleWire.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QUuid>
 #include <mosquitto.h>
 
@@ -11,7 +13,15 @@ namespace devcloud {
 namespace {
 
 // Running states and event codes the kettle reports.
-enum State { Idle = 10, Heating = 11, Dechlorinating = 12, KeepingWarm = 14, Appointment = 15 };
+enum State {
+    Idle = 10,
+    Heating = 11,
+    Dechlorinating = 12,
+    KeepingWarm = 14,
+    Appointment = 15,
+    Soaking = 17,
+    Stewing = 18
+};
 constexpr int EventBoiled = 10;
 constexpr int AlarmLifted = 14;
 
@@ -23,8 +33,11 @@ constexpr int SecondsPerDegreeDown = 30;
 // Positions (after the command byte) in the start and preferred-mode requests.
 enum Programme {
     ModeCode = 2,
+    SoakTime = 3,
+    SoakTemp = 4,
     IsBoil = 5,
     DechlTime = 8,
+    PotTime = 10,
     IsKeepWarm = 14,
     TargetTemp = 15,
     KeepWarmTime = 16,
@@ -46,6 +59,7 @@ SimulatedKettle::SimulatedKettle(const QString &guid, const QString &abbr, qint6
     , m_abbr(abbr)
     , m_number(guid.mid(9))
     , m_ownerId(ownerId)
+    , m_defaultMode(KettleModels::preferredMode(guid.mid(4, 5)))
 {
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, [this] { advance(1); });
@@ -154,8 +168,16 @@ void SimulatedKettle::handleRequest(const QString &topic, const QByteArray &payl
 {
     const std::optional<KettleWire::Packet> packet = KettleWire::decode(payload);
     // Requests are codes below 100, and each begins with the app type and id.
-    if (!packet || packet->code >= 100 || packet->values.size() < 2)
+    // A kettle has no reply for anything else and stays silent; the log
+    // tells a test or a developer what was not answered.
+    if (!packet || packet->code >= 100 || packet->values.size() < 2) {
+        qInfo().noquote() << QStringLiteral("simulated kettle %1: no answer to a %2-byte message of code %3 on %4")
+                                 .arg(m_number)
+                                 .arg(payload.size())
+                                 .arg(payload.isEmpty() ? -1 : int(quint8(payload.at(0))))
+                                 .arg(topic);
         return;
+    }
 
     Request request;
     request.cmd = packet->code;
@@ -211,7 +233,7 @@ QVariantList SimulatedKettle::answer(const Request &request)
     if (isForced)
         return {*forced};
     switch (request.cmd) {
-    case 51: m_defaultMode = v.value(ModeCode).toInt(); break;
+    case 51: m_defaultMode = v.value(ModeCode).toLongLong(); break;
     case 52: m_light = v.value(2).toInt() != 0; break;
     case 53: m_keySound = v.value(2).toInt(); break;
     case 54: m_promptSound = v.value(2).toInt(); break;
@@ -233,19 +255,27 @@ int SimulatedKettle::startHeat(const QVariantList &v, qint64 &needTime)
     if (m_runState != Idle)
         return ModeRunning;
 
-    m_boil = v.value(IsBoil).toInt() != 0;
-    m_targetTemp = m_boil ? 100 : v.value(TargetTemp).toInt();
-    m_dechlSeconds = v.value(DechlTime).toLongLong() * 60;
-    m_keepWarm = v.value(IsKeepWarm).toInt() != 0;
-    m_keepWarmSeconds = v.value(KeepWarmTime).toLongLong() * 60;
-    needTime = heatingSeconds() + m_dechlSeconds;
+    Programme programme;
+    programme.soakSeconds = v.value(SoakTime).toLongLong() * 60;
+    programme.soakTemp = v.value(SoakTemp).toInt();
+    programme.boil = v.value(IsBoil).toInt() != 0;
+    programme.targetTemp = programme.boil ? 100 : v.value(TargetTemp).toInt();
+    programme.dechlSeconds = v.value(DechlTime).toLongLong() * 60;
+    programme.stewSeconds = v.value(PotTime).toLongLong() * 60;
+    programme.keepWarm = v.value(IsKeepWarm).toInt() != 0;
+    programme.keepWarmSeconds = v.value(KeepWarmTime).toLongLong() * 60;
+    needTime = programmeSeconds(programme);
 
-    const qint64 orderSeconds = v.value(OrderRelative).toLongLong() * 60;
+    // The appointment is when the water should be ready, in fractional
+    // minutes; the programme starts early enough to be done by then.
+    const qint64 orderSeconds = qMax<qint64>(0, qRound64(v.value(OrderRelative).toDouble() * 60));
     if (orderSeconds > 0 && orderSeconds < needTime)
         return AppointmentTooSoon;
 
-    m_runMode = v.value(ModeCode).toInt();
-    m_totalTime = needTime + (m_keepWarm ? m_keepWarmSeconds : 0);
+    m_programme = programme;
+    m_needTime = needTime;
+    m_runMode = v.value(ModeCode).toLongLong();
+    m_totalTime = needTime + (programme.keepWarm ? programme.keepWarmSeconds : 0);
     m_pastTime = 0;
     m_finished = false;
     m_heatAccumulator = 0;
@@ -255,14 +285,28 @@ int SimulatedKettle::startHeat(const QVariantList &v, qint64 &needTime)
         m_orderHour = v.value(OrderHour).toInt();
         m_orderMinute = v.value(OrderMinute).toInt();
     } else {
-        m_runState = Heating;
+        beginProgramme();
     }
     return Ok;
 }
 
-qint64 SimulatedKettle::heatingSeconds() const
+qint64 SimulatedKettle::programmeSeconds(const Programme &programme) const
 {
-    return qint64(qMax(0, m_targetTemp - m_temp)) * SecondsPerDegreeUp;
+    // Soaking warms the water towards the soak temperature first.
+    const int soaked = programme.soakSeconds > 0
+                           ? qMin(qMax(m_temp, programme.soakTemp),
+                                  m_temp + int(programme.soakSeconds / SecondsPerDegreeUp))
+                           : m_temp;
+    const qint64 heating = qint64(qMax(0, programme.targetTemp - soaked)) * SecondsPerDegreeUp;
+    return programme.soakSeconds + heating + programme.dechlSeconds + programme.stewSeconds;
+}
+
+void SimulatedKettle::beginProgramme()
+{
+    m_orderSeconds = 0;
+    m_heatAccumulator = 0;
+    m_phaseSeconds = m_programme.soakSeconds;
+    m_runState = m_phaseSeconds > 0 ? Soaking : Heating;
 }
 
 void SimulatedKettle::finishWork()
@@ -291,60 +335,101 @@ void SimulatedKettle::setRealTime(bool on)
         m_clock.stop();
 }
 
+bool SimulatedKettle::warmTowards(int temp)
+{
+    if (m_heatAccumulator >= SecondsPerDegreeUp) {
+        m_heatAccumulator = 0;
+        if (m_temp < temp)
+            ++m_temp;
+    }
+    return m_temp >= temp;
+}
+
+void SimulatedKettle::coolTowards(int temp)
+{
+    if (m_heatAccumulator >= SecondsPerDegreeDown) {
+        m_heatAccumulator = 0;
+        if (m_temp > temp)
+            --m_temp;
+    }
+}
+
 void SimulatedKettle::tick()
 {
     ++m_heatAccumulator;
+    if (m_runState == Idle) {
+        coolTowards(RoomTemp);
+        return;
+    }
+    if (m_runState == Appointment) {
+        if (--m_orderSeconds <= m_needTime)
+            beginProgramme();
+        return;
+    }
+    ++m_pastTime;
     switch (m_runState) {
-    case Appointment:
-        if (--m_orderSeconds <= 0) {
-            m_orderSeconds = 0;
-            m_runState = Heating;
-            m_heatAccumulator = 0;
-        }
+    case Soaking:
+        warmTowards(m_programme.soakTemp);
+        if (--m_phaseSeconds > 0)
+            return;
+        m_heatAccumulator = 0;
+        m_runState = Heating;
         return;
     case Heating:
-        ++m_pastTime;
-        if (m_heatAccumulator >= SecondsPerDegreeUp) {
-            m_heatAccumulator = 0;
-            ++m_temp;
-        }
-        if (m_temp >= m_targetTemp) {
-            m_runState = m_dechlSeconds > 0 ? Dechlorinating : KeepingWarm;
-            if (m_boil)
-                sendEvent(EventBoiled);
-        }
-        if (m_runState != KeepingWarm)
+        if (!warmTowards(m_programme.targetTemp))
             return;
-        break;
+        m_heatAccumulator = 0;
+        if (m_programme.dechlSeconds > 0) {
+            m_phaseSeconds = m_programme.dechlSeconds;
+            m_runState = Dechlorinating;
+        } else {
+            afterHeating();
+        }
+        // The event tells the state the kettle has gone on to.
+        if (m_programme.boil)
+            sendEvent(EventBoiled);
+        return;
     case Dechlorinating:
-        ++m_pastTime;
-        if (--m_dechlSeconds > 0)
+        if (--m_phaseSeconds > 0)
             return;
-        m_runState = KeepingWarm;
-        break;
+        afterHeating();
+        return;
+    case Stewing:
+        warmTowards(100);
+        if (--m_phaseSeconds > 0)
+            return;
+        endHeating();
+        return;
     case KeepingWarm:
-        ++m_pastTime;
-        if (m_heatAccumulator >= SecondsPerDegreeDown) {
-            m_heatAccumulator = 0;
-            if (m_temp > (m_boil ? m_keepWarmTemp : m_targetTemp))
-                --m_temp;
-        }
-        if (--m_keepWarmSeconds > 0)
+        coolTowards(m_programme.boil ? m_keepWarmTemp : m_programme.targetTemp);
+        if (--m_phaseSeconds > 0)
             return;
         finishWork();
         return;
     default:
-        if (m_heatAccumulator >= SecondsPerDegreeDown) {
-            m_heatAccumulator = 0;
-            if (m_temp > RoomTemp)
-                --m_temp;
-        }
         return;
     }
+}
+
+void SimulatedKettle::afterHeating()
+{
+    // Boiled or heated (and dechlorinated): stew when the programme does.
+    if (m_programme.stewSeconds > 0) {
+        m_phaseSeconds = m_programme.stewSeconds;
+        m_runState = Stewing;
+        return;
+    }
+    endHeating();
+}
+
+void SimulatedKettle::endHeating()
+{
     // The heating part has ended: keep warm, or stop.
-    if (m_keepWarm && m_keepWarmSeconds > 0) {
+    if (m_programme.keepWarm && m_programme.keepWarmSeconds > 0) {
         m_finished = true;
         m_heatAccumulator = 0;
+        m_phaseSeconds = m_programme.keepWarmSeconds;
+        m_runState = KeepingWarm;
     } else {
         finishWork();
     }
@@ -361,6 +446,13 @@ void SimulatedKettle::sendEvent(int eventCode)
 {
     if (!m_silent)
         publish(broadcastTopic(), 205, {eventCode, m_runState});
+}
+
+void SimulatedKettle::changeDefaultMode(qint64 mode)
+{
+    m_defaultMode = mode;
+    if (!m_silent)
+        publish(broadcastTopic(), 206, {mode});
 }
 
 void SimulatedKettle::announce(const QString &appId)

@@ -20,9 +20,12 @@ namespace devcloud {
 // A kettle on the broker: it listens on its request topic, answers every
 // request once with code + 100 on the reply topic named by the request's own
 // app type and app id, broadcasts alarms (204) and events (205), and can
-// announce itself (202) on an installation's notify topic. Heating, keeping
-// warm and appointments run on a simulated clock that tests advance by hand
-// (advance()) or that runs in real time (setRealTime()).
+// announce itself (202) on an installation's notify topic. It comes with its
+// model's preferred mode. A programme soaks, heats or boils, dechlorinates,
+// stews and keeps warm as the start request says; an appointment is when the
+// water should be ready, so the programme starts that long before it. All of
+// it runs on a simulated clock that tests advance by hand (advance()) or that
+// runs in real time (setRealTime()). Messages it has no answer for are logged.
 //
 // The broker client moves bytes on libmosquitto's thread; every message is
 // handled on the thread of this object.
@@ -69,6 +72,9 @@ public:
     void clearScript();
     void sendAlarm(int alarmCode);
     void sendEvent(int eventCode);
+    // The preferred mode is changed on the kettle's own panel: the kettle
+    // tells every app with a device-information update (206).
+    void changeDefaultMode(qint64 mode);
     // The configured-kettle announcement on "/n/A1/<appId>".
     void announce(const QString &appId);
     // Moves the simulated clock on.
@@ -89,9 +95,9 @@ public:
     // --- the kettle's state, as the status reply reports it ---
     int temperature() const { return m_temp; }
     int runState() const { return m_runState; }
-    int runMode() const { return m_runMode; }
+    qint64 runMode() const { return m_runMode; }
     int alarm() const { return m_alarm; }
-    int defaultMode() const { return m_defaultMode; }
+    qint64 defaultMode() const { return m_defaultMode; }
     int keepWarmTemp() const { return m_keepWarmTemp; }
     bool lightOn() const { return m_light; }
     int keySound() const { return m_keySound; }
@@ -115,10 +121,31 @@ private:
     static void onSubscribe(mosquitto *client, void *self, int mid, int count, const int *granted);
     static void onMessage(mosquitto *client, void *self, const mosquitto_message *message);
 
+    // A heating programme as a start request gives it, in seconds.
+    struct Programme
+    {
+        qint64 soakSeconds = 0;
+        int soakTemp = 0;
+        bool boil = true;
+        int targetTemp = 100;
+        qint64 dechlSeconds = 0;
+        qint64 stewSeconds = 0;
+        bool keepWarm = false;
+        qint64 keepWarmSeconds = 0;
+    };
+
     void handleRequest(const QString &topic, const QByteArray &payload);
     QVariantList answer(const Request &request);
     int startHeat(const QVariantList &values, qint64 &needTime);
-    qint64 heatingSeconds() const;
+    // How long the programme takes from now until the water is ready.
+    qint64 programmeSeconds(const Programme &programme) const;
+    void beginProgramme();
+    // One step of heating or cooling at the kettle's pace; warmTowards
+    // answers whether the temperature has been reached.
+    bool warmTowards(int temp);
+    void coolTowards(int temp);
+    void afterHeating();
+    void endHeating();
     void finishWork();
     void publish(const QString &topic, int code, const QVariantList &values);
     void tick();
@@ -141,7 +168,7 @@ private:
 
     // Settings.
     int m_firmVersion = 3;
-    int m_defaultMode = 0;
+    qint64 m_defaultMode = 0;
     int m_keepWarmTemp = 50;
     bool m_light = true;
     int m_keySound = 1;
@@ -151,21 +178,19 @@ private:
     int m_temp = 25;
     int m_foundTemp = 25;
     int m_runState = 10;
-    int m_runMode = 10;
+    qint64 m_runMode = 10;
     qint64 m_totalTime = 0;
     qint64 m_pastTime = 0;
     bool m_finished = false;
     int m_orderHour = 0;
     int m_orderMinute = 0;
-    qint64 m_orderSeconds = 0; // until the appointment starts
+    qint64 m_orderSeconds = 0; // until the water should be ready
     int m_alarm = 0;
 
     // The programme that runs.
-    int m_targetTemp = 100;
-    bool m_boil = true;
-    qint64 m_dechlSeconds = 0;
-    bool m_keepWarm = false;
-    qint64 m_keepWarmSeconds = 0;
+    Programme m_programme;
+    qint64 m_needTime = 0;
+    qint64 m_phaseSeconds = 0; // left in the soak, dechlorinate, stew or keep-warm phase
     int m_heatAccumulator = 0;
 };
 

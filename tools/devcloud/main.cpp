@@ -2,6 +2,7 @@
 // loopback port until it is stopped.
 #include "devcloud/DevCloud.h"
 #include "devcloud/DeviceEndpoints.h"
+#include "devcloud/KettleModels.h"
 #include "devcloud/SimulatedKettle.h"
 
 #include <QCommandLineParser>
@@ -26,7 +27,22 @@ int main(int argc, char *argv[])
     const QCommandLineOption kettlesOption(QStringLiteral("kettles"),
                                            QStringLiteral("Run a simulated kettle for every kettle of the stand-in."));
     parser.addOption(kettlesOption);
+    // For load measurements: that many more kettles (model 3461H) in the
+    // demo account, each simulated with --kettles.
+    const QCommandLineOption extraOption(QStringLiteral("extra-kettles"),
+                                         QStringLiteral("Add this many kettles to the demo account."),
+                                         QStringLiteral("count"), QStringLiteral("0"));
+    parser.addOption(extraOption);
+    // libmosquitto's loop waits with select(), which sees no descriptor past
+    // 1023: a few hundred simulated kettles are spread over processes, each
+    // simulating every n-th kettle.
+    const QCommandLineOption sliceOption(QStringLiteral("slice"),
+                                         QStringLiteral("Simulate only kettle i of every n (\"i/n\")."),
+                                         QStringLiteral("i/n"), QStringLiteral("0/1"));
+    parser.addOption(sliceOption);
     parser.process(app);
+    const int sliceIndex = parser.value(sliceOption).section(QLatin1Char('/'), 0, 0).toInt();
+    const int sliceCount = qMax(1, parser.value(sliceOption).section(QLatin1Char('/'), 1, 1).toInt());
 
     bool ok = false;
     const uint port = parser.value(portOption).toUInt(&ok);
@@ -40,6 +56,12 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "devcloud-server: cannot listen on 127.0.0.1:" << port << Qt::endl;
         return 1;
     }
+    const int extra = parser.value(extraOption).toInt();
+    for (int i = 0; i < extra; ++i) {
+        const QString guid = QStringLiteral("drev3461H9%1").arg(i, 11, 10, QLatin1Char('0'));
+        cloud.devices().addDevice({guid, QStringLiteral("3461H"), QStringLiteral("壶%1").arg(i),
+                                   devcloud::DeviceEndpoints::demoUser});
+    }
     std::vector<std::unique_ptr<devcloud::SimulatedKettle>> kettles;
     if (parser.isSet(kettlesOption)) {
         const auto setting = [](const char *name, const char *fallback) {
@@ -49,11 +71,11 @@ int main(int argc, char *argv[])
         const devcloud::SimulatedKettle::Broker broker{setting("KETTLE_BROKER_HOST", "127.0.0.1"),
                                              setting("KETTLE_BROKER_PORT", "1883").toInt(),
                                              setting("KETTLE_BROKER_USER", ""), setting("KETTLE_BROKER_PASSWORD", "")};
-        for (const auto &device : cloud.devices().devices()) {
-            static const QHash<QString, QString> abbreviations{{"3402H", "D1"}, {"3461H", "D2"}, {"3433H", "D3"},
-                                                               {"3448H", "D4"}, {"3417H", "D5"}};
-            auto kettle = std::make_unique<devcloud::SimulatedKettle>(device.guid, abbreviations.value(device.type),
-                                                            device.ownerId);
+        const QList<devcloud::DeviceEndpoints::Device> devices = cloud.devices().devices();
+        for (qsizetype i = sliceIndex; i < devices.size(); i += sliceCount) {
+            const devcloud::DeviceEndpoints::Device &device = devices.at(i);
+            auto kettle = std::make_unique<devcloud::SimulatedKettle>(
+                device.guid, devcloud::KettleModels::abbreviation(device.type), device.ownerId);
             if (!kettle->start(broker)) {
                 QTextStream(stderr) << "devcloud-server: the simulated kettles cannot reach the broker" << Qt::endl;
                 return 1;

@@ -47,12 +47,13 @@ const QByteArray identity = hex("4131" "4150503432") + QByteArray(27, '\0');
 
 const Values identityValues{{"01", QStringLiteral("A1")}, {"02", appId}};
 
-// The heating programme of commands 51 and 55 at positions 3 to 17.
+// The heating programme of commands 51 and 55 at positions 3 to 17; mode
+// codes take four bytes, since the service numbers modes past 65,535.
 const Values programmeValues{
-    {"03", 300}, {"04", 30}, {"05", 60}, {"06", 1}, {"07", 2}, {"08", 5}, {"09", 3}, {"10", 0},
+    {"03", 70000}, {"04", 30}, {"05", 60}, {"06", 1}, {"07", 2}, {"08", 5}, {"09", 3}, {"10", 0},
     {"11", 120}, {"12", 10}, {"13", 1}, {"14", 5}, {"15", 1}, {"16", 90}, {"17", 600},
 };
-const QByteArray programme = hex("2c01" "1e00" "3c" "01" "02" "0500" "0300" "00"
+const QByteArray programme = hex("70110100" "1e00" "3c" "01" "02" "0500" "0300" "00"
                                  "7800" "0a00" "01" "0500" "01" "5a" "5802");
 
 Values operator+(Values a, const Values &b)
@@ -80,17 +81,18 @@ std::vector<Row> wholePackets()
         {"52", identityValues + Values{{"03", 1}}, hex("34") + identity + hex("01")},
         {"53", identityValues + Values{{"03", 2}}, hex("35") + identity + hex("02")},
         {"54", identityValues + Values{{"03", 3}}, hex("36") + identity + hex("03")},
-        {"55", identityValues + programmeValues + Values{{"18", 7}, {"19", 5}, {"20", 1000}},
-         hex("37") + identity + programme + hex("07" "05" "e803")},
+        // An appointment 40 s ahead travels as fractional minutes, not as 0.
+        {"55", identityValues + programmeValues + Values{{"18", 7}, {"19", 5}, {"20", float(40.0 / 60.0)}},
+         hex("37") + identity + programme + hex("07" "05" "abaa2a3f")},
         {"56", identityValues, hex("38") + identity},
         {"58", identityValues + Values{{"03", 85}}, hex("3a") + identity + hex("55")},
-        {"101", {{"01", 258}, {"02", 300}, {"03", 45}, {"04", qint64(1234567890123)}},
-         hex("65" "0201" "2c01" "2d" "cb04fb711f010000")},
+        {"101", {{"01", 258}, {"02", 70000}, {"03", 45}, {"04", qint64(1234567890123)}},
+         hex("65" "0201" "70110100" "2d" "cb04fb711f010000")},
         {"102", {{"01", 1}, {"02", 2}, {"03", 3}}, hex("66" "01" "02" "03")},
         {"103",
-         {{"01", 98}, {"02", 30}, {"03", 11}, {"04", 300}, {"05", 70000}, {"06", 65}, {"07", 0}, {"08", 7},
+         {{"01", 98}, {"02", 30}, {"03", 11}, {"04", 70000}, {"05", 70000}, {"06", 65}, {"07", 0}, {"08", 7},
           {"09", 5}, {"10", 90}, {"11", 11}},
-         hex("67" "62" "1e" "0b" "2c01" "70110100" "41000000" "00" "07" "05" "5a00" "0b")},
+         hex("67" "62" "1e" "0b" "70110100" "70110100" "41000000" "00" "07" "05" "5a00" "0b")},
         {"151", {{"01", 0}}, hex("9700")},
         {"152", {{"01", 0}}, hex("9800")},
         {"153", {{"01", 1}}, hex("9901")},
@@ -102,7 +104,7 @@ std::vector<Row> wholePackets()
          hex("ca") + QByteArray("drev3433H201400000000") + QByteArray(11, '\0')},
         {"204", {{"01", 14}}, hex("cc0e")},
         {"205", {{"01", 10}, {"02", 14}}, hex("cd0a0e")},
-        {"206", {{"01", 300}}, hex("ce2c01")},
+        {"206", {{"01", 70000}}, hex("ce70110100")},
     };
 }
 
@@ -193,11 +195,12 @@ TEST_F(DrevMqttPacketHandlerTest, PacketsOfTheWrongSizeAreNotEncoded)
 {
     struct Case { const char *what; const char *alias; QVariant value; const char *logged; };
     const Case cases[] = {
-        {"app id over 32 characters", "05502", QString(33, u'x'), "instead of 62"},
-        {"app id not ASCII", "05502", QStringLiteral("水壶"), "instead of 62"},
-        {"app type too long", "05501", QStringLiteral("A12"), "instead of 62"},
-        {"list for a scalar", "05504", QVariantList{1, 2}, "instead of 62"},
-        {"mode code over 16 bits", "05503", 65836, "of ModeCode lies outside what its ushort holds"},
+        {"app id over 32 characters", "05502", QString(33, u'x'), "instead of 66"},
+        {"app id not ASCII", "05502", QStringLiteral("水壶"), "instead of 66"},
+        {"app type too long", "05501", QStringLiteral("A12"), "instead of 66"},
+        {"list for a scalar", "05504", QVariantList{1, 2}, "instead of 66"},
+        {"mode code over 32 bits", "05503", qint64(4294967296), "of ModeCode lies outside what its uint holds"},
+        {"negative mode code", "05503", -1, "of ModeCode lies outside what its uint holds"},
         {"target temperature over a byte", "05516", 300, "of TargetTemp lies outside what its byte holds"},
         {"negative soak temperature", "05505", -1, "of SoakTemp lies outside what its byte holds"},
         {"negative time", "05504", -5, "of SoakTime lies outside what its ushort holds"},
@@ -215,7 +218,7 @@ TEST_F(DrevMqttPacketHandlerTest, PacketsOfTheWrongSizeAreNotEncoded)
     }
     // The largest values of each field still go out.
     DrevMqttPacket largest("55");
-    largest.setParamValueForAlias(65535, "05503");
+    largest.setParamValueForAlias(qint64(4294967295), "05503");
     largest.setParamValueForAlias(255, "05516");
     largest.setParamValueForAlias(0, "05505");
     EXPECT_TRUE(handler.encode(largest));
