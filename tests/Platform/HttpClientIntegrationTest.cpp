@@ -1,6 +1,7 @@
 #include "Platform/CookieStore.h"
 #include "Platform/HttpClient.h"
 #include "devcloud/PictureEndpoints.h"
+#include "support/ChildProcess.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
 #include "support/SignalRecorder.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 
 using devcloud::CloudReply;
 using devcloud::CloudRequest;
@@ -259,14 +259,14 @@ TEST_F(HttpClientCookies, SurviveANewProcess)
 
     // The same program, as a new process with the same data folder, asks the
     // stand-in once; the stand-in sees which cookies it brought.
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("KETTLE_TEST_COOKIE_CHECK_URL", cloud().baseUrl().resolved(QUrl("test/cookie/check")).toString());
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=HttpClientChildProcess.*"});
-    ASSERT_TRUE(waitUntil([&child] { return child.state() == QProcess::NotRunning; }, 30000));
-    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    // The stand-in answers from this thread's event loop while the child runs.
+    ChildProcess child(QCoreApplication::applicationFilePath(), {"--gtest_filter=HttpClientChildProcess.*"});
+    child.setEnvironmentVariable("KETTLE_TEST_COOKIE_CHECK_URL", cloud().baseUrl().resolved(QUrl("test/cookie/check")).toString());
+    child.setStandardOutput(ChildProcess::Channel::Capture);
+    child.setStandardError(ChildProcess::Channel::Capture);
+    ASSERT_TRUE(child.start());
+    ASSERT_TRUE(waitUntil([&child] { return !child.isRunning(); }, 30000));
+    EXPECT_EQ(child.exitStatus(), 0) << child.output().toStdString();
     ASSERT_EQ(cloud().requestsTo("test/cookie/check").size(), 1);
     EXPECT_EQ(cookiesOfLastCheck(), "remember=me");
 }

@@ -1,7 +1,8 @@
 #include "Platform/InstanceLock.h"
 
+#include "support/ChildProcess.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,11 +33,10 @@ TEST(InstanceLockTest, LockOfAnEndedCopyIsTakenOver)
     QTemporaryDir root;
     // A process that has ended leaves its pid in a lock file, as a crashed
     // copy would.
-    QProcess child;
-    child.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(child.waitForStarted());
-    const qint64 deadPid = child.processId();
-    ASSERT_TRUE(child.waitForFinished());
+    ChildProcess child(QStringLiteral("true"), {});
+    ASSERT_TRUE(child.start());
+    ASSERT_TRUE(child.waitForExit(30000));
+    const qint64 deadPid = child.pid();
     QFile lock(root.filePath(QStringLiteral("instance.lock")));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.write(QByteArray::number(deadPid) + "\ntrue\n\n");

@@ -6,6 +6,7 @@
 #include "Service/AppServices.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "support/CacheFolder.h"
+#include "support/ChildProcess.h"
 #include "support/EventLoop.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <thread>
@@ -92,9 +92,7 @@ QByteArray pendingBytes(int i)
 TEST(CacheManager, PendingWritesAreFinishedBeforeTheProcessExits)
 {
     CacheFolder home;
-    // Where the child's data cache keeps each key. Learnt before the child
-    // starts: a ThreadSanitizer build loses track of this thread's locks once
-    // QProcess has started a child, so no cache runs here afterwards.
+    // Where the child's data cache keeps each key.
     QStringList files;
     {
         const DiskCache layout(QStringLiteral("DataCache"),
@@ -102,15 +100,14 @@ TEST(CacheManager, PendingWritesAreFinishedBeforeTheProcessExits)
         for (int i = 0; i < kPendingWrites; ++i)
             files.append(layout.fileUrlForKey(QString::number(i)));
     }
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CACHE_HOME", home.path());
-    environment.insert("KETTLE_TEST_QUEUE_WRITES_AND_EXIT", "1");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CacheManagerChildProcess.*"});
-    ASSERT_TRUE(waitUntil([&child] { return child.state() == QProcess::NotRunning; }, 60000));
-    ASSERT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    ChildProcess child(QCoreApplication::applicationFilePath(), {"--gtest_filter=CacheManagerChildProcess.*"});
+    child.setEnvironmentVariable("XDG_CACHE_HOME", home.path());
+    child.setEnvironmentVariable("KETTLE_TEST_QUEUE_WRITES_AND_EXIT", "1");
+    child.setStandardOutput(ChildProcess::Channel::Capture);
+    child.setStandardError(ChildProcess::Channel::Capture);
+    ASSERT_TRUE(child.start());
+    ASSERT_TRUE(child.waitForExit(60000));
+    ASSERT_EQ(child.exitStatus(), 0) << child.output().toStdString();
 
     for (int i = 0; i < kPendingWrites; ++i) {
         QFile file(files[i]);

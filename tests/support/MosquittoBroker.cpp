@@ -9,40 +9,10 @@
 #include <QThread>
 #include <QUuid>
 
-#include <csignal>
 #include <pwd.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
-
-// Runs the program with fork and exec rather than QProcess: ThreadSanitizer
-// follows a fork, but not the bare clone QProcess uses, after which it loses
-// track of the test's own locks. The child is killed when the test process
-// ends, so that no broker outlives a test that is stopped half-way.
-int spawn(const QStringList &arguments)
-{
-    std::vector<QByteArray> storage;
-    for (const QString &argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &argument : storage)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent)
-            _exit(127);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
 
 quint16 freeLoopbackPort()
 {
@@ -53,7 +23,8 @@ quint16 freeLoopbackPort()
 } // namespace
 
 MosquittoBroker::MosquittoBroker()
-    : m_userName(QStringLiteral("kettle-test"))
+    : m_process(QStringLiteral("mosquitto"), {QStringLiteral("-c"), m_dir.filePath(QStringLiteral("mosquitto.conf"))})
+    , m_userName(QStringLiteral("kettle-test"))
     , m_password(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
@@ -72,24 +43,17 @@ bool MosquittoBroker::start()
         if (m_port == 0 || !m_dir.isValid() || !writeConfiguration())
             return false;
     }
-    m_pid = spawn({QStringLiteral("mosquitto"), QStringLiteral("-c"), m_dir.filePath(QStringLiteral("mosquitto.conf"))});
-    if (m_pid <= 0) {
-        m_pid = 0;
-        return false;
-    }
-    return waitUntilListening();
+    return m_process.start() && waitUntilListening();
 }
 
 void MosquittoBroker::stop()
 {
-    if (isRunning() && !signalAndWait(SIGTERM, 5000))
-        kill();
+    m_process.stop(5000);
 }
 
 void MosquittoBroker::kill()
 {
-    if (isRunning())
-        signalAndWait(SIGKILL, 5000);
+    m_process.kill();
 }
 
 bool MosquittoBroker::restart()
@@ -130,9 +94,8 @@ bool MosquittoBroker::writeConfiguration()
         return false;
     passwordFile.write((m_userName + ':' + m_password + '\n').toUtf8());
     passwordFile.close();
-    const int hasher = spawn({QStringLiteral("mosquitto_passwd"), QStringLiteral("-U"), passwords});
-    int status = 0;
-    if (hasher <= 0 || waitpid(hasher, &status, 0) != hasher || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    ChildProcess hasher(QStringLiteral("mosquitto_passwd"), {QStringLiteral("-U"), passwords});
+    if (!hasher.start() || !hasher.waitForExit(30000) || hasher.exitStatus() != 0)
         return false;
 
     // Run as root, mosquitto would switch to its own user and then fail to
@@ -155,28 +118,12 @@ bool MosquittoBroker::writeConfiguration()
     return true;
 }
 
-bool MosquittoBroker::signalAndWait(int signal, int timeoutMs)
-{
-    ::kill(m_pid, signal);
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-            m_pid = 0;
-            return true;
-        }
-        QThread::msleep(5);
-    }
-    return false;
-}
-
 bool MosquittoBroker::waitUntilListening()
 {
     QDeadlineTimer deadline(5000);
     while (!deadline.hasExpired()) {
-        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) { // it gave up
-            m_pid = 0;
+        if (!m_process.isRunning()) // it gave up
             return false;
-        }
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, m_port);
         if (probe.waitForConnected(200))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ChildProcess.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -23,7 +25,7 @@ public:
     void stop();
     void kill();
     bool restart();
-    bool isRunning() const { return m_pid > 0; }
+    bool isRunning() { return m_process.isRunning(); }
 
     QString host() const { return QStringLiteral("127.0.0.1"); }
     quint16 port() const { return m_port; }
@@ -39,12 +41,9 @@ public:
 private:
     bool writeConfiguration();
     bool waitUntilListening();
-    // Sends the signal and waits for the broker to end; false when it has not
-    // ended within the time.
-    bool signalAndWait(int signal, int timeoutMs);
 
     QTemporaryDir m_dir;
-    int m_pid = 0;
+    ChildProcess m_process;
     quint16 m_port = 0;
     QString m_userName;
     QString m_password;

@@ -2,69 +2,75 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 
+SecretService::SecretService()
+    : m_bus(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"})
+    , m_keyring(QStringLiteral("gnome-keyring-daemon"), {"--foreground", "--unlock", "--components=secrets"})
+{
+}
+
 SecretService::~SecretService()
 {
-    for (QProcess *process : {&m_keyring, &m_bus}) {
-        if (process->state() != QProcess::NotRunning) {
-            process->terminate();
-            if (!process->waitForFinished(3000))
-                process->kill();
-            process->waitForFinished(3000);
-        }
-    }
+    m_keyring.stop(3000);
+    m_bus.stop(3000);
 }
 
 bool SecretService::start()
 {
-    const QString busDaemon = QStandardPaths::findExecutable("dbus-daemon");
-    const QString keyringDaemon = QStandardPaths::findExecutable("gnome-keyring-daemon");
-    if (busDaemon.isEmpty() || keyringDaemon.isEmpty() || !m_home.isValid()) {
+    const QString busSend = QStandardPaths::findExecutable("dbus-send");
+    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty()
+        || QStandardPaths::findExecutable("gnome-keyring-daemon").isEmpty() || !m_home.isValid()) {
         m_error = "dbus-daemon or gnome-keyring-daemon is not installed";
         return false;
     }
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", m_home.path());
-    env.insert("XDG_DATA_HOME", m_home.path() + "/data");
-    env.insert("XDG_RUNTIME_DIR", m_home.path() + "/run");
+    QList<QPair<QString, QString>> environment = {
+        {"HOME", m_home.path()},
+        {"XDG_DATA_HOME", m_home.path() + "/data"},
+        {"XDG_RUNTIME_DIR", m_home.path() + "/run"},
+    };
     QDir(m_home.path()).mkpath("data");
     QDir(m_home.path()).mkpath("run");
     QFile::setPermissions(m_home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto useEnvironment = [&environment](ChildProcess &process) {
+        for (const auto &[name, value] : environment)
+            process.setEnvironmentVariable(name, value);
+    };
 
-    m_bus.setProcessEnvironment(env);
-    m_bus.start(busDaemon, {"--session", "--nofork", "--print-address=1"});
-    if (!m_bus.waitForReadyRead(5000)) {
+    useEnvironment(m_bus);
+    m_bus.setStandardOutput(ChildProcess::Channel::Capture);
+    m_bus.setStandardError(ChildProcess::Channel::Discard);
+    const QByteArray address = m_bus.start() ? m_bus.readLine(5000).trimmed() : QByteArray();
+    if (address.isEmpty()) {
         m_error = "the session bus did not start";
         return false;
     }
-    const QByteArray address = m_bus.readLine().trimmed();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(address));
+    environment.append({"DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(address)});
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 
     // --unlock reads the new login keyring's password from standard input.
-    m_keyring.setProcessEnvironment(env);
-    m_keyring.start(keyringDaemon, {"--foreground", "--unlock", "--components=secrets"});
-    if (!m_keyring.waitForStarted(5000)) {
+    useEnvironment(m_keyring);
+    m_keyring.setStandardInput("test-keyring");
+    m_keyring.setStandardOutput(ChildProcess::Channel::Discard);
+    m_keyring.setStandardError(ChildProcess::Channel::Discard);
+    if (!m_keyring.start()) {
         m_error = "the keyring did not start";
         return false;
     }
-    m_keyring.write("test-keyring");
-    m_keyring.waitForBytesWritten(3000);
-    m_keyring.closeWriteChannel();
 
     // Asked with dbus-send, so that this process makes no bus connection
     // of its own before the code under test does.
-    const QString busSend = QStandardPaths::findExecutable("dbus-send");
     const QDeadlineTimer deadline(10000);
     while (!busSend.isEmpty() && !deadline.hasExpired()) {
-        QProcess ask;
-        ask.setProcessEnvironment(env);
-        ask.start(busSend, {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                            "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"});
-        if (ask.waitForFinished(3000) && ask.readAllStandardOutput().contains("boolean true"))
+        ChildProcess ask(busSend, {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                   "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"});
+        useEnvironment(ask);
+        ask.setStandardOutput(ChildProcess::Channel::Capture);
+        ask.setStandardError(ChildProcess::Channel::Discard);
+        if (ask.start() && ask.waitForExit(3000) && ask.output().contains("boolean true"))
             return true;
         QThread::msleep(50);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "support/ChildProcess.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -10,7 +11,7 @@
 class SecretService
 {
 public:
-    SecretService() = default;
+    SecretService();
     ~SecretService();
     SecretService(const SecretService &) = delete;
     SecretService &operator=(const SecretService &) = delete;
@@ -21,7 +22,7 @@ public:
 
 private:
     QTemporaryDir m_home;
-    QProcess m_bus;
-    QProcess m_keyring;
+    ChildProcess m_bus;
+    ChildProcess m_keyring;
     QString m_error;
 };
