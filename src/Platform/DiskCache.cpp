@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -48,6 +49,12 @@ DiskCache::DiskCache(const QString &name, const QString &rootPath)
 {
     // The first work of the queue: everything queued later sees the tables.
     m_queue.async([this] { open(); });
+}
+
+DiskCache::~DiskCache()
+{
+    // Queued last: it follows every read and write queued before.
+    saveDates();
 }
 
 QString DiskCache::fileUrlForKey(const QString &key) const
@@ -124,11 +131,15 @@ void DiskCache::trimToSizeByDate(qint64 size)
     m_queue.sync("trimToSizeByDate", [&] { trimOnQueue(size); });
 }
 
+void DiskCache::saveDates()
+{
+    m_queue.async([this] { saveDatesOnQueue(); });
+}
+
 QByteArray DiskCache::readFileForKey(const QString &key, const QDateTime &date)
 {
     Q_ASSERT_X(m_queue.isCurrent(), "DiskCache::readFileForKey", "runs only as work of the level's queue");
-    // Plain system calls: reads are the cache's hot path, and the open file
-    // is touched without a second walk of its path.
+    // Plain system calls: reads are the cache's hot path.
     const QString fileName = fileNameForKey(key);
     const int fd = ::open(QFile::encodeName(filePath(fileName)).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -149,7 +160,7 @@ QByteArray DiskCache::readFileForKey(const QString &key, const QDateTime &date)
         bytes.truncate(done); // a file cut short by a concurrent writer reads short
         if (bytes.isNull())
             bytes = QByteArray(""); // an empty file is empty data, not a missing one
-        touchFile(fileName, date, fd);
+        dateEntry(fileName, date);
     }
     ::close(fd);
     return bytes;
@@ -165,7 +176,7 @@ bool DiskCache::writeFileForKey(const QByteArray &bytes, const QString &key, con
         logError(__LINE__, file.errorString());
         return false;
     }
-    touchFile(fileName, date);
+    dateEntry(fileName, date);
     if (retention == Retention::KeptOutOfTrim)
         m_kept.insert(fileName);
     else
@@ -199,18 +210,25 @@ void DiskCache::open()
     }
 }
 
-void DiskCache::touchFile(const QString &fileName, const QDateTime &date, int fd)
+void DiskCache::dateEntry(const QString &fileName, const QDateTime &date)
 {
-    Q_ASSERT_X(m_queue.isCurrent(), "DiskCache::touchFile", "runs only as work of the level's queue");
+    Q_ASSERT_X(m_queue.isCurrent(), "DiskCache::dateEntry", "runs only as work of the level's queue");
     m_dates.insert(fileName, date);
-    const qint64 ms = date.toMSecsSinceEpoch();
-    const timespec time{ms / 1000, (ms % 1000) * 1000000};
-    const timespec times[2] = {time, time};
-    const int result = fd >= 0 ? ::futimens(fd, times)
-                               : ::utimensat(AT_FDCWD, QFile::encodeName(filePath(fileName)).constData(),
-                                             times, 0);
-    if (result != 0)
-        logError(__LINE__, QString::fromLocal8Bit(std::strerror(errno)));
+    m_unsavedDates.insert(fileName);
+}
+
+void DiskCache::saveDatesOnQueue()
+{
+    Q_ASSERT_X(m_queue.isCurrent(), "DiskCache::saveDatesOnQueue", "runs only as work of the level's queue");
+    for (const QString &fileName : std::as_const(m_unsavedDates)) {
+        const qint64 ms = m_dates.value(fileName).toMSecsSinceEpoch();
+        const timespec time{ms / 1000, (ms % 1000) * 1000000};
+        const timespec times[2] = {time, time};
+        if (::utimensat(AT_FDCWD, QFile::encodeName(filePath(fileName)).constData(), times, 0) != 0
+            && errno != ENOENT) // removed behind the level's back: nothing left to date
+            logError(__LINE__, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    m_unsavedDates.clear();
 }
 
 void DiskCache::recordSize(const QString &fileName)
@@ -235,6 +253,7 @@ void DiskCache::removeFile(const QString &fileName)
         return;
     }
     m_dates.remove(fileName);
+    m_unsavedDates.remove(fileName);
     m_kept.remove(fileName);
     m_byteCount -= m_sizes.take(fileName);
 }
@@ -242,6 +261,9 @@ void DiskCache::removeFile(const QString &fileName)
 void DiskCache::trimOnQueue(qint64 size)
 {
     Q_ASSERT_X(m_queue.isCurrent(), "DiskCache::trimOnQueue", "runs only as work of the level's queue");
+    // What survives the trim keeps its order in the file times (the removed
+    // entries leave the pending dates first).
+    const auto saveAfterwards = qScopeGuard([this] { saveDatesOnQueue(); });
     if (m_byteCount <= size)
         return;
     QList<QString> byDate;

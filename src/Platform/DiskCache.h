@@ -14,17 +14,24 @@
 // own. A key never becomes a path: the file's name is the hex SHA-256 digest
 // of the key, so any text is a safe key.
 //
-// The level keeps a date table (the last write or read of each entry,
-// mirrored in the file's modification time), a size table (each file's
+// The level keeps a date table (the last write or read of each entry), a
+// size table (each file's
 // allocated size on disk) with its sum, the byte count, and a byte limit. A
 // write that takes the byte count above the limit queues a trim that removes
 // the oldest entries first. Archived objects (small settings such as the app
 // id or the remembered login) count towards the byte count but are kept out
 // of the trim: losing them would change the installation's identity.
 //
+// The date table is what the trim goes by while the level is open; the dates
+// are mirrored in the files' modification times for the next launch. That
+// write-back is deferred and batched (a system call per read would make
+// every read slower): it happens at each trim, on saveDates() and when the
+// level is destroyed. A process that dies without them leaves the files with
+// the times of their last write or of the last write-back.
+//
 // Every read and write of the folder and the tables runs on one serial work
 // queue. The tables are rebuilt from the files when the level opens, so the
-// byte count holds across launches. The waiting operations may be called
+// byte count and the order of the trim hold across launches. The waiting operations may be called
 // from any thread but the queue's own work, where they refuse loudly instead
 // of waiting on themselves. Destroying the level finishes its queued work.
 class DiskCache
@@ -34,6 +41,9 @@ public:
 
     // The folder is rootPath/name; it is created when missing.
     DiskCache(const QString &name, const QString &rootPath);
+
+    // Finishes the queued work and writes the dates back.
+    ~DiskCache();
 
     DiskCache(const DiskCache &) = delete;
     DiskCache &operator=(const DiskCache &) = delete;
@@ -62,24 +72,28 @@ public:
     qint64 byteLimit();
     void setByteLimit(qint64 byteLimit); // 0 means no limit
     void trimToSizeByDate(qint64 size);
+    // Queues the write-back of the dates not yet in the file times (without
+    // waiting, so any thread may call it).
+    void saveDates();
 
     // The building blocks of every kind of entry; call them only from work
     // running on queue() (debug builds assert it, as for the private
     // operations on the folder and the tables).
     //
     // The key's bytes, a null array when it has no file. A file that is
-    // read has its entry touched with the date.
+    // read has its entry dated with the date.
     QByteArray readFileForKey(const QString &key, const QDateTime &date);
     // Replaces the key's file whole or not at all. After a successful write
-    // the entry is touched with the date, its allocated size recorded and,
+    // the entry is dated with the date, its allocated size recorded and,
     // when the byte count is above the limit, a trim to the limit queued.
     bool writeFileForKey(const QByteArray &bytes, const QString &key, const QDateTime &date,
                          Retention retention);
 
 private:
     void open();
-    // Through the open file descriptor when one is given, else by path.
-    void touchFile(const QString &fileName, const QDateTime &date, int fd = -1);
+    // Dates the entry in the table; the file follows at the next write-back.
+    void dateEntry(const QString &fileName, const QDateTime &date);
+    void saveDatesOnQueue();
     void recordSize(const QString &fileName);
     void removeFile(const QString &fileName);
     void trimOnQueue(qint64 size);
@@ -91,6 +105,7 @@ private:
     // The tables are keyed by file name: the digests are all that the folder
     // tells of its keys when the level opens.
     QHash<QString, QDateTime> m_dates;
+    QSet<QString> m_unsavedDates; // entries whose file time lags the table
     QHash<QString, qint64> m_sizes;
     QSet<QString> m_kept;
     qint64 m_byteCount = 0;

@@ -17,8 +17,11 @@ KeyValueCache::KeyValueCache(const QString &name, const QString &rootPath, qint6
         m_stateConnection = QObject::connect(application, &QGuiApplication::applicationStateChanged,
                                              application, [this](Qt::ApplicationState state) {
                                                  if (state == Qt::ApplicationHidden
-                                                     || state == Qt::ApplicationSuspended)
+                                                     || state == Qt::ApplicationSuspended) {
                                                      purgeMemory();
+                                                     // The process may end unasked from here.
+                                                     m_disk.saveDates();
+                                                 }
                                              });
     }
 }

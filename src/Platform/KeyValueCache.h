@@ -11,7 +11,8 @@
 // The two-level key-value cache: a memory level in front of a disk level, and
 // a concurrent work queue of its own on which the callbacks of its queued
 // operations run. The memory level is purged when the application is hidden
-// (the desktop's move into the background) and on purgeMemory().
+// (the desktop's move into the background) and on purgeMemory(); hiding also
+// writes the disk level's dates back to its files.
 //
 // The waiting operations may be called from any thread but the work of the
 // cache's own queues, where they refuse loudly instead of waiting on

@@ -145,18 +145,51 @@ TEST(DiskCache, ArchivedObjectsStayOutOfTheTrim)
     EXPECT_FALSE(QFile::exists(reopened.fileUrlForKey("picture3")));
 }
 
-TEST(DiskCache, DatesAreMirroredInTheFileTimes)
+TEST(DiskCache, DatesAreMirroredInTheFileTimesWhenSavedOrClosed)
 {
     CacheFolder folder;
-    DiskCache cache(QStringLiteral("Dates"), folder.path());
-    cache.setClock([] { return QDateTime::fromSecsSinceEpoch(1600000000); });
-    cache.setObjectForKey(QStringLiteral("x"), "x");
-    EXPECT_EQ(QFileInfo(cache.fileUrlForKey("x")).lastModified(),
-              QDateTime::fromSecsSinceEpoch(1600000000));
-    cache.setClock([] { return QDateTime::fromSecsSinceEpoch(1650000000); });
-    cache.objectForKey("x"); // a read renews the entry
-    EXPECT_EQ(QFileInfo(cache.fileUrlForKey("x")).lastModified(),
-              QDateTime::fromSecsSinceEpoch(1650000000));
+    QString path;
+    {
+        DiskCache cache(QStringLiteral("Dates"), folder.path());
+        cache.setClock([] { return QDateTime::fromSecsSinceEpoch(1600000000); });
+        cache.setObjectForKey(QStringLiteral("x"), "x");
+        path = cache.fileUrlForKey("x");
+        cache.saveDates();
+        cache.byteCount(); // waits for the queued write-back
+        EXPECT_EQ(QFileInfo(path).lastModified(), QDateTime::fromSecsSinceEpoch(1600000000));
+        cache.setClock([] { return QDateTime::fromSecsSinceEpoch(1650000000); });
+        cache.objectForKey("x"); // a read renews the entry
+    }
+    EXPECT_EQ(QFileInfo(path).lastModified(), QDateTime::fromSecsSinceEpoch(1650000000));
+}
+
+TEST(DiskCache, ReadsRenewTheFileTimesAtTrimAndCloseSoAReopenedLevelTrimsByThem)
+{
+    CacheFolder folder;
+    qint64 entrySize = 0;
+    {
+        DiskCache cache(QStringLiteral("Renew"), folder.path());
+        cache.setClock(folder.steppingClock());
+        for (const char *key : {"a", "b", "c", "d"})
+            writeTrimmable(cache, key, 8192);
+        entrySize = CacheFolder::allocatedSize(cache.fileUrlForKey("a"));
+        const auto read = [&](const QString &key) {
+            ASSERT_TRUE(cache.queue().sync("test", [&] {
+                EXPECT_FALSE(cache.readFileForKey(key, cache.now()).isNull()) << qPrintable(key);
+            }));
+        };
+        read("a");
+        cache.trimToSizeByDate(cache.byteCount()); // removes nothing, saves the dates
+        EXPECT_GT(QFileInfo(cache.fileUrlForKey("a")).lastModified(),
+                  QFileInfo(cache.fileUrlForKey("d")).lastModified());
+        read("b"); // saved only when the level closes
+    }
+    // By the saved dates the order is c, d, a, b.
+    DiskCache reopened(QStringLiteral("Renew"), folder.path());
+    reopened.trimToSizeByDate(2 * entrySize);
+    for (const auto &[key, kept] : QList<QPair<const char *, bool>>{
+             {"a", true}, {"b", true}, {"c", false}, {"d", false}})
+        EXPECT_EQ(QFile::exists(reopened.fileUrlForKey(key)), kept) << key;
 }
 
 TEST(DiskCache, WaitingFromItsOwnQueueIsRefusedNotADeadlock)
