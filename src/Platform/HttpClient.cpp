@@ -228,12 +228,21 @@ Disposable HttpClient::send(const QNetworkRequest &request, const std::optional<
         QNetworkAccessManager &manager = networkAccessManager();
         QNetworkReply *started = postBody ? manager.post(timed, *postBody) : manager.get(timed);
         *reply = started;
-        QObject::connect(started, &QNetworkReply::finished, started, [started, completion, reply] {
-            *reply = nullptr;
+        // Qt may free a reply's connections on its HTTP thread, invisibly
+        // synchronised with ours; so the connections hold plain pointers and
+        // what the request owns goes with the reply, on the main thread.
+        struct Pending {
+            Completion completion;
+            std::shared_ptr<QPointer<QNetworkReply>> reply;
+        };
+        auto *pending = new Pending{completion, reply};
+        QObject::connect(started, &QObject::destroyed, [pending] { delete pending; });
+        QObject::connect(started, &QNetworkReply::finished, started, [started, pending] {
+            *pending->reply = nullptr;
             const HttpResponse response = responseOf(*started);
             const QByteArray body = started->readAll();
             started->deleteLater();
-            completion(response, body, transportOrStatusError(*started, response));
+            pending->completion(response, body, transportOrStatusError(*started, response));
         });
     };
     if (Scheduler::mainThread().isCurrent())
