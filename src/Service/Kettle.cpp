@@ -147,6 +147,15 @@ std::optional<QString> Kettle::name() const
     return m_type ? m_type->defaultKettleName() : std::nullopt;
 }
 
+void Kettle::setName(std::optional<QString> name)
+{
+    const std::optional<QString> before = this->name();
+    m_name = std::move(name);
+    const std::optional<QString> after = this->name();
+    if (after != before)
+        m_sigName.sendNext(after);
+}
+
 bool Kettle::isOrder() const
 {
     return m_relaOrderTime.toInt() > 0;
@@ -283,7 +292,7 @@ Signal<bool> Kettle::rac_modifyKettleName(const QString &name)
         if (RestReply::rc(reply) != 0)
             return false;
         if (const std::shared_ptr<Kettle> self = weak.lock())
-            self->m_name = name;
+            self->setName(name);
         return true;
     });
 }

@@ -85,7 +85,10 @@ public:
     // The user's name for the kettle; the type's default name when the stored
     // name is none or empty (none for a model without one).
     std::optional<QString> name() const;
-    void setName(std::optional<QString> name) { m_name = std::move(name); }
+    // Announces the new name() on sigName when it changes.
+    void setName(std::optional<QString> name);
+    // name() after each change (a rename, a list read naming it anew).
+    Subject<std::optional<QString>> sigName() const { return m_sigName; }
     std::optional<qint64> ownerId() const { return m_ownerId; }
     void setOwnerId(std::optional<qint64> ownerId) { m_ownerId = ownerId; }
     std::optional<QString> ownerName() const { return m_ownerName; }
@@ -280,6 +283,7 @@ private:
     QVariant m_relaOrderTime;
     bool m_isConnected = false;
 
+    Subject<std::optional<QString>> m_sigName;
     Subject<bool> m_sigStatus;
     Subject<Unit> m_sigAlarm;
     Subject<QVariant> m_sigEvent;

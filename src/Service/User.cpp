@@ -91,7 +91,7 @@ Signal<qint64> User::rac_updateUserWithNickNamePhoneEmailSex(const std::optional
     return post("casAuth/updateUserInfo", parameters).map([self, nickName, phone, email](const QJsonObject &reply) {
         const qint64 rc = RestReply::rc(reply);
         if (rc == 0 && self) {
-            self->m_nickName = nickName;
+            self->setNickName(nickName);
             self->m_phone = phone;
             self->m_email = email;
         }
@@ -129,7 +129,7 @@ Signal<bool> User::rac_updateFigure(const QImage &image)
         if (RestReply::rc(reply) != 0)
             return false;
         if (self)
-            self->m_figureUrl = text(reply.toVariantMap(), "figureUrl");
+            self->setFigureUrl(text(reply.toVariantMap(), "figureUrl"));
         return true;
     });
 }
@@ -195,13 +195,29 @@ std::optional<QVariant> User::thirdField(int type, const QString &key) const
     return entry.value(key);
 }
 
+void User::setNickName(std::optional<QString> value)
+{
+    if (m_nickName == value)
+        return;
+    m_nickName = std::move(value);
+    emit nickNameChanged();
+}
+
+void User::setFigureUrl(std::optional<QString> value)
+{
+    if (m_figureUrl == value)
+        return;
+    m_figureUrl = std::move(value);
+    emit figureUrlChanged();
+}
+
 void User::parseWithDict(const QVariantMap &dict)
 {
     m_userId = integer(dict, "userId");
-    m_nickName = text(dict, "nickname");
+    setNickName(text(dict, "nickname"));
     m_email = text(dict, "email");
     m_phone = text(dict, "phone");
-    m_figureUrl = text(dict, "figureUrl");
+    setFigureUrl(text(dict, "figureUrl"));
     m_password = text(dict, "password");
     m_thirdAccountDict = thirdAccountsFromReply(dict.value("thirdBind"));
 }

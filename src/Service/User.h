@@ -26,7 +26,8 @@ public:
     std::optional<QString> account() const { return m_account; }
     void setAccount(std::optional<QString> value) { m_account = std::move(value); }
     std::optional<QString> nickName() const { return m_nickName; }
-    void setNickName(std::optional<QString> value) { m_nickName = std::move(value); }
+    // Emits nickNameChanged when the value changes.
+    void setNickName(std::optional<QString> value);
     // The lowercase hexadecimal MD5 of the password, or what the service gave as "password".
     std::optional<QString> password() const { return m_password; }
     void setPassword(std::optional<QString> value) { m_password = std::move(value); }
@@ -41,7 +42,8 @@ public:
     std::optional<QString> sex() const { return m_sex; }
     void setSex(std::optional<QString> value) { m_sex = std::move(value); }
     std::optional<QString> figureUrl() const { return m_figureUrl; }
-    void setFigureUrl(std::optional<QString> value) { m_figureUrl = std::move(value); }
+    // Emits figureUrlChanged when the value changes (a new avatar uploaded).
+    void setFigureUrl(std::optional<QString> value);
     // Bound outside accounts: platform type as decimal text ("1" QQ, "2" Sina
     // Weibo) -> {"id": platform user id, "nickname": platform nickname}.
     std::optional<QVariantMap> thirdAccountDict() const { return m_thirdAccountDict; }
@@ -90,6 +92,9 @@ signals:
     // The password was changed at the service; password() and
     // visiblePassword() hold the new one.
     void passwordChanged();
+    // The shown profile changed: the side menu follows the signed-in user's.
+    void nickNameChanged();
+    void figureUrlChanged();
 
 private:
     struct Decoded {};

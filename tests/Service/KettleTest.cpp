@@ -1,6 +1,7 @@
 #include "Service/Kettle.h"
 
 #include "Service/KettleLink.h"
+#include "Platform/ScopedDisposable.h"
 #include "support/FixedCalendar.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,25 @@ TEST(KettleTest, NameFallsBackToTheModelsDefault)
         kettle.setName(c.stored);
         EXPECT_EQ(kettle.name(), c.shown);
     }
+}
+
+// The title of the home screen follows sigName: it tells each change of the
+// shown name, and nothing when the shown name stays.
+TEST(KettleTest, NameChangesAreAnnounced)
+{
+    Kettle kettle;
+    kettle.setGuid(QStringLiteral("drev3433H1"));
+    QList<std::optional<QString>> told;
+    const ScopedDisposable following(
+        kettle.sigName().signal().subscribe([&told](const std::optional<QString> &name) { told.append(name); }));
+    kettle.setName(QStringLiteral("厨房"));
+    kettle.setName(QStringLiteral("厨房"));
+    // An empty name shows the model's default.
+    kettle.setName(QStringLiteral(""));
+    kettle.setName(std::nullopt);
+    kettle.setName(QStringLiteral("书房"));
+    EXPECT_EQ(told, (QList<std::optional<QString>>{QStringLiteral("厨房"), QStringLiteral("Tirro养生壶"),
+                                                   QStringLiteral("书房")}));
 }
 
 TEST(KettleTest, StateLine)

@@ -36,12 +36,15 @@ TEST_F(AccountCloud, UpdatingTheProfileChangesWhatWasSentOnSuccess)
 {
     const std::shared_ptr<User> user = signInNewAccount();
     user->setSex("男");
+    int nameChanges = 0;
+    QObject::connect(user.get(), &User::nickNameChanged, [&nameChanges] { ++nameChanges; });
     const auto updated = run(user->rac_updateUserWithNickNamePhoneEmailSex("新名字", "13977776666", std::nullopt, "女"));
     EXPECT_EQ(updated.values(), QList<qint64>{0});
     EXPECT_EQ(cloud().requestsTo("casAuth/updateUserInfo").value(0).json(),
               (QJsonObject{{"userId", *user->userId()}, {"nickname", "新名字"}, {"phone", "13977776666"},
                            {"gender", "女"}}));
     EXPECT_EQ(user->nickName(), "新名字");
+    EXPECT_EQ(nameChanges, 1) << "the side menu shows the new nickname";
     EXPECT_EQ(user->phone(), "13977776666");
     EXPECT_FALSE(user->email().has_value()) << "the e-mail sent (none) is what the user now has";
     EXPECT_EQ(user->sex(), "男") << "the sex stays as it was";
@@ -51,6 +54,7 @@ TEST_F(AccountCloud, UpdatingTheProfileChangesWhatWasSentOnSuccess)
     const auto refused = run(user->rac_updateUserWithNickNamePhoneEmailSex("other", "12", "x@example.com", "男"));
     EXPECT_EQ(refused.values(), QList<qint64>{1003});
     EXPECT_EQ(user->nickName(), "新名字");
+    EXPECT_EQ(nameChanges, 1);
     EXPECT_EQ(user->phone(), "13977776666");
 }
 
@@ -78,9 +82,12 @@ TEST_F(AccountCloud, APasswordChangeSendsTheStoredPasswordAsTheOldOne)
 TEST_F(AccountCloud, AnAvatarUploadSendsA100PointPngAndTakesTheNewAddress)
 {
     const std::shared_ptr<User> user = signInNewAccount();
+    int figureChanges = 0;
+    QObject::connect(user.get(), &User::figureUrlChanged, [&figureChanges] { ++figureChanges; });
     QImage picture(640, 480, QImage::Format_ARGB32);
     picture.fill(Qt::blue);
     EXPECT_EQ(run(user->rac_updateFigure(picture)).values(), QList<bool>{true});
+    EXPECT_EQ(figureChanges, 1) << "the side menu shows the new avatar at once";
     const QJsonObject sent = cloud().requestsTo("casAuth/updateFigure").value(0).json();
     EXPECT_EQ(sent.value("userId"), *user->userId());
     QImage figure;
@@ -93,6 +100,7 @@ TEST_F(AccountCloud, AnAvatarUploadSendsA100PointPngAndTakesTheNewAddress)
     cloud().forceRc("casAuth/updateFigure", 1006);
     EXPECT_EQ(run(user->rac_updateFigure(picture)).values(), QList<bool>{false});
     EXPECT_EQ(user->figureUrl(), kept);
+    EXPECT_EQ(figureChanges, 1);
 }
 
 TEST_F(AccountCloud, BindingAnOutsideIdentitySignsInOnThePlatformFirst)
