@@ -2,6 +2,9 @@
 // QPainter: the launch background, the guide pages, the bars' and the side
 // menu's backgrounds, the kettle models' backgrounds and the small icons.
 // Everything is drawn at twice the point size. Run by tools/make-pictures.sh.
+#include <cmath>
+#include <functional>
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -261,16 +264,68 @@ void defaultFigure()
     save(image, QStringLiteral("default_figure.png"));
 }
 
-// White line icons of the side menu, 48 x 48.
-void menuIcon(const QString &name, const std::function<void(QPainter &)> &draw)
+// White line icons, side x side: the side menu's are 48 x 48, the bars' 44 x 44.
+void menuIcon(const QString &name, const std::function<void(QPainter &)> &draw, int side = 48)
 {
-    QImage image = canvas(48, 48, true);
+    QImage image = canvas(side, side, true);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     draw(p);
     save(image, name);
+}
+
+// The main shell's bar icons (white lines, 44 x 44), the title's drop-down
+// arrow and the marks of the home screen's mode grid.
+void mainShellIcons()
+{
+    menuIcon(QStringLiteral("nav_menu.png"), [](QPainter &p) {
+        for (int y : {12, 22, 32})
+            p.drawLine(QPointF(9, y), QPointF(35, y));
+    }, 44);
+    menuIcon(QStringLiteral("nav_tips.png"), [](QPainter &p) {
+        p.drawArc(QRectF(11, 6, 22, 22), -30 * 16, 240 * 16);
+        p.drawLine(QPointF(17, 27), QPointF(17, 32));
+        p.drawLine(QPointF(27, 27), QPointF(27, 32));
+        p.drawLine(QPointF(17, 33), QPointF(27, 33));
+        p.drawLine(QPointF(19, 38), QPointF(25, 38));
+    }, 44);
+    {
+        QImage image = canvas(24, 24, true);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({QPointF(4, 8), QPointF(20, 8), QPointF(12, 17)}));
+        save(image, QStringLiteral("nav_arrow.png"));
+    }
+    // Round badges, 36 x 36: a star for the preferred mode, a minus for
+    // removing a common mode.
+    const auto badge = [](const QString &name, const QColor &colour, const std::function<void(QPainter &)> &draw) {
+        QImage image = canvas(36, 36, true);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(1, 1, 34, 34));
+        draw(p);
+        save(image, name);
+    };
+    badge(QStringLiteral("mode_preferred.png"), QColor(255, 149, 0), [](QPainter &p) {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const qreal radius = i % 2 ? 6.0 : 13.0;
+            const qreal angle = -M_PI / 2 + i * M_PI / 5;
+            star << QPointF(18 + radius * std::cos(angle), 19 + radius * std::sin(angle));
+        }
+        p.setBrush(Qt::white);
+        p.drawPolygon(star);
+    });
+    badge(QStringLiteral("mode_remove.png"), QColor(230, 60, 50), [](QPainter &p) {
+        p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10, 18), QPointF(26, 18));
+    });
 }
 
 } // namespace
@@ -320,5 +375,6 @@ int main(int argc, char *argv[])
         p.drawLine(QPointF(24, 21), QPointF(24, 33));
         p.drawPoint(QPointF(24, 15));
     });
+    mainShellIcons();
     return 0;
 }

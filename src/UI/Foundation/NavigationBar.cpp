@@ -30,6 +30,7 @@ NavigationBar::NavigationBar(QWidget *parent)
     , m_leftSlot(makeSlot(this, Qt::AlignLeft))
     , m_rightSlot(makeSlot(this, Qt::AlignRight))
     , m_title(new QLabel(this))
+    , m_titleSlot(new QWidget(this))
     , m_back(new QToolButton(this))
 {
     setObjectName(QStringLiteral("navigationBar"));
@@ -51,6 +52,11 @@ NavigationBar::NavigationBar(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_leftSlot);
     layout->addWidget(m_title, 1);
+    auto *titleLayout = new QHBoxLayout(m_titleSlot);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->setAlignment(Qt::AlignCenter);
+    m_titleSlot->hide();
+    layout->addWidget(m_titleSlot, 1);
     layout->addWidget(m_rightSlot);
     setBackgroundImage(BundleImage::imageNamed(QStringLiteral("nav_bg")));
 }
@@ -73,25 +79,29 @@ void NavigationBar::showItem(NavigationItem *item, bool backShown)
 void NavigationBar::refresh()
 {
     m_title->setText(m_item ? m_item->title() : QString());
+    QWidget *titleView = m_item ? m_item->titleView() : nullptr;
+    m_title->setVisible(!titleView);
+    m_titleSlot->setVisible(titleView);
+    place(m_titleSlot, titleView);
     QAbstractButton *left = m_item ? m_item->leftBarButtonItem() : nullptr;
     place(m_leftSlot, left ? left : (m_backShown ? m_back : nullptr));
     place(m_rightSlot, m_item ? m_item->rightBarButtonItem() : nullptr);
 }
 
-void NavigationBar::place(QWidget *slot, QAbstractButton *button)
+void NavigationBar::place(QWidget *slot, QWidget *widget)
 {
-    // The buttons of items shown before stay, hidden, until their item goes.
-    for (QAbstractButton *shown : slot->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
-        if (shown != button)
+    // What items shown before put there stays, hidden, until their item goes.
+    for (QWidget *shown : slot->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (shown != widget)
             shown->hide();
     }
-    if (!button)
+    if (!widget)
         return;
-    if (button->parentWidget() != slot) {
-        button->setParent(slot);
-        slot->layout()->addWidget(button);
+    if (widget->parentWidget() != slot) {
+        widget->setParent(slot);
+        slot->layout()->addWidget(widget);
     }
-    button->show();
+    widget->show();
 }
 
 void NavigationBar::setTranslucent(bool translucent)

@@ -11,7 +11,7 @@ class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
-// The bar on top of a navigation stack: the top screen's title in the middle,
+// The bar on top of a navigation stack: the top screen's title (or its title view) in the middle,
 // its bar buttons on the sides, and a back button ("nav_back") on a pushed
 // screen that brings no left button of its own. Its background is drawn
 // here: opaque ("nav_bg"), translucent (nothing: the screen shows through
@@ -47,12 +47,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void place(QWidget *slot, QAbstractButton *button);
+    void place(QWidget *slot, QWidget *widget);
     void refresh();
 
     QWidget *m_leftSlot;
     QWidget *m_rightSlot;
     QLabel *m_title;
+    QWidget *m_titleSlot;
     QToolButton *m_back;
     QPointer<NavigationItem> m_item;
     QMetaObject::Connection m_itemConnection;

@@ -11,6 +11,16 @@ NavigationItem::~NavigationItem()
     // The buttons may sit in a bar, which would not delete them.
     delete m_left.data();
     delete m_right.data();
+    delete m_titleView.data();
+}
+
+void NavigationItem::setTitleView(QWidget *view)
+{
+    if (m_titleView == view)
+        return;
+    delete m_titleView.data();
+    m_titleView = view;
+    emit changed();
 }
 
 void NavigationItem::setTitle(const QString &title)

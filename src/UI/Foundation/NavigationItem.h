@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QAbstractButton>
 #include <QString>
+#include <QWidget>
 
 
 // What a navigation bar shows for one screen: a title and the left and right
@@ -18,6 +19,10 @@ public:
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
+
+    // A view shown in place of the title text (none: the title); owned.
+    QWidget *titleView() const { return m_titleView; }
+    void setTitleView(QWidget *view);
 
     // Replaces the left button (none: the bar's back button on a pushed screen).
     QAbstractButton *leftBarButtonItem() const { return m_left; }
@@ -37,4 +42,5 @@ private:
     QString m_title;
     QPointer<QAbstractButton> m_left;
     QPointer<QAbstractButton> m_right;
+    QPointer<QWidget> m_titleView;
 };

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+// A short message near the bottom of the window that goes by itself after
+// two seconds and takes no touches: the kettles' event messages (a finished
+// boil). A new message replaces the one shown. Plain text.
+class ToastView : public QLabel
+{
+    Q_OBJECT
+public:
+    static constexpr int kShownMs = 2000;
+
+    // Shows text over host's window (or host when it is in none).
+    static ToastView *showInView(QWidget *host, const QString &text);
+    // The message shown over host's window, if any.
+    static ToastView *visibleToast(const QWidget *host);
+
+private:
+    explicit ToastView(QWidget *host);
+    void place();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
