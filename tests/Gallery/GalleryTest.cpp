@@ -18,6 +18,7 @@
 #include "UI/Foundation/SceneRegistry.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Kit/ImageView.h"
+#include "UI/Kit/PopoverView.h"
 #include "UI/Main/LaunchViewController.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "support/CloudTest.h"
@@ -218,6 +219,32 @@ TEST_F(Gallery, PickersAndSingleInput)
     processPostedEvents();
     shoot(QStringLiteral("common-single-input"));
     navigation->popViewControllerAnimated(false);
+    processDeferredDeletes();
+}
+
+// The popover list hanging from the bar: two kettles of one name, the second
+// the current one; and a list longer than it may be, scrolling.
+TEST_F(Gallery, PopoverList)
+{
+    show(SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+    PopoverView *popover = PopoverView::popoverViewMaxWithContentSizeTitles(
+        QSize(150, 400), {QStringLiteral("我的水壶"), QStringLiteral("我的水壶"), QStringLiteral("办公室")});
+    popover->setSelectedIndex(1);
+    popover->showAtAnchorPointInViewAnimated(QPoint(window->width() / 2, 40), window.get(), false);
+    shoot(QStringLiteral("kit-popover-list"));
+    popover->dismissAnimated(false);
+    processDeferredDeletes();
+
+    PopoverView *longList = PopoverView::popoverViewMaxWithContentSizeTitles(QSize(150, 400), [] {
+        QStringList titles;
+        for (int i = 1; i <= 12; ++i)
+            titles.append(QStringLiteral("水壶 %1").arg(i));
+        return titles;
+    }());
+    longList->setSelectedIndex(10);
+    longList->showAtAnchorPointInViewAnimated(QPoint(window->width() / 2, 40), window.get(), false);
+    shoot(QStringLiteral("kit-popover-list-scrolling"));
+    longList->dismissAnimated(false);
     processDeferredDeletes();
 }
 
