@@ -14,6 +14,11 @@
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Kit/ImageView.h"
 #include "UI/Main/LaunchViewController.h"
+// The kit: status views.
+#include "Service/Kettle.h"
+#include "UI/Kit/BundleImage.h"
+#include "UI/Kit/IdleStatusView.h"
+#include "UI/Kit/WorkStatusView.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
@@ -22,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QVBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -161,6 +167,89 @@ TEST_F(Gallery, AlertProgressAndSheet)
     sheet->presentAnimated(false);
     shoot(QStringLiteral("common-bottom-sheet"));
     sheet->dismissAnimated(false);
+}
+
+// --- the kit: status views ---
+
+// A phone-wide stand for kit pieces: the kettle model's background (or
+// plain white) under a column of the pieces.
+class KitStand : public QWidget
+{
+public:
+    explicit KitStand(const QString &background, int height = 568)
+    {
+        resize(320, height);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 20, 0, 0);
+        layout->setSpacing(12);
+        auto *back = new ImageView(this);
+        if (!background.isEmpty())
+            back->setImage(BundleImage::imageNamed(background).toImage());
+        back->setGeometry(rect());
+        back->lower();
+        setAutoFillBackground(true);
+        setPalette(QPalette(Qt::white));
+    }
+    QVBoxLayout *column() const { return static_cast<QVBoxLayout *>(layout()); }
+};
+
+void shootWidget(QWidget *widget, const QString &name)
+{
+    widget->show();
+    processPostedEvents();
+    const QString path = QDir(screensFolder()).filePath(name + QStringLiteral(".png"));
+    ASSERT_TRUE(screenshot(widget, 2).save(path)) << path.toStdString();
+}
+
+std::shared_ptr<Kettle> galleryKettle(const QString &guid, QVariant temperature, int state)
+{
+    auto kettle = std::make_shared<Kettle>();
+    kettle->setGuid(guid);
+    kettle->setIsConnected(temperature.isValid());
+    kettle->setCurrentTemp(temperature);
+    kettle->setRunningState(state);
+    return kettle;
+}
+
+TEST_F(Gallery, KitStatusViews)
+{
+    for (const QString &type : {QStringLiteral("3448H"), QStringLiteral("3433H")})
+        ASSERT_TRUE(run(services().modes().rac_readPublicModeLibrayByKettleType(type)).values().value(0));
+
+    {
+        KitStand stand(QStringLiteral("background_classic.jpg"));
+        auto *idle = new IdleStatusView;
+        idle->setFixedHeight(240);
+        idle->updateData(galleryKettle(QStringLiteral("drev3448H201400000001"), 56, 0));
+        auto *away = new IdleStatusView;
+        away->setFixedHeight(240);
+        away->updateData(galleryKettle(QStringLiteral("drev3448H201400000001"), QVariant(), 0));
+        stand.column()->addWidget(idle);
+        stand.column()->addWidget(away);
+        stand.column()->addStretch();
+        shootWidget(&stand, QStringLiteral("kit-status-1-idle-and-not-connected"));
+    }
+    const QList<std::tuple<QString, QString, int, qint64, QString>> works{
+        {QStringLiteral("drev3448H201400000001"), QStringLiteral("background_classic.jpg"), 21, 150,
+         QStringLiteral("kit-status-2-working")},
+        {QStringLiteral("drev3433H201400000001"), QStringLiteral("background_coffee.png"), 33, 570,
+         QStringLiteral("kit-status-3-working-near-the-end")},
+        {QStringLiteral("drev3433H201400000001"), QStringLiteral("background_coffee.png"), 9999, 600,
+         QStringLiteral("kit-status-4-unknown-mode-done")},
+    };
+    for (const auto &[guid, background, mode, past, name] : works) {
+        KitStand stand(background);
+        auto *work = new WorkStatusView;
+        work->setFixedHeight(400);
+        const auto kettle = galleryKettle(guid, 93, 11);
+        kettle->setRunningModeCode(mode);
+        kettle->setRunningTotalTime(600);
+        kettle->setRunningPastTime(past);
+        work->updateData(kettle);
+        stand.column()->addWidget(work);
+        stand.column()->addStretch();
+        shootWidget(&stand, name);
+    }
 }
 
 } // namespace
