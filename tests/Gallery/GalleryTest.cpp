@@ -14,10 +14,12 @@
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Kit/ImageView.h"
 #include "UI/Main/LaunchViewController.h"
-// The kit: status views.
+// The kit: status views, tab bars.
 #include "Service/Kettle.h"
 #include "UI/Kit/BundleImage.h"
 #include "UI/Kit/IdleStatusView.h"
+#include "UI/Kit/UIGridTabBar.h"
+#include "UI/Kit/UIScrollTabBar.h"
 #include "UI/Kit/WorkStatusView.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "support/CloudTest.h"
@@ -169,7 +171,7 @@ TEST_F(Gallery, AlertProgressAndSheet)
     sheet->dismissAnimated(false);
 }
 
-// --- the kit: status views ---
+// --- the kit: status views, tab bars ---
 
 // A phone-wide stand for kit pieces: the kettle model's background (or
 // plain white) under a column of the pieces.
@@ -250,6 +252,44 @@ TEST_F(Gallery, KitStatusViews)
         stand.column()->addStretch();
         shootWidget(&stand, name);
     }
+}
+
+TEST_F(Gallery, KitTabBars)
+{
+    KitStand stand{QString()};
+    stand.column()->setContentsMargins(0, 0, 0, 0);
+    auto *scrollBack = new QWidget;
+    scrollBack->setStyleSheet(QStringLiteral("background: rgb(13, 170, 200);"));
+    scrollBack->setFixedHeight(40);
+    auto *scrollTabs = new UIScrollTabBar(scrollBack);
+    scrollTabs->setGeometry(0, 0, 320, 40);
+    scrollTabs->addItems({"功效", "食材", "节日", "自定义", "我的收藏"});
+    scrollTabs->setSelectItemIndex(1);
+    stand.column()->addWidget(scrollBack);
+    // More tabs than fit: as wide as their titles, the row scrolled on.
+    auto *manyBack = new QWidget;
+    manyBack->setStyleSheet(QStringLiteral("background: rgb(13, 170, 200);"));
+    manyBack->setFixedHeight(40);
+    auto *manyTabs = new UIScrollTabBar(manyBack);
+    manyTabs->setGeometry(0, 0, 320, 40);
+    manyTabs->addItems({"功效", "食材", "节日", "养生汤羹", "花草茶饮", "五谷杂粮", "自定义", "我的收藏"});
+    stand.column()->addWidget(manyBack);
+
+    auto *grid = new UIGridTabBar;
+    grid->setItemHeight(40);
+    grid->setItemNumInRow(4);
+    grid->addItems({"养颜", "安神", "清热", "花茶", "五谷", "汤羹"});
+    grid->setSelectItemIndex(5);
+    stand.column()->addWidget(grid);
+
+    stand.column()->addStretch();
+    stand.show();
+    processPostedEvents();
+    // Scrolled half way into a tab, a choice moves on to the next boundary.
+    manyTabs->horizontalScrollBar()->setValue(qRound(manyTabs->btnWidth() * 2.5));
+    manyTabs->setSelectItemIndex(4);
+    ASSERT_TRUE(waitUntil([manyTabs] { return manyTabs->horizontalScrollBar()->value() == qRound(manyTabs->btnWidth() * 3); }));
+    shootWidget(&stand, QStringLiteral("kit-tabs"));
 }
 
 } // namespace
