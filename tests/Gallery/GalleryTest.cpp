@@ -14,10 +14,11 @@
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Kit/ImageView.h"
 #include "UI/Main/LaunchViewController.h"
-// The kit: status views, tab bars.
+// The kit: status views, tab bars, swipeable cell.
 #include "Service/Kettle.h"
 #include "UI/Kit/BundleImage.h"
 #include "UI/Kit/IdleStatusView.h"
+#include "UI/Kit/SwipeableCell.h"
 #include "UI/Kit/UIGridTabBar.h"
 #include "UI/Kit/UIScrollTabBar.h"
 #include "UI/Kit/WorkStatusView.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -171,7 +173,7 @@ TEST_F(Gallery, AlertProgressAndSheet)
     sheet->dismissAnimated(false);
 }
 
-// --- the kit: status views, tab bars ---
+// --- the kit: status views, tab bars, swipeable cell ---
 
 // A phone-wide stand for kit pieces: the kettle model's background (or
 // plain white) under a column of the pieces.
@@ -290,6 +292,31 @@ TEST_F(Gallery, KitTabBars)
     manyTabs->setSelectItemIndex(4);
     ASSERT_TRUE(waitUntil([manyTabs] { return manyTabs->horizontalScrollBar()->value() == qRound(manyTabs->btnWidth() * 3); }));
     shootWidget(&stand, QStringLiteral("kit-tabs"));
+}
+
+TEST_F(Gallery, KitSwipeableCells)
+{
+    // Closed, open, and half way under the mouse.
+    KitStand stand{QString()};
+    stand.column()->setSpacing(1);
+    stand.setPalette(QPalette(QColor(221, 220, 219)));
+    QList<SwipeableCell *> cells;
+    for (const char *title : {"我的花茶  85°C 10分钟", "周末炖汤  100°C 60分钟", "温水  45°C"}) {
+        auto *cell = new SwipeableCell;
+        cell->setFixedHeight(60);
+        cell->setIsSwipe(true);
+        auto *label = new QLabel(QString::fromUtf8(title), cell->myContentView());
+        label->setGeometry(16, 0, 288, 60);
+        stand.column()->addWidget(cell);
+        cells.append(cell);
+    }
+    stand.column()->addStretch();
+    stand.show();
+    processPostedEvents();
+    cells.at(1)->openCell();
+    cells.at(2)->panThisCell(SwipeableCell::PanState::Began, {});
+    cells.at(2)->panThisCell(SwipeableCell::PanState::Changed, {-50, 0});
+    shootWidget(&stand, QStringLiteral("kit-swipeable-cells"));
 }
 
 } // namespace
