@@ -1,5 +1,6 @@
 #include "UI/Foundation/SceneRegistry.h"
 
+#include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Guide/GuideViewController.h"
@@ -41,6 +42,8 @@ const std::map<Key, SceneRegistry::Factory> &table()
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "登录"))); }},
         {{"Login", "RegisterViewController"},
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "注册"))); }},
+        // Shared screens.
+        {{"Common", "WebViewController"}, [] { return new WebViewController; }},
     };
     return scenes;
 }
