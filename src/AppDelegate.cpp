@@ -10,6 +10,8 @@
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/SceneRegistry.h"
+#include "UI/Foundation/SideMenuViewController.h"
+#include "UI/Kit/BundleImage.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -126,8 +128,18 @@ void AppDelegate::setupRootVCWithLogin()
 void AppDelegate::setupRootVCWithMain()
 {
     // Every call builds new screens.
-    m_window->setRootViewController(
+    auto *mainNavigation = qobject_cast<NavigationController *>(
         SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+    Q_ASSERT(mainNavigation);
+    auto *menu = new SideMenuViewController(
+        mainNavigation, SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                            QStringLiteral("LeftSideViewController"), QStringLiteral("Main")));
+    menu->setContentViewScaleValue(0.8);
+    menu->setContentViewInPortraitOffsetCenterX(60);
+    menu->setBackgroundImage(BundleImage::imageNamed(QStringLiteral("menu_bg")).toImage());
+    m_mainNavVC = mainNavigation;
+    m_rootMenu = menu;
+    m_window->setRootViewController(menu);
 }
 
 void AppDelegate::initSharePlat()

@@ -5,9 +5,12 @@
 #include "Platform/Installed.h"
 #include "Platform/SocialClient.h"
 #include "UI/Foundation/ApplicationDelegate.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/SideMenuViewController.h"
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <chrono>
 #include <memory>
 
@@ -48,6 +51,8 @@ public:
     void setupRootVCWithLogin() override;
     void setupRootVCWithMain() override;
     AppWindow *window() const override { return m_window.get(); }
+    SideMenuViewController *rootMenu() const override { return m_rootMenu; }
+    NavigationController *mainNavVC() const override { return m_mainNavVC; }
 
     // Registers the application with the sharing client and connects the
     // platforms, with the keys and secrets of the settings.
@@ -69,6 +74,8 @@ private:
     AppServices *m_services = nullptr;
     Installation<ApplicationDelegate> m_installed{*this};
     std::unique_ptr<AppWindow> m_window;
+    QPointer<SideMenuViewController> m_rootMenu;
+    QPointer<NavigationController> m_mainNavVC;
     ScopedDisposable m_launchDelay;
     ScopedDisposable m_rootChoice;
 };

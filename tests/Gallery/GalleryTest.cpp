@@ -34,9 +34,23 @@
 #include "UI/Kit/UIGridTabBar.h"
 #include "UI/Kit/UIScrollTabBar.h"
 #include "UI/Kit/WorkStatusView.h"
+#include "UI/Common/UIActionSheet.h"
+#include "UI/Kit/IdleStatusView.h"
+#include "UI/Kit/WorkStatusView.h"
+#include "UI/Main/HasKettlesViewController.h"
+#include "UI/Main/MallCell.h"
+#include "UI/Main/ModeCell.h"
+#include "UI/Main/ModeCollectionView.h"
+#include "UI/Main/NoKettlesViewController.h"
+#include "UI/Foundation/SideMenuViewController.h"
+#include <QAbstractAnimation>
+#include <QPushButton>
+#include <QToolButton>
+#include <QListWidget>
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "devcloud/PictureEndpoints.h"
 #include "support/CloudTest.h"
+#include "support/MainShellCloud.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
@@ -413,6 +427,8 @@ TEST_F(Gallery, PopoverList)
     shoot(QStringLiteral("kit-popover-list-scrolling"));
     longList->dismissAnimated(false);
     processDeferredDeletes();
+}
+
 // The kit's web page, image picker and advert banner.
 
 // A banner picture: a gradient with a line of text, as PNG bytes.
@@ -526,6 +542,115 @@ TEST_F(Gallery, KitAdvertBanner)
     advertise->actionScrollImage();
     ASSERT_TRUE(waitUntil([advertise] { return advertise->scrollView()->horizontalScrollBar()->value() == advertise->pageWidth(); }));
     shoot(QStringLiteral("kit-banner-2"));
+}
+
+// --- The main shell, its side menu and the home screens, against simulated kettles ---
+
+class HomeGallery : public MainShellCloud
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        MainShellCloud::SetUpTestSuite();
+        UIDefaultStyle::setUIAppearance(*qApp);
+    }
+
+    // Waits until nothing moves in the window any more (sheets, popovers).
+    void waitForAnimations()
+    {
+        waitUntil([this] {
+            const auto animations = delegate->window()->findChildren<QAbstractAnimation *>();
+            return std::none_of(animations.cbegin(), animations.cend(), [](QAbstractAnimation *animation) {
+                return animation->state() == QAbstractAnimation::Running;
+            });
+        });
+    }
+
+    void shoot(const QString &name)
+    {
+        processPostedEvents();
+        waitForAnimations();
+        const QImage picture = screenshot(delegate->window(), 2);
+        const QString path = QDir(screensFolder()).filePath(name + QStringLiteral(".png"));
+        ASSERT_TRUE(picture.save(path)) << path.toStdString();
+    }
+
+    // Shows the kettle, connected, with its grid and banners in.
+    HasKettlesViewController *showKettle(const KettlePtr &kettle)
+    {
+        services().kettles().setCurrentKettle(kettle);
+        HasKettlesViewController *home = mainScreen()->hasKettlesVC();
+        EXPECT_TRUE(waitUntil([&] { return home->kettle() == kettle && kettle->isConnected(); }));
+        EXPECT_TRUE(waitForCatalogue(kettle->type()->name()));
+        waitUntil([&] { return !home->commonModes().isEmpty(); }, 2000);
+        waitUntil([&] { return !home->modeCollectionView()->cellForItem(0)->pictureView()->image().isNull(); }, 2000);
+        return home;
+    }
+};
+
+TEST_F(HomeGallery, EveryModelIdleAndWorking)
+{
+    signIn();
+    showMainShell();
+    for (const KettlePtr &kettle : readKettles()) {
+        if (kettle->ownerId() != services().users().currentUser()->userId())
+            continue;
+        const QString model = kettle->type()->name();
+        SCOPED_TRACE(model.toStdString());
+        HasKettlesViewController *home = showKettle(kettle);
+        shoot(QStringLiteral("home-%1-idle").arg(model));
+        // The model's boil, or its first mode where it has no panel.
+        const QList<int> panel = kettle->type()->panelModeCodes();
+        const WorkModePtr mode = panel.isEmpty()
+                                     ? services().modes().publicModesOfKettleType(model).value_or(QList<WorkModePtr>()).value(0)
+                                     : services().modes().modeByCodeOfKettleType(panel.first(), model);
+        ASSERT_TRUE(mode);
+        EXPECT_EQ(run(kettle->rac_startWork(mode->partialCopy())).values().value(0), 0);
+        simulated.value(kettle->guid())->advance(30);
+        ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); }));
+        waitUntil([&] { return kettle->runningPastTime() > 0; }, 3000);
+        shoot(QStringLiteral("home-%1-working").arg(model));
+        EXPECT_EQ(run(kettle->rac_stopWork()).values().value(0), 0);
+    }
+}
+
+TEST_F(HomeGallery, GridInDeleteModeKeepWarmWheelAndKettlePopover)
+{
+    signIn();
+    showMainShell();
+    readKettles();
+    HasKettlesViewController *home = showKettle(kettleOfGuid(QStringLiteral("drev3433H100000000002")));
+    home->modeCollectionViewLongPressed(0);
+    shoot(QStringLiteral("home-grid-delete-mode"));
+    home->modeCollectionViewPressed(home->modeCollectionView()->numberOfItems() - 1);
+
+    click(home->idleStatusView()->btnKeepWarm());
+    processPostedEvents();
+    shoot(QStringLiteral("home-keep-warm-wheel"));
+    home->keepWarmSheet()->dismissAnimated(false);
+    processPostedEvents();
+
+    click(qobject_cast<QAbstractButton *>(mainScreen()->titleView()));
+    shoot(QStringLiteral("main-kettle-popover"));
+}
+
+TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)
+{
+    signIn();
+    showMainShell();
+    NoKettlesViewController *none = mainScreen()->noKettlesVC();
+    ASSERT_TRUE(waitUntil([&] { return none->tableView()->count() > 0; }));
+    waitUntil([&] { return !none->cellAtRow(0)->pictureView()->image().isNull(); }, 3000);
+    shoot(QStringLiteral("main-no-kettle"));
+
+    click(none->btnAddVirtualKettleButton());
+    shoot(QStringLiteral("main-no-kettle-demo-sheet"));
+    click(none->actionSheet()->buttonAtIndex(none->actionSheet()->numberOfButtons() - 1));
+    processPostedEvents();
+
+    delegate->rootMenu()->presentLeftMenuViewController();
+    delegate->rootMenu()->finishTransition();
+    shoot(QStringLiteral("main-side-menu"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Service/AppServices.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/SideMenuViewController.h"
 #include "support/BrokerCloudTest.h"
 #include "support/EventLoop.h"
 #include "support/FakeSocialClient.h"
@@ -32,6 +33,9 @@ const QString demoPassword = QStringLiteral("kettle2024");
 QString firstScreen(const AppWindow *window)
 {
     ViewController *root = window ? window->rootViewController() : nullptr;
+    // The main shell: the side menu's content.
+    if (auto *menu = qobject_cast<SideMenuViewController *>(root))
+        root = menu->contentViewController();
     if (auto *navigation = qobject_cast<NavigationController *>(root))
         root = navigation->viewControllers().value(0);
     return root ? root->objectName() : QString();
@@ -323,6 +327,15 @@ TEST_F(StartUp, SwitchingTheRootDestroysTheOldRoot)
     processDeferredDeletes();
     EXPECT_TRUE(firstMain.isNull());
     EXPECT_EQ(firstScreen(delegate->window()), "MainViewController");
+    // The side-menu container, its menu and the main navigation stack.
+    ASSERT_NE(delegate->rootMenu(), nullptr);
+    EXPECT_EQ(delegate->window()->rootViewController(), delegate->rootMenu());
+    EXPECT_EQ(delegate->rootMenu()->contentViewController(), delegate->mainNavVC());
+    EXPECT_EQ(delegate->rootMenu()->leftMenuViewController()->objectName(), "LeftSideViewController");
+    const QRect open = delegate->rootMenu()->contentFrameWhenOpen();
+    EXPECT_EQ(open.left() + open.width() / 2, delegate->window()->width() + 60)
+        << "the content's centre lies 60 points beyond the right edge";
+    EXPECT_EQ(open.width(), qRound(delegate->window()->width() * 0.8));
 }
 
 } // namespace

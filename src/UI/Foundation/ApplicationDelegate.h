@@ -1,9 +1,12 @@
 #pragma once
 
 class AppWindow;
+class NavigationController;
+class SideMenuViewController;
 
 // What screens ask of the application's delegate: switch the window's root
-// to the main screen after a login, or to the login screen after a logout.
+// to the main screen after a login, or to the login screen after a logout;
+// where the main shell's side menu and navigation stack are.
 // Start-up installs its delegate (see Platform/Installed.h).
 class ApplicationDelegate
 {
@@ -13,6 +16,10 @@ public:
     virtual void setupRootVCWithMain() = 0;
     virtual void setupRootVCWithLogin() = 0;
     virtual AppWindow *window() const = 0;
+    // The main shell's side-menu container and its navigation stack, while
+    // the main shell is shown (null otherwise).
+    virtual SideMenuViewController *rootMenu() const = 0;
+    virtual NavigationController *mainNavVC() const = 0;
 
     // The installed delegate.
     static ApplicationDelegate &sharedDelegate();

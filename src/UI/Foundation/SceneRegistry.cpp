@@ -9,6 +9,10 @@
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Main/LaunchViewController.h"
+#include "UI/Main/HasKettlesViewController.h"
+#include "UI/Main/LeftSideViewController.h"
+#include "UI/Main/MainViewController.h"
+#include "UI/Main/NoKettlesViewController.h"
 
 #include <QCoreApplication>
 
@@ -29,15 +33,13 @@ ViewController *scene(const char *identifier, const char *storyboard)
                                                                                   QString::fromLatin1(storyboard));
 }
 
-// The scenes of the storyboards. The login and main screens come with their
-// own parts of the application; until then they are placeholders under
-// their identifiers.
+// The scenes of the storyboards. Screens that come with their own parts of
+// the application are placeholders under their identifiers until then.
 const std::map<Key, SceneRegistry::Factory> &table()
 {
     static const std::map<Key, SceneRegistry::Factory> scenes{
         {{"Main", "LaunchViewController"}, [] { return new LaunchViewController; }},
-        {{"Main", "MainViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "首页"))); }},
+        {{"Main", "MainViewController"}, [] { return new MainViewController; }},
         {{"Main", ""}, [] { return new NavigationController(scene("MainViewController", "Main")); }},
         {{"Guide", "GuideViewController"}, [] { return new GuideViewController; }},
         {{"Login", "LoginNavigationController"},
@@ -53,6 +55,37 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Common", "SingleInputViewController"}, [] { return new SingleInputViewController; }},
         // Shared screens.
         {{"Common", "WebViewController"}, [] { return new WebViewController; }},
+        // The main shell, its side menu and the home screens.
+        {{"Main", "HasKettlesViewController"}, [] { return new HasKettlesViewController; }},
+        {{"Main", "NoKettlesViewController"}, [] { return new NoKettlesViewController; }},
+        {{"Main", "LeftSideViewController"}, [] { return new LeftSideViewController; }},
+        // What the main shell opens whose screens come with other parts of
+        // the application; they take their inputs as properties ("kettle",
+        // "workMode", "selectModeType", "goods") until then.
+        {{"Main", "TipsViewController"},
+         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "小贴士"))); }},
+        {{"Login", "UserInfoViewController"},
+         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "个人信息"))); }},
+        {{"Device", "KettleListViewController"},
+         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "我的Tirro"))); }},
+        {{"Device", "WifiConfigViewController"},
+         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "配置新壶"))); }},
+        {{"Device", "ConfigExistKettleViewController"},
+         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "添加已有壶"))); }},
+        {{"Device", "AddKettleViewController"},
+         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "添加水壶"))); }},
+        {{"Assistant", "MallViewController"},
+         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "Tirro商城"))); }},
+        {{"Assistant", "FeedbackViewController"},
+         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "意见反馈"))); }},
+        {{"Assistant", "AboutViewController"},
+         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "关于软件"))); }},
+        {{"Assistant", "CouponsViewController"},
+         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "优惠券"))); }},
+        {{"Mode", "ModeInfoViewController"},
+         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "模式详情"))); }},
+        {{"Mode", "SelectModeViewController"},
+         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "选择模式"))); }},
     };
     return scenes;
 }

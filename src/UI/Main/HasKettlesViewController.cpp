@@ -1,0 +1,445 @@
+#include "UI/Main/HasKettlesViewController.h"
+
+#include "Service/SaleManager.h"
+#include "Service/WorkModeManager.h"
+#include "UI/Common/FormSheetController.h"
+#include "UI/Common/TextPickerViewController.h"
+#include "UI/Common/UIAlertView.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Common/WebViewController.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Kit/AdvertiseView.h"
+#include "UI/Kit/IdleStatusView.h"
+#include "UI/Kit/WorkStatusView.h"
+#include "UI/Main/ModeCollectionView.h"
+#include "Utils/Categories/AlertViewUserinfo.h"
+#include "Utils/Utility.h"
+#include "ui_HasKettlesViewController.h"
+
+#include <QScrollArea>
+
+namespace {
+
+// The running mode code a kettle reports once it has been stopped.
+constexpr qint64 kIdleModeCode = 10;
+
+const QString kModeKey = QStringLiteral("mode");
+const QString kDegreeSuffix = QStringLiteral("°C");
+
+} // namespace
+
+HasKettlesViewController::HasKettlesViewController(QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::HasKettlesViewController>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("HasKettlesViewController"));
+    ui->scrollView->viewport()->setAutoFillBackground(false);
+    ui->contentView->setAutoFillBackground(false);
+    ui->notWorkStatusView->setAttribute(Qt::WA_StyledBackground);
+}
+
+HasKettlesViewController::~HasKettlesViewController() = default;
+
+IdleStatusView *HasKettlesViewController::idleStatusView() const
+{
+    return ui->idleStatusView;
+}
+
+WorkStatusView *HasKettlesViewController::workStatusView() const
+{
+    return ui->workStatusView;
+}
+
+QWidget *HasKettlesViewController::notWorkStatusView() const
+{
+    return ui->notWorkStatusView;
+}
+
+ModeCollectionView *HasKettlesViewController::modeCollectionView() const
+{
+    return ui->modeCollectionView;
+}
+
+FormSheetController *HasKettlesViewController::keepWarmSheet() const
+{
+    return m_keepWarmSheet;
+}
+
+AdvertiseView *HasKettlesViewController::advertiseView() const
+{
+    return ui->advertiseView;
+}
+
+// --- the rules ---
+
+bool HasKettlesViewController::isKettleWorking(const Kettle *kettle)
+{
+    if (!kettle || !kettle->isConnected())
+        return false;
+    const QVariant code = kettle->runningModeCode();
+    if (!code.isValid() || code.isNull())
+        return false;
+    const qint64 value = code.toLongLong();
+    return value != 0 && value != kIdleModeCode;
+}
+
+QList<WorkModePtr> HasKettlesViewController::commonModesOf(const WorkModePtr &preferred,
+                                                           const QList<WorkModePtr> &commonModes)
+{
+    QList<WorkModePtr> modes;
+    if (preferred)
+        modes.append(preferred);
+    for (const WorkModePtr &mode : commonModes) {
+        if (!mode || (preferred && mode->code() == preferred->code()))
+            continue;
+        if (modes.size() >= kMaxCommonModes)
+            break;
+        modes.append(mode);
+    }
+    return modes;
+}
+
+WorkModePtr HasKettlesViewController::preferredModeOf(const Kettle &kettle, const WorkModeManager &catalogue)
+{
+    const KettleTypePtr type = kettle.type();
+    if (!type)
+        return nullptr;
+    const QVariant own = kettle.defaultModeCode();
+    if (own.isValid() && !own.isNull()) {
+        if (WorkModePtr mode = catalogue.modeByCodeOfKettleType(own.toLongLong(), type->name()))
+            return mode;
+    }
+    if (const std::optional<int> code = type->defaultModeCode())
+        return catalogue.modeByCodeOfKettleType(*code, type->name());
+    return nullptr;
+}
+
+std::optional<QString> HasKettlesViewController::startResultText(qint64 code, qint64 needSeconds)
+{
+    if (code == 0)
+        return std::nullopt;
+    if (code == 9)
+        return tr("预约时间不足,预计需要%1分钟").arg(needSeconds / 60);
+    return KettleManager::getMqttReturnString(int(code));
+}
+
+std::optional<QString> HasKettlesViewController::stopResultText(qint64 code)
+{
+    if (code == 0)
+        return std::nullopt;
+    return KettleManager::getMqttReturnString(int(code));
+}
+
+QStringList HasKettlesViewController::keepWarmRows()
+{
+    QStringList rows;
+    for (int temp = kLowestKeepWarmTemp; temp <= kHighestKeepWarmTemp; ++temp)
+        rows.append(QString::number(temp) + kDegreeSuffix);
+    return rows;
+}
+
+QString HasKettlesViewController::keepWarmPresetText(WorkMode::Number targetTemp)
+{
+    const int temp = int(targetTemp.value_or(kLowestKeepWarmTemp));
+    return QString::number(std::clamp(temp, kLowestKeepWarmTemp, kHighestKeepWarmTemp)) + kDegreeSuffix;
+}
+
+std::optional<int> HasKettlesViewController::keepWarmTempOfText(const QString &text)
+{
+    if (!text.endsWith(kDegreeSuffix))
+        return std::nullopt;
+    bool ok = false;
+    const int temp = text.chopped(kDegreeSuffix.size()).toInt(&ok);
+    return ok ? std::optional<int>(temp) : std::nullopt;
+}
+
+// --- the screen ---
+
+void HasKettlesViewController::viewDidLoad()
+{
+    ui->advertiseView->setDelegate(this);
+    ui->idleStatusView->setDelegate(this);
+    ui->workStatusView->setDelegate(this);
+    updateStatusView();
+    connect(ui->modeCollectionView, &ModeCollectionView::pressed, this,
+            &HasKettlesViewController::modeCollectionViewPressed);
+    connect(ui->modeCollectionView, &ModeCollectionView::longPressed, this,
+            &HasKettlesViewController::modeCollectionViewLongPressed);
+}
+
+void HasKettlesViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    // The mode screens may have changed the common modes.
+    reloadCommonModes();
+}
+
+void HasKettlesViewController::setKettle(const KettlePtr &kettle)
+{
+    m_kettle = kettle;
+    reloadData();
+}
+
+void HasKettlesViewController::reloadData()
+{
+    // Nothing of the kettle shown before reaches the screen any more.
+    m_kettleStatusSubscription = ScopedDisposable();
+    m_modeLoadedSubscription = ScopedDisposable();
+    m_bannerSubscription = ScopedDisposable();
+    if (!m_kettle)
+        return;
+    const KettlePtr kettle = m_kettle;
+    const KettleTypePtr type = kettle->type();
+    const QString typeName = type ? type->name() : QString();
+    const QColor backColor = type ? type->backColor() : QColor(Qt::transparent);
+    ui->notWorkStatusView->setStyleSheet(QStringLiteral("#notWorkStatusView { background: rgba(%1, %2, %3, %4); }")
+                                             .arg(backColor.red())
+                                             .arg(backColor.green())
+                                             .arg(backColor.blue())
+                                             .arg(backColor.alpha()));
+    navigationItem()->setTitle(kettle->name().value_or(QString()));
+    updateStatusView();
+    reloadCommonModes();
+
+    QPointer<HasKettlesViewController> self(this);
+    m_bannerSubscription = SaleManager::defaultInstance().rac_readBannerImagesWithKettleType(typeName).subscribe(
+        [self, kettle](const std::optional<QList<BannerImage>> &banners) {
+            if (self && self->m_kettle == kettle)
+                self->ui->advertiseView->setImages(banners.value_or(QList<BannerImage>()));
+        });
+    m_kettleStatusSubscription =
+        kettle->sigStatus().signal().deliverOn(Scheduler::mainThread()).subscribe([self, kettle](bool) {
+            if (self && self->m_kettle == kettle)
+                self->updateStatusView();
+        });
+    m_modeLoadedSubscription = WorkModeManager::defaultInstance()
+                                   .sigModeLibraryLoaded()
+                                   .signal()
+                                   .deliverOn(Scheduler::mainThread())
+                                   .subscribe([self, kettle](const QString &loadedType) {
+                                       // Another model's catalogue is none of this screen's business.
+                                       if (self && self->m_kettle == kettle && kettle->type()
+                                           && loadedType == kettle->type()->name())
+                                           self->reloadCommonModes();
+                                   });
+}
+
+void HasKettlesViewController::updateStatusView()
+{
+    const bool working = isKettleWorking(m_kettle.get());
+    layoutStatusView(working);
+    if (!m_kettle)
+        return;
+    if (working)
+        ui->workStatusView->updateData(m_kettle);
+    else
+        ui->idleStatusView->updateData(m_kettle);
+}
+
+void HasKettlesViewController::layoutStatusView(bool working)
+{
+    ui->idleStatusView->setVisible(!working);
+    ui->workStatusView->setVisible(working);
+    const qreal width = this->width();
+    const bool tall = Utility::iPhone5Above();
+    const qreal panel = tall ? (working ? 1.425 : 0.7625) : (working ? 1.5 : 0.65625);
+    const qreal grid = tall ? 0.73125 : 0.625;
+    const qreal banner = tall ? 0.28125 : 0.21875;
+    ui->notWorkStatusView->setFixedHeight(qRound(panel * width));
+    ui->modeCollectionView->setFixedHeight(qRound(grid * width));
+    ui->advertiseView->setFixedHeight(qRound(banner * width));
+}
+
+void HasKettlesViewController::reloadCommonModes()
+{
+    m_commonModes.clear();
+    if (m_kettle && m_kettle->type()) {
+        const WorkModeManager &catalogue = WorkModeManager::defaultInstance();
+        m_commonModes = commonModesOf(preferredModeOf(*m_kettle, catalogue),
+                                      catalogue.commonModesOfKettleType(m_kettle->type()->name()));
+    }
+    ui->modeCollectionView->reloadData(m_commonModes, m_isDeleteMode);
+}
+
+void HasKettlesViewController::modeCollectionViewPressed(int item)
+{
+    if (item < 0 || item > m_commonModes.size())
+        return;
+    if (item < m_commonModes.size()) {
+        const WorkModePtr mode = m_commonModes.at(item);
+        if (m_isDeleteMode && item != 0) {
+            QPointer<HasKettlesViewController> self(this);
+            const auto reload = [self] {
+                if (self)
+                    self->reloadCommonModes();
+            };
+            // Whatever the service answers, the grid shows the catalogue.
+            holdSubscription(mode->rac_setCommon(false).subscribe([reload](bool) { reload(); },
+                                                                  [reload](const Error &) { reload(); }));
+            return;
+        }
+        openMode(mode);
+        return;
+    }
+    if (m_isDeleteMode) {
+        m_isDeleteMode = false;
+        ui->modeCollectionView->reloadData(m_commonModes, m_isDeleteMode);
+        return;
+    }
+    ViewController *select = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("SelectModeViewController"), QStringLiteral("Mode"));
+    select->setProperty("kettle", QVariant::fromValue(m_kettle));
+    // Browsing the catalogue.
+    select->setProperty("selectModeType", 1);
+    push(select);
+}
+
+void HasKettlesViewController::modeCollectionViewLongPressed(int item)
+{
+    if (item < 0 || item > m_commonModes.size())
+        return;
+    m_isDeleteMode = true;
+    ui->modeCollectionView->reloadData(m_commonModes, m_isDeleteMode);
+}
+
+void HasKettlesViewController::openMode(const WorkModePtr &mode)
+{
+    ViewController *info = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("ModeInfoViewController"), QStringLiteral("Mode"));
+    info->setProperty("workMode", QVariant::fromValue(mode));
+    push(info);
+}
+
+WorkModePtr HasKettlesViewController::panelMode(int position)
+{
+    const KettleTypePtr type = m_kettle ? m_kettle->type() : nullptr;
+    if (!type)
+        return nullptr;
+    const QList<int> codes = type->panelModeCodes();
+    if (position >= codes.size()) {
+        UIAlertViewEx::show(tr("该型号的水壶没有此功能"));
+        return nullptr;
+    }
+    WorkModePtr mode = WorkModeManager::defaultInstance().modeByCodeOfKettleType(codes.at(position), type->name());
+    if (!mode)
+        UIAlertViewEx::show(tr("模式尚未加载，请稍后再试"));
+    return mode;
+}
+
+void HasKettlesViewController::confirmStart(const WorkModePtr &mode)
+{
+    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTagUserInfo(
+        mode->name(), tr("确定开始烧水?"), this, 1, StartAlert, {{kModeKey, QVariant::fromValue(mode)}});
+}
+
+void HasKettlesViewController::startBoil()
+{
+    if (const WorkModePtr mode = panelMode(0))
+        confirmStart(mode);
+}
+
+void HasKettlesViewController::startDechl()
+{
+    if (const WorkModePtr mode = panelMode(2))
+        confirmStart(mode);
+}
+
+void HasKettlesViewController::startKeepWarm()
+{
+    const WorkModePtr mode = panelMode(1);
+    if (!mode)
+        return;
+    auto *picker = static_cast<TextPickerViewController *>(
+        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
+    picker->setDataSource(keepWarmRows());
+    picker->setSelectText(keepWarmPresetText(mode->targetTemp()));
+    QPointer<HasKettlesViewController> self(this);
+    QPointer<TextPickerViewController> shown(picker);
+    m_keepWarmSheet = picker->presentInBottomSheet(this, [self, shown, mode] {
+        if (!self || !shown)
+            return;
+        // What the wheel shows goes to the kettle, on a copy: the
+        // catalogue's mode keeps its own target.
+        const std::optional<int> temp = keepWarmTempOfText(shown->selectText().value_or(QString()));
+        if (!temp)
+            return;
+        const WorkModePtr start = mode->partialCopy();
+        start->setTargetTemp(*temp);
+        self->startWorkmode(start);
+    });
+}
+
+void HasKettlesViewController::startWorkmode(const WorkModePtr &mode)
+{
+    if (!m_kettle || !mode)
+        return;
+    const KettlePtr kettle = m_kettle;
+    // The kettle gets a copy: nothing of the start changes the catalogue.
+    const WorkModePtr start = mode->partialCopy();
+    holdSubscription(kettle->rac_startWork(start).subscribe(
+        [kettle](qint64 code) {
+            if (const std::optional<QString> text = startResultText(code, kettle->runningNeedTime()))
+                UIAlertViewEx::show(*text);
+        },
+        [](const Error &error) { UIAlertViewEx::show(error.description); }));
+}
+
+void HasKettlesViewController::stopWorkMode()
+{
+    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTag(std::nullopt, tr("确定停止烧水?"), this, 1,
+                                                                   StopAlert);
+}
+
+void HasKettlesViewController::alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex)
+{
+    if (buttonIndex != 1)
+        return;
+    if (alertView->tag() == StartAlert) {
+        startWorkmode(AlertViewUserinfo::userinfo(alertView).toMap().value(kModeKey).value<WorkModePtr>());
+        return;
+    }
+    if (alertView->tag() == StopAlert && m_kettle) {
+        holdSubscription(m_kettle->rac_stopWork().subscribe(
+            [](qint64 code) {
+                if (const std::optional<QString> text = stopResultText(code))
+                    UIAlertViewEx::show(*text);
+            },
+            [](const Error &error) { UIAlertViewEx::show(error.description); }));
+    }
+}
+
+void HasKettlesViewController::advertiseViewSelectBannerImage(AdvertiseView *, const BannerImage &banner)
+{
+    if (banner.type() == BannerImage::WebPage) {
+        // Only web addresses open.
+        if (WebViewController::pageUrlForString(banner.content()).isEmpty()) {
+            UIAlertViewEx::show(tr("无法打开该链接"));
+            return;
+        }
+        auto *page = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QStringLiteral("WebViewController"), QStringLiteral("Common")));
+        page->setUrlString(banner.content());
+        push(page);
+        return;
+    }
+    bool isCode = false;
+    const qint64 code = banner.content().toLongLong(&isCode);
+    const WorkModePtr mode =
+        isCode ? WorkModeManager::defaultInstance().modeByCodeOfKettleType(code, banner.kettleType()) : nullptr;
+    if (!mode) {
+        UIAlertViewEx::show(tr("未找到该模式"));
+        return;
+    }
+    openMode(mode);
+}
+
+void HasKettlesViewController::push(ViewController *screen)
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "Platform/ScopedDisposable.h"
+#include "Service/BannerImage.h"
+#include "Service/KettleManager.h"
+#include "Service/WorkMode.h"
+#include "UI/Common/UIAlertViewDelegate.h"
+#include "UI/Foundation/ViewController.h"
+#include "UI/Kit/AdvertiseViewDelegate.h"
+#include "UI/Kit/IdleStatusViewDelegate.h"
+#include "UI/Kit/WorkStatusViewDelegate.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class AdvertiseView;
+class FormSheetController;
+class IdleStatusView;
+class ModeCollectionView;
+class WorkModeManager;
+class WorkStatusView;
+namespace Ui {
+class HasKettlesViewController;
+}
+
+// The home screen of the current kettle: its live state in the idle panel
+// (boil, keep warm, dechlorinate) or the working panel (stop), the grid of
+// its preferred and common modes with "更多" into the catalogue, and the
+// advert banners of its model. It carries a command's whole road: the
+// user's confirmation, the start or stop, and the text of what the kettle
+// answered. Only the shown kettle's status and its model's catalogue drive
+// it.
+class HasKettlesViewController : public ViewController,
+                                 public IdleStatusViewDelegate,
+                                 public WorkStatusViewDelegate,
+                                 public AdvertiseViewDelegate,
+                                 public UIAlertViewDelegate
+{
+    Q_OBJECT
+public:
+    // The alerts' tags.
+    enum AlertTag { StartAlert = 1, StopAlert = 2 };
+    static constexpr int kMaxCommonModes = 5;
+    static constexpr int kLowestKeepWarmTemp = 35;
+    static constexpr int kHighestKeepWarmTemp = 95;
+
+    explicit HasKettlesViewController(QWidget *parent = nullptr);
+    ~HasKettlesViewController() override;
+
+    // --- the rules, without a screen ---
+    // The kettle works: connected, with a running mode that is neither 0
+    // nor 10 (idle after a stop).
+    static bool isKettleWorking(const Kettle *kettle);
+    // The grid's modes: preferred first (when there is one), then the
+    // common modes in order without the preferred one, at most five in all.
+    static QList<WorkModePtr> commonModesOf(const WorkModePtr &preferred, const QList<WorkModePtr> &commonModes);
+    // The kettle's preferred mode: its own preferred code, else its model's;
+    // null when the catalogue has neither.
+    static WorkModePtr preferredModeOf(const Kettle &kettle, const WorkModeManager &catalogue);
+    // What a start's answer shows: nothing for 0; for 9 the minutes the
+    // appointment lacks (needSeconds / 60, truncated); otherwise the code's text.
+    static std::optional<QString> startResultText(qint64 code, qint64 needSeconds);
+    // What a stop's answer shows: nothing for 0, otherwise the code's text.
+    static std::optional<QString> stopResultText(qint64 code);
+    // The keep-warm wheel's rows, "35°C" to "95°C".
+    static QStringList keepWarmRows();
+    // The row the wheel opens on for a target temperature: the nearest row
+    // of the wheel, so that what it shows is what OK sends.
+    static QString keepWarmPresetText(WorkMode::Number targetTemp);
+    // The temperature of a wheel row ("60°C" -> 60); none for anything else.
+    static std::optional<int> keepWarmTempOfText(const QString &text);
+
+    KettlePtr kettle() const { return m_kettle; }
+    // Shows kettle: everything is read again.
+    void setKettle(const KettlePtr &kettle);
+    void reloadData();
+    void reloadCommonModes();
+    void updateStatusView();
+    void layoutStatusView(bool working);
+    // Starts a copy of mode on the kettle and shows what the kettle answers.
+    void startWorkmode(const WorkModePtr &mode);
+
+    // IdleStatusViewDelegate, WorkStatusViewDelegate
+    void startBoil() override;
+    void startKeepWarm() override;
+    void startDechl() override;
+    void stopWorkMode() override;
+    // AdvertiseViewDelegate
+    void advertiseViewSelectBannerImage(AdvertiseView *view, const BannerImage &banner) override;
+    // UIAlertViewDelegate
+    void alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex) override;
+
+    // The grid's tap and long press on an item.
+    void modeCollectionViewPressed(int item);
+    void modeCollectionViewLongPressed(int item);
+
+    QList<WorkModePtr> commonModes() const { return m_commonModes; }
+    bool isDeleteMode() const { return m_isDeleteMode; }
+    IdleStatusView *idleStatusView() const;
+    WorkStatusView *workStatusView() const;
+    QWidget *notWorkStatusView() const;
+    ModeCollectionView *modeCollectionView() const;
+    AdvertiseView *advertiseView() const;
+    // The keep-warm wheel's sheet while it is shown.
+    FormSheetController *keepWarmSheet() const;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    // The panel mode at position (0 boil, 1 keep warm, 2 dechlorinate), or
+    // null after saying why there is none.
+    WorkModePtr panelMode(int position);
+    void confirmStart(const WorkModePtr &mode);
+    void push(ViewController *screen);
+    void openMode(const WorkModePtr &mode);
+
+    std::unique_ptr<Ui::HasKettlesViewController> ui;
+    KettlePtr m_kettle;
+    ScopedDisposable m_kettleStatusSubscription;
+    ScopedDisposable m_modeLoadedSubscription;
+    ScopedDisposable m_bannerSubscription;
+    QList<WorkModePtr> m_commonModes;
+    bool m_isDeleteMode = false;
+    QPointer<FormSheetController> m_keepWarmSheet;
+};

@@ -1,0 +1,208 @@
+#include "UI/Main/LeftSideViewController.h"
+
+#include "Service/ImageManager.h"
+#include "Service/User.h"
+#include "Service/UserManager.h"
+#include "UI/Foundation/ApplicationDelegate.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Foundation/SideMenuViewController.h"
+#include "UI/Kit/BundleImage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kFigureSize = 64;
+constexpr int kIconSize = 24;
+
+QImage defaultFigure()
+{
+    return BundleImage::imageNamed(QStringLiteral("default_figure")).toImage();
+}
+
+// The picture clipped to a circle of side points.
+QPixmap roundPicture(const QImage &image, int side, qreal scale)
+{
+    QPixmap round(QSize(side, side) * scale);
+    round.setDevicePixelRatio(scale);
+    round.fill(Qt::transparent);
+    QPainter painter(&round);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, side, side));
+    painter.setClipPath(circle);
+    const QImage cover = image.scaled(QSize(side, side) * scale, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    painter.drawImage(QRectF(0, 0, side, side), cover,
+                      QRectF((cover.width() - side * scale) / 2, (cover.height() - side * scale) / 2, side * scale,
+                             side * scale));
+    return round;
+}
+
+QLabel *taggedLabel(QWidget *parent, int tag)
+{
+    auto *label = new QLabel(parent);
+    label->setProperty("tag", tag);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+LeftSideViewController::LeftSideViewController(QWidget *parent)
+    : ViewController(parent), m_tableView(new QListWidget(this)), m_figureImage(defaultFigure())
+{
+    setObjectName(QStringLiteral("LeftSideViewController"));
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setAccessibleName(tr("菜单"));
+    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableView->setFocusPolicy(Qt::StrongFocus);
+    auto *layout = new QVBoxLayout(this);
+    // The menu lies in the part of the window the shrunk content leaves free.
+    layout->setContentsMargins(0, 60, 80, 0);
+    layout->addWidget(m_tableView);
+    connect(m_tableView, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { didSelectRowAtIndexPath(m_tableView->row(item)); });
+    connect(m_tableView, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { didSelectRowAtIndexPath(m_tableView->row(item)); });
+}
+
+LeftSideViewController::~LeftSideViewController()
+{
+    disconnect(m_figureObservation);
+    disconnect(m_nameObservation);
+}
+
+void LeftSideViewController::viewDidLoad()
+{
+    reloadDatasource();
+}
+
+void LeftSideViewController::reloadDatasource()
+{
+    // The texts are shown as they stand.
+    m_datasource = {
+        {QStringLiteral("menu_kettle"), QStringLiteral("我的Tirro")},
+        {QStringLiteral("menu_mall"), QStringLiteral("Tirro商城")},
+        {QStringLiteral("menu_feedback"), QStringLiteral("意见反馈")},
+        {QStringLiteral("menu_about"), QStringLiteral("关于软件")},
+    };
+    UserManager &users = UserManager::defaultInstance();
+    observeFigureOfUser(users.currentUser());
+    connect(&users, &UserManager::currentUserChanged, this, [this](const std::shared_ptr<User> &user) {
+        // Only a different user starts a new observation.
+        if (user != m_user)
+            observeFigureOfUser(user);
+    });
+}
+
+void LeftSideViewController::observeFigureOfUser(const std::shared_ptr<User> &user)
+{
+    disconnect(m_figureObservation);
+    disconnect(m_nameObservation);
+    m_user = user;
+    reloadData();
+    loadFigure(user);
+    if (!user)
+        return;
+    const std::weak_ptr<User> observed = user;
+    m_figureObservation = connect(user.get(), &User::figureUrlChanged, this, [this, observed] {
+        if (const std::shared_ptr<User> shown = observed.lock(); shown && shown == m_user)
+            loadFigure(shown);
+    });
+    m_nameObservation = connect(user.get(), &User::nickNameChanged, this, &LeftSideViewController::reloadData);
+}
+
+void LeftSideViewController::loadFigure(const std::shared_ptr<User> &user)
+{
+    const std::optional<QString> address = user ? user->figureUrl() : std::nullopt;
+    if (!address || address->isEmpty()) {
+        // Nothing to load: the default picture, and a load under way for an
+        // earlier address never lands.
+        m_figureLoad = ScopedDisposable();
+        m_figureImage = defaultFigure();
+        reloadData();
+        return;
+    }
+    QPointer<LeftSideViewController> self(this);
+    const std::weak_ptr<User> loadedFor = user;
+    const QString url = *address;
+    m_figureLoad = ImageManager::rac_imageForUrl(url).subscribe([self, loadedFor, url](const QImage &image) {
+        const std::shared_ptr<User> shown = loadedFor.lock();
+        // A late picture of an earlier user or address is dropped.
+        if (!self || !shown || shown != self->m_user || shown->figureUrl() != url)
+            return;
+        self->m_figureImage = image.isNull() ? defaultFigure() : image;
+        self->reloadData();
+    });
+}
+
+void LeftSideViewController::reloadData()
+{
+    const int selected = m_tableView->currentRow();
+    m_tableView->clear();
+
+    // A row: the picture (tag 1001) and the text (tag 1002).
+    const auto addRow = [this](const char *identifier, const QPixmap &picture, int side, int indent,
+                               const QString &text, const QString &accessibleText, int height) {
+        auto *cell = new QWidget;
+        cell->setObjectName(QString::fromLatin1(identifier));
+        auto *image = taggedLabel(cell, 1001);
+        image->setFixedSize(side, side);
+        image->setScaledContents(true);
+        image->setPixmap(picture);
+        auto *label = taggedLabel(cell, 1002);
+        label->setText(text);
+        auto *layout = new QHBoxLayout(cell);
+        layout->setContentsMargins(indent, 0, 10, 0);
+        layout->setSpacing(16);
+        layout->addWidget(image);
+        layout->addWidget(label, 1);
+        auto *item = new QListWidgetItem(m_tableView);
+        item->setSizeHint(QSize(0, height));
+        item->setData(Qt::AccessibleTextRole, accessibleText);
+        m_tableView->setItemWidget(item, cell);
+    };
+    const QString nickName = m_user ? m_user->nickName().value_or(QString()) : QString();
+    addRow("SideUserCell", roundPicture(m_figureImage, kFigureSize, devicePixelRatioF()), kFigureSize, 20, nickName,
+           tr("个人信息"), kUserRowHeight);
+    for (const auto &[image, text] : m_datasource)
+        addRow("SideMenuCell", BundleImage::imageNamed(image), kIconSize, 28, text, text, kMenuRowHeight);
+    if (selected >= 0 && selected < m_tableView->count())
+        m_tableView->setCurrentRow(selected, QItemSelectionModel::NoUpdate);
+}
+
+void LeftSideViewController::didSelectRowAtIndexPath(int row)
+{
+    m_tableView->clearSelection();
+    struct Destination
+    {
+        const char *identifier;
+        const char *storyboard;
+    };
+    static constexpr Destination destinations[] = {
+        {"UserInfoViewController", "Login"},
+        {"KettleListViewController", "Device"},
+        {"MallViewController", "Assistant"},
+        {"FeedbackViewController", "Assistant"},
+        {"AboutViewController", "Assistant"},
+    };
+    if (row < 0 || row >= int(std::size(destinations)))
+        return;
+    ApplicationDelegate &delegate = ApplicationDelegate::sharedDelegate();
+    NavigationController *navigation = delegate.mainNavVC();
+    if (!navigation)
+        return;
+    navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                                       QString::fromLatin1(destinations[row].identifier),
+                                       QString::fromLatin1(destinations[row].storyboard)),
+                                   true);
+    if (SideMenuViewController *menu = delegate.rootMenu())
+        menu->hideMenuViewController();
+}

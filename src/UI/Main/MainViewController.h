@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Platform/ScopedDisposable.h"
+#include "Service/KettleManager.h"
+#include "UI/Foundation/ViewController.h"
+
+#include <QPointer>
+
+class HasKettlesViewController;
+class ImageView;
+class NoKettlesViewController;
+class QLabel;
+class QPushButton;
+
+// The root of the main navigation stack: the current kettle's home screen,
+// or the no-kettle screen while there is no current kettle, over the
+// kettle model's background. The title is the kettle's name with a
+// drop-down arrow; tapping it lists the user's kettles in a popover to
+// switch to another. The bar's left button opens the side menu, the right
+// one the tips. The kettles' event messages show here as short messages.
+class MainViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    // The widest the title gets: the bar less its two button areas.
+    static constexpr int kTitleMaxWidth = 176;
+
+    explicit MainViewController(QWidget *parent = nullptr);
+    ~MainViewController() override;
+
+    KettlePtr kettle() const { return m_kettle; }
+
+    // Shows the child for kettle(): the home screen with a kettle, the
+    // no-kettle screen without.
+    void kettleChanged();
+    // Lists the kettles not deleted in a popover under the title; the one
+    // chosen becomes the current kettle.
+    void actionSelectKettle();
+    void actionShowMenu();
+    void actionShowTips();
+
+    QWidget *titleView() const;
+    QLabel *lblTitle() const { return m_lblTitle; }
+    QLabel *arrowImageView() const { return m_arrowImageView; }
+    ImageView *bgImageView() const { return m_bgImageView; }
+    HasKettlesViewController *hasKettlesVC() const;
+    NoKettlesViewController *noKettlesVC() const;
+    ViewController *currentVC() const { return m_currentVC; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    QList<ViewController *> childViewControllersForAppearance() const override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setKettle(const KettlePtr &kettle);
+    void layoutChild();
+    void setTitleTapEnabled(bool enabled);
+    void setTitleText(const QString &text);
+
+    ImageView *m_bgImageView;
+    QPushButton *m_titleView;
+    QLabel *m_lblTitle;
+    QLabel *m_arrowImageView;
+    QPointer<HasKettlesViewController> m_hasKettlesVC;
+    QPointer<NoKettlesViewController> m_noKettlesVC;
+    QPointer<ViewController> m_currentVC;
+    KettlePtr m_kettle;
+    ScopedDisposable m_kettleNameSubscription;
+    QMetaObject::Connection m_titleViewTap;
+};

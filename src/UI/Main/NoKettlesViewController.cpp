@@ -1,0 +1,208 @@
+#include "UI/Main/NoKettlesViewController.h"
+
+#include "Service/SaleManager.h"
+#include "Service/User.h"
+#include "Service/UserManager.h"
+#include "Service/VirtualKettle.h"
+#include "UI/Common/ToastView.h"
+#include "UI/Common/UIActionSheet.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Common/WebViewController.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Main/MallCell.h"
+#include "ui_NoKettlesViewController.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+
+namespace {
+
+struct VirtualKettleRow
+{
+    const char *guid;
+    const char *name;
+};
+
+const VirtualKettleRow virtualKettles[NoKettlesViewController::kVirtualKettleCount] = {
+    {"drev3461H201400000000", QT_TRANSLATE_NOOP("NoKettlesViewController", "虚拟经典壶")},
+    {"drev3448H201400000000", QT_TRANSLATE_NOOP("NoKettlesViewController", "虚拟青春壶")},
+    {"drev3433H201400000000", QT_TRANSLATE_NOOP("NoKettlesViewController", "虚拟养生壶")},
+};
+
+} // namespace
+
+NoKettlesViewController::NoKettlesViewController(QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::NoKettlesViewController>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("NoKettlesViewController"));
+    UIDefaultStyle::setButtonWithCornerRadius(ui->btnAddKettle, 8);
+    UIDefaultStyle::setButtonWithCornerRadius(ui->btnAddVirtualKettle, 8);
+    connect(ui->btnAddKettle, &QPushButton::clicked, this, &NoKettlesViewController::btnAddKettleClick);
+    connect(ui->btnAddVirtualKettle, &QPushButton::clicked, this, &NoKettlesViewController::btnAddVirtualKettle);
+    connect(ui->tableView, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        ui->tableView->clearSelection();
+        if (MallCell *cell = cellAtRow(ui->tableView->row(item)))
+            openGoodsPage(cell->goods());
+    });
+}
+
+NoKettlesViewController::~NoKettlesViewController() = default;
+
+UIActionSheet *NoKettlesViewController::actionSheet() const
+{
+    return m_actionSheet;
+}
+
+QPushButton *NoKettlesViewController::btnAddKettle() const
+{
+    return ui->btnAddKettle;
+}
+
+QPushButton *NoKettlesViewController::btnAddVirtualKettleButton() const
+{
+    return ui->btnAddVirtualKettle;
+}
+
+QListWidget *NoKettlesViewController::tableView() const
+{
+    return ui->tableView;
+}
+
+MallCell *NoKettlesViewController::cellAtRow(int row) const
+{
+    QListWidgetItem *item = ui->tableView->item(row);
+    return item ? qobject_cast<MallCell *>(ui->tableView->itemWidget(item)) : nullptr;
+}
+
+void NoKettlesViewController::viewDidLoad()
+{
+    QPointer<NoKettlesViewController> self(this);
+    // A failed read changes nothing and says nothing.
+    holdSubscription(SaleManager::defaultInstance().rac_readGoods().subscribe([self](const QList<Goods> &goods) {
+        if (self)
+            self->setSaleGoodes(goods);
+    }));
+}
+
+void NoKettlesViewController::setSaleGoodes(const QList<Goods> &goods)
+{
+    m_saleGoodes = goods;
+    reloadData();
+}
+
+void NoKettlesViewController::reloadData()
+{
+    QListWidget *table = ui->tableView;
+    while (table->count() > m_saleGoodes.size())
+        delete table->takeItem(table->count() - 1);
+    const int rowHeight = width() / 3;
+    for (int row = 0; row < m_saleGoodes.size(); ++row) {
+        MallCell *cell = cellAtRow(row);
+        if (!cell) {
+            auto *item = new QListWidgetItem(table);
+            cell = new MallCell;
+            connect(cell, &MallCell::detailClicked, this, &NoKettlesViewController::openGoodsPage);
+            connect(cell, &MallCell::couponClicked, this, &NoKettlesViewController::openCoupons);
+            table->setItemWidget(item, cell);
+        }
+        cell->setGoods(m_saleGoodes.at(row));
+        table->item(row)->setSizeHint(QSize(0, rowHeight));
+        table->item(row)->setData(Qt::AccessibleTextRole, m_saleGoodes.at(row).title());
+    }
+}
+
+void NoKettlesViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    const int rowHeight = width() / 3;
+    for (int row = 0; row < ui->tableView->count(); ++row)
+        ui->tableView->item(row)->setSizeHint(QSize(0, rowHeight));
+}
+
+void NoKettlesViewController::btnAddKettleClick()
+{
+    showSheet(AddKettleSheet, {tr("配置新壶"), tr("添加已有壶")});
+}
+
+void NoKettlesViewController::btnAddVirtualKettle()
+{
+    showSheet(VirtualKettleSheet, {tr("Tirro经典壶"), tr("Tirro青春壶"), tr("Tirro养生壶")});
+}
+
+void NoKettlesViewController::showSheet(SheetTag tag, const QStringList &titles)
+{
+    auto *sheet = new UIActionSheet(std::nullopt, tr("取消"), titles);
+    sheet->setObjectName(tag == AddKettleSheet ? QStringLiteral("addKettleSheet") : QStringLiteral("virtualKettleSheet"));
+    m_actionSheet = sheet;
+    QPointer<NoKettlesViewController> self(this);
+    connect(sheet, &UIActionSheet::clickedButtonAtIndex, this, [self, tag](int index) {
+        if (self)
+            self->actionSheetClickedButtonAtIndex(tag, index);
+    });
+    sheet->showInView(this);
+}
+
+void NoKettlesViewController::actionSheetClickedButtonAtIndex(int tag, int buttonIndex)
+{
+    if (tag == AddKettleSheet) {
+        static constexpr const char *scenes[] = {"WifiConfigViewController", "ConfigExistKettleViewController"};
+        if (buttonIndex == 0 || buttonIndex == 1)
+            push(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                QString::fromLatin1(scenes[buttonIndex]), QStringLiteral("Device")));
+        return;
+    }
+    const KettlePtr kettle = virtualKettleAtIndex(buttonIndex);
+    if (!kettle)
+        return;
+    ViewController *add = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("AddKettleViewController"), QStringLiteral("Device"));
+    add->setProperty("kettle", QVariant::fromValue(kettle));
+    push(add);
+}
+
+KettlePtr NoKettlesViewController::virtualKettleAtIndex(int index)
+{
+    if (index < 0 || index >= kVirtualKettleCount)
+        return nullptr;
+    auto kettle = std::make_shared<VirtualKettle>();
+    kettle->setGuid(QString::fromLatin1(virtualKettles[index].guid));
+    kettle->setName(QCoreApplication::translate("NoKettlesViewController", virtualKettles[index].name));
+    if (const std::shared_ptr<User> user = UserManager::defaultInstance().currentUser()) {
+        kettle->setOwnerId(user->userId());
+        kettle->setOwnerName(user->detailName());
+    }
+    return kettle;
+}
+
+void NoKettlesViewController::openGoodsPage(const Goods &goods)
+{
+    // Only web addresses open; anything else the service names stays shut.
+    if (WebViewController::pageUrlForString(goods.webUrl()).isEmpty()) {
+        ToastView::showInView(this, tr("无法打开该链接"));
+        return;
+    }
+    auto *page = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("WebViewController"), QStringLiteral("Common")));
+    page->navigationItem()->setTitle(goods.title());
+    page->setUrlString(goods.webUrl());
+    push(page);
+}
+
+void NoKettlesViewController::openCoupons(const Goods &goods)
+{
+    ViewController *coupons = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("CouponsViewController"), QStringLiteral("Assistant"));
+    coupons->setProperty("goods", QVariant::fromValue(goods));
+    push(coupons);
+}
+
+void NoKettlesViewController::push(ViewController *screen)
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
+}

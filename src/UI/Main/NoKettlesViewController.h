@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Service/Goods.h"
+#include "Service/KettleManager.h"
+#include "UI/Foundation/ViewController.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
+class MallCell;
+class QListWidget;
+class QPushButton;
+class UIActionSheet;
+namespace Ui {
+class NoKettlesViewController;
+}
+
+// The home screen of a user without a current kettle: add a new kettle
+// (Wi-Fi setup) or one shared by its owner, try a demo kettle of one of
+// three models, and browse the store's goods below, each with its web page
+// and, where the goods has one, its coupon.
+class NoKettlesViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    // The sheets' tags.
+    enum SheetTag { AddKettleSheet = 0, VirtualKettleSheet = 1 };
+    static constexpr int kVirtualKettleCount = 3;
+
+    explicit NoKettlesViewController(QWidget *parent = nullptr);
+    ~NoKettlesViewController() override;
+
+    // The demo kettle of row index (0 to 2) for the signed-in user: its guid
+    // (which gives model and number), its name and its owner. Null outside.
+    static KettlePtr virtualKettleAtIndex(int index);
+
+    void btnAddKettleClick();
+    void btnAddVirtualKettle();
+    // Acts on the choice of the sheet with tag; the cancel button (the index
+    // after the last action) does nothing.
+    void actionSheetClickedButtonAtIndex(int tag, int buttonIndex);
+
+    // The sheet on show, if any.
+    UIActionSheet *actionSheet() const;
+    QList<Goods> saleGoodes() const { return m_saleGoodes; }
+    // Shows goods as the table's rows, reusing the rows there are.
+    void setSaleGoodes(const QList<Goods> &goods);
+    QPushButton *btnAddKettle() const;
+    QPushButton *btnAddVirtualKettleButton() const;
+    QListWidget *tableView() const;
+    MallCell *cellAtRow(int row) const;
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showSheet(SheetTag tag, const QStringList &titles);
+    void reloadData();
+    void openGoodsPage(const Goods &goods);
+    void openCoupons(const Goods &goods);
+    void push(ViewController *screen);
+
+    std::unique_ptr<Ui::NoKettlesViewController> ui;
+    QPointer<UIActionSheet> m_actionSheet;
+    QList<Goods> m_saleGoodes;
+};

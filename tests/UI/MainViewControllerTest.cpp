@@ -1,0 +1,275 @@
+// The main shell against the stand-in and simulated kettles: the title
+// follows the current kettle and its name, the popover switches kettles, the
+// side menu shows the user and opens its screens, the kettles' messages show
+// in the window.
+#include "Service/User.h"
+#include "UI/Common/ToastView.h"
+#include "UI/Foundation/NavigationBar.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/SideMenuViewController.h"
+#include "UI/Kit/BundleImage.h"
+#include "UI/Kit/ImageView.h"
+#include "UI/Kit/PopoverTableViewCell.h"
+#include "UI/Kit/PopoverView.h"
+#include "UI/Main/HasKettlesViewController.h"
+#include "UI/Main/LeftSideViewController.h"
+#include "UI/Main/NoKettlesViewController.h"
+#include "devcloud/PictureEndpoints.h"
+#include "support/MainShellCloud.h"
+#include "support/WidgetHelpers.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+class MainShell : public MainShellCloud
+{
+protected:
+    QString title() const { return mainScreen()->lblTitle()->text(); }
+
+    PopoverView *shownPopover() const
+    {
+        for (PopoverView *popover : delegate->window()->findChildren<PopoverView *>()) {
+            if (popover->isShown())
+                return popover;
+        }
+        return nullptr;
+    }
+
+    LeftSideViewController *menu() const
+    {
+        return qobject_cast<LeftSideViewController *>(delegate->rootMenu()->leftMenuViewController());
+    }
+
+    QImage shownFigure() const
+    {
+        return menu()->figureImage();
+    }
+};
+
+TEST_F(MainShell, WithoutAKettleTheTitleInvitesToAddOneAndDoesNothing)
+{
+    signIn();
+    showMainShell();
+    MainViewController *main = mainScreen();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(title(), "添加水壶");
+    EXPECT_FALSE(main->arrowImageView()->isVisible());
+    EXPECT_EQ(main->currentVC(), main->noKettlesVC());
+    EXPECT_TRUE(main->noKettlesVC()->isVisible());
+    EXPECT_FALSE(main->hasKettlesVC()->isVisible());
+
+    click(qobject_cast<QAbstractButton *>(main->titleView()));
+    processPostedEvents();
+    EXPECT_EQ(shownPopover(), nullptr) << "no kettle to choose";
+}
+
+TEST_F(MainShell, TheCurrentKettleDecidesTitleBackgroundAndBody)
+{
+    signIn();
+    showMainShell();
+    const QList<KettlePtr> kettles = readKettles();
+    ASSERT_GE(kettles.size(), 3);
+    MainViewController *main = mainScreen();
+    KettleManager &registry = services().kettles();
+    ASSERT_TRUE(waitUntil([&] { return main->kettle() == registry.currentKettle() && main->kettle(); }));
+
+    for (const KettlePtr &kettle : kettles) {
+        SCOPED_TRACE(kettle->guid().toStdString());
+        registry.setCurrentKettle(kettle);
+        ASSERT_TRUE(waitUntil([&] { return main->kettle() == kettle; }));
+        EXPECT_EQ(title(), kettle->name().value_or(QString()));
+        EXPECT_TRUE(main->arrowImageView()->isVisible());
+        EXPECT_EQ(main->bgImageView()->image(), kettle->type()->backImage());
+        EXPECT_EQ(main->currentVC(), main->hasKettlesVC());
+        EXPECT_EQ(main->hasKettlesVC()->kettle(), kettle);
+        EXPECT_TRUE(main->hasKettlesVC()->isVisible());
+        EXPECT_FALSE(main->noKettlesVC()->isVisible());
+    }
+
+    // The current kettle deleted elsewhere (the kettle list): the next one,
+    // then none.
+    while (registry.currentKettle()) {
+        const KettlePtr gone = registry.currentKettle();
+        ASSERT_EQ(run(registry.rac_deleteKettle(gone)).values(), QList<bool>{true});
+        ASSERT_TRUE(waitUntil([&] { return main->kettle() != gone; }));
+        EXPECT_EQ(main->kettle(), registry.currentKettle());
+    }
+    EXPECT_EQ(title(), "添加水壶");
+    EXPECT_EQ(main->currentVC(), main->noKettlesVC());
+    EXPECT_TRUE(main->noKettlesVC()->isVisible());
+}
+
+TEST_F(MainShell, ARenameChangesTheTitleAtOnce)
+{
+    signIn();
+    showMainShell();
+    readKettles();
+    const KettlePtr kettle = services().kettles().currentKettle();
+    ASSERT_TRUE(kettle);
+    ASSERT_TRUE(waitUntil([&] { return mainScreen()->kettle() == kettle; }));
+    EXPECT_EQ(run(kettle->rac_modifyKettleName(QStringLiteral("客厅"))).values(), QList<bool>{true});
+    EXPECT_TRUE(waitUntil([&] { return title() == "客厅"; })) << title().toStdString();
+
+    // A name from the service is shown as it stands, never as markup.
+    kettle->setName(QStringLiteral("<b>厨房</b>"));
+    ASSERT_TRUE(waitUntil([&] { return title() == "<b>厨房</b>"; }));
+    EXPECT_EQ(mainScreen()->lblTitle()->textFormat(), Qt::PlainText);
+
+    // The kettle shown before no longer names the title.
+    const KettlePtr other = readKettles().value(1);
+    services().kettles().setCurrentKettle(other);
+    ASSERT_TRUE(waitUntil([&] { return mainScreen()->kettle() == other; }));
+    kettle->setName(QStringLiteral("旧壶"));
+    processPostedEvents();
+    EXPECT_EQ(title(), other->name().value_or(QString()));
+}
+
+TEST_F(MainShell, ThePopoverMarksTheCurrentKettleAndSwitchesToAnother)
+{
+    signIn();
+    showMainShell();
+    const QList<KettlePtr> kettles = readKettles();
+    KettleManager &registry = services().kettles();
+    registry.setCurrentKettle(kettles.value(2));
+    ASSERT_TRUE(waitUntil([&] { return mainScreen()->kettle() == kettles.value(2); }));
+
+    click(qobject_cast<QAbstractButton *>(mainScreen()->titleView()));
+    ASSERT_TRUE(waitUntil([&] { return shownPopover() != nullptr; }));
+    PopoverView *popover = shownPopover();
+    QStringList names;
+    for (const KettlePtr &kettle : registry.getNoDeleteKettles())
+        names.append(kettle->name().value_or(QString()));
+    EXPECT_EQ(popover->titles(), names);
+    EXPECT_EQ(popover->selectedIndex(), 2);
+
+    // Choosing the current kettle again changes nothing.
+    QTest::mouseClick(popover->cellForRow(2), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shownPopover() == nullptr; })) << "a choice closes the popover";
+    EXPECT_EQ(registry.currentKettle(), kettles.value(2));
+
+    click(qobject_cast<QAbstractButton *>(mainScreen()->titleView()));
+    ASSERT_TRUE(waitUntil([&] { return shownPopover() != nullptr; }));
+    popover = shownPopover();
+    QTest::mouseClick(popover->cellForRow(0), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return mainScreen()->kettle() == kettles.value(0); }));
+    EXPECT_EQ(registry.currentKettle(), kettles.value(0));
+    EXPECT_EQ(title(), kettles.value(0)->name().value_or(QString()));
+}
+
+TEST_F(MainShell, TheSideMenuShowsTheUserAndOpensEveryEntry)
+{
+    const std::shared_ptr<User> user = signIn();
+    showMainShell();
+    SideMenuViewController *root = delegate->rootMenu();
+    ASSERT_NE(root, nullptr);
+    LeftSideViewController *side = menu();
+    ASSERT_NE(side, nullptr);
+    QListWidget *table = side->tableView();
+    ASSERT_EQ(table->count(), 5);
+    const QStringList texts{"我的Tirro", "Tirro商城", "意见反馈", "关于软件"};
+    for (int row = 1; row <= 4; ++row) {
+        QWidget *cell = table->itemWidget(table->item(row));
+        const QList<QLabel *> labels = cell->findChildren<QLabel *>();
+        const auto text = std::find_if(labels.cbegin(), labels.cend(),
+                                       [](QLabel *label) { return label->property("tag").toInt() == 1002; });
+        ASSERT_NE(text, labels.cend());
+        EXPECT_EQ((*text)->text(), texts.value(row - 1));
+    }
+    EXPECT_EQ(table->visualItemRect(table->item(0)).height(), LeftSideViewController::kUserRowHeight);
+    EXPECT_EQ(table->visualItemRect(table->item(1)).height(), LeftSideViewController::kMenuRowHeight);
+
+    const char *screens[] = {"UserInfoViewController", "KettleListViewController", "MallViewController",
+                             "FeedbackViewController", "AboutViewController"};
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(screens[row]);
+        click(mainScreen()->navigationItem()->leftBarButtonItem());
+        root->finishTransition();
+        ASSERT_TRUE(root->isLeftMenuVisible());
+        EXPECT_TRUE(side->isVisible());
+        table->itemClicked(table->item(row));
+        root->finishTransition();
+        delegate->mainNavVC()->finishTransition();
+        EXPECT_FALSE(root->isLeftMenuVisible());
+        EXPECT_EQ(delegate->mainNavVC()->topViewController()->objectName(), screens[row]);
+        EXPECT_NE(delegate->mainNavVC()->navigationBar()->backButton(), nullptr);
+        EXPECT_TRUE(delegate->mainNavVC()->navigationBar()->backButton()->isVisible()) << "nav_back";
+        // Esc goes back.
+        QTest::keyClick(delegate->mainNavVC()->topViewController(), Qt::Key_Escape);
+        delegate->mainNavVC()->finishTransition();
+        processDeferredDeletes();
+        EXPECT_EQ(delegate->mainNavVC()->topViewController(), mainScreen());
+    }
+    EXPECT_FALSE(delegate->mainNavVC()->navigationBar()->backButton()->isVisible()) << "the first screen has none";
+
+    // Esc and a click on the content close the menu.
+    click(mainScreen()->navigationItem()->leftBarButtonItem());
+    root->finishTransition();
+    QTest::keyClick(table, Qt::Key_Escape);
+    root->finishTransition();
+    EXPECT_FALSE(root->isLeftMenuVisible());
+    EXPECT_TRUE(mainScreen()->isVisible());
+    click(mainScreen()->navigationItem()->leftBarButtonItem());
+    root->finishTransition();
+    QWidget *picture = root->findChild<QWidget *>("sideMenuContentPicture");
+    ASSERT_NE(picture, nullptr);
+    QTest::mouseClick(picture, Qt::LeftButton, {}, root->contentFrameWhenOpen().center());
+    root->finishTransition();
+    EXPECT_FALSE(root->isLeftMenuVisible());
+}
+
+TEST_F(MainShell, TheAvatarIsTheUsersPictureOrTheDefaultOne)
+{
+    const std::shared_ptr<User> user = signIn();
+    showMainShell();
+    const QImage fallback = BundleImage::imageNamed(QStringLiteral("default_figure")).toImage();
+    // The demo user has no avatar address.
+    EXPECT_EQ(shownFigure(), fallback);
+
+    // A new avatar of the signed-in user shows at once.
+    const QUrl red = cloud().pictures().add(QStringLiteral("avatar-red.png"),
+                                            devcloud::PictureEndpoints::makePng(Qt::red, 40, 40));
+    user->setFigureUrl(red.toString());
+    ASSERT_TRUE(waitUntil([&] { return shownFigure() != fallback; }));
+    EXPECT_EQ(shownFigure().pixelColor(20, 20), QColor(Qt::red));
+
+    // One that does not load: the default picture.
+    user->setFigureUrl(cloud().pictures().url(QStringLiteral("missing.png")).toString());
+    ASSERT_TRUE(waitUntil([&] { return shownFigure() == fallback; }));
+
+    // A late picture of an address given up since is dropped.
+    const QUrl blue = cloud().pictures().add(QStringLiteral("avatar-blue.png"),
+                                             devcloud::PictureEndpoints::makePng(Qt::blue, 40, 40));
+    cloud().stall(QStringLiteral("pic/avatar-blue.png"));
+    user->setFigureUrl(blue.toString());
+    user->setFigureUrl(red.toString());
+    ASSERT_TRUE(waitUntil([&] { return shownFigure() != fallback; }));
+    EXPECT_EQ(shownFigure().pixelColor(20, 20), QColor(Qt::red));
+
+    // The nickname follows the user too.
+    user->setNickName(QStringLiteral("新昵称"));
+    QWidget *userCell = menu()->tableView()->itemWidget(menu()->tableView()->item(0));
+    const QList<QLabel *> labels = userCell->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(),
+                            [](QLabel *label) { return label->text() == QStringLiteral("新昵称"); }));
+}
+
+TEST_F(MainShell, TheKettlesMessagesShowInTheWindow)
+{
+    signIn();
+    showMainShell();
+    readKettles();
+    const KettlePtr kettle = services().kettles().currentKettle();
+    ASSERT_TRUE(kettle);
+    ASSERT_TRUE(waitUntil([&] { return kettle->isConnected(); }));
+    // Event 10: the water has boiled.
+    simulated.value(kettle->guid())->sendEvent(10);
+    ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(delegate->window()) != nullptr; }));
+    EXPECT_EQ(ToastView::visibleToast(delegate->window())->text(),
+              kettle->name().value_or(QString()) + QStringLiteral(":烧水已完成"));
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// The no-kettle screen against the stand-in: the two sheets, the demo
+// kettles handed to the add screen, and the goods rows with their buttons.
+#include "Service/User.h"
+#include "Service/VirtualKettle.h"
+#include "UI/Common/UIActionSheet.h"
+#include "UI/Common/WebViewController.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Main/MallCell.h"
+#include "UI/Main/NoKettlesViewController.h"
+#include "support/MainShellCloud.h"
+#include "support/WidgetHelpers.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+class NoKettles : public MainShellCloud
+{
+protected:
+    void SetUp() override
+    {
+        MainShellCloud::SetUp();
+        user = signIn();
+        showMainShell();
+        screen = mainScreen()->noKettlesVC();
+        ASSERT_TRUE(screen->isVisible());
+    }
+
+    NavigationController *navigation() const { return delegate->mainNavVC(); }
+
+    ViewController *top() const
+    {
+        navigation()->finishTransition();
+        return navigation()->topViewController();
+    }
+
+    // Opens a sheet with button and taps its button of that title.
+    void choose(QPushButton *button, const QString &title)
+    {
+        click(button);
+        UIActionSheet *sheet = screen->actionSheet();
+        ASSERT_NE(sheet, nullptr);
+        for (int index = 0; index < sheet->numberOfButtons(); ++index) {
+            if (sheet->buttonAtIndex(index)->text() == title) {
+                click(sheet->buttonAtIndex(index));
+                processPostedEvents();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << title.toStdString();
+    }
+
+    void goBack()
+    {
+        navigation()->popToRootViewControllerAnimated(false);
+        processDeferredDeletes();
+    }
+
+    std::shared_ptr<User> user;
+    NoKettlesViewController *screen = nullptr;
+};
+
+TEST_F(NoKettles, DemoKettlesAreOfTheirModelAndOwnedByTheUser)
+{
+    const struct
+    {
+        const char *button;
+        const char *guid;
+        const char *name;
+        const char *model;
+    } cases[] = {
+        {"Tirro经典壶", "drev3461H201400000000", "虚拟经典壶", "3461H"},
+        {"Tirro青春壶", "drev3448H201400000000", "虚拟青春壶", "3448H"},
+        {"Tirro养生壶", "drev3433H201400000000", "虚拟养生壶", "3433H"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        choose(screen->btnAddVirtualKettleButton(), QString::fromUtf8(c.button));
+        ViewController *add = top();
+        ASSERT_EQ(add->objectName(), "AddKettleViewController");
+        const KettlePtr kettle = add->property("kettle").value<KettlePtr>();
+        ASSERT_TRUE(kettle);
+        EXPECT_NE(std::dynamic_pointer_cast<VirtualKettle>(kettle), nullptr);
+        EXPECT_EQ(kettle->guid(), c.guid);
+        EXPECT_EQ(kettle->name(), QString::fromUtf8(c.name));
+        EXPECT_EQ(kettle->type()->name(), c.model);
+        EXPECT_EQ(kettle->number(), "201400000000");
+        EXPECT_EQ(kettle->ownerId(), user->userId());
+        EXPECT_EQ(kettle->ownerName(), user->detailName());
+        goBack();
+    }
+    // Nothing of it reached the service.
+    EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/device/add")).isEmpty());
+    EXPECT_EQ(NoKettlesViewController::virtualKettleAtIndex(3), nullptr);
+}
+
+TEST_F(NoKettles, TheAddSheetOpensSetupOrAddingAnExistingKettleAndCancelDoesNothing)
+{
+    choose(screen->btnAddKettle(), QStringLiteral("配置新壶"));
+    EXPECT_EQ(top()->objectName(), "WifiConfigViewController");
+    goBack();
+    choose(screen->btnAddKettle(), QStringLiteral("添加已有壶"));
+    EXPECT_EQ(top()->objectName(), "ConfigExistKettleViewController");
+    goBack();
+    choose(screen->btnAddKettle(), QStringLiteral("取消"));
+    EXPECT_EQ(top(), mainScreen());
+    choose(screen->btnAddVirtualKettleButton(), QStringLiteral("取消"));
+    EXPECT_EQ(top(), mainScreen());
+    EXPECT_EQ(navigation()->viewControllers().size(), 1);
+}
+
+TEST_F(NoKettles, GoodsRowsShowTheirCouponButtonOnlyWhenTheyHaveOne)
+{
+    ASSERT_TRUE(waitUntil([&] { return screen->tableView()->count() == 3; }));
+    const QList<Goods> goods = screen->saleGoodes();
+    for (int row = 0; row < goods.size(); ++row) {
+        SCOPED_TRACE(row);
+        MallCell *cell = screen->cellAtRow(row);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->lblTitle()->text(), goods[row].title());
+        EXPECT_EQ(cell->lblDesc()->text(), goods[row].desc());
+        EXPECT_EQ(cell->btnCoupon()->isVisibleTo(cell), goods[row].hasCoupon());
+        EXPECT_EQ(screen->tableView()->item(row)->sizeHint().height(), screen->width() / 3);
+    }
+    ASSERT_TRUE(goods[0].hasCoupon());
+    ASSERT_FALSE(goods[1].hasCoupon());
+
+    // Row 0 reused for goods without a coupon: no coupon button.
+    MallCell *first = screen->cellAtRow(0);
+    screen->setSaleGoodes({goods[1], goods[0]});
+    EXPECT_EQ(screen->cellAtRow(0), first) << "the row is reused";
+    EXPECT_FALSE(first->btnCoupon()->isVisibleTo(first));
+    EXPECT_EQ(first->lblTitle()->text(), goods[1].title());
+    EXPECT_TRUE(screen->cellAtRow(1)->btnCoupon()->isVisibleTo(screen->cellAtRow(1)));
+    EXPECT_EQ(screen->tableView()->count(), 2);
+
+    // The reused row's buttons act for the goods it shows now.
+    click(screen->cellAtRow(1)->btnCoupon());
+    ViewController *coupons = top();
+    EXPECT_EQ(coupons->objectName(), "CouponsViewController");
+    EXPECT_EQ(coupons->property("goods").value<Goods>().goodsId(), goods[0].goodsId());
+    goBack();
+    click(first->btnDetail());
+    auto *page = qobject_cast<WebViewController *>(top());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->urlString(), goods[1].webUrl());
+    EXPECT_EQ(page->navigationItem()->title(), goods[1].title());
+    goBack();
+
+    // Goods whose page is no web address open nothing.
+    Goods odd = goods[0];
+    odd.setWebUrl(QStringLiteral("javascript:alert(1)"));
+    screen->setSaleGoodes({odd});
+    click(screen->cellAtRow(0)->btnDetail());
+    EXPECT_EQ(top(), mainScreen());
+
+    // An empty list: an empty table, and the add buttons still work.
+    screen->setSaleGoodes({});
+    EXPECT_EQ(screen->tableView()->count(), 0);
+    choose(screen->btnAddKettle(), QStringLiteral("配置新壶"));
+    EXPECT_EQ(top()->objectName(), "WifiConfigViewController");
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#pragma once
+
+// Header only: start-up (AppDelegate) is the executable's library, which
+// only the screen tests and the gallery link.
+#include "AppDelegate.h"
+#include "Platform/ManualScheduler.h"
+#include "Service/KettleType.h"
+#include "Service/UserManager.h"
+#include "UI/Foundation/AppWindow.h"
+#include "UI/Main/MainViewController.h"
+#include "devcloud/DeviceEndpoints.h"
+#include "devcloud/SimulatedKettle.h"
+#include "support/BrokerCloudTest.h"
+#include "support/EventLoop.h"
+#include "support/FakeSocialClient.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+// The main shell as the user meets it: a simulated kettle on the broker for
+// every kettle of the stand-in, start-up with the device channel open, and
+// the main screen as the window's root once the test has signed in and
+// read the kettles (or not). The launch screen's timer never runs: the test
+// shows the main shell itself.
+class MainShellCloud : public BrokerCloudTest
+{
+protected:
+    static constexpr const char *demoMobile = "13800138000";
+    static constexpr const char *demoPassword = "kettle2024";
+
+    void SetUp() override
+    {
+        BrokerCloudTest::SetUp();
+        for (const devcloud::DeviceEndpoints::Device &device : cloud().devices().devices()) {
+            auto kettle = std::make_unique<devcloud::SimulatedKettle>(
+                device.guid, KettleType::kettleTypeByName(device.type)->abbrName(), device.ownerId);
+            ASSERT_TRUE(kettle->start({broker().host(), broker().port(), broker().userName(), broker().password()}));
+            simulated.insert(device.guid, kettle.get());
+            owned.push_back(std::move(kettle));
+        }
+        ASSERT_TRUE(waitUntil([this] {
+            return std::all_of(simulated.cbegin(), simulated.cend(),
+                               [](devcloud::SimulatedKettle *kettle) { return kettle->isReady(); });
+        }));
+        delegate = std::make_unique<AppDelegate>(clock.scheduler());
+        delegate->applicationDidFinishLaunchingWithServices(services().services());
+        ASSERT_TRUE(waitUntil([this] { return services().kettles().isChannelOpen(); }));
+    }
+
+    void TearDown() override
+    {
+        delegate.reset();
+        processPostedEvents();
+        owned.clear();
+        BrokerCloudTest::TearDown();
+    }
+
+    std::shared_ptr<User> signIn(const QString &account = QString::fromLatin1(demoMobile))
+    {
+        const auto login = run(services().users().rac_loginWithAccountPassword(account, QString::fromLatin1(demoPassword)));
+        EXPECT_FALSE(login.error().has_value());
+        return login.values().value(0);
+    }
+
+    // The signed-in user's kettles, the first one current, each polled.
+    QList<KettlePtr> readKettles()
+    {
+        const auto list = run(services().kettles().rac_readAllKettle());
+        EXPECT_FALSE(list.error().has_value());
+        return list.values().value(0);
+    }
+
+    // Waits until the catalogue of the model has been read.
+    bool waitForCatalogue(const QString &type)
+    {
+        return waitUntil([this, type] { return services().modes().publicModesOfKettleType(type).has_value(); });
+    }
+
+    void showMainShell()
+    {
+        delegate->setupRootVCWithMain();
+        processPostedEvents();
+        delegate->window()->resize(AppWindow::kDefaultSize);
+        processPostedEvents();
+    }
+
+    MainViewController *mainScreen() const
+    {
+        NavigationController *navigation = delegate->mainNavVC();
+        return navigation ? qobject_cast<MainViewController *>(navigation->viewControllers().value(0)) : nullptr;
+    }
+
+    KettlePtr kettleOfGuid(const QString &guid) { return services().kettles().kettleByGuid(guid); }
+
+    FakeSocialClient social;
+    ManualScheduler clock;
+    std::unique_ptr<AppDelegate> delegate;
+    QHash<QString, devcloud::SimulatedKettle *> simulated;
+    std::vector<std::unique_ptr<devcloud::SimulatedKettle>> owned;
+};
