@@ -86,6 +86,9 @@ TEST_F(MainShell, TheCurrentKettleDecidesTitleBackgroundAndBody)
         EXPECT_EQ(main->bgImageView()->image(), kettle->type()->backImage());
         EXPECT_EQ(main->currentVC(), main->hasKettlesVC());
         EXPECT_EQ(main->hasKettlesVC()->kettle(), kettle);
+        EXPECT_EQ(main->hasKettlesVC()->notWorkStatusView()->palette().color(QPalette::Window),
+                  kettle->type()->backColor());
+        EXPECT_EQ(main->hasKettlesVC()->navigationItem()->title(), kettle->name().value_or(QString()));
         EXPECT_TRUE(main->hasKettlesVC()->isVisible());
         EXPECT_FALSE(main->noKettlesVC()->isVisible());
     }
@@ -120,7 +123,8 @@ TEST_F(MainShell, ARenameChangesTheTitleAtOnce)
     EXPECT_EQ(mainScreen()->lblTitle()->textFormat(), Qt::PlainText);
 
     // The kettle shown before no longer names the title.
-    const KettlePtr other = readKettles().value(1);
+    const QList<KettlePtr> listed = services().kettles().getNoDeleteKettles();
+    const KettlePtr other = listed.value(0) == kettle ? listed.value(1) : listed.value(0);
     services().kettles().setCurrentKettle(other);
     ASSERT_TRUE(waitUntil([&] { return mainScreen()->kettle() == other; }));
     kettle->setName(QStringLiteral("旧壶"));
@@ -132,8 +136,10 @@ TEST_F(MainShell, ThePopoverMarksTheCurrentKettleAndSwitchesToAnother)
 {
     signIn();
     showMainShell();
-    const QList<KettlePtr> kettles = readKettles();
+    readKettles();
     KettleManager &registry = services().kettles();
+    // The popover lists them in the registry's order.
+    const QList<KettlePtr> kettles = registry.getNoDeleteKettles();
     registry.setCurrentKettle(kettles.value(2));
     ASSERT_TRUE(waitUntil([&] { return mainScreen()->kettle() == kettles.value(2); }));
 

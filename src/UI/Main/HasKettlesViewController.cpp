@@ -37,7 +37,8 @@ HasKettlesViewController::HasKettlesViewController(QWidget *parent)
     setObjectName(QStringLiteral("HasKettlesViewController"));
     ui->scrollView->viewport()->setAutoFillBackground(false);
     ui->contentView->setAutoFillBackground(false);
-    ui->notWorkStatusView->setAttribute(Qt::WA_StyledBackground);
+    // The model's colour behind the panels.
+    ui->notWorkStatusView->setAutoFillBackground(true);
 }
 
 HasKettlesViewController::~HasKettlesViewController() = default;
@@ -194,11 +195,9 @@ void HasKettlesViewController::reloadData()
     const KettleTypePtr type = kettle->type();
     const QString typeName = type ? type->name() : QString();
     const QColor backColor = type ? type->backColor() : QColor(Qt::transparent);
-    ui->notWorkStatusView->setStyleSheet(QStringLiteral("#notWorkStatusView { background: rgba(%1, %2, %3, %4); }")
-                                             .arg(backColor.red())
-                                             .arg(backColor.green())
-                                             .arg(backColor.blue())
-                                             .arg(backColor.alpha()));
+    QPalette palette = ui->notWorkStatusView->palette();
+    palette.setColor(QPalette::Window, backColor);
+    ui->notWorkStatusView->setPalette(palette);
     navigationItem()->setTitle(kettle->name().value_or(QString()));
     updateStatusView();
     reloadCommonModes();
