@@ -3,7 +3,11 @@
 // twice the point size, and writes index.html showing them side by side.
 // Run it with tools/gallery.sh (CTest label "gallery").
 #include "Platform/KeyValueCache.h"
+#include "UI/Assistant/AfterSaleViewController.h"
+#include "UI/Assistant/ChatKeyBoardView.h"
+#include "UI/Assistant/FeedbackViewController.h"
 #include "UI/Common/FormSheetController.h"
+#include "UI/Kit/RefreshControl.h"
 #include "UI/Common/ProgressHUD.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
@@ -20,6 +24,7 @@
 #include "support/WidgetHelpers.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QScrollArea>
@@ -161,6 +166,34 @@ TEST_F(Gallery, AlertProgressAndSheet)
     sheet->presentAnimated(false);
     shoot(QStringLiteral("common-bottom-sheet"));
     sheet->dismissAnimated(false);
+}
+
+// The after-sales chat: loading, the conversation, a failed first read, and
+// the service request form it opens.
+TEST_F(Gallery, AfterSalesChat)
+{
+    cloud().stall("api/chat/before/get");
+    show(new NavigationController(new FeedbackViewController));
+    shoot(QStringLiteral("chat-1-loading"));
+
+    auto *chat = new FeedbackViewController;
+    auto *navigation = new NavigationController(chat);
+    show(navigation);
+    ASSERT_TRUE(waitUntil([chat] { return chat->cellFrames().size() == 20 && !chat->refreshControl()->isRefreshing(); }));
+    chat->keyBoardView()->textField()->setText(QStringLiteral("水壶显示E3是什么意思？"));
+    shoot(QStringLiteral("chat-2-conversation"));
+
+    navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                                       QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")),
+                                   false);
+    navigation->finishTransition();
+    shoot(QStringLiteral("aftersale-1-empty"));
+
+    cloud().replyWith("api/chat/before/get", devcloud::CloudReply{500, "text/plain", "", {}});
+    auto *failed = new FeedbackViewController;
+    show(new NavigationController(failed));
+    ASSERT_TRUE(waitUntil([failed] { return !failed->refreshControl()->isRefreshing(); }));
+    shoot(QStringLiteral("chat-3-error"));
 }
 
 } // namespace

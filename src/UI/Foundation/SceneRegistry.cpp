@@ -2,6 +2,7 @@
 
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
+#include "UI/Assistant/AfterSaleViewController.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Main/LaunchViewController.h"
 
@@ -41,6 +42,8 @@ const std::map<Key, SceneRegistry::Factory> &table()
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "登录"))); }},
         {{"Login", "RegisterViewController"},
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "注册"))); }},
+        // After-sales service, store and about.
+        {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
     };
     return scenes;
 }
