@@ -323,6 +323,17 @@ void chatFigure()
     save(image, QStringLiteral("chat_figure.png"));
 }
 
+// The check mark of the chosen row of a popover list, 13 x 13 points.
+void kettleCheck()
+{
+    QImage image = canvas(26, 26, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(13, 220, 239), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(4, 14), QPointF(10.5, 20), QPointF(22, 6)}));
+    save(image, QStringLiteral("kettle_check.png"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -376,5 +387,6 @@ int main(int argc, char *argv[])
     chatBubble(QStringLiteral("chatto_bg_normal.png"), false, QColor(158, 234, 106), QColor(130, 200, 90));
     chatBubble(QStringLiteral("chatto_bg_focused.png"), false, QColor(126, 200, 80), QColor(100, 170, 66));
     chatFigure();
+    kettleCheck();
     return 0;
 }

@@ -3,10 +3,12 @@
 #include "Service/ChatMessageManager.h"
 #include "Service/KettleManager.h"
 #include "UI/Common/ProgressHUD.h"
+#include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/SceneRegistry.h"
 #include "ui_AfterSaleViewController.h"
 
 #include <QMouseEvent>
@@ -101,10 +103,35 @@ QStringList AfterSaleViewController::kettleTexts()
 
 void AfterSaleViewController::tableViewDidSelectRow(int row)
 {
-    // The keyboard goes away before a picker comes up.
+    QLabel *label = nullptr;
+    QStringList choices;
+    std::optional<QString> title;
+    if (row == 1) {
+        label = ui->lblKettle;
+        choices = kettleTexts();
+        title = tr("问题水壶");
+    } else if (row == 2) {
+        label = ui->lblQuestionType;
+        for (const ServiceQuestion &question : ChatMessageManager::defaultInstance().questionTypes())
+            choices.append(question.name());
+    } else {
+        return;
+    }
+    // The keyboard goes away before the wheel comes up.
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
-    Q_UNUSED(row)
+    auto *picker = static_cast<TextPickerViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
+    if (title)
+        picker->navigationItem()->setTitle(*title);
+    picker->setSelectText(label->text());
+    picker->setDataSource(choices);
+    QPointer<QLabel> target(label);
+    QWidget *presenter = navigationController() ? static_cast<QWidget *>(navigationController()) : this;
+    picker->presentInBottomSheet(presenter, [picker, target] {
+        if (target && picker->selectText())
+            target->setText(*picker->selectText());
+    });
 }
 
 void AfterSaleViewController::btnSubmitClick()
