@@ -7,6 +7,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Assistant/AfterSaleViewController.h"
+#include "UI/Assistant/CouponsViewController.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Main/LaunchViewController.h"
 
@@ -48,6 +49,7 @@ const std::map<Key, SceneRegistry::Factory> &table()
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "注册"))); }},
         // After-sales service, store and about.
         {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
+        {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController; }},
         // The shared input screens: wheels for the bottom sheet and one field.
         {{"Common", "TextPickerViewController"}, [] { return new TextPickerViewController; }},
         {{"Common", "TimePickerViewController"}, [] { return new TimePickerViewController; }},
