@@ -5,6 +5,9 @@
 #include "Platform/KeyValueCache.h"
 #include "UI/Assistant/AfterSaleViewController.h"
 #include "UI/Assistant/ChatKeyBoardView.h"
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/MallCell.h"
+#include "UI/Assistant/MallViewController.h"
 #include "UI/Assistant/FeedbackViewController.h"
 #include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Common/FormSheetController.h"
@@ -31,6 +34,8 @@
 #include "UI/Kit/PopoverView.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Main/LaunchViewController.h"
+#include "UI/Main/TipsCell.h"
+#include "UI/Main/TipsViewController.h"
 // The kit: status views, tab bars, swipeable cell.
 #include "Service/Kettle.h"
 #include "UI/Kit/BundleImage.h"
@@ -242,6 +247,50 @@ TEST_F(Gallery, AfterSalesChat)
     show(new NavigationController(failed));
     ASSERT_TRUE(waitUntil([failed] { return !failed->refreshControl()->isRefreshing(); }));
     shoot(QStringLiteral("chat-3-error"));
+}
+
+// The store with its banners and goods, a coupon, the tips and the about screen.
+TEST_F(Gallery, StoreCouponTipsAndAbout)
+{
+    const auto scene = [](const char *identifier, const char *storyboard) {
+        return SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QString::fromLatin1(identifier),
+                                                                                      QString::fromLatin1(storyboard));
+    };
+    auto *store = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));
+    auto *navigation = new NavigationController(store);
+    show(navigation);
+    ASSERT_TRUE(waitUntil([store] {
+        return store->cells().size() == 3 && store->images().size() == 2
+               && !store->findChild<ImageView *>(QStringLiteral("banner0"))->image().isNull();
+    }));
+    shoot(QStringLiteral("store-1-goods"));
+
+    auto *coupon = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
+    coupon->setGoods(store->saleGoodes().first());
+    navigation->pushViewController(coupon, false);
+    navigation->finishTransition();
+    ASSERT_TRUE(waitUntil([coupon] { return !coupon->qrImage().isNull(); }));
+    shoot(QStringLiteral("coupon-1-code"));
+    auto *none = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
+    none->setGoods(store->saleGoodes().at(1));
+    navigation->pushViewController(none, false);
+    navigation->finishTransition();
+    ASSERT_TRUE(waitUntil([none] { return none->ivQr()->text() == QStringLiteral("暂无优惠券"); }));
+    shoot(QStringLiteral("coupon-2-none"));
+
+    cloud().stall("api/tip/before/get");
+    show(new NavigationController(scene("TipsViewController", "Main")));
+    shoot(QStringLiteral("tips-1-loading"));
+    auto *tips = static_cast<TipsViewController *>(scene("TipsViewController", "Main"));
+    show(new NavigationController(tips));
+    ASSERT_TRUE(waitUntil([tips] { return tips->cells().size() == 3 && !tips->refreshControl()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([tips] {
+        return !tips->cells().first()->findChild<ImageView *>(QStringLiteral("ivPicture"))->image().isNull();
+    }));
+    shoot(QStringLiteral("tips-2-loaded"));
+
+    show(new NavigationController(scene("AboutViewController", "Assistant")));
+    shoot(QStringLiteral("about"));
 }
 
 // --- the kit: status views, tab bars, swipeable cell ---

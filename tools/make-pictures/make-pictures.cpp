@@ -323,6 +323,23 @@ void chatFigure()
     save(image, QStringLiteral("chat_figure.png"));
 }
 
+// The application's icon on the about screen: a kettle on a rounded square,
+// 88 x 88 points.
+void appIcon()
+{
+    QImage image = canvas(176, 176, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath square;
+    square.addRoundedRect(QRectF(0, 0, 176, 176), 38, 38);
+    QLinearGradient fill(0, 0, 0, 176);
+    fill.setColorAt(0, QColor(20, 210, 235));
+    fill.setColorAt(1, QColor(10, 140, 185));
+    p.fillPath(square, fill);
+    kettle(p, QPointF(88, 92), 120, QColor(250, 250, 250), QColor(10, 140, 185));
+    save(image, QStringLiteral("app_icon.png"));
+}
+
 // --- the status panels and the tab bars ---
 
 // The thermometer left of the dial's number, 14 x 34 points.
@@ -506,6 +523,7 @@ int main(int argc, char *argv[])
     chatBubble(QStringLiteral("chatto_bg_normal.png"), false, QColor(158, 234, 106), QColor(130, 200, 90));
     chatBubble(QStringLiteral("chatto_bg_focused.png"), false, QColor(126, 200, 80), QColor(100, 170, 66));
     chatFigure();
+    appIcon();
     // The status panels and the tab bars.
     bigTemp();
     bigDegree();

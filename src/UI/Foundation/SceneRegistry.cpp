@@ -9,6 +9,9 @@
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Assistant/AfterSaleViewController.h"
 #include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/MallViewController.h"
+#include "UI/Assistant/AboutViewController.h"
+#include "UI/Main/TipsViewController.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Main/LaunchViewController.h"
 
@@ -51,6 +54,9 @@ const std::map<Key, SceneRegistry::Factory> &table()
         // After-sales service, store and about.
         {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
         {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController; }},
+        {{"Assistant", "MallViewController"}, [] { return new MallViewController; }},
+        {{"Assistant", "AboutViewController"}, [] { return new AboutViewController; }},
+        {{"Main", "TipsViewController"}, [] { return new TipsViewController; }},
         // The shared input screens: wheels for the bottom sheet and one field.
         {{"Common", "TextPickerViewController"}, [] { return new TextPickerViewController; }},
         {{"Common", "TimePickerViewController"}, [] { return new TimePickerViewController; }},

@@ -18,13 +18,13 @@ RefreshControl::RefreshControl(const QString &title, QWidget *parent)
     m_button->setAccessibleName(title);
     m_button->setFlat(true);
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setStyleSheet(QStringLiteral("QPushButton { color: #2a8fd6; background: transparent; border: none;"
-                                           " font-size: 13px; padding: 4px; }"));
+    m_textColor = QColor(0x2a, 0x8f, 0xd6);
+    m_statusColor = QColor(0x8a, 0x8a, 0x8a);
     m_status->setObjectName(QStringLiteral("lblRefreshStatus"));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setWordWrap(true);
-    m_status->setStyleSheet(QStringLiteral("color: #8a8a8a; font-size: 12px; background: transparent;"));
+    applyTextColor();
     m_status->hide();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
@@ -41,6 +41,22 @@ RefreshControl::RefreshControl(const QString &title, QWidget *parent)
         beginRefreshing();
         emit valueChanged();
     });
+}
+
+void RefreshControl::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    m_statusColor = color;
+    applyTextColor();
+}
+
+void RefreshControl::applyTextColor()
+{
+    m_button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                           " font-size: 13px; padding: 4px; }")
+                                .arg(m_textColor.name()));
+    m_status->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(m_statusColor.name()));
 }
 
 QSize RefreshControl::sizeHint() const
@@ -85,7 +101,7 @@ void RefreshControl::paintEvent(QPaintEvent *)
     // A ring with a gap, turning.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x8a, 0x8a, 0x8a), 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(m_statusColor, 2, Qt::SolidLine, Qt::RoundCap));
     const QRectF ring(width() / 2.0 - 9, height() / 2.0 - 9, 18, 18);
     painter.drawArc(ring, -m_spin->currentValue().toInt() * 16, 270 * 16);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QLabel;
@@ -23,6 +24,10 @@ public:
     // Stops the spinner and shows why; the button tries again.
     void endRefreshingWithError(const QString &description);
 
+    // The colour of the button's title and of the reason (over a dark
+    // picture, white).
+    void setTextColor(const QColor &color);
+
     QPushButton *button() const { return m_button; }
     QLabel *statusLabel() const { return m_status; }
 
@@ -39,8 +44,11 @@ protected:
 
 private:
     void show(bool refreshing, const QString &status);
+    void applyTextColor();
 
     QString m_title;
+    QColor m_textColor;
+    QColor m_statusColor;
     bool m_refreshing = false;
     QPushButton *m_button;
     QLabel *m_status;

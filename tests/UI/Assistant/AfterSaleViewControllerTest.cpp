@@ -44,7 +44,7 @@ protected:
     // The chat with the form pushed on it.
     AfterSaleViewController *openForm()
     {
-        navigation = showInNavigation(new FeedbackViewController);
+        showInNavigation(new FeedbackViewController);
         form = static_cast<AfterSaleViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")));
         navigation->pushViewController(form, false);
@@ -79,7 +79,6 @@ protected:
     }
 
     QList<KettlePtr> kettles;
-    NavigationController *navigation = nullptr;
     AfterSaleViewController *form = nullptr;
 };
 

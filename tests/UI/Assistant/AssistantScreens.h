@@ -4,6 +4,7 @@
 #include "Service/UserManager.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/SceneRegistry.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
@@ -39,12 +40,23 @@ protected:
     NavigationController *showInNavigation(ViewController *screen)
     {
         window = std::make_unique<AppWindow>();
-        auto *navigation = new NavigationController(screen);
+        navigation = new NavigationController(screen);
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
         processPostedEvents();
         return navigation;
     }
 
+    // Makes a scene of a storyboard and shows it so.
+    template<class T>
+    T *showScene(const char *identifier, const char *storyboard)
+    {
+        auto *screen = static_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QString::fromLatin1(identifier), QString::fromLatin1(storyboard)));
+        showInNavigation(screen);
+        return screen;
+    }
+
     std::unique_ptr<AppWindow> window;
+    NavigationController *navigation = nullptr;
 };

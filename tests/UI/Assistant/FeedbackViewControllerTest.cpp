@@ -42,7 +42,7 @@ protected:
     FeedbackViewController *openChat()
     {
         chat = new FeedbackViewController(poll.scheduler());
-        navigation = showInNavigation(chat);
+        showInNavigation(chat);
         return chat;
     }
 
@@ -84,7 +84,6 @@ protected:
 
     ManualScheduler poll;
     FeedbackViewController *chat = nullptr;
-    NavigationController *navigation = nullptr;
 };
 
 TEST_F(ChatScreen, FirstLoadIsTheNewestTenThenTheTenBeforeAndEarlierPagesGoOnTop)
