@@ -288,6 +288,11 @@ TEST_F(Gallery, StoreCouponTipsAndAbout)
         return !tips->cells().first()->findChild<ImageView *>(QStringLiteral("ivPicture"))->image().isNull();
     }));
     shoot(QStringLiteral("tips-2-loaded"));
+    cloud().replyWith("api/tip/before/get", devcloud::CloudReply{500, "text/plain", "", {}});
+    auto *failed = static_cast<TipsViewController *>(scene("TipsViewController", "Main"));
+    show(new NavigationController(failed));
+    ASSERT_TRUE(waitUntil([failed] { return !failed->refreshControl()->isRefreshing(); }));
+    shoot(QStringLiteral("tips-3-error"));
 
     show(new NavigationController(scene("AboutViewController", "Assistant")));
     shoot(QStringLiteral("about"));
