@@ -273,6 +273,24 @@ void menuIcon(const QString &name, const std::function<void(QPainter &)> &draw)
     save(image, name);
 }
 
+// The sex buttons of the profile screens: a ring, and the ring with a dot
+// when selected, 40 x 40.
+void sexMark(const QString &name, bool checked)
+{
+    QImage image = canvas(40, 40, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(checked ? kBrand : QColor(160, 160, 160), 3));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(5, 5, 30, 30));
+    if (checked) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBrand);
+        p.drawEllipse(QRectF(12, 12, 16, 16));
+    }
+    save(image, name);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -320,5 +338,7 @@ int main(int argc, char *argv[])
         p.drawLine(QPointF(24, 21), QPointF(24, 33));
         p.drawPoint(QPointF(24, 15));
     });
+    sexMark(QStringLiteral("sex_uncheck.png"), false);
+    sexMark(QStringLiteral("sex_check.png"), true);
     return 0;
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "UI/Foundation/ApplicationDelegate.h"
+#include "UI/Foundation/AppWindow.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "support/AccountCloud.h"
+
+#include <QLineEdit>
+
+#include <memory>
+
+// Tests of the account screens against the REST stand-in: AccountCloud
+// (fresh services, nobody signed in, a scripted social client, the log
+// recorded) plus the application's window and a delegate that switches its
+// root the way start-up does (main screen after a login, login stack after
+// a logout).
+class AccountScreensCloud : public AccountCloud, public ApplicationDelegate
+{
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    void setupRootVCWithMain() override;
+    void setupRootVCWithLogin() override;
+    AppWindow *window() const override { return m_window.get(); }
+
+    // Makes root the window's root and lets it settle.
+    void showRoot(ViewController *root);
+    // The navigation stack the window shows, if it shows one.
+    NavigationController *rootStack() const;
+    // The top screen of that stack (or the root itself), once transitions end.
+    ViewController *topScreen() const;
+    // The object name of the root stack's first screen (or of the root).
+    QString rootScreenName() const;
+
+    // A scene of "Login" pushed on a new login stack shown as root.
+    template<class T>
+    T *showLoginScene(const char *identifier)
+    {
+        showRoot(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
+        auto *screen = static_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QString::fromLatin1(identifier), QStringLiteral("Login")));
+        pushScreen(screen);
+        return screen;
+    }
+    void pushScreen(ViewController *screen);
+
+    // Replaces the field's text by typing text (Chinese arrives as one input).
+    static void typeInto(QLineEdit *field, const QString &text);
+    // The message of the alert shown now, answered with its last button
+    // (none shown: an empty text).
+    static QString takeAlert();
+    // Whether the progress overlay covers screen.
+    static bool hasOverlay(const QWidget *screen);
+
+private:
+    std::unique_ptr<AppWindow> m_window;
+    std::unique_ptr<Installation<ApplicationDelegate>> m_installed;
+};
