@@ -291,6 +291,17 @@ void sexMark(const QString &name, bool checked)
     save(image, name);
 }
 
+// The check mark of the chosen row of a popover list, 13 x 13 points.
+void kettleCheck()
+{
+    QImage image = canvas(26, 26, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(13, 220, 239), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(4, 14), QPointF(10.5, 20), QPointF(22, 6)}));
+    save(image, QStringLiteral("kettle_check.png"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -340,5 +351,6 @@ int main(int argc, char *argv[])
     });
     sexMark(QStringLiteral("sex_uncheck.png"), false);
     sexMark(QStringLiteral("sex_check.png"), true);
+    kettleCheck();
     return 0;
 }
