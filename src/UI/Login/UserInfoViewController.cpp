@@ -3,6 +3,7 @@
 #include "Platform/SocialClient.h"
 #include "Service/UserManager.h"
 #include "UI/Common/ProgressHUD.h"
+#include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
 #include "UI/Foundation/ApplicationDelegate.h"
@@ -107,6 +108,36 @@ void UserInfoViewController::tableViewDidSelectRowAtIndexPath(int section, int r
 {
     if (section != 0 || !m_user)
         return;
+    struct Edit
+    {
+        Field field;
+        QString title;
+        QString inputTitle;
+        QString placeholder;
+        std::optional<QString> value;
+    };
+    const std::optional<Edit> edit =
+        row == 0   ? std::optional<Edit>({Field::NickName, tr("修改昵称"), tr("昵称"), tr("请输入昵称"), m_user->nickName()})
+        : row == 1 ? std::optional<Edit>({Field::Email, tr("修改邮箱"), tr("邮箱"), tr("请输入邮箱地址"), m_user->email()})
+        : row == 2 ? std::optional<Edit>({Field::Phone, tr("修改手机号"), tr("手机"), tr("请输入手机号"), m_user->phone()})
+                   : std::nullopt;
+    if (edit) {
+        auto *input = static_cast<SingleInputViewController *>(
+            SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                QStringLiteral("SingleInputViewController"), QStringLiteral("Common")));
+        input->navigationItem()->setTitle(edit->title);
+        input->setInputTitle(edit->inputTitle);
+        input->setInputPlacehold(edit->placeholder);
+        input->setInputString(textOf(edit->value));
+        QPointer<UserInfoViewController> self(this);
+        const Field field = edit->field;
+        input->setSubmitBlock([self, field](const QString &text) {
+            if (self)
+                self->submitInput(field, text);
+        });
+        navigationController()->pushViewController(input, true);
+        return;
+    }
     if (row == 4) {
         auto *change = static_cast<ModifyPasswordViewController *>(
             SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
@@ -172,11 +203,12 @@ void UserInfoViewController::updateField(Field field, const QString &text)
     (field == Field::NickName ? nickName : field == Field::Phone ? phone : email) = text;
     NavigationController *navigation = navigationController();
     ViewController *editing = navigation ? navigation->topViewController() : this;
+    auto *input = qobject_cast<SingleInputViewController *>(editing);
     QPointer<UserInfoViewController> self(this);
     holdSubscription(
-        ProgressHUD::showWhileRunning(editing,
-                                      m_user->rac_updateUserWithNickNamePhoneEmailSex(nickName, phone, email,
-                                                                                      m_user->sex()))
+        ProgressHUD::showWhileRunning(
+            editing, m_user->rac_updateUserWithNickNamePhoneEmailSex(nickName, phone, email, m_user->sex()),
+            input ? input->btnOK() : nullptr)
             .subscribe(
                 [self](qint64 code) {
                     if (!self)

@@ -3,6 +3,7 @@
 // and sex edits that keep the old value when refused, the password change
 // that waits for its answer, binding and logout.
 #include "Service/UserManager.h"
+#include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Login/FillUserInfoViewController.h"
 #include "UI/Login/ModifyPasswordViewController.h"
@@ -197,15 +198,76 @@ TEST_F(UserInfo, RowsShowTheUser)
 TEST_F(UserInfo, ARefusedFieldUpdateKeepsTheOldValue)
 {
     UserInfoViewController *profile = showProfile();
+    click(findWidget<QPushButton>(profile, "rowNickName"));
+    auto *input = qobject_cast<SingleInputViewController *>(topScreen());
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->inputField()->text(), "Demo");
+    typeInto(input->inputField(), QStringLiteral("新名字"));
+
     cloud().forceRc("casAuth/updateUserInfo", 1002);
-    profile->updateField(UserInfoViewController::Field::NickName, QStringLiteral("新名字"));
+    click(input->btnOK());
     EXPECT_EQ(takeAlert(), "邮箱已被注册");
+    EXPECT_EQ(topScreen(), input) << "the input screen stays";
     EXPECT_EQ(findWidget<QLabel>(profile, "lblNickName")->text(), "Demo");
     EXPECT_EQ(user->nickName(), "Demo");
 
-    profile->updateField(UserInfoViewController::Field::NickName, QStringLiteral("新名字"));
-    ASSERT_TRUE(waitUntil([profile] { return findWidget<QLabel>(profile, "lblNickName")->text() == "新名字"; }));
+    click(input->btnOK());
+    ASSERT_TRUE(waitUntil([this, profile] { return topScreen() == profile; }));
+    EXPECT_EQ(findWidget<QLabel>(profile, "lblNickName")->text(), "新名字");
     EXPECT_EQ(user->nickName(), "新名字");
+}
+
+TEST_F(UserInfo, EmailAndPhoneEdits)
+{
+    UserInfoViewController *profile = showProfile();
+    const auto edit = [this, profile](const char *row, const QString &text) {
+        click(findWidget<QPushButton>(profile, row));
+        auto *input = qobject_cast<SingleInputViewController *>(topScreen());
+        EXPECT_NE(input, nullptr);
+        if (!input)
+            return;
+        typeInto(input->inputField(), text);
+        click(input->btnOK());
+    };
+    struct Row
+    {
+        const char *row;
+        const char *text;
+        const char *alert;
+    };
+    const Row refused[] = {
+        {"rowEmail", "not-an-address", "不是有效的邮箱地址"},
+        {"rowPhone", "12345", "不是有效的手机号"},
+        {"rowPhone", "13800138000", "该手机号已被注册"},
+    };
+    for (const Row &row : refused) {
+        SCOPED_TRACE(row.text);
+        edit(row.row, QString::fromUtf8(row.text));
+        EXPECT_EQ(takeAlert(), QString::fromUtf8(row.alert));
+        EXPECT_EQ(topScreen()->objectName(), "SingleInputViewController");
+        rootStack()->popViewControllerAnimated(false);
+        processDeferredDeletes();
+    }
+    EXPECT_TRUE(cloud().requestsTo("casAuth/updateUserInfo").isEmpty());
+
+    // A free number is proved first; then the verify and input screens go.
+    const QString phone = QStringLiteral("13900005555");
+    edit("rowPhone", phone);
+    ASSERT_TRUE(waitUntil([this] { return topScreen()->objectName() == "VerifyCodeViewController"; }));
+    auto *verify = static_cast<VerifyCodeViewController *>(topScreen());
+    ASSERT_TRUE(waitUntil([verify] { return verify->verifyCode().has_value(); }));
+    typeInto(findWidget<QLineEdit>(verify, "txtVerifyCode"), *verify->verifyCode());
+    click(findWidget<QPushButton>(verify, "btnVerifyCode"));
+    ASSERT_TRUE(waitUntil([this, profile] { return topScreen() == profile; }));
+    EXPECT_EQ(findWidget<QLabel>(profile, "lblPhone")->text(), phone);
+    EXPECT_EQ(rootStack()->viewControllers().size(), 2);
+
+    // The number shown already: nothing happens, the input screen stays.
+    edit("rowPhone", phone);
+    processPostedEvents();
+    EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+    EXPECT_EQ(topScreen()->objectName(), "SingleInputViewController");
+    EXPECT_EQ(cloud().requestsTo("casAuth/updateUserInfo").size(), 1);
 }
 
 TEST_F(UserInfo, SexChangesKeepTheChosenValue)
