@@ -16,6 +16,13 @@ void AccountScreensCloud::SetUpTestSuite()
     UIDefaultStyle::setUIAppearance(*qApp);
 }
 
+void AccountScreensCloud::TearDownTestSuite()
+{
+    qApp->setStyleSheet(QString());
+    QApplication::setFont(QFont());
+    AccountCloud::TearDownTestSuite();
+}
+
 void AccountScreensCloud::SetUp()
 {
     AccountCloud::SetUp();
