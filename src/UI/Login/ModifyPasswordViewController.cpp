@@ -14,7 +14,8 @@ ModifyPasswordViewController::ModifyPasswordViewController(QWidget *parent)
     setObjectName(QStringLiteral("ModifyPasswordViewController"));
     navigationItem()->setTitle(tr("修改密码"));
     connect(ui->btnOK, &QPushButton::clicked, this, &ModifyPasswordViewController::btnOKClick);
-    connect(ui->txtConfirmPassword, &QLineEdit::returnPressed, this, &ModifyPasswordViewController::btnOKClick);
+    for (QLineEdit *field : {ui->txtOldPassword, ui->txtNewPassword, ui->txtConfirmPassword})
+        connect(field, &QLineEdit::returnPressed, this, &ModifyPasswordViewController::btnOKClick);
 }
 
 ModifyPasswordViewController::~ModifyPasswordViewController() = default;

@@ -15,7 +15,8 @@ ResetPasswordViewController::ResetPasswordViewController(QWidget *parent)
     setObjectName(QStringLiteral("ResetPasswordViewController"));
     navigationItem()->setTitle(tr("重置密码"));
     connect(ui->btnReset, &QPushButton::clicked, this, &ResetPasswordViewController::btnResetClick);
-    connect(ui->txtConfirmPassword, &QLineEdit::returnPressed, this, &ResetPasswordViewController::btnResetClick);
+    for (QLineEdit *field : {ui->txtPassword, ui->txtConfirmPassword})
+        connect(field, &QLineEdit::returnPressed, this, &ResetPasswordViewController::btnResetClick);
 }
 
 ResetPasswordViewController::~ResetPasswordViewController() = default;
