@@ -601,6 +601,8 @@ TEST_F(AccountGallery, Profile)
     cloud().forceRc("casAuth/updateUserInfo", 1015);
     click(findWidget<QPushButton>(profile, "btnMale"));
     shootAlert(QStringLiteral("account-profile-4-refused-sex"));
+}
+
 // The kit's web page, image picker and advert banner.
 
 // A banner picture: a gradient with a line of text, as PNG bytes.

@@ -27,11 +27,11 @@ TEST(StyleSheet, ParsesAndGivesTheStandardButtonItsColour)
     QPushButton button(QStringLiteral("确定"));
     button.resize(100, 40);
     UIDefaultStyle::setButtonWithCornerRadius(&button, 4);
-    const QColor middle = button.grab().toImage().pixelColor(50, 20);
+    const QColor edge = button.grab().toImage().pixelColor(6, 20);
     qApp->setStyleSheet(before);
     qInstallMessageHandler(previous);
     EXPECT_TRUE(warnings.filter(QStringLiteral("parse")).isEmpty()) << warnings.join('\n').toStdString();
-    EXPECT_EQ(middle, UIDefaultStyle::kButtonNormal);
+    EXPECT_EQ(edge, UIDefaultStyle::kButtonNormal);
 }
 
 } // namespace

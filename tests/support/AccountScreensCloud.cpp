@@ -1,6 +1,9 @@
 #include "support/AccountScreensCloud.h"
 
+#include "UI/Common/ImageCropViewController.h"
+#include "UI/Common/ImagePickerSheet.h"
 #include "UI/Common/ProgressHUD.h"
+#include "UI/Common/UIActionSheet.h"
 #include "UI/Common/UIAlertView.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
@@ -8,6 +11,9 @@
 #include "support/WidgetHelpers.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QPainter>
 #include <QTest>
 
 void AccountScreensCloud::SetUpTestSuite()
@@ -114,4 +120,36 @@ void AccountScreensCloud::typeInto(QLineEdit *field, const QString &text)
         QTest::keyClicks(field, text);
     else
         field->insert(text);
+}
+
+bool AccountScreensCloud::pickFigure(QWidget *screen, const std::function<ImagePickerSheet *()> &sheet,
+                                     const QString &path)
+{
+    QWidget *figure = findWidget<QWidget>(screen, QStringLiteral("figureImageView"));
+    if (!figure)
+        return false;
+    QTest::mouseClick(figure, Qt::LeftButton);
+    processPostedEvents();
+    if (!sheet() || !sheet()->actionSheet())
+        return false;
+    click(sheet()->actionSheet()->buttonAtIndex(ImagePickerSheet::ChooseFromAlbum));
+    if (!waitUntil([&sheet] { return sheet()->photoLibraryDialog() && sheet()->photoLibraryDialog()->isVisible(); }))
+        return false;
+    QFileDialog *dialog = sheet()->photoLibraryDialog();
+    dialog->selectFile(path);
+    static_cast<QDialog *>(dialog)->accept();
+    if (!waitUntil([&sheet] { return sheet()->cropViewController() && sheet()->cropViewController()->isOnScreen(); }))
+        return false;
+    click(sheet()->cropViewController()->btnChoose());
+    return waitUntil([&sheet] { return sheet()->cropViewController() == nullptr; });
+}
+
+QString AccountScreensCloud::figureFile()
+{
+    const QString path = m_files.filePath(QStringLiteral("figure.png"));
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(QColor(240, 160, 90));
+    QPainter(&picture).fillRect(QRect(100, 50, 100, 100), QColor(255, 240, 220));
+    EXPECT_TRUE(picture.save(path));
+    return path;
 }

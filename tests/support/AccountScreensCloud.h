@@ -7,6 +7,7 @@
 #include "support/AccountCloud.h"
 
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -15,6 +16,8 @@
 // recorded) plus the application's window and a delegate that switches its
 // root the way start-up does (main screen after a login, login stack after
 // a logout).
+class ImagePickerSheet;
+
 class AccountScreensCloud : public AccountCloud, public ApplicationDelegate
 {
 protected:
@@ -51,6 +54,12 @@ protected:
     }
     void pushScreen(ViewController *screen);
 
+    // Clicks the avatar view of screen, chooses the picture file at path
+    // from the album and confirms the crop; answers whether it got that far.
+    static bool pickFigure(QWidget *screen, const std::function<ImagePickerSheet *()> &sheet, const QString &path);
+    // A picture file for pickFigure, in a folder of the test's.
+    QString figureFile();
+
     // Replaces the field's text by typing text (Chinese arrives as one input).
     static void typeInto(QLineEdit *field, const QString &text);
     // The message of the alert shown now, answered with its last button
@@ -61,5 +70,6 @@ protected:
 
 private:
     std::unique_ptr<AppWindow> m_window;
+    QTemporaryDir m_files;
     std::unique_ptr<Installation<ApplicationDelegate>> m_installed;
 };

@@ -1,6 +1,7 @@
 #include "UI/Login/FillUserInfoViewController.h"
 
 #include "Service/UserManager.h"
+#include "UI/Common/ImagePickerSheet.h"
 #include "UI/Common/ProgressHUD.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
@@ -143,6 +144,9 @@ void FillUserInfoViewController::done()
 
 void FillUserInfoViewController::actionPickerFigure()
 {
+    if (!m_imagePickerSheet)
+        m_imagePickerSheet = new ImagePickerSheet(std::nullopt, this, this);
+    m_imagePickerSheet->showWithViewController(this);
 }
 
 void FillUserInfoViewController::didPickingImage(const QImage &image)

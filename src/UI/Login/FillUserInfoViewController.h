@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Common/ImagePickerSheetDelegate.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QImage>
@@ -8,6 +9,7 @@
 
 class SexSelector;
 class User;
+class ImagePickerSheet;
 namespace Ui {
 class FillUserInfoViewController;
 }
@@ -17,7 +19,7 @@ class FillUserInfoViewController;
 // mobile number (proved with an SMS code), sex, a password and optionally a
 // new avatar. Saving or skipping calls the presenter's customActionBlock
 // (ObjectRuntime), which opens the main screen.
-class FillUserInfoViewController : public ViewController
+class FillUserInfoViewController : public ViewController, public ImagePickerSheetDelegate
 {
     Q_OBJECT
 public:
@@ -43,8 +45,10 @@ public:
     // Shows the user's avatar (or the default one).
     void reloadDataSource();
     void actionPickerFigure();
+    // The picture sources once offered.
+    ImagePickerSheet *imagePickerSheet() const { return m_imagePickerSheet; }
     // Uploads the picked picture at once; shown when the service took it.
-    void didPickingImage(const QImage &image);
+    void didPickingImage(const QImage &image) override;
 
 protected:
     void viewDidLoad() override;
@@ -54,6 +58,8 @@ private:
     void done();
 
     std::unique_ptr<Ui::FillUserInfoViewController> ui;
+    // The picture sources while they are offered.
+    ImagePickerSheet *m_imagePickerSheet = nullptr;
     std::shared_ptr<User> m_user;
     SexSelector *m_sexSelector;
     Form m_form;

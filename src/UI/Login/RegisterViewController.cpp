@@ -1,6 +1,7 @@
 #include "UI/Login/RegisterViewController.h"
 
 #include "Service/UserManager.h"
+#include "UI/Common/ImagePickerSheet.h"
 #include "UI/Common/ProgressHUD.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
@@ -105,6 +106,9 @@ void RegisterViewController::registerWithVerifyCode(const std::optional<QString>
 
 void RegisterViewController::actionPickerFigure()
 {
+    if (!m_imagePickerSheet)
+        m_imagePickerSheet = new ImagePickerSheet(std::nullopt, this, this);
+    m_imagePickerSheet->showWithViewController(this);
 }
 
 void RegisterViewController::didPickingImage(const QImage &image)

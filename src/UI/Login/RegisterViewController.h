@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Common/ImagePickerSheetDelegate.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QImage>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class ImagePickerSheet;
 namespace Ui {
 class RegisterViewController;
 }
@@ -16,7 +18,7 @@ class RegisterViewController;
 // proved on the verify-code screen; an e-mail account registers at once.
 // The new user is then signed in, the kettle list read and the main screen
 // shown.
-class RegisterViewController : public ViewController
+class RegisterViewController : public ViewController, public ImagePickerSheetDelegate
 {
     Q_OBJECT
 public:
@@ -40,8 +42,10 @@ public:
     void registerWithVerifyCode(const std::optional<QString> &code);
     // Offers the picture sources for the avatar.
     void actionPickerFigure();
+    // The picture sources once offered.
+    ImagePickerSheet *imagePickerSheet() const { return m_imagePickerSheet; }
     // The picture the user picked becomes the avatar sent.
-    void didPickingImage(const QImage &image);
+    void didPickingImage(const QImage &image) override;
 
 protected:
     void viewDidLoad() override;
@@ -49,5 +53,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::RegisterViewController> ui;
+    // The picture sources while they are offered.
+    ImagePickerSheet *m_imagePickerSheet = nullptr;
     Form m_form;
 };

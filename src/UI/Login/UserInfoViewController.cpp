@@ -2,6 +2,7 @@
 
 #include "Platform/SocialClient.h"
 #include "Service/UserManager.h"
+#include "UI/Common/ImagePickerSheet.h"
 #include "UI/Common/ProgressHUD.h"
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/UIAlertViewEx.h"
@@ -358,6 +359,9 @@ void UserInfoViewController::btnLogoutClick()
 
 void UserInfoViewController::actionPickerFigure()
 {
+    if (!m_imagePickerSheet)
+        m_imagePickerSheet = new ImagePickerSheet(std::nullopt, this, this);
+    m_imagePickerSheet->showWithViewController(this);
 }
 
 void UserInfoViewController::didPickingImage(const QImage &image)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Common/ImagePickerSheetDelegate.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QImage>
@@ -11,6 +12,7 @@ class QAbstractButton;
 class QLabel;
 class SexSelector;
 class User;
+class ImagePickerSheet;
 namespace Ui {
 class UserInfoViewController;
 }
@@ -20,7 +22,7 @@ class UserInfoViewController;
 // screen of its own or in place; QQ and Sina Weibo bound and unbound; the
 // logout. The rows show the user record, which changes only when the service
 // agrees: a refusal keeps the old value and says why.
-class UserInfoViewController : public ViewController
+class UserInfoViewController : public ViewController, public ImagePickerSheetDelegate
 {
     Q_OBJECT
 public:
@@ -49,7 +51,9 @@ public:
     void actionWeiboBind();
     void btnLogoutClick();
     void actionPickerFigure();
-    void didPickingImage(const QImage &image);
+    // The picture sources once offered.
+    ImagePickerSheet *imagePickerSheet() const { return m_imagePickerSheet; }
+    void didPickingImage(const QImage &image) override;
 
     static void setButtonIsBind(QAbstractButton *button, bool bind);
 
@@ -67,6 +71,8 @@ private:
     void popBackHere();
 
     std::unique_ptr<Ui::UserInfoViewController> ui;
+    // The picture sources while they are offered.
+    ImagePickerSheet *m_imagePickerSheet = nullptr;
     std::shared_ptr<User> m_user;
     SexSelector *m_sexSelector;
 };

@@ -5,6 +5,7 @@
 #include "Service/UserManager.h"
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/UIAlertViewEx.h"
+#include "UI/Login/FigureImageView.h"
 #include "UI/Login/FillUserInfoViewController.h"
 #include "UI/Login/ModifyPasswordViewController.h"
 #include "UI/Login/UserInfoViewController.h"
@@ -362,6 +363,26 @@ TEST_F(UserInfo, BindingAnswers)
     processPostedEvents();
     EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
     EXPECT_EQ(findWidget<QPushButton>(profile, "btnWeiboBind")->text(), "立即绑定");
+}
+
+TEST_F(UserInfo, APickedAvatarIsUploadedAndShownOnceTaken)
+{
+    UserInfoViewController *profile = showProfile();
+    auto *figure = findWidget<FigureImageView>(profile, "figureImageView");
+    const QImage before = figure->image();
+    const QString file = figureFile();
+    const auto sheet = [profile] { return profile->imagePickerSheet(); };
+
+    cloud().forceRc("casAuth/updateFigure", 1006);
+    ASSERT_TRUE(pickFigure(profile, sheet, file));
+    EXPECT_EQ(takeAlert(), "上传头像失败");
+    EXPECT_EQ(figure->image(), before);
+
+    ASSERT_TRUE(pickFigure(profile, sheet, file));
+    ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo("casAuth/updateFigure").size() == 2; }));
+    ASSERT_TRUE(waitUntil([figure, &before] { return figure->image() != before; }));
+    EXPECT_EQ(figure->image().width(), figure->image().height());
+    EXPECT_TRUE(user->figureUrl().has_value());
 }
 
 TEST_F(UserInfo, LogoutMakesTheLoginTheRoot)

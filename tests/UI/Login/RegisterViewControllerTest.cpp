@@ -101,9 +101,9 @@ TEST_F(Register, EmailAccountRegistersWithoutVerifyScreenAndSignsIn)
 
 TEST_F(Register, PickedAvatarIsSent)
 {
-    QImage picture(200, 200, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    screen->didPickingImage(picture);
+    ASSERT_TRUE(pickFigure(screen, [this] { return screen->imagePickerSheet(); }, figureFile()));
+    EXPECT_FALSE(screen->form().figure.isNull());
+    EXPECT_EQ(screen->form().figure.width(), screen->form().figure.height()) << "cropped square";
     EXPECT_FALSE(findWidget<QLabel>(screen, "lblUploadFigure")->isVisible());
     fill(QStringLiteral("pic@example.com"), QStringLiteral("图"), QStringLiteral("123456"), QStringLiteral("123456"));
     click(registerButton());
