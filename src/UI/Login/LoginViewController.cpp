@@ -94,7 +94,7 @@ void LoginViewController::loginByThirdType(int type)
     holdSubscription(SignInFlow::run(
         this, SignInFlow::rac_signInThenReadKettles(UserManager::defaultInstance().rac_loginByThirdType(type)),
         type == 1 ? ui->btnQQLogin : ui->btnWeiboLogin, [self](const std::shared_ptr<User> &user) {
-            if (!self || !user || !user->isPhoneAndEmailEmpty()) {
+            if (!self || !self->navigationController() || !user || !user->isPhoneAndEmailEmpty()) {
                 SignInFlow::gotoMainView();
                 return;
             }
