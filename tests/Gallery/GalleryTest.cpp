@@ -3,8 +3,16 @@
 // twice the point size, and writes index.html showing them side by side.
 // Run it with tools/gallery.sh (CTest label "gallery").
 #include "Platform/KeyValueCache.h"
+#include "UI/Assistant/AfterSaleViewController.h"
+#include "UI/Assistant/ChatKeyBoardView.h"
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/MallCell.h"
+#include "UI/Assistant/MallViewController.h"
+#include "UI/Assistant/FeedbackViewController.h"
+#include "Platform/ManualScheduler.h"
 #include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Common/FormSheetController.h"
+#include "UI/Kit/RefreshControl.h"
 #include "UI/Common/ImageCropViewController.h"
 #include "UI/Common/ImagePickerSheet.h"
 #include "UI/Common/ProgressHUD.h"
@@ -12,6 +20,7 @@
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/TimePickerViewController.h"
 #include "UI/Common/UIActionSheet.h"
+#include "UI/Common/UIAlertView.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
 #include "UI/Common/WebViewController.h"
@@ -25,7 +34,17 @@
 #include "UI/Kit/ImageView.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Kit/PopoverView.h"
+#include "UI/Kit/PickerView.h"
+#include "UI/Login/FillUserInfoViewController.h"
+#include "UI/Login/ModifyPasswordViewController.h"
+#include "UI/Login/RegisterViewController.h"
+#include "UI/Login/ResetPasswordViewController.h"
+#include "UI/Login/RetrievePasswordViewController.h"
+#include "UI/Login/UserInfoViewController.h"
+#include "UI/Login/VerifyCodeViewController.h"
 #include "UI/Main/LaunchViewController.h"
+#include "UI/Main/TipsCell.h"
+#include "UI/Main/TipsViewController.h"
 // The kit: status views, tab bars, swipeable cell.
 #include "Service/Kettle.h"
 #include "UI/Kit/BundleImage.h"
@@ -33,12 +52,9 @@
 #include "UI/Kit/SwipeableCell.h"
 #include "UI/Kit/UIGridTabBar.h"
 #include "UI/Kit/UIScrollTabBar.h"
-#include "UI/Kit/WorkStatusView.h"
-#include "UI/Common/UIActionSheet.h"
-#include "UI/Kit/IdleStatusView.h"
+#include "UI/Kit/ViewTag.h"
 #include "UI/Kit/WorkStatusView.h"
 #include "UI/Main/HasKettlesViewController.h"
-#include "UI/Main/MallCell.h"
 #include "UI/Main/ModeCell.h"
 #include "UI/Main/ModeCollectionView.h"
 #include "UI/Main/NoKettlesViewController.h"
@@ -51,17 +67,20 @@
 #include "devcloud/PictureEndpoints.h"
 #include "support/CloudTest.h"
 #include "support/MainShellCloud.h"
+#include "support/SignalRecorder.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QBuffer>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <QWebEngineView>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -202,6 +221,100 @@ TEST_F(Gallery, AlertProgressAndSheet)
     sheet->presentAnimated(false);
     shoot(QStringLiteral("common-bottom-sheet"));
     sheet->dismissAnimated(false);
+}
+
+// The after-sales chat: loading, the conversation, a failed first read, and
+// the service request form it opens.
+TEST_F(Gallery, AfterSalesChat)
+{
+    cloud().stall("api/chat/before/get");
+    show(new NavigationController(new FeedbackViewController));
+    shoot(QStringLiteral("chat-1-loading"));
+
+    auto *chat = new FeedbackViewController;
+    auto *navigation = new NavigationController(chat);
+    show(navigation);
+    ASSERT_TRUE(waitUntil([chat] { return chat->cellFrames().size() == 20 && !chat->refreshControl()->isRefreshing(); }));
+    chat->keyBoardView()->textField()->setText(QStringLiteral("水壶显示E3是什么意思？"));
+    shoot(QStringLiteral("chat-2-conversation"));
+
+    navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                                       QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")),
+                                   false);
+    navigation->finishTransition();
+    auto *form = static_cast<AfterSaleViewController *>(navigation->topViewController());
+    shoot(QStringLiteral("aftersale-1-empty"));
+    form->tableViewDidSelectRow(2);
+    TextPickerViewController *wheel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        wheel = window->findChild<TextPickerViewController *>();
+        return wheel && wheel->isOnScreen();
+    }));
+    shoot(QStringLiteral("aftersale-2-question-wheel"));
+    QTest::keyClick(wheel->pickerView(), Qt::Key_Down);
+    QTest::keyClick(wheel->pickerView(), Qt::Key_Down);
+    click(wheel->btnOK());
+    ASSERT_TRUE(waitUntil([this] {
+        processDeferredDeletes();
+        return !window->findChild<TextPickerViewController *>();
+    }));
+    form->txtNote()->setPlainText(QStringLiteral("按键按下去没有反应，指示灯也不亮。"));
+    shoot(QStringLiteral("aftersale-3-filled"));
+
+    cloud().replyWith("api/chat/before/get", devcloud::CloudReply{500, "text/plain", "", {}});
+    auto *failed = new FeedbackViewController;
+    show(new NavigationController(failed));
+    ASSERT_TRUE(waitUntil([failed] { return !failed->refreshControl()->isRefreshing(); }));
+    shoot(QStringLiteral("chat-3-error"));
+}
+
+// The store with its banners and goods, a coupon, the tips and the about screen.
+TEST_F(Gallery, StoreCouponTipsAndAbout)
+{
+    const auto scene = [](const char *identifier, const char *storyboard) {
+        return SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QString::fromLatin1(identifier),
+                                                                                      QString::fromLatin1(storyboard));
+    };
+    auto *store = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));
+    auto *navigation = new NavigationController(store);
+    show(navigation);
+    ASSERT_TRUE(waitUntil([store] {
+        return store->cells().size() == 3 && store->images().size() == 2
+               && !store->findChild<ImageView *>(QStringLiteral("banner0"))->image().isNull();
+    }));
+    shoot(QStringLiteral("store-1-goods"));
+
+    auto *coupon = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
+    coupon->setGoods(store->saleGoodes().first());
+    navigation->pushViewController(coupon, false);
+    navigation->finishTransition();
+    ASSERT_TRUE(waitUntil([coupon] { return !coupon->qrImage().isNull(); }));
+    shoot(QStringLiteral("coupon-1-code"));
+    auto *none = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
+    none->setGoods(store->saleGoodes().at(1));
+    navigation->pushViewController(none, false);
+    navigation->finishTransition();
+    ASSERT_TRUE(waitUntil([none] { return none->ivQr()->text() == QStringLiteral("暂无优惠券"); }));
+    shoot(QStringLiteral("coupon-2-none"));
+
+    cloud().stall("api/tip/before/get");
+    show(new NavigationController(scene("TipsViewController", "Main")));
+    shoot(QStringLiteral("tips-1-loading"));
+    auto *tips = static_cast<TipsViewController *>(scene("TipsViewController", "Main"));
+    show(new NavigationController(tips));
+    ASSERT_TRUE(waitUntil([tips] { return tips->cells().size() == 3 && !tips->refreshControl()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([tips] {
+        return !tips->cells().first()->findChild<ImageView *>(QStringLiteral("ivPicture"))->image().isNull();
+    }));
+    shoot(QStringLiteral("tips-2-loaded"));
+    cloud().replyWith("api/tip/before/get", devcloud::CloudReply{500, "text/plain", "", {}});
+    auto *failed = static_cast<TipsViewController *>(scene("TipsViewController", "Main"));
+    show(new NavigationController(failed));
+    ASSERT_TRUE(waitUntil([failed] { return !failed->refreshControl()->isRefreshing(); }));
+    shoot(QStringLiteral("tips-3-error"));
+
+    show(new NavigationController(scene("AboutViewController", "Assistant")));
+    shoot(QStringLiteral("about"));
 }
 
 // --- the kit: status views, tab bars, swipeable cell ---
@@ -429,6 +542,183 @@ TEST_F(Gallery, PopoverList)
     processDeferredDeletes();
 }
 
+// The account screens, each empty, filled and with an error.
+class AccountGallery : public Gallery
+{
+protected:
+    // screen pushed on a login stack shown as the window's root; prepare
+    // sets it up before it loads.
+    template<class T>
+    T *showOnStack(const char *identifier, const std::function<void(T *)> &prepare = {})
+    {
+        auto *stack = static_cast<NavigationController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
+        show(stack);
+        auto *screen = static_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QString::fromLatin1(identifier), QStringLiteral("Login")));
+        if (prepare)
+            prepare(screen);
+        stack->pushViewController(screen, false);
+        stack->finishTransition();
+        processPostedEvents();
+        return screen;
+    }
+
+    static void type(QWidget *screen, const char *field, const QString &text)
+    {
+        findWidget<QLineEdit>(screen, QString::fromLatin1(field))->setText(text);
+    }
+
+    // Shoots the alert on screen now, then answers it.
+    void shootAlert(const QString &name)
+    {
+        ASSERT_NE(waitForAlert(), nullptr) << name.toStdString();
+        shoot(name);
+        UIAlertView *alert = UIAlertViewEx::visibleAlert();
+        answerAlert(alert->buttonTitles().constLast());
+        processPostedEvents();
+    }
+
+    void signIn(const QString &account)
+    {
+        SignalRecorder<std::shared_ptr<User>> login(
+            services().users().rac_loginWithAccountPassword(account, QStringLiteral("kettle2024")));
+        ASSERT_TRUE(login.waitForEnd());
+    }
+
+    static QImage picture()
+    {
+        QImage image(240, 240, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, 240, 240);
+        gradient.setColorAt(0, QColor(250, 200, 120));
+        gradient.setColorAt(1, QColor(220, 90, 80));
+        painter.fillRect(image.rect(), gradient);
+        painter.setBrush(QColor(255, 240, 220));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRect(70, 50, 100, 100));
+        return image;
+    }
+};
+
+TEST_F(AccountGallery, Login)
+{
+    show(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
+    ViewController *login = static_cast<NavigationController *>(window->rootViewController())->topViewController();
+    shoot(QStringLiteral("account-login-1-empty"));
+    type(login, "txtAccount", QStringLiteral("13800138000"));
+    type(login, "txtPassword", QStringLiteral("wrong-one"));
+    shoot(QStringLiteral("account-login-2-filled"));
+    click(findWidget<QPushButton>(login, "btnLogin"));
+    shootAlert(QStringLiteral("account-login-3-refused"));
+}
+
+TEST_F(AccountGallery, Register)
+{
+    auto *screen = showOnStack<RegisterViewController>("RegisterViewController");
+    shoot(QStringLiteral("account-register-1-empty"));
+    type(screen, "txtAccount", QStringLiteral("new@example.com"));
+    type(screen, "txtNickName", QStringLiteral("小壶"));
+    type(screen, "txtPassword", QStringLiteral("12345"));
+    type(screen, "txtConfirmPassword", QStringLiteral("12345"));
+    screen->didPickingImage(picture());
+    shoot(QStringLiteral("account-register-2-filled"));
+    click(findWidget<QPushButton>(screen, "btnRegister"));
+    shootAlert(QStringLiteral("account-register-3-short-password"));
+}
+
+TEST_F(AccountGallery, VerifyCode)
+{
+    ManualScheduler clock;
+    auto *verify = showOnStack<VerifyCodeViewController>("VerifyCodeViewController", [&clock](VerifyCodeViewController *screen) {
+        screen->setPhone(QStringLiteral("13900001111"));
+        screen->setTimerScheduler(clock.scheduler());
+    });
+    clock.advanceBy(std::chrono::seconds(8));
+    shoot(QStringLiteral("account-verify-1-countdown"));
+    type(verify, "txtVerifyCode", QStringLiteral("123"));
+    shoot(QStringLiteral("account-verify-2-filled"));
+    click(findWidget<QPushButton>(verify, "btnVerifyCode"));
+    shootAlert(QStringLiteral("account-verify-3-wrong-code"));
+    clock.advanceBy(std::chrono::seconds(60));
+    shoot(QStringLiteral("account-verify-4-resend"));
+}
+
+TEST_F(AccountGallery, PasswordScreens)
+{
+    for (int type : {RetrievePasswordViewController::kByPhone, RetrievePasswordViewController::kByEmail}) {
+        const QString name = type == RetrievePasswordViewController::kByPhone ? QStringLiteral("phone")
+                                                                              : QStringLiteral("email");
+        auto *retrieve = showOnStack<RetrievePasswordViewController>(
+            "RetrievePasswordViewController", [type](RetrievePasswordViewController *screen) { screen->setRetrieveType(type); });
+        shoot(QStringLiteral("account-retrieve-%1-1-empty").arg(name));
+        AccountGallery::type(retrieve, "txtPhoneOrEmail",
+                             type == RetrievePasswordViewController::kByPhone ? QStringLiteral("13900009999")
+                                                                              : QStringLiteral("nobody@example.com"));
+        shoot(QStringLiteral("account-retrieve-%1-2-filled").arg(name));
+        click(findWidget<QPushButton>(retrieve, "btnSendVerifyCode"));
+        shootAlert(QStringLiteral("account-retrieve-%1-3-unregistered").arg(name));
+    }
+
+    auto *reset = showOnStack<ResetPasswordViewController>("ResetPasswordViewController", [](ResetPasswordViewController *screen) {
+        screen->setPhone(QStringLiteral("13800138000"));
+    });
+    shoot(QStringLiteral("account-reset-1-empty"));
+    type(reset, "txtPassword", QStringLiteral("newpass1"));
+    type(reset, "txtConfirmPassword", QStringLiteral("newpass1"));
+    shoot(QStringLiteral("account-reset-2-filled"));
+    click(findWidget<QPushButton>(reset, "btnReset"));
+    shootAlert(QStringLiteral("account-reset-3-refused"));
+
+    auto *change = showOnStack<ModifyPasswordViewController>("ModifyPasswordViewController");
+    shoot(QStringLiteral("account-change-password-1-empty"));
+    type(change, "txtOldPassword", QStringLiteral("wrong"));
+    type(change, "txtNewPassword", QStringLiteral("newpass1"));
+    type(change, "txtConfirmPassword", QStringLiteral("newpass1"));
+    shoot(QStringLiteral("account-change-password-2-filled"));
+    click(findWidget<QPushButton>(change, "btnOK"));
+    shootAlert(QStringLiteral("account-change-password-3-wrong-old"));
+}
+
+TEST_F(AccountGallery, ProfileCompletion)
+{
+    SignalRecorder<std::shared_ptr<User>> login(services().users().rac_loginByThirdTypeAccountNickNameFigureUrl(
+        1, QStringLiteral("qq-gallery"), QStringLiteral("小壶"), std::nullopt));
+    ASSERT_TRUE(login.waitForEnd());
+    auto *fill = showOnStack<FillUserInfoViewController>("FillUserInfoViewController");
+    shoot(QStringLiteral("account-fill-info-1-empty"));
+    type(fill, "txtEmail", QStringLiteral("xiaohu@example.com"));
+    type(fill, "txtPassword", QStringLiteral("secret1"));
+    type(fill, "txtConfirmPassword", QStringLiteral("secret1"));
+    click(findWidget<QPushButton>(fill, "btnFemale"));
+    shoot(QStringLiteral("account-fill-info-2-filled"));
+    cloud().forceRc("casAuth/updateUserInfo", 1003);
+    cloud().forceRc("casAuth/modifyPwd", 1008);
+    click(findWidget<QPushButton>(fill, "btnOK"));
+    shootAlert(QStringLiteral("account-fill-info-3-refused"));
+}
+
+TEST_F(AccountGallery, Profile)
+{
+    // A QQ user has nothing but a nickname.
+    SignalRecorder<std::shared_ptr<User>> qq(services().users().rac_loginByThirdTypeAccountNickNameFigureUrl(
+        1, QStringLiteral("qq-gallery"), QStringLiteral("小壶"), std::nullopt));
+    ASSERT_TRUE(qq.waitForEnd());
+    showOnStack<UserInfoViewController>("UserInfoViewController");
+    shoot(QStringLiteral("account-profile-1-empty"));
+
+    signIn(QStringLiteral("demo@example.com"));
+    auto *profile = showOnStack<UserInfoViewController>("UserInfoViewController");
+    shoot(QStringLiteral("account-profile-2-filled"));
+    profile->didPickingImage(picture());
+    ASSERT_TRUE(waitUntil([profile] { return !ProgressHUD::of(profile); }));
+    shoot(QStringLiteral("account-profile-3-new-avatar"));
+    cloud().forceRc("casAuth/updateUserInfo", 1015);
+    click(findWidget<QPushButton>(profile, "btnMale"));
+    shootAlert(QStringLiteral("account-profile-4-refused-sex"));
+}
+
 // The kit's web page, image picker and advert banner.
 
 // A banner picture: a gradient with a line of text, as PNG bytes.
@@ -640,7 +930,7 @@ TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)
     showMainShell();
     NoKettlesViewController *none = mainScreen()->noKettlesVC();
     ASSERT_TRUE(waitUntil([&] { return none->tableView()->count() > 0; }));
-    waitUntil([&] { return !none->cellAtRow(0)->pictureView()->image().isNull(); }, 3000);
+    waitUntil([&] { return !qobject_cast<ImageView *>(ViewTag::viewWithTag(none->cellAtRow(0), 10))->image().isNull(); }, 3000);
     shoot(QStringLiteral("main-no-kettle"));
 
     click(none->btnAddVirtualKettleButton());

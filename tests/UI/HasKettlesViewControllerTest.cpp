@@ -337,7 +337,7 @@ TEST_F(HomeScreen, AMissingModeIsNeverStartedAndTheUserLearnsWhy)
     banner.setType(BannerImage::WebPage);
     banner.setContent(QStringLiteral("file:///etc/passwd"));
     home->advertiseViewSelectBannerImage(home->advertiseView(), banner);
-    EXPECT_EQ(takeAlert(), "无法打开该链接");
+    EXPECT_EQ(takeAlert(), "无法打开这个网页");
     EXPECT_EQ(delegate->mainNavVC()->topViewController(), mainScreen());
 
     // A banner of a web page opens it.

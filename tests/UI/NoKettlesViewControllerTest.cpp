@@ -2,11 +2,13 @@
 // kettles handed to the add screen, and the goods rows with their buttons.
 #include "Service/User.h"
 #include "Service/VirtualKettle.h"
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/MallCell.h"
 #include "UI/Common/UIActionSheet.h"
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Main/MallCell.h"
+#include "UI/Kit/ViewTag.h"
 #include "UI/Main/NoKettlesViewController.h"
 #include "support/MainShellCloud.h"
 #include "support/WidgetHelpers.h"
@@ -14,8 +16,30 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
+
+// The parts of a goods row, by tag.
+QLabel *titleOf(const QWidget *cell)
+{
+    return qobject_cast<QLabel *>(ViewTag::viewWithTag(cell, 20));
+}
+
+QLabel *descOf(const QWidget *cell)
+{
+    return qobject_cast<QLabel *>(ViewTag::viewWithTag(cell, 30));
+}
+
+QPushButton *detailOf(const QWidget *cell)
+{
+    return qobject_cast<QPushButton *>(ViewTag::viewWithTag(cell, 40));
+}
+
+QPushButton *couponOf(const QWidget *cell)
+{
+    return qobject_cast<QPushButton *>(ViewTag::viewWithTag(cell, 60));
+}
 
 class NoKettles : public MainShellCloud
 {
@@ -120,9 +144,9 @@ TEST_F(NoKettles, GoodsRowsShowTheirCouponButtonOnlyWhenTheyHaveOne)
         SCOPED_TRACE(row);
         MallCell *cell = screen->cellAtRow(row);
         ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->lblTitle()->text(), goods[row].title());
-        EXPECT_EQ(cell->lblDesc()->text(), goods[row].desc());
-        EXPECT_EQ(cell->btnCoupon()->isVisibleTo(cell), goods[row].hasCoupon());
+        EXPECT_EQ(titleOf(cell)->text(), goods[row].title());
+        EXPECT_EQ(descOf(cell)->text(), goods[row].desc());
+        EXPECT_EQ(couponOf(cell)->isVisibleTo(cell), goods[row].hasCoupon());
         EXPECT_EQ(screen->tableView()->item(row)->sizeHint().height(), screen->width() / 3);
     }
     ASSERT_TRUE(goods[0].hasCoupon());
@@ -132,29 +156,36 @@ TEST_F(NoKettles, GoodsRowsShowTheirCouponButtonOnlyWhenTheyHaveOne)
     MallCell *first = screen->cellAtRow(0);
     screen->setSaleGoodes({goods[1], goods[0]});
     EXPECT_EQ(screen->cellAtRow(0), first) << "the row is reused";
-    EXPECT_FALSE(first->btnCoupon()->isVisibleTo(first));
-    EXPECT_EQ(first->lblTitle()->text(), goods[1].title());
-    EXPECT_TRUE(screen->cellAtRow(1)->btnCoupon()->isVisibleTo(screen->cellAtRow(1)));
+    EXPECT_FALSE(couponOf(first)->isVisibleTo(first));
+    EXPECT_EQ(titleOf(first)->text(), goods[1].title());
+    EXPECT_TRUE(couponOf(screen->cellAtRow(1))->isVisibleTo(screen->cellAtRow(1)));
     EXPECT_EQ(screen->tableView()->count(), 2);
 
     // The reused row's buttons act for the goods it shows now.
-    click(screen->cellAtRow(1)->btnCoupon());
-    ViewController *coupons = top();
-    EXPECT_EQ(coupons->objectName(), "CouponsViewController");
-    EXPECT_EQ(coupons->property("goods").value<Goods>().goodsId(), goods[0].goodsId());
+    click(couponOf(screen->cellAtRow(1)));
+    auto *coupons = qobject_cast<CouponsViewController *>(top());
+    ASSERT_NE(coupons, nullptr);
+    EXPECT_EQ(coupons->goods().goodsId(), goods[0].goodsId());
     goBack();
-    click(first->btnDetail());
+    click(detailOf(first));
     auto *page = qobject_cast<WebViewController *>(top());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), goods[1].webUrl());
     EXPECT_EQ(page->navigationItem()->title(), goods[1].title());
+    goBack();
+    // A tap on the row itself opens the page too.
+    QTest::mouseClick(screen->cellAtRow(1), Qt::LeftButton, {}, QPoint(4, 4));
+    page = qobject_cast<WebViewController *>(top());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->urlString(), goods[0].webUrl());
     goBack();
 
     // Goods whose page is no web address open nothing.
     Goods odd = goods[0];
     odd.setWebUrl(QStringLiteral("javascript:alert(1)"));
     screen->setSaleGoodes({odd});
-    click(screen->cellAtRow(0)->btnDetail());
+    click(detailOf(screen->cellAtRow(0)));
+    EXPECT_TRUE(answerAlert(QStringLiteral("确定"))) << "the user learns why";
     EXPECT_EQ(top(), mainScreen());
 
     // An empty list: an empty table, and the add buttons still work.

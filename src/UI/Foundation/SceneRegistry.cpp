@@ -7,7 +7,20 @@
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
+#include "UI/Assistant/AfterSaleViewController.h"
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/MallViewController.h"
+#include "UI/Assistant/AboutViewController.h"
+#include "UI/Main/TipsViewController.h"
 #include "UI/Guide/GuideViewController.h"
+#include "UI/Login/FillUserInfoViewController.h"
+#include "UI/Login/LoginViewController.h"
+#include "UI/Login/ModifyPasswordViewController.h"
+#include "UI/Login/RegisterViewController.h"
+#include "UI/Login/ResetPasswordViewController.h"
+#include "UI/Login/RetrievePasswordViewController.h"
+#include "UI/Login/UserInfoViewController.h"
+#include "UI/Login/VerifyCodeViewController.h"
 #include "UI/Main/LaunchViewController.h"
 #include "UI/Main/HasKettlesViewController.h"
 #include "UI/Main/LeftSideViewController.h"
@@ -44,10 +57,21 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Guide", "GuideViewController"}, [] { return new GuideViewController; }},
         {{"Login", "LoginNavigationController"},
          [] { return new NavigationController(scene("LoginViewController", "Login")); }},
-        {{"Login", "LoginViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "登录"))); }},
-        {{"Login", "RegisterViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "注册"))); }},
+        // The account screens.
+        {{"Login", "LoginViewController"}, [] { return new LoginViewController; }},
+        {{"Login", "RegisterViewController"}, [] { return new RegisterViewController; }},
+        {{"Login", "VerifyCodeViewController"}, [] { return new VerifyCodeViewController; }},
+        {{"Login", "FillUserInfoViewController"}, [] { return new FillUserInfoViewController; }},
+        {{"Login", "UserInfoViewController"}, [] { return new UserInfoViewController; }},
+        {{"Login", "RetrievePasswordViewController"}, [] { return new RetrievePasswordViewController; }},
+        {{"Login", "ResetPasswordViewController"}, [] { return new ResetPasswordViewController; }},
+        {{"Login", "ModifyPasswordViewController"}, [] { return new ModifyPasswordViewController; }},
+        // After-sales service, store and about.
+        {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
+        {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController; }},
+        {{"Assistant", "MallViewController"}, [] { return new MallViewController; }},
+        {{"Assistant", "AboutViewController"}, [] { return new AboutViewController; }},
+        {{"Main", "TipsViewController"}, [] { return new TipsViewController; }},
         // The shared input screens: wheels for the bottom sheet and one field.
         {{"Common", "TextPickerViewController"}, [] { return new TextPickerViewController; }},
         {{"Common", "TimePickerViewController"}, [] { return new TimePickerViewController; }},
@@ -61,11 +85,7 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Main", "LeftSideViewController"}, [] { return new LeftSideViewController; }},
         // What the main shell opens whose screens come with other parts of
         // the application; they take their inputs as properties ("kettle",
-        // "workMode", "selectModeType", "goods") until then.
-        {{"Main", "TipsViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "小贴士"))); }},
-        {{"Login", "UserInfoViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "个人信息"))); }},
+        // "workMode", "selectModeType") until then.
         {{"Device", "KettleListViewController"},
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "我的Tirro"))); }},
         {{"Device", "WifiConfigViewController"},
@@ -74,14 +94,6 @@ const std::map<Key, SceneRegistry::Factory> &table()
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "添加已有壶"))); }},
         {{"Device", "AddKettleViewController"},
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "添加水壶"))); }},
-        {{"Assistant", "MallViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "Tirro商城"))); }},
-        {{"Assistant", "FeedbackViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "意见反馈"))); }},
-        {{"Assistant", "AboutViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "关于软件"))); }},
-        {{"Assistant", "CouponsViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "优惠券"))); }},
         {{"Mode", "ModeInfoViewController"},
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "模式详情"))); }},
         {{"Mode", "SelectModeViewController"},

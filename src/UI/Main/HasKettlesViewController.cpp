@@ -6,12 +6,12 @@
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/UIAlertView.h"
 #include "UI/Common/UIAlertViewEx.h"
-#include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/SceneRegistry.h"
 #include "UI/Kit/AdvertiseView.h"
 #include "UI/Kit/IdleStatusView.h"
+#include "UI/Kit/WebPage.h"
 #include "UI/Kit/WorkStatusView.h"
 #include "UI/Main/ModeCollectionView.h"
 #include "Utils/Categories/AlertViewUserinfo.h"
@@ -413,15 +413,7 @@ void HasKettlesViewController::alertViewClickedButtonAtIndex(UIAlertView *alertV
 void HasKettlesViewController::advertiseViewSelectBannerImage(AdvertiseView *, const BannerImage &banner)
 {
     if (banner.type() == BannerImage::WebPage) {
-        // Only web addresses open.
-        if (WebViewController::pageUrlForString(banner.content()).isEmpty()) {
-            UIAlertViewEx::show(tr("无法打开该链接"));
-            return;
-        }
-        auto *page = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-            QStringLiteral("WebViewController"), QStringLiteral("Common")));
-        page->setUrlString(banner.content());
-        push(page);
+        WebPage::open(this, QString(), banner.content());
         return;
     }
     bool isCode = false;

@@ -3,6 +3,7 @@
 #include "Service/ImageManager.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
+#include "UI/Assistant/FeedbackViewController.h"
 #include "UI/Foundation/ApplicationDelegate.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/SceneRegistry.h"
@@ -184,13 +185,13 @@ void LeftSideViewController::didSelectRowAtIndexPath(int row)
     struct Destination
     {
         const char *identifier;
-        const char *storyboard;
+        const char *storyboard; // none: the screen is made directly
     };
     static constexpr Destination destinations[] = {
         {"UserInfoViewController", "Login"},
         {"KettleListViewController", "Device"},
         {"MallViewController", "Assistant"},
-        {"FeedbackViewController", "Assistant"},
+        {"FeedbackViewController", nullptr},
         {"AboutViewController", "Assistant"},
     };
     if (row < 0 || row >= int(std::size(destinations)))
@@ -199,9 +200,12 @@ void LeftSideViewController::didSelectRowAtIndexPath(int row)
     NavigationController *navigation = delegate.mainNavVC();
     if (!navigation)
         return;
-    navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-                                       QString::fromLatin1(destinations[row].identifier),
-                                       QString::fromLatin1(destinations[row].storyboard)),
+    const Destination &destination = destinations[row];
+    navigation->pushViewController(destination.storyboard
+                                       ? SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                                             QString::fromLatin1(destination.identifier),
+                                             QString::fromLatin1(destination.storyboard))
+                                       : new FeedbackViewController,
                                    true);
     if (SideMenuViewController *menu = delegate.rootMenu())
         menu->hideMenuViewController();

@@ -1,17 +1,16 @@
 #include "UI/Main/NoKettlesViewController.h"
 
 #include "Service/SaleManager.h"
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/MallCell.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
 #include "Service/VirtualKettle.h"
-#include "UI/Common/ToastView.h"
 #include "UI/Common/UIActionSheet.h"
 #include "UI/Common/UIDefaultStyle.h"
-#include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/SceneRegistry.h"
-#include "UI/Main/MallCell.h"
+#include "UI/Kit/WebPage.h"
 #include "ui_NoKettlesViewController.h"
 
 #include <QCoreApplication>
@@ -42,11 +41,6 @@ NoKettlesViewController::NoKettlesViewController(QWidget *parent)
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnAddVirtualKettle, 8);
     connect(ui->btnAddKettle, &QPushButton::clicked, this, &NoKettlesViewController::btnAddKettleClick);
     connect(ui->btnAddVirtualKettle, &QPushButton::clicked, this, &NoKettlesViewController::btnAddVirtualKettle);
-    connect(ui->tableView, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        ui->tableView->clearSelection();
-        if (MallCell *cell = cellAtRow(ui->tableView->row(item)))
-            openGoodsPage(cell->goods());
-    });
 }
 
 NoKettlesViewController::~NoKettlesViewController() = default;
@@ -104,8 +98,10 @@ void NoKettlesViewController::reloadData()
         if (!cell) {
             auto *item = new QListWidgetItem(table);
             cell = new MallCell;
-            connect(cell, &MallCell::detailClicked, this, &NoKettlesViewController::openGoodsPage);
-            connect(cell, &MallCell::couponClicked, this, &NoKettlesViewController::openCoupons);
+            // A row acts for the goods it shows at the time of the tap.
+            connect(cell, &MallCell::tapped, this, [this, row] { openGoodsPage(m_saleGoodes.value(row)); });
+            connect(cell, &MallCell::detailTapped, this, [this, row] { openGoodsPage(m_saleGoodes.value(row)); });
+            connect(cell, &MallCell::couponTapped, this, [this, row] { openCoupons(m_saleGoodes.value(row)); });
             table->setItemWidget(item, cell);
         }
         cell->setGoods(m_saleGoodes.at(row));
@@ -179,23 +175,14 @@ KettlePtr NoKettlesViewController::virtualKettleAtIndex(int index)
 
 void NoKettlesViewController::openGoodsPage(const Goods &goods)
 {
-    // Only web addresses open; anything else the service names stays shut.
-    if (WebViewController::pageUrlForString(goods.webUrl()).isEmpty()) {
-        ToastView::showInView(this, tr("无法打开该链接"));
-        return;
-    }
-    auto *page = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("WebViewController"), QStringLiteral("Common")));
-    page->navigationItem()->setTitle(goods.title());
-    page->setUrlString(goods.webUrl());
-    push(page);
+    WebPage::open(this, goods.title(), goods.webUrl());
 }
 
 void NoKettlesViewController::openCoupons(const Goods &goods)
 {
-    ViewController *coupons = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("CouponsViewController"), QStringLiteral("Assistant"));
-    coupons->setProperty("goods", QVariant::fromValue(goods));
+    auto *coupons = static_cast<CouponsViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("CouponsViewController"), QStringLiteral("Assistant")));
+    coupons->setGoods(goods);
     push(coupons);
 }
 
