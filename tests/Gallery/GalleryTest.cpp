@@ -15,6 +15,12 @@
 #include "UI/Kit/ImageView.h"
 #include "UI/Main/LaunchViewController.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
+#include "Service/WorkModeManager.h"
+#include "UI/Mode/ModeAlertViewController.h"
+#include "UI/Mode/ModeCellView.h"
+#include "UI/Mode/ModeInfoViewController.h"
+#include "UI/Mode/SearchModeViewController.h"
+#include "support/ModeScreenCloud.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
@@ -24,6 +30,10 @@
 #include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QLabel>
+#include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +171,102 @@ TEST_F(Gallery, AlertProgressAndSheet)
     sheet->presentAnimated(false);
     shoot(QStringLiteral("common-bottom-sheet"));
     sheet->dismissAnimated(false);
+}
+
+} // namespace
+
+// --- The mode screens, for a model with favourites (3433H) and one without (3461H) ---
+namespace {
+
+class ModeGallery : public Gallery
+{
+protected:
+    void SetUp() override
+    {
+        Gallery::SetUp();
+        ModeScreenCloud::signInDemoUser();
+    }
+
+    template<class T>
+    static T *scene(const char *identifier)
+    {
+        return static_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QString::fromLatin1(identifier), QStringLiteral("Mode")));
+    }
+
+    // A stack whose root stands for the kettle home, with screen pushed on it.
+    NavigationController *push(ViewController *screen)
+    {
+        auto *navigation = new NavigationController(new PlaceholderViewController(QStringLiteral("首页")));
+        show(navigation);
+        navigation->pushViewController(screen, false);
+        navigation->finishTransition();
+        processPostedEvents();
+        return navigation;
+    }
+
+    // Runs the event loop until every mode row of root shows its icon.
+    static bool waitForIcons(const QWidget *root)
+    {
+        return waitUntil([root] {
+            const QList<ModeCellView *> cells = root->findChildren<ModeCellView *>();
+            return std::all_of(cells.begin(), cells.end(),
+                               [](const ModeCellView *cell) { return !cell->iconView()->pixmap().isNull(); });
+        });
+    }
+
+    static const QStringList &modelGuids()
+    {
+        static const QStringList guids{ModeScreenCloud::soupKettleGuid, ModeScreenCloud::kettleGuid};
+        return guids;
+    }
+};
+
+TEST_F(ModeGallery, ModeSearch)
+{
+    for (const QString &guid : modelGuids()) {
+        const KettlePtr kettle = ModeScreenCloud::addKettle(services(), guid);
+        const QString model = kettle->type()->name();
+        for (const int type : {SearchModeViewController::Browse, SearchModeViewController::Pick}) {
+            auto *search = scene<SearchModeViewController>("SearchModeViewController");
+            search->setKettle(kettle);
+            search->setSelectModeType(type);
+            push(search);
+            ASSERT_TRUE(waitForIcons(search));
+            const QString use = type == SearchModeViewController::Browse ? QStringLiteral("browse") : QStringLiteral("pick");
+            shoot(QStringLiteral("mode-search-%1-%2").arg(model, use));
+            if (type == SearchModeViewController::Browse) {
+                search->searchBar()->insert(QStringLiteral("茶"));
+                ASSERT_TRUE(waitForIcons(search));
+                shoot(QStringLiteral("mode-search-%1-typed").arg(model));
+            }
+        }
+    }
+}
+
+TEST_F(ModeGallery, ModeDetailAndAlert)
+{
+    for (const QString &guid : modelGuids()) {
+        const KettlePtr kettle = ModeScreenCloud::addKettle(services(), guid);
+        const QString model = kettle->type()->name();
+        // A recipe with a purchase page where the model has one.
+        const qint64 code = model == QStringLiteral("3433H") ? 301 : 101;
+        auto *info = scene<ModeInfoViewController>("ModeInfoViewController");
+        info->setWorkMode(ModeScreenCloud::modeOf(kettle, code));
+        push(info);
+        ASSERT_TRUE(waitUntil([info] { return !info->findChild<ImageView *>("imageView")->image().isNull(); }));
+        shoot(QStringLiteral("mode-info-%1").arg(model));
+
+        const QList<WorkModePtr> own = services().modes().privateModesOfKettleType(model).value_or(QList<WorkModePtr>());
+        ASSERT_FALSE(own.isEmpty());
+        auto *alert = scene<ModeAlertViewController>("ModeAlertViewController");
+        alert->setMode(own.first());
+        auto *sheet = new FormSheetController(QSize(300, 190), alert, window.get());
+        sheet->setCentered(true);
+        sheet->presentAnimated(false);
+        shoot(QStringLiteral("mode-alert-%1").arg(model));
+        sheet->dismissAnimated(false);
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Main/LaunchViewController.h"
+#include "UI/Mode/ModeAlertViewController.h"
+#include "UI/Mode/ModeInfoViewController.h"
+#include "UI/Mode/SearchModeViewController.h"
 
 #include <QCoreApplication>
 
@@ -41,6 +44,10 @@ const std::map<Key, SceneRegistry::Factory> &table()
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "登录"))); }},
         {{"Login", "RegisterViewController"},
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "注册"))); }},
+        // The mode screens.
+        {{"Mode", "SearchModeViewController"}, [] { return new SearchModeViewController; }},
+        {{"Mode", "ModeInfoViewController"}, [] { return new ModeInfoViewController; }},
+        {{"Mode", "ModeAlertViewController"}, [] { return new ModeAlertViewController; }},
     };
     return scenes;
 }
