@@ -14,6 +14,14 @@
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Kit/ImageView.h"
 #include "UI/Main/LaunchViewController.h"
+// The kit: status views, tab bars, swipeable cell.
+#include "Service/Kettle.h"
+#include "UI/Kit/BundleImage.h"
+#include "UI/Kit/IdleStatusView.h"
+#include "UI/Kit/SwipeableCell.h"
+#include "UI/Kit/UIGridTabBar.h"
+#include "UI/Kit/UIScrollTabBar.h"
+#include "UI/Kit/WorkStatusView.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "Service/WorkModeManager.h"
 #include "UI/Mode/ModeAlertViewController.h"
@@ -28,6 +36,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLabel>
@@ -171,6 +181,152 @@ TEST_F(Gallery, AlertProgressAndSheet)
     sheet->presentAnimated(false);
     shoot(QStringLiteral("common-bottom-sheet"));
     sheet->dismissAnimated(false);
+}
+
+// --- the kit: status views, tab bars, swipeable cell ---
+
+// A phone-wide stand for kit pieces: the kettle model's background (or
+// plain white) under a column of the pieces.
+class KitStand : public QWidget
+{
+public:
+    explicit KitStand(const QString &background, int height = 568)
+    {
+        resize(320, height);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 20, 0, 0);
+        layout->setSpacing(12);
+        auto *back = new ImageView(this);
+        if (!background.isEmpty())
+            back->setImage(BundleImage::imageNamed(background).toImage());
+        back->setGeometry(rect());
+        back->lower();
+        setAutoFillBackground(true);
+        setPalette(QPalette(Qt::white));
+    }
+    QVBoxLayout *column() const { return static_cast<QVBoxLayout *>(layout()); }
+};
+
+void shootWidget(QWidget *widget, const QString &name)
+{
+    widget->show();
+    processPostedEvents();
+    const QString path = QDir(screensFolder()).filePath(name + QStringLiteral(".png"));
+    ASSERT_TRUE(screenshot(widget, 2).save(path)) << path.toStdString();
+}
+
+std::shared_ptr<Kettle> galleryKettle(const QString &guid, QVariant temperature, int state)
+{
+    auto kettle = std::make_shared<Kettle>();
+    kettle->setGuid(guid);
+    kettle->setIsConnected(temperature.isValid());
+    kettle->setCurrentTemp(temperature);
+    kettle->setRunningState(state);
+    return kettle;
+}
+
+TEST_F(Gallery, KitStatusViews)
+{
+    for (const QString &type : {QStringLiteral("3448H"), QStringLiteral("3433H")})
+        ASSERT_TRUE(run(services().modes().rac_readPublicModeLibrayByKettleType(type)).values().value(0));
+
+    {
+        KitStand stand(QStringLiteral("background_classic.jpg"));
+        auto *idle = new IdleStatusView;
+        idle->setFixedHeight(240);
+        idle->updateData(galleryKettle(QStringLiteral("drev3448H201400000001"), 56, 0));
+        auto *away = new IdleStatusView;
+        away->setFixedHeight(240);
+        away->updateData(galleryKettle(QStringLiteral("drev3448H201400000001"), QVariant(), 0));
+        stand.column()->addWidget(idle);
+        stand.column()->addWidget(away);
+        stand.column()->addStretch();
+        shootWidget(&stand, QStringLiteral("kit-status-1-idle-and-not-connected"));
+    }
+    const QList<std::tuple<QString, QString, int, qint64, QString>> works{
+        {QStringLiteral("drev3448H201400000001"), QStringLiteral("background_classic.jpg"), 21, 150,
+         QStringLiteral("kit-status-2-working")},
+        {QStringLiteral("drev3433H201400000001"), QStringLiteral("background_coffee.png"), 33, 570,
+         QStringLiteral("kit-status-3-working-near-the-end")},
+        {QStringLiteral("drev3433H201400000001"), QStringLiteral("background_coffee.png"), 9999, 600,
+         QStringLiteral("kit-status-4-unknown-mode-done")},
+    };
+    for (const auto &[guid, background, mode, past, name] : works) {
+        KitStand stand(background);
+        auto *work = new WorkStatusView;
+        work->setFixedHeight(400);
+        const auto kettle = galleryKettle(guid, 93, 11);
+        kettle->setRunningModeCode(mode);
+        kettle->setRunningTotalTime(600);
+        kettle->setRunningPastTime(past);
+        work->updateData(kettle);
+        stand.column()->addWidget(work);
+        stand.column()->addStretch();
+        shootWidget(&stand, name);
+    }
+}
+
+TEST_F(Gallery, KitTabBars)
+{
+    KitStand stand{QString()};
+    stand.column()->setContentsMargins(0, 0, 0, 0);
+    auto *scrollBack = new QWidget;
+    scrollBack->setStyleSheet(QStringLiteral("background: rgb(13, 170, 200);"));
+    scrollBack->setFixedHeight(40);
+    auto *scrollTabs = new UIScrollTabBar(scrollBack);
+    scrollTabs->setGeometry(0, 0, 320, 40);
+    scrollTabs->addItems({"功效", "食材", "节日", "自定义", "我的收藏"});
+    scrollTabs->setSelectItemIndex(1);
+    stand.column()->addWidget(scrollBack);
+    // More tabs than fit: as wide as their titles, the row scrolled on.
+    auto *manyBack = new QWidget;
+    manyBack->setStyleSheet(QStringLiteral("background: rgb(13, 170, 200);"));
+    manyBack->setFixedHeight(40);
+    auto *manyTabs = new UIScrollTabBar(manyBack);
+    manyTabs->setGeometry(0, 0, 320, 40);
+    manyTabs->addItems({"功效", "食材", "节日", "养生汤羹", "花草茶饮", "五谷杂粮", "自定义", "我的收藏"});
+    stand.column()->addWidget(manyBack);
+
+    auto *grid = new UIGridTabBar;
+    grid->setItemHeight(40);
+    grid->setItemNumInRow(4);
+    grid->addItems({"养颜", "安神", "清热", "花茶", "五谷", "汤羹"});
+    grid->setSelectItemIndex(5);
+    stand.column()->addWidget(grid);
+
+    stand.column()->addStretch();
+    stand.show();
+    processPostedEvents();
+    // Scrolled half way into a tab, a choice moves on to the next boundary.
+    manyTabs->horizontalScrollBar()->setValue(qRound(manyTabs->btnWidth() * 2.5));
+    manyTabs->setSelectItemIndex(4);
+    ASSERT_TRUE(waitUntil([manyTabs] { return manyTabs->horizontalScrollBar()->value() == qRound(manyTabs->btnWidth() * 3); }));
+    shootWidget(&stand, QStringLiteral("kit-tabs"));
+}
+
+TEST_F(Gallery, KitSwipeableCells)
+{
+    // Closed, open, and half way under the mouse.
+    KitStand stand{QString()};
+    stand.column()->setSpacing(1);
+    stand.setPalette(QPalette(QColor(221, 220, 219)));
+    QList<SwipeableCell *> cells;
+    for (const char *title : {"我的花茶  85°C 10分钟", "周末炖汤  100°C 60分钟", "温水  45°C"}) {
+        auto *cell = new SwipeableCell;
+        cell->setFixedHeight(60);
+        cell->setIsSwipe(true);
+        auto *label = new QLabel(QString::fromUtf8(title), cell->myContentView());
+        label->setGeometry(16, 0, 288, 60);
+        stand.column()->addWidget(cell);
+        cells.append(cell);
+    }
+    stand.column()->addStretch();
+    stand.show();
+    processPostedEvents();
+    cells.at(1)->openCell();
+    cells.at(2)->panThisCell(SwipeableCell::PanState::Began, {});
+    cells.at(2)->panThisCell(SwipeableCell::PanState::Changed, {-50, 0});
+    shootWidget(&stand, QStringLiteral("kit-swipeable-cells"));
 }
 
 } // namespace
