@@ -3,16 +3,22 @@
 // twice the point size, and writes index.html showing them side by side.
 // Run it with tools/gallery.sh (CTest label "gallery").
 #include "Platform/KeyValueCache.h"
+#include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Common/FormSheetController.h"
 #include "UI/Common/ProgressHUD.h"
+#include "UI/Common/SingleInputViewController.h"
+#include "UI/Common/TextPickerViewController.h"
+#include "UI/Common/TimePickerViewController.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Foundation/SceneRegistry.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Kit/ImageView.h"
+#include "UI/Kit/PopoverView.h"
 #include "UI/Main/LaunchViewController.h"
 // The kit: status views, tab bars, swipeable cell.
 #include "Service/Kettle.h"
@@ -327,6 +333,85 @@ TEST_F(Gallery, KitSwipeableCells)
     cells.at(2)->panThisCell(SwipeableCell::PanState::Began, {});
     cells.at(2)->panThisCell(SwipeableCell::PanState::Changed, {-50, 0});
     shootWidget(&stand, QStringLiteral("kit-swipeable-cells"));
+}
+
+// The wheels in their bottom sheet and the one-field input.
+TEST_F(Gallery, PickersAndSingleInput)
+{
+    show(SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+    ViewController *presenter = static_cast<NavigationController *>(window->rootViewController())->topViewController();
+    const auto present = [&](WheelPickerViewController *picker, const QString &name) {
+        FormSheetController *sheet = picker->presentInBottomSheet(presenter, {});
+        ASSERT_TRUE(waitUntil([picker] { return picker->isOnScreen(); }));
+        shoot(name);
+        sheet->dismissAnimated(false);
+        processDeferredDeletes();
+    };
+
+    auto *text = static_cast<TextPickerViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
+    text->setDataSource({QStringLiteral("绿茶"), QStringLiteral("红茶"), QStringLiteral("乌龙茶"),
+                         QStringLiteral("花茶"), QStringLiteral("普洱")});
+    text->setSelectText(QStringLiteral("乌龙茶"));
+    present(text, QStringLiteral("common-picker-text"));
+
+    auto *outside = static_cast<TextPickerViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
+    outside->setDataSource({QStringLiteral("90度"), QStringLiteral("95度"), QStringLiteral("100度")});
+    outside->setSelectText(QStringLiteral("85度"));
+    present(outside, QStringLiteral("common-picker-text-preset-outside"));
+
+    auto *time = static_cast<TimePickerViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("TimePickerViewController"), QStringLiteral("Common")));
+    time->setSelectDate(QDateTime(QDate::currentDate(), QTime(7, 30)));
+    present(time, QStringLiteral("common-picker-time"));
+
+    auto *duration = static_cast<CostTimePickerViewController *>(
+        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QStringLiteral("CostTimePickerViewController"), QStringLiteral("Common")));
+    duration->setMaxCostTime(720);
+    duration->setCostTime(95);
+    present(duration, QStringLiteral("common-picker-duration"));
+
+    auto *input = static_cast<SingleInputViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("SingleInputViewController"), QStringLiteral("Common")));
+    input->navigationItem()->setTitle(QStringLiteral("修改名称"));
+    input->setInputTitle(QStringLiteral("名称"));
+    input->setInputString(QStringLiteral("客厅的水壶"));
+    input->setInputPlacehold(QStringLiteral("请输入水壶名称"));
+    input->setSubmitTitle(QStringLiteral("保存"));
+    auto *navigation = static_cast<NavigationController *>(window->rootViewController());
+    navigation->pushViewController(input, false);
+    processPostedEvents();
+    shoot(QStringLiteral("common-single-input"));
+    navigation->popViewControllerAnimated(false);
+    processDeferredDeletes();
+}
+
+// The popover list hanging from the bar: two kettles of one name, the second
+// the current one; and a list longer than it may be, scrolling.
+TEST_F(Gallery, PopoverList)
+{
+    show(SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+    PopoverView *popover = PopoverView::popoverViewMaxWithContentSizeTitles(
+        QSize(150, 400), {QStringLiteral("我的水壶"), QStringLiteral("我的水壶"), QStringLiteral("办公室")});
+    popover->setSelectedIndex(1);
+    popover->showAtAnchorPointInViewAnimated(QPoint(window->width() / 2, 40), window.get(), false);
+    shoot(QStringLiteral("kit-popover-list"));
+    popover->dismissAnimated(false);
+    processDeferredDeletes();
+
+    PopoverView *longList = PopoverView::popoverViewMaxWithContentSizeTitles(QSize(150, 400), [] {
+        QStringList titles;
+        for (int i = 1; i <= 12; ++i)
+            titles.append(QStringLiteral("水壶 %1").arg(i));
+        return titles;
+    }());
+    longList->setSelectedIndex(10);
+    longList->showAtAnchorPointInViewAnimated(QPoint(window->width() / 2, 40), window.get(), false);
+    shoot(QStringLiteral("kit-popover-list-scrolling"));
+    longList->dismissAnimated(false);
+    processDeferredDeletes();
 }
 
 } // namespace

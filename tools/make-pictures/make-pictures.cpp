@@ -342,6 +342,7 @@ void modeIcons()
     markIcon(QStringLiteral("favorite.png"), starPath(), true);
     markIcon(QStringLiteral("not_common.png"), pinPath(), false);
     markIcon(QStringLiteral("common.png"), pinPath(), true);
+}
 
 // --- the status panels and the tab bars ---
 
@@ -462,6 +463,17 @@ void statusButtons()
     });
 }
 
+// The check mark of the chosen row of a popover list, 13 x 13 points.
+void kettleCheck()
+{
+    QImage image = canvas(26, 26, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(13, 220, 239), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(4, 14), QPointF(10.5, 20), QPointF(22, 6)}));
+    save(image, QStringLiteral("kettle_check.png"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -516,5 +528,6 @@ int main(int argc, char *argv[])
     timePoint();
     scrollTabSelect();
     statusButtons();
+    kettleCheck();
     return 0;
 }
