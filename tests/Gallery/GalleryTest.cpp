@@ -43,10 +43,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QLabel>
 #include <QTest>
 
 #include <algorithm>

@@ -8,9 +8,12 @@
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Main/LaunchViewController.h"
+#include "UI/Mode/CustomMode1ViewController.h"
+#include "UI/Mode/CustomMode2ViewController.h"
 #include "UI/Mode/ModeAlertViewController.h"
 #include "UI/Mode/ModeInfoViewController.h"
 #include "UI/Mode/SearchModeViewController.h"
+#include "UI/Mode/SelectModeViewController.h"
 
 #include <QCoreApplication>
 
@@ -49,9 +52,12 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Login", "RegisterViewController"},
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "注册"))); }},
         // The mode screens.
+        {{"Mode", "SelectModeViewController"}, [] { return new SelectModeViewController; }},
         {{"Mode", "SearchModeViewController"}, [] { return new SearchModeViewController; }},
         {{"Mode", "ModeInfoViewController"}, [] { return new ModeInfoViewController; }},
         {{"Mode", "ModeAlertViewController"}, [] { return new ModeAlertViewController; }},
+        {{"Mode", "CustomMode1ViewController"}, [] { return new CustomMode1ViewController; }},
+        {{"Mode", "CustomMode2ViewController"}, [] { return new CustomMode2ViewController; }},
         // The shared input screens: wheels for the bottom sheet and one field.
         {{"Common", "TextPickerViewController"}, [] { return new TextPickerViewController; }},
         {{"Common", "TimePickerViewController"}, [] { return new TimePickerViewController; }},

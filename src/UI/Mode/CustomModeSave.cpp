@@ -24,6 +24,9 @@ std::optional<QString> CustomModeSave::nameOrAlert(QLineEdit *field)
 Disposable CustomModeSave::save(const WorkModePtr &copy, bool editing, QPushButton *button, std::function<void()> saved)
 {
     WorkModeManager &catalogue = WorkModeManager::defaultInstance();
+    // Every mode the user makes is an own mode; a retry of a stored new
+    // mode changes it under that type.
+    copy->setType(WorkMode::customType);
     const Signal<bool> request = CustomModeRules::savesAsUpdate(editing, copy->code())
                                      ? catalogue.rac_updatePrivateMode(copy)
                                      : catalogue.rac_addPrivateMode(copy);

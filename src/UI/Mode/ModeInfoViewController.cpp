@@ -5,6 +5,7 @@
 #include "Service/KettleManager.h"
 #include "Service/WorkModeManager.h"
 #include "UI/Common/ProgressHUD.h"
+#include "UI/Common/TimePickerViewController.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationBar.h"
@@ -144,6 +145,7 @@ void ModeInfoViewController::viewDidLoad()
     connect(ui->btnFavorite, &QToolButton::clicked, this, &ModeInfoViewController::btnFavoriteClick);
     connect(ui->btnCommon, &QToolButton::clicked, this, &ModeInfoViewController::btnCommonClick);
     connect(ui->btnStart, &QPushButton::clicked, this, &ModeInfoViewController::btnStartClick);
+    connect(ui->btnOrder, &QPushButton::clicked, this, &ModeInfoViewController::btnOrderClick);
 }
 
 void ModeInfoViewController::viewWillAppear(bool animated)
@@ -193,6 +195,26 @@ void ModeInfoViewController::btnStartClick()
 {
     if (m_workMode)
         startWorkMode(m_workMode->partialCopy());
+}
+
+void ModeInfoViewController::btnOrderClick()
+{
+    if (!m_workMode)
+        return;
+    // Made here rather than by scene name: it counts "today" by this
+    // screen's calendar.
+    auto *picker = new TimePickerViewController(*m_calendar);
+    picker->setObjectName(QStringLiteral("TimePickerViewController"));
+    picker->setSelectDate(m_calendar->now());
+    QPointer<ModeInfoViewController> self(this);
+    QPointer<TimePickerViewController> guard(picker);
+    picker->presentInBottomSheet(this, [self, guard] {
+        if (!self || !guard || !self->m_workMode)
+            return;
+        const WorkModePtr copy = self->m_workMode->partialCopy();
+        copy->setOrderTime(guard->selectDate(), *self->m_calendar);
+        self->startWorkMode(copy);
+    });
 }
 
 void ModeInfoViewController::startWorkMode(const WorkModePtr &mode)

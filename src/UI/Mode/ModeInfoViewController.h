@@ -61,6 +61,9 @@ public:
     void btnFavoriteClick();
     void btnCommonClick();
     void btnStartClick();
+    // Chooses a time of day in the bottom sheet; on OK the mode starts by
+    // appointment for the next such time still to come.
+    void btnOrderClick();
     void startWorkMode(const WorkModePtr &mode);
 
 protected:
