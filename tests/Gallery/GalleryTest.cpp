@@ -30,7 +30,10 @@
 #include "UI/Kit/WorkStatusView.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "Service/WorkModeManager.h"
+#include "UI/Mode/CustomModeEditor.h"
 #include "UI/Mode/ModeAlertViewController.h"
+#include "UI/Mode/SelectModeViewController.h"
+#include "UI/Mode/StaticTableRows.h"
 #include "UI/Mode/ModeCellView.h"
 #include "UI/Mode/ModeInfoViewController.h"
 #include "UI/Mode/SearchModeViewController.h"
@@ -507,6 +510,59 @@ TEST_F(ModeGallery, ModeDetailAndAlert)
         sheet->presentAnimated(false);
         shoot(QStringLiteral("mode-alert-%1").arg(model));
         sheet->dismissAnimated(false);
+    }
+}
+
+TEST_F(ModeGallery, ModeSelection)
+{
+    for (const QString &guid : modelGuids()) {
+        const KettlePtr kettle = ModeScreenCloud::addKettle(services(), guid);
+        const QString model = kettle->type()->name();
+        for (const int type : {SelectModeViewController::Browse, SelectModeViewController::Pick}) {
+            auto *select = scene<SelectModeViewController>("SelectModeViewController");
+            select->setKettle(kettle);
+            select->setSelectModeType(type);
+            push(select);
+            ASSERT_TRUE(waitForIcons(select));
+            const QString use = type == SelectModeViewController::Browse ? QStringLiteral("browse") : QStringLiteral("pick");
+            shoot(QStringLiteral("mode-select-%1-%2").arg(model, use));
+            if (type == SelectModeViewController::Pick)
+                continue;
+            // The own modes, one row open.
+            select->scrollBar()->setSelectItemIndex(unsigned(select->modeTagGroups().size()));
+            ASSERT_TRUE(waitForIcons(select));
+            select->cellAt(0)->openCell();
+            shoot(QStringLiteral("mode-select-%1-own").arg(model));
+        }
+    }
+}
+
+TEST_F(ModeGallery, ModeEditors)
+{
+    for (const QString &guid : modelGuids()) {
+        const KettlePtr kettle = ModeScreenCloud::addKettle(services(), guid);
+        const QString model = kettle->type()->name();
+        const QString scene = model == QStringLiteral("3433H") ? QStringLiteral("CustomMode2ViewController")
+                                                                : QStringLiteral("CustomMode1ViewController");
+        const QList<WorkModePtr> own = services().modes().privateModesOfKettleType(model).value_or(QList<WorkModePtr>());
+        ASSERT_FALSE(own.isEmpty());
+        for (const WorkModePtr &mode : {WorkModePtr(), own.first()}) {
+            auto *editor = static_cast<CustomModeEditor *>(
+                SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(scene, QStringLiteral("Mode")));
+            editor->setKettle(kettle);
+            editor->setWorkMode(mode);
+            push(editor);
+            shoot(QStringLiteral("mode-editor-%1-%2").arg(model, mode ? QStringLiteral("edit") : QStringLiteral("new")));
+        }
+        // A picker over the editor on top.
+        auto *editor = static_cast<NavigationController *>(window->rootViewController())->topViewController();
+        emit editor->findChild<StaticTableRows *>()->rowSelected(3);
+        auto *sheet = window->findChild<FormSheetController *>();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(waitUntil([sheet] { return sheet->viewController()->isOnScreen(); }));
+        shoot(QStringLiteral("mode-editor-%1-picker").arg(model));
+        sheet->dismissAnimated(false);
+        processDeferredDeletes();
     }
 }
 

@@ -163,6 +163,7 @@ void SelectModeViewController::setGridBarHeight(qreal height)
 {
     ui->gridBar->setFixedHeight(qRound(height));
     ui->gridBar->setHidden(height == 0);
+    ui->gridRow->setHidden(height == 0);
 }
 
 void SelectModeViewController::refreshCustomModesData()
