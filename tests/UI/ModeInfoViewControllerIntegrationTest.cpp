@@ -4,7 +4,9 @@
 // nor fetch anything.
 #include "Service/KettleManager.h"
 #include "Service/WorkModeManager.h"
+#include "UI/Common/FormSheetController.h"
 #include "UI/Common/ProgressHUD.h"
+#include "UI/Common/TimePickerViewController.h"
 #include "UI/Common/UIAlertView.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
@@ -210,6 +212,33 @@ TEST_F(ModeInfo, WithoutACurrentKettleNothingIsStartedOrCounted)
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message(), QStringLiteral("已有足够数目常用模式，不允许添加"));
     ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+}
+
+// A time of day already past today starts the mode by appointment for the
+// same time tomorrow.
+TEST_F(ModeInfo, AnAppointmentForATimeAlreadyPastIsTomorrow)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    devcloud::SimulatedKettle &kettleSim = simulate(kettle);
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const FixedCalendar calendar(QDateTime(QDate(2026, 3, 10), QTime(10, 30), zone), zone);
+    auto *screen = open(modeOf(kettle, 303));
+    screen->setCalendar(calendar);
+    click(screen->btnOrder());
+    auto *sheet = window->findChild<FormSheetController *>();
+    ASSERT_NE(sheet, nullptr);
+    auto *picker = qobject_cast<TimePickerViewController *>(sheet->viewController());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->selectDate(), calendar.now()) << "opens on now";
+    picker->setSelectDate(QDateTime(QDate(2026, 3, 10), QTime(10, 0), zone));
+    click(picker->btnOK());
+    ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; })) << "started";
+    const QList<devcloud::SimulatedKettle::Request> requests = kettleSim.requests();
+    const auto start = std::find_if(requests.crbegin(), requests.crend(), [](const auto &r) { return r.cmd == 55; });
+    ASSERT_NE(start, requests.crend());
+    EXPECT_EQ(start->values.value(17).toInt(), 10);
+    EXPECT_EQ(start->values.value(18).toInt(), 0);
+    EXPECT_DOUBLE_EQ(start->values.value(19).toDouble(), 23.5 * 60) << "tomorrow at 10:00";
 }
 
 } // namespace
