@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -278,6 +280,36 @@ TEST_F(SelectMode, ASavedModeJoinsTheOwnModes)
     ASSERT_TRUE(waitUntil([&] { return screen->modes().size() == before + 1; }));
     EXPECT_EQ(screen->modes().last()->name(), QStringLiteral("night"));
     ASSERT_TRUE(waitUntil([&] { return pushedScreen() == screen; }));
+}
+
+// On the desktop an own mode's row also answers the Delete key and offers
+// edit and delete in its context menu; other rows offer neither.
+TEST_F(SelectMode, DeleteKeyAndContextMenuOnOwnModes)
+{
+    const KettlePtr soup = addKettle(services(), soupKettleGuid);
+    auto *screen = open(soup);
+    SwipeableCell *publicRow = screen->cellAt(0);
+    QTest::keyClick(publicRow, Qt::Key_Delete);
+    QContextMenuEvent publicMenu(QContextMenuEvent::Mouse, publicRow->rect().center());
+    QCoreApplication::sendEvent(publicRow, &publicMenu);
+    EXPECT_EQ(window->findChild<QMenu *>("swipeableCellMenu"), nullptr);
+
+    chooseTab(screen, QStringLiteral("自定义"));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, screen->cellAt(0)->rect().center());
+    QCoreApplication::sendEvent(screen->cellAt(0), &menuEvent);
+    auto *menu = screen->cellAt(0)->findChild<QMenu *>("swipeableCellMenu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("编辑"));
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(pushedScreen()->objectName(), QStringLiteral("CustomMode2ViewController"));
+    navigation->popViewControllerAnimated(false);
+    processDeferredDeletes();
+
+    QTest::keyClick(screen->cellAt(1), Qt::Key_Delete);
+    ASSERT_TRUE(waitUntil([screen] { return screen->modes().size() == 1; }));
+    EXPECT_EQ(names(screen->modes()), QStringList{"我的花茶"});
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/delete")).size(), 1) << "the public row deleted nothing";
 }
 
 } // namespace
