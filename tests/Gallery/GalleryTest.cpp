@@ -5,6 +5,10 @@
 #include "Platform/KeyValueCache.h"
 #include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Common/FormSheetController.h"
+#include "UI/Common/ImageCropViewController.h"
+#include "UI/Common/ImagePickerSheet.h"
+#include "UI/Common/UIActionSheet.h"
+#include "UI/Common/WebViewController.h"
 #include "UI/Common/ProgressHUD.h"
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/TextPickerViewController.h"
@@ -17,8 +21,10 @@
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Foundation/SceneRegistry.h"
 #include "UI/Guide/GuideViewController.h"
+#include "UI/Kit/AdvertiseView.h"
 #include "UI/Kit/ImageView.h"
 #include "UI/Kit/PopoverView.h"
+#include "UI/Kit/PageControl.h"
 #include "UI/Main/LaunchViewController.h"
 // The kit: status views, tab bars, swipeable cell.
 #include "Service/Kettle.h"
@@ -38,6 +44,7 @@
 #include "UI/Mode/ModeInfoViewController.h"
 #include "UI/Mode/SearchModeViewController.h"
 #include "support/ModeScreenCloud.h"
+#include "devcloud/PictureEndpoints.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
@@ -47,7 +54,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QBuffer>
+#include <QPainter>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -415,6 +425,121 @@ TEST_F(Gallery, PopoverList)
     shoot(QStringLiteral("kit-popover-list-scrolling"));
     longList->dismissAnimated(false);
     processDeferredDeletes();
+}
+
+// The kit's web page, image picker and advert banner.
+
+// A banner picture: a gradient with a line of text, as PNG bytes.
+QByteArray bannerPicture(const QColor &from, const QColor &to, const QString &text)
+{
+    QImage picture(640, 300, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 640, 300);
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    painter.fillRect(picture.rect(), gradient);
+    painter.setPen(Qt::white);
+    QFont font(UIDefaultStyle::kFontFamily);
+    font.setPixelSize(56);
+    painter.setFont(font);
+    painter.drawText(picture.rect().adjusted(0, 0, 0, -40), Qt::AlignCenter, text);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST_F(Gallery, KitWebPage)
+{
+    cloud().addRoute("GET", QStringLiteral("goods.html"), [](const devcloud::CloudRequest &) {
+        return devcloud::CloudReply{
+            200, "text/html; charset=utf-8",
+            QStringLiteral("<html><head><meta name=viewport content=\"width=device-width\"><title>商品</title></head>"
+                           "<body style=\"margin:0;font-family:'WenQuanYi Micro Hei';background:#eef7f8\">"
+                           "<div style=\"background:#0ddcef;color:white;padding:40px 16px;font-size:24px\">智能水壶</div>"
+                           "<p style=\"padding:0 16px;color:#333\">一键烧水，恒温保温，手机远程控制。</p>"
+                           "<p style=\"padding:0 16px;color:#e05a47;font-size:20px\">¥ 299</p></body></html>")
+                .toUtf8(),
+            {}};
+    });
+    auto *page = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("WebViewController"), QStringLiteral("Common")));
+    page->setUrlString(cloud().baseUrl().resolved(QUrl(QStringLiteral("goods.html"))).toString());
+    page->navigationItem()->setTitle(QStringLiteral("商品详情"));
+    show(new NavigationController(page));
+    // A grab at the end of loading is white: wait for the page's own colour.
+    ASSERT_TRUE(waitUntil([page] {
+        return page->webView()->grab().toImage().pixelColor(10, 10) == QColor(0x0d, 0xdc, 0xef);
+    }));
+    shoot(QStringLiteral("kit-web-page"));
+}
+
+TEST_F(Gallery, KitImagePicker)
+{
+    auto *screen = new PlaceholderViewController(QStringLiteral("个人资料"));
+    show(new NavigationController(screen));
+    ImagePickerSheet sheet(std::nullopt, nullptr);
+    sheet.showWithViewController(screen);
+    UIActionSheet *actions = sheet.actionSheet();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(waitUntil([actions] { return actions->isOnScreen(); }));
+    shoot(QStringLiteral("kit-image-picker-sheet"));
+    actions->clickButtonAtIndex(actions->cancelButtonIndex());
+    ASSERT_TRUE(waitUntil([this] {
+        auto *sheetOnShow = window->findChild<QWidget *>(QStringLiteral("formSheet"));
+        return !sheetOnShow || !sheetOnShow->isVisible();
+    }));
+
+    QImage photo(900, 600, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    QRadialGradient sky(450, 250, 500);
+    sky.setColorAt(0, QColor(0xff, 0xd8, 0x8a));
+    sky.setColorAt(1, QColor(0x3a, 0x7b, 0xd5));
+    painter.fillRect(photo.rect(), sky);
+    painter.setBrush(QColor(0xf4, 0xf6, 0xf7));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(450, 330), 150, 150);
+    painter.end();
+    auto *crop = new ImageCropViewController(photo);
+    screen->presentViewController(crop, false);
+    processPostedEvents();
+    shoot(QStringLiteral("kit-image-crop"));
+}
+
+TEST_F(Gallery, KitAdvertBanner)
+{
+    QList<BannerImage> banners;
+    const struct
+    {
+        QColor from, to;
+        const char *text;
+    } pictures[] = {{QColor(0x0d, 0xdc, 0xef), QColor(0x09, 0x7c, 0xc2), "新品上市"},
+                    {QColor(0xf0, 0x62, 0x92), QColor(0xf6, 0xa3, 0x5b), "养生茶饮"},
+                    {QColor(0x4d, 0xb6, 0xac), QColor(0x2e, 0x7d, 0x32), "恒温泡奶"}};
+    for (int index = 0; index < 3; ++index) {
+        BannerImage banner;
+        banner.setImageUrl(cloud()
+                               .pictures()
+                               .add(QStringLiteral("gallery-banner-%1.png").arg(index),
+                                    bannerPicture(pictures[index].from, pictures[index].to,
+                                                  QString::fromUtf8(pictures[index].text)))
+                               .toString());
+        banners.append(banner);
+    }
+    auto *screen = new PlaceholderViewController(QStringLiteral("首页"));
+    auto *advertise = new AdvertiseView(screen);
+    advertise->setGeometry(0, 0, window->width(), 150);
+    show(new NavigationController(screen));
+    advertise->setImages(banners);
+    ASSERT_TRUE(waitUntil([advertise] {
+        return advertise->imageViewAtPage(0) && advertise->imageViewAtPage(1) && advertise->imageViewAtPage(2);
+    }));
+    shoot(QStringLiteral("kit-banner-1"));
+    advertise->actionScrollImage();
+    ASSERT_TRUE(waitUntil([advertise] { return advertise->scrollView()->horizontalScrollBar()->value() == advertise->pageWidth(); }));
+    shoot(QStringLiteral("kit-banner-2"));
 }
 
 } // namespace

@@ -290,12 +290,14 @@ TEST_F(SelectMode, DeleteKeyAndContextMenuOnOwnModes)
     auto *screen = open(soup);
     SwipeableCell *publicRow = screen->cellAt(0);
     QTest::keyClick(publicRow, Qt::Key_Delete);
-    QContextMenuEvent publicMenu(QContextMenuEvent::Mouse, publicRow->rect().center());
+    QContextMenuEvent publicMenu(QContextMenuEvent::Mouse, publicRow->rect().center(),
+                                 publicRow->mapToGlobal(publicRow->rect().center()));
     QCoreApplication::sendEvent(publicRow, &publicMenu);
     EXPECT_EQ(window->findChild<QMenu *>("swipeableCellMenu"), nullptr);
 
     chooseTab(screen, QStringLiteral("自定义"));
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, screen->cellAt(0)->rect().center());
+    const QPoint centre = screen->cellAt(0)->rect().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, centre, screen->cellAt(0)->mapToGlobal(centre));
     QCoreApplication::sendEvent(screen->cellAt(0), &menuEvent);
     auto *menu = screen->cellAt(0)->findChild<QMenu *>("swipeableCellMenu");
     ASSERT_NE(menu, nullptr);

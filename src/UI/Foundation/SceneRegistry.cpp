@@ -4,6 +4,7 @@
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/TimePickerViewController.h"
+#include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Guide/GuideViewController.h"
@@ -63,6 +64,8 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Common", "TimePickerViewController"}, [] { return new TimePickerViewController; }},
         {{"Common", "CostTimePickerViewController"}, [] { return new CostTimePickerViewController; }},
         {{"Common", "SingleInputViewController"}, [] { return new SingleInputViewController; }},
+        // Shared screens.
+        {{"Common", "WebViewController"}, [] { return new WebViewController; }},
     };
     return scenes;
 }
