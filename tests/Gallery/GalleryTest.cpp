@@ -54,6 +54,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QBuffer>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -625,6 +626,13 @@ TEST_F(ModeGallery, ModeDetailAndAlert)
         push(info);
         ASSERT_TRUE(waitUntil([info] { return !info->findChild<ImageView *>("imageView")->image().isNull(); }));
         shoot(QStringLiteral("mode-info-%1").arg(model));
+        click(info->btnOrder());
+        auto *order = window->findChild<FormSheetController *>();
+        ASSERT_NE(order, nullptr);
+        ASSERT_TRUE(waitUntil([order] { return order->viewController()->isOnScreen(); }));
+        shoot(QStringLiteral("mode-info-%1-order").arg(model));
+        order->dismissAnimated(false);
+        processDeferredDeletes();
 
         const QList<WorkModePtr> own = services().modes().privateModesOfKettleType(model).value_or(QList<WorkModePtr>());
         ASSERT_FALSE(own.isEmpty());
@@ -635,6 +643,7 @@ TEST_F(ModeGallery, ModeDetailAndAlert)
         sheet->presentAnimated(false);
         shoot(QStringLiteral("mode-alert-%1").arg(model));
         sheet->dismissAnimated(false);
+        processDeferredDeletes();
     }
 }
 

@@ -226,6 +226,18 @@ TEST_F(SelectMode, BrowsingOpensTheModesDetail)
     auto *info = qobject_cast<ModeInfoViewController *>(pushedScreen());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->workMode(), screen->modes().first());
+    navigation->popViewControllerAnimated(false);
+
+    // Through the search: the detail comes above the search screen.
+    screen->actionSearch();
+    auto *search = qobject_cast<SearchModeViewController *>(pushedScreen());
+    ASSERT_NE(search, nullptr);
+    search->searchBar()->insert(QStringLiteral("绿豆"));
+    QTest::keyClick(search->searchBar(), Qt::Key_Return);
+    info = qobject_cast<ModeInfoViewController *>(pushedScreen());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->workMode()->name(), QStringLiteral("绿豆汤"));
+    EXPECT_EQ(navigation->viewControllers().size(), 4) << "home, selection, search, detail";
     EXPECT_TRUE(picked.isEmpty());
 }
 
