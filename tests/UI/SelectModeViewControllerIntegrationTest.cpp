@@ -178,6 +178,11 @@ TEST_F(SelectMode, OneRowOpenAtATimeAndNoneAfterATabChange)
     // holds a public mode delete nothing.
     chooseTab(screen, QStringLiteral("功效"));
     EXPECT_FALSE(screen->currentEditingRow().has_value());
+    screen->cellAt(0)->openCell();
+    processPostedEvents();
+    screen->cellAt(0)->finishAnimation();
+    EXPECT_FALSE(screen->currentEditingRow().has_value()) << "a public mode's row does not stay open";
+    EXPECT_EQ(screen->cellAt(0)->rightConstant(), 0);
     screen->buttonDeleteAction(screen->cellAt(0));
     screen->buttonEditAction(screen->cellAt(0));
     processPostedEvents();
