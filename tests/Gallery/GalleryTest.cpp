@@ -3,8 +3,15 @@
 // twice the point size, and writes index.html showing them side by side.
 // Run it with tools/gallery.sh (CTest label "gallery").
 #include "Platform/KeyValueCache.h"
+#include "UI/Assistant/AfterSaleViewController.h"
+#include "UI/Assistant/ChatKeyBoardView.h"
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/MallCell.h"
+#include "UI/Assistant/MallViewController.h"
+#include "UI/Assistant/FeedbackViewController.h"
 #include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Common/FormSheetController.h"
+#include "UI/Kit/RefreshControl.h"
 #include "UI/Common/ImageCropViewController.h"
 #include "UI/Common/ImagePickerSheet.h"
 #include "UI/Common/UIActionSheet.h"
@@ -23,9 +30,12 @@
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Kit/AdvertiseView.h"
 #include "UI/Kit/ImageView.h"
+#include "UI/Kit/PickerView.h"
 #include "UI/Kit/PopoverView.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Main/LaunchViewController.h"
+#include "UI/Main/TipsCell.h"
+#include "UI/Main/TipsViewController.h"
 // The kit: status views, tab bars, swipeable cell.
 #include "Service/Kettle.h"
 #include "UI/Kit/BundleImage.h"
@@ -50,11 +60,16 @@
 #include "support/WidgetHelpers.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QBuffer>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -201,6 +216,100 @@ TEST_F(Gallery, AlertProgressAndSheet)
     sheet->presentAnimated(false);
     shoot(QStringLiteral("common-bottom-sheet"));
     sheet->dismissAnimated(false);
+}
+
+// The after-sales chat: loading, the conversation, a failed first read, and
+// the service request form it opens.
+TEST_F(Gallery, AfterSalesChat)
+{
+    cloud().stall("api/chat/before/get");
+    show(new NavigationController(new FeedbackViewController));
+    shoot(QStringLiteral("chat-1-loading"));
+
+    auto *chat = new FeedbackViewController;
+    auto *navigation = new NavigationController(chat);
+    show(navigation);
+    ASSERT_TRUE(waitUntil([chat] { return chat->cellFrames().size() == 20 && !chat->refreshControl()->isRefreshing(); }));
+    chat->keyBoardView()->textField()->setText(QStringLiteral("水壶显示E3是什么意思？"));
+    shoot(QStringLiteral("chat-2-conversation"));
+
+    navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                                       QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")),
+                                   false);
+    navigation->finishTransition();
+    auto *form = static_cast<AfterSaleViewController *>(navigation->topViewController());
+    shoot(QStringLiteral("aftersale-1-empty"));
+    form->tableViewDidSelectRow(2);
+    TextPickerViewController *wheel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        wheel = window->findChild<TextPickerViewController *>();
+        return wheel && wheel->isOnScreen();
+    }));
+    shoot(QStringLiteral("aftersale-2-question-wheel"));
+    QTest::keyClick(wheel->pickerView(), Qt::Key_Down);
+    QTest::keyClick(wheel->pickerView(), Qt::Key_Down);
+    click(wheel->btnOK());
+    ASSERT_TRUE(waitUntil([this] {
+        processDeferredDeletes();
+        return !window->findChild<TextPickerViewController *>();
+    }));
+    form->txtNote()->setPlainText(QStringLiteral("按键按下去没有反应，指示灯也不亮。"));
+    shoot(QStringLiteral("aftersale-3-filled"));
+
+    cloud().replyWith("api/chat/before/get", devcloud::CloudReply{500, "text/plain", "", {}});
+    auto *failed = new FeedbackViewController;
+    show(new NavigationController(failed));
+    ASSERT_TRUE(waitUntil([failed] { return !failed->refreshControl()->isRefreshing(); }));
+    shoot(QStringLiteral("chat-3-error"));
+}
+
+// The store with its banners and goods, a coupon, the tips and the about screen.
+TEST_F(Gallery, StoreCouponTipsAndAbout)
+{
+    const auto scene = [](const char *identifier, const char *storyboard) {
+        return SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QString::fromLatin1(identifier),
+                                                                                      QString::fromLatin1(storyboard));
+    };
+    auto *store = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));
+    auto *navigation = new NavigationController(store);
+    show(navigation);
+    ASSERT_TRUE(waitUntil([store] {
+        return store->cells().size() == 3 && store->images().size() == 2
+               && !store->findChild<ImageView *>(QStringLiteral("banner0"))->image().isNull();
+    }));
+    shoot(QStringLiteral("store-1-goods"));
+
+    auto *coupon = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
+    coupon->setGoods(store->saleGoodes().first());
+    navigation->pushViewController(coupon, false);
+    navigation->finishTransition();
+    ASSERT_TRUE(waitUntil([coupon] { return !coupon->qrImage().isNull(); }));
+    shoot(QStringLiteral("coupon-1-code"));
+    auto *none = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
+    none->setGoods(store->saleGoodes().at(1));
+    navigation->pushViewController(none, false);
+    navigation->finishTransition();
+    ASSERT_TRUE(waitUntil([none] { return none->ivQr()->text() == QStringLiteral("暂无优惠券"); }));
+    shoot(QStringLiteral("coupon-2-none"));
+
+    cloud().stall("api/tip/before/get");
+    show(new NavigationController(scene("TipsViewController", "Main")));
+    shoot(QStringLiteral("tips-1-loading"));
+    auto *tips = static_cast<TipsViewController *>(scene("TipsViewController", "Main"));
+    show(new NavigationController(tips));
+    ASSERT_TRUE(waitUntil([tips] { return tips->cells().size() == 3 && !tips->refreshControl()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([tips] {
+        return !tips->cells().first()->findChild<ImageView *>(QStringLiteral("ivPicture"))->image().isNull();
+    }));
+    shoot(QStringLiteral("tips-2-loaded"));
+    cloud().replyWith("api/tip/before/get", devcloud::CloudReply{500, "text/plain", "", {}});
+    auto *failed = static_cast<TipsViewController *>(scene("TipsViewController", "Main"));
+    show(new NavigationController(failed));
+    ASSERT_TRUE(waitUntil([failed] { return !failed->refreshControl()->isRefreshing(); }));
+    shoot(QStringLiteral("tips-3-error"));
+
+    show(new NavigationController(scene("AboutViewController", "Assistant")));
+    shoot(QStringLiteral("about"));
 }
 
 // --- the kit: status views, tab bars, swipeable cell ---

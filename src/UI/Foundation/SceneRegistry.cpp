@@ -7,6 +7,11 @@
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
+#include "UI/Assistant/AfterSaleViewController.h"
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/MallViewController.h"
+#include "UI/Assistant/AboutViewController.h"
+#include "UI/Main/TipsViewController.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Main/LaunchViewController.h"
 #include "UI/Mode/CustomMode1ViewController.h"
@@ -59,6 +64,12 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Mode", "ModeAlertViewController"}, [] { return new ModeAlertViewController; }},
         {{"Mode", "CustomMode1ViewController"}, [] { return new CustomMode1ViewController; }},
         {{"Mode", "CustomMode2ViewController"}, [] { return new CustomMode2ViewController; }},
+        // After-sales service, store and about.
+        {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
+        {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController; }},
+        {{"Assistant", "MallViewController"}, [] { return new MallViewController; }},
+        {{"Assistant", "AboutViewController"}, [] { return new AboutViewController; }},
+        {{"Main", "TipsViewController"}, [] { return new TipsViewController; }},
         // The shared input screens: wheels for the bottom sheet and one field.
         {{"Common", "TextPickerViewController"}, [] { return new TextPickerViewController; }},
         {{"Common", "TimePickerViewController"}, [] { return new TimePickerViewController; }},
