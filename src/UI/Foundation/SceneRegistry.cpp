@@ -22,6 +22,12 @@
 #include "UI/Login/UserInfoViewController.h"
 #include "UI/Login/VerifyCodeViewController.h"
 #include "UI/Main/LaunchViewController.h"
+#include "UI/Mode/CustomMode1ViewController.h"
+#include "UI/Mode/CustomMode2ViewController.h"
+#include "UI/Mode/ModeAlertViewController.h"
+#include "UI/Mode/ModeInfoViewController.h"
+#include "UI/Mode/SearchModeViewController.h"
+#include "UI/Mode/SelectModeViewController.h"
 
 #include <QCoreApplication>
 
@@ -63,6 +69,13 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Login", "RetrievePasswordViewController"}, [] { return new RetrievePasswordViewController; }},
         {{"Login", "ResetPasswordViewController"}, [] { return new ResetPasswordViewController; }},
         {{"Login", "ModifyPasswordViewController"}, [] { return new ModifyPasswordViewController; }},
+        // The mode screens.
+        {{"Mode", "SelectModeViewController"}, [] { return new SelectModeViewController; }},
+        {{"Mode", "SearchModeViewController"}, [] { return new SearchModeViewController; }},
+        {{"Mode", "ModeInfoViewController"}, [] { return new ModeInfoViewController; }},
+        {{"Mode", "ModeAlertViewController"}, [] { return new ModeAlertViewController; }},
+        {{"Mode", "CustomMode1ViewController"}, [] { return new CustomMode1ViewController; }},
+        {{"Mode", "CustomMode2ViewController"}, [] { return new CustomMode2ViewController; }},
         // After-sales service, store and about.
         {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
         {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController; }},
