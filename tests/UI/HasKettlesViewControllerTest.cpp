@@ -16,6 +16,8 @@
 #include "UI/Main/HasKettlesViewController.h"
 #include "UI/Main/ModeCell.h"
 #include "UI/Main/ModeCollectionView.h"
+#include "UI/Mode/ModeInfoViewController.h"
+#include "UI/Mode/SelectModeViewController.h"
 #include "support/MainShellCloud.h"
 #include "support/WidgetHelpers.h"
 
@@ -395,8 +397,9 @@ TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
     // Item 0 opens its details instead of going.
     home->modeCollectionViewPressed(0);
     delegate->mainNavVC()->finishTransition();
-    EXPECT_EQ(delegate->mainNavVC()->topViewController()->objectName(), "ModeInfoViewController");
-    EXPECT_EQ(delegate->mainNavVC()->topViewController()->property("workMode").value<WorkModePtr>(), preferred);
+    auto *info = qobject_cast<ModeInfoViewController *>(delegate->mainNavVC()->topViewController());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->workMode(), preferred);
     delegate->mainNavVC()->popViewControllerAnimated(false);
     processDeferredDeletes();
 
@@ -415,10 +418,10 @@ TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
     EXPECT_FALSE(grid->cellForItem(1)->removalMark()->isVisible());
     home->modeCollectionViewPressed(grid->numberOfItems() - 1);
     delegate->mainNavVC()->finishTransition();
-    ViewController *select = delegate->mainNavVC()->topViewController();
-    EXPECT_EQ(select->objectName(), "SelectModeViewController");
-    EXPECT_EQ(select->property("kettle").value<KettlePtr>(), kettle);
-    EXPECT_EQ(select->property("selectModeType").toInt(), 1);
+    auto *select = qobject_cast<SelectModeViewController *>(delegate->mainNavVC()->topViewController());
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->kettle(), kettle);
+    EXPECT_EQ(select->selectModeType(), SelectModeViewController::Browse);
 }
 
 TEST_F(HomeScreen, AfterASwitchTheOldKettleNoLongerDrivesThePanels)

@@ -26,6 +26,12 @@
 #include "UI/Main/LeftSideViewController.h"
 #include "UI/Main/MainViewController.h"
 #include "UI/Main/NoKettlesViewController.h"
+#include "UI/Mode/CustomMode1ViewController.h"
+#include "UI/Mode/CustomMode2ViewController.h"
+#include "UI/Mode/ModeAlertViewController.h"
+#include "UI/Mode/ModeInfoViewController.h"
+#include "UI/Mode/SearchModeViewController.h"
+#include "UI/Mode/SelectModeViewController.h"
 
 #include <QCoreApplication>
 
@@ -66,6 +72,13 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Login", "RetrievePasswordViewController"}, [] { return new RetrievePasswordViewController; }},
         {{"Login", "ResetPasswordViewController"}, [] { return new ResetPasswordViewController; }},
         {{"Login", "ModifyPasswordViewController"}, [] { return new ModifyPasswordViewController; }},
+        // The mode screens.
+        {{"Mode", "SelectModeViewController"}, [] { return new SelectModeViewController; }},
+        {{"Mode", "SearchModeViewController"}, [] { return new SearchModeViewController; }},
+        {{"Mode", "ModeInfoViewController"}, [] { return new ModeInfoViewController; }},
+        {{"Mode", "ModeAlertViewController"}, [] { return new ModeAlertViewController; }},
+        {{"Mode", "CustomMode1ViewController"}, [] { return new CustomMode1ViewController; }},
+        {{"Mode", "CustomMode2ViewController"}, [] { return new CustomMode2ViewController; }},
         // After-sales service, store and about.
         {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
         {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController; }},
@@ -84,8 +97,8 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Main", "NoKettlesViewController"}, [] { return new NoKettlesViewController; }},
         {{"Main", "LeftSideViewController"}, [] { return new LeftSideViewController; }},
         // What the main shell opens whose screens come with other parts of
-        // the application; they take their inputs as properties ("kettle",
-        // "workMode", "selectModeType") until then.
+        // the application; they take the kettle as the property "kettle"
+        // until then.
         {{"Device", "KettleListViewController"},
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "我的Tirro"))); }},
         {{"Device", "WifiConfigViewController"},
@@ -94,10 +107,6 @@ const std::map<Key, SceneRegistry::Factory> &table()
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "添加已有壶"))); }},
         {{"Device", "AddKettleViewController"},
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "添加水壶"))); }},
-        {{"Mode", "ModeInfoViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "模式详情"))); }},
-        {{"Mode", "SelectModeViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "选择模式"))); }},
     };
     return scenes;
 }

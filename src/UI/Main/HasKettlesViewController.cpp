@@ -14,6 +14,8 @@
 #include "UI/Kit/WebPage.h"
 #include "UI/Kit/WorkStatusView.h"
 #include "UI/Main/ModeCollectionView.h"
+#include "UI/Mode/ModeInfoViewController.h"
+#include "UI/Mode/SelectModeViewController.h"
 #include "Utils/Categories/AlertViewUserinfo.h"
 #include "Utils/Utility.h"
 #include "ui_HasKettlesViewController.h"
@@ -287,11 +289,10 @@ void HasKettlesViewController::modeCollectionViewPressed(int item)
         ui->modeCollectionView->reloadData(m_commonModes, m_isDeleteMode);
         return;
     }
-    ViewController *select = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("SelectModeViewController"), QStringLiteral("Mode"));
-    select->setProperty("kettle", QVariant::fromValue(m_kettle));
-    // Browsing the catalogue.
-    select->setProperty("selectModeType", 1);
+    auto *select = static_cast<SelectModeViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("SelectModeViewController"), QStringLiteral("Mode")));
+    select->setKettle(m_kettle);
+    select->setSelectModeType(SelectModeViewController::Browse);
     push(select);
 }
 
@@ -305,9 +306,9 @@ void HasKettlesViewController::modeCollectionViewLongPressed(int item)
 
 void HasKettlesViewController::openMode(const WorkModePtr &mode)
 {
-    ViewController *info = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("ModeInfoViewController"), QStringLiteral("Mode"));
-    info->setProperty("workMode", QVariant::fromValue(mode));
+    auto *info = static_cast<ModeInfoViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("ModeInfoViewController"), QStringLiteral("Mode")));
+    info->setWorkMode(mode);
     push(info);
 }
 
