@@ -360,7 +360,7 @@ Signal<std::optional<QString>> KettleManager::rac_discoverKettleByTypeWithSsidAn
         const QString appId = m_channelOpen ? m_appId.value_or(QString()) : QString();
         auto service = std::make_shared<DiscoverDeviceService>(
             DiscoverDeviceService::deviceConfigNotifies(DeviceChannel, notifyTopic()),
-            m_channels, DiscoverDeviceService::Environment{});
+            m_channels, m_discoverEnvironment);
         service->setDiscoverType(type);
         service->setWifiSsid(ssid);
         service->setWifiPassword(password);

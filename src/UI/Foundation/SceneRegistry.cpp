@@ -4,6 +4,17 @@
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Main/LaunchViewController.h"
+// Kettle list, edit, sharing, adding and Wi-Fi setup screens
+#include "UI/Assistant/ShareViewController.h"
+#include "UI/Device/AddKettleViewController.h"
+#include "UI/Device/ApConfigViewController.h"
+#include "UI/Device/ConfigExistKettleViewController.h"
+#include "UI/Device/KettleEditViewController.h"
+#include "UI/Device/KettleListViewController.h"
+#include "UI/Device/KettleParamViewController.h"
+#include "UI/Device/ScanQrViewController.h"
+#include "UI/Device/ShareKettleViewController.h"
+#include "UI/Device/WifiConfigViewController.h"
 
 #include <QCoreApplication>
 
@@ -41,6 +52,17 @@ const std::map<Key, SceneRegistry::Factory> &table()
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "登录"))); }},
         {{"Login", "RegisterViewController"},
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "注册"))); }},
+        // Kettle list, edit, sharing, adding and Wi-Fi setup screens
+        {{"Device", "KettleListViewController"}, [] { return new KettleListViewController; }},
+        {{"Device", "KettleEditViewController"}, [] { return new KettleEditViewController; }},
+        {{"Device", "KettleParamViewController"}, [] { return new KettleParamViewController; }},
+        {{"Device", "ShareKettleViewController"}, [] { return new ShareKettleViewController; }},
+        {{"Device", "ConfigExistKettleViewController"}, [] { return new ConfigExistKettleViewController; }},
+        {{"Device", "ScanQrViewController"}, [] { return new ScanQrViewController; }},
+        {{"Device", "AddKettleViewController"}, [] { return new AddKettleViewController; }},
+        {{"Device", "WifiConfigViewController"}, [] { return new WifiConfigViewController; }},
+        {{"Device", "ApConfigViewController"}, [] { return new ApConfigViewController; }},
+        {{"Assistant", "ShareViewController"}, [] { return new ShareViewController; }},
     };
     return scenes;
 }
