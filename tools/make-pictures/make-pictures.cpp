@@ -273,6 +273,135 @@ void menuIcon(const QString &name, const std::function<void(QPainter &)> &draw)
     save(image, name);
 }
 
+// --- the status panels and the tab bars ---
+
+// The thermometer left of the dial's number, 14 x 34 points.
+void bigTemp()
+{
+    QImage image = canvas(28, 68, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 3));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath tube;
+    tube.addRoundedRect(QRectF(9, 3, 10, 44), 5, 5);
+    QPainterPath bulb;
+    bulb.addEllipse(QRectF(3, 42, 22, 22));
+    p.drawPath(tube.united(bulb));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(8, 47, 12, 12));
+    p.drawRect(QRectF(12, 22, 4, 28));
+    save(image, QStringLiteral("big_temp.png"));
+}
+
+// "°C" right of the dial's number, 22 x 28 points.
+void bigDegree()
+{
+    QImage image = canvas(44, 56, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 3));
+    p.drawEllipse(QRectF(3, 5, 10, 10));
+    QFont font(kFont);
+    font.setPixelSize(40);
+    p.setFont(font);
+    p.drawText(QRectF(12, 4, 32, 50), Qt::AlignCenter, QStringLiteral("C"));
+    save(image, QStringLiteral("big_degree.png"));
+}
+
+// The progress bar's position mark: a drop pointing down, 10 x 13 points.
+void timePoint()
+{
+    QImage image = canvas(20, 26, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    QPainterPath drop;
+    drop.moveTo(10, 25);
+    drop.cubicTo(QPointF(4, 17), QPointF(1, 13), QPointF(1, 9));
+    drop.arcTo(QRectF(1, 0, 18, 18), 180, -180);
+    drop.cubicTo(QPointF(19, 13), QPointF(16, 17), QPointF(10, 25));
+    p.drawPath(drop);
+    p.setBrush(QColor(185, 247, 37));
+    p.drawEllipse(QRectF(6, 5, 8, 8));
+    save(image, QStringLiteral("time_point.png"));
+}
+
+// The scroll tab bar's marker under the chosen tab, 9 x 6 points.
+void scrollTabSelect()
+{
+    QImage image = canvas(18, 12, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(9, 0), QPointF(18, 12), QPointF(0, 12)}));
+    save(image, QStringLiteral("scrolltab_select.png"));
+}
+
+// The idle panel's buttons: a white line picture in a ring, 44 x 44 points.
+void statusButton(const QString &name, const std::function<void(QPainter &)> &draw)
+{
+    QImage image = canvas(88, 88, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(255, 255, 255, 40));
+    p.setPen(QPen(QColor(255, 255, 255, 200), 3));
+    p.drawEllipse(QRectF(3, 3, 82, 82));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    draw(p);
+    save(image, name);
+}
+
+void statusButtons()
+{
+    statusButton(QStringLiteral("status_boil.png"), [](QPainter &p) {
+        // A flame.
+        QPainterPath flame;
+        flame.moveTo(44, 66);
+        flame.cubicTo(QPointF(30, 66), QPointF(26, 54), QPointF(32, 44));
+        flame.cubicTo(QPointF(36, 50), QPointF(40, 50), QPointF(40, 46));
+        flame.cubicTo(QPointF(38, 36), QPointF(44, 26), QPointF(50, 22));
+        flame.cubicTo(QPointF(48, 34), QPointF(62, 42), QPointF(58, 56));
+        flame.cubicTo(QPointF(56, 62), QPointF(50, 66), QPointF(44, 66));
+        p.drawPath(flame);
+    });
+    statusButton(QStringLiteral("status_keepwarm.png"), [](QPainter &p) {
+        // A cup with steam.
+        p.drawRoundedRect(QRectF(26, 42, 30, 24), 4, 4);
+        p.drawArc(QRectF(50, 46, 14, 14), -90 * 16, 180 * 16);
+        for (const qreal x : {34.0, 44.0}) {
+            QPainterPath steam;
+            steam.moveTo(x, 36);
+            steam.cubicTo(QPointF(x - 4, 31), QPointF(x + 4, 27), QPointF(x, 22));
+            p.drawPath(steam);
+        }
+    });
+    statusButton(QStringLiteral("status_dechl.png"), [](QPainter &p) {
+        // A drop with a tick.
+        QPainterPath drop;
+        drop.moveTo(44, 20);
+        drop.cubicTo(QPointF(36, 32), QPointF(28, 42), QPointF(28, 52));
+        drop.arcTo(QRectF(28, 36, 32, 32), 180, 180);
+        drop.cubicTo(QPointF(60, 42), QPointF(52, 32), QPointF(44, 20));
+        p.drawPath(drop);
+        p.drawPolyline(QPolygonF({QPointF(37, 52), QPointF(43, 58), QPointF(52, 47)}));
+    });
+}
+
+// The check mark of the chosen row of a popover list, 13 x 13 points.
+void kettleCheck()
+{
+    QImage image = canvas(26, 26, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(13, 220, 239), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(4, 14), QPointF(10.5, 20), QPointF(22, 6)}));
+    save(image, QStringLiteral("kettle_check.png"));
+}
 
 // --- Kettle list, sharing, adding and Wi-Fi setup pictures ---
 
@@ -412,6 +541,13 @@ int main(int argc, char *argv[])
         p.drawLine(QPointF(24, 21), QPointF(24, 33));
         p.drawPoint(QPointF(24, 15));
     });
+    // The status panels and the tab bars.
+    bigTemp();
+    bigDegree();
+    timePoint();
+    scrollTabSelect();
+    statusButtons();
+    kettleCheck();
     kettlePictures();
     return 0;
 }

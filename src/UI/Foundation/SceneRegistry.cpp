@@ -1,5 +1,9 @@
 #include "UI/Foundation/SceneRegistry.h"
 
+#include "UI/Common/CostTimePickerViewController.h"
+#include "UI/Common/SingleInputViewController.h"
+#include "UI/Common/TextPickerViewController.h"
+#include "UI/Common/TimePickerViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Guide/GuideViewController.h"
@@ -63,6 +67,11 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Device", "WifiConfigViewController"}, [] { return new WifiConfigViewController; }},
         {{"Device", "ApConfigViewController"}, [] { return new ApConfigViewController; }},
         {{"Assistant", "ShareViewController"}, [] { return new ShareViewController; }},
+        // The shared input screens: wheels for the bottom sheet and one field.
+        {{"Common", "TextPickerViewController"}, [] { return new TextPickerViewController; }},
+        {{"Common", "TimePickerViewController"}, [] { return new TimePickerViewController; }},
+        {{"Common", "CostTimePickerViewController"}, [] { return new CostTimePickerViewController; }},
+        {{"Common", "SingleInputViewController"}, [] { return new SingleInputViewController; }},
     };
     return scenes;
 }
