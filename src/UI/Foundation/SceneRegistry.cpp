@@ -19,6 +19,12 @@
 #include "UI/Device/ScanQrViewController.h"
 #include "UI/Device/ShareKettleViewController.h"
 #include "UI/Device/WifiConfigViewController.h"
+#include "UI/Mode/CustomMode1ViewController.h"
+#include "UI/Mode/CustomMode2ViewController.h"
+#include "UI/Mode/ModeAlertViewController.h"
+#include "UI/Mode/ModeInfoViewController.h"
+#include "UI/Mode/SearchModeViewController.h"
+#include "UI/Mode/SelectModeViewController.h"
 
 #include <QCoreApplication>
 
@@ -67,6 +73,13 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Device", "WifiConfigViewController"}, [] { return new WifiConfigViewController; }},
         {{"Device", "ApConfigViewController"}, [] { return new ApConfigViewController; }},
         {{"Assistant", "ShareViewController"}, [] { return new ShareViewController; }},
+        // The mode screens.
+        {{"Mode", "SelectModeViewController"}, [] { return new SelectModeViewController; }},
+        {{"Mode", "SearchModeViewController"}, [] { return new SearchModeViewController; }},
+        {{"Mode", "ModeInfoViewController"}, [] { return new ModeInfoViewController; }},
+        {{"Mode", "ModeAlertViewController"}, [] { return new ModeAlertViewController; }},
+        {{"Mode", "CustomMode1ViewController"}, [] { return new CustomMode1ViewController; }},
+        {{"Mode", "CustomMode2ViewController"}, [] { return new CustomMode2ViewController; }},
         // The shared input screens: wheels for the bottom sheet and one field.
         {{"Common", "TextPickerViewController"}, [] { return new TextPickerViewController; }},
         {{"Common", "TimePickerViewController"}, [] { return new TimePickerViewController; }},
