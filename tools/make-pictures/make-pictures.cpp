@@ -493,7 +493,12 @@ void platformBadge(const QString &name, const QColor &color, const QString &mark
         p.setPen(Qt::NoPen);
         p.setBrush(color);
         p.drawEllipse(QRectF(4, 4, 88, 88));
-        text(p, QRect(4, 4, 88, 88), mark, 34, Qt::white, true);
+        QFont font(kFont);
+        font.setPixelSize(44);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(4, 4, 88, 88), Qt::AlignCenter, mark);
     });
 }
 
@@ -549,6 +554,19 @@ void kettlePictures()
         line.setColorAt(1, QColor(13, 220, 239, 0));
         p.fillRect(QRect(0, 4, image.width(), 4), line);
         save(image, QStringLiteral("scan_line.png"));
+    }
+    // A switch, off and on: a pill with its knob, 51 x 31 points.
+    for (bool on : {false, true}) {
+        QImage image = canvas(102, 62, true);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(on ? Qt::NoPen : QPen(QColor(220, 220, 220), 2));
+        p.setBrush(on ? kBrand : QColor(250, 250, 250));
+        p.drawRoundedRect(QRectF(2, 2, 98, 58), 29, 29);
+        p.setPen(QPen(QColor(0, 0, 0, 40), 1));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(on ? 44 : 4, 4, 54, 54));
+        save(image, on ? QStringLiteral("switch_on.png") : QStringLiteral("switch_off.png"));
     }
     platformBadge(QStringLiteral("qq.png"), QColor(30, 150, 230), QStringLiteral("Q"));
     platformBadge(QStringLiteral("weixin_session.png"), QColor(40, 190, 80), QStringLiteral("微"));

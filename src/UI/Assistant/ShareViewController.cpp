@@ -41,7 +41,9 @@ ShareViewController::ShareViewController(QWidget *parent) : ViewController(paren
         layout->setContentsMargins(16, 8, 16, 8);
         layout->setSpacing(12);
         auto *icon = new QLabel(cell);
-        icon->setPixmap(BundleImage::imageNamed(image).scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        icon->setPixmap(BundleImage::imageNamed(image));
+        icon->setFixedSize(32, 32);
+        icon->setScaledContents(true);
         GroupedTableView::setTag(icon, 10);
         auto *label = new QLabel(text, cell);
         label->setTextFormat(Qt::PlainText);

@@ -5,6 +5,8 @@
 #include "Service/VirtualKettle.h"
 #include "Service/WorkMode.h"
 #include "Service/WorkModeManager.h"
+#include "UI/Common/SingleInputViewController.h"
+#include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/UIAlertView.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
@@ -14,9 +16,13 @@
 #include "UI/Device/ShareKettleViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Mode/SelectModeViewController.h"
 #include "Utils/Categories/AlertViewUserinfo.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -186,6 +192,15 @@ void KettleEditViewController::didSelectRow(int section, int row)
     if (section != 0 || !m_kettle)
         return;
     switch (row) {
+    case NameRow:
+        rename();
+        break;
+    case ModeRow:
+        choosePreferredMode();
+        break;
+    case KeepWarmRow:
+        chooseKeepWarmTemp();
+        break;
     case ParamRow: {
         auto *param = DeviceStoryboard::scene<KettleParamViewController>("KettleParamViewController");
         param->setKettle(m_kettle);
@@ -195,6 +210,109 @@ void KettleEditViewController::didSelectRow(int section, int row)
     default:
         break;
     }
+}
+
+void KettleEditViewController::rename()
+{
+    auto *input = static_cast<SingleInputViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("SingleInputViewController"), QStringLiteral("Common")));
+    input->navigationItem()->setTitle(tr("水壶名称"));
+    input->setInputTitle(tr("水壶名称"));
+    input->setInputPlacehold(tr("水壶名称"));
+    input->setInputString(m_kettle->name().value_or(QString()));
+    QPointer<KettleEditViewController> self(this);
+    QPointer<SingleInputViewController> screen(input);
+    input->setSubmitBlock([self, screen](const QString &text) {
+        if (!self)
+            return;
+        if (text.isEmpty()) {
+            UIAlertViewEx::show(tr("水壶名称不能为空"));
+            return;
+        }
+        self->holdSubscription(self->m_kettle->rac_modifyKettleName(text).subscribe(
+            [self, screen, text](bool renamed) {
+                if (!self)
+                    return;
+                if (!renamed) {
+                    UIAlertViewEx::show(tr("修改水壶名称失败"));
+                    return;
+                }
+                if (QLabel *value = self->valueLabel(NameRow))
+                    value->setText(text);
+                if (screen && self->navigationController()
+                    && self->navigationController()->topViewController() == screen)
+                    self->navigationController()->popViewControllerAnimated(true);
+            },
+            [](const Error &) { UIAlertViewEx::show(tr("修改水壶名称失败")); }));
+    });
+    DeviceStoryboard::push(this, input);
+}
+
+void KettleEditViewController::choosePreferredMode()
+{
+    auto *select = static_cast<SelectModeViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("SelectModeViewController"), QStringLiteral("Mode")));
+    select->setKettle(m_kettle);
+    select->setSelectModeType(0);
+    QPointer<KettleEditViewController> self(this);
+    QPointer<SelectModeViewController> screen(select);
+    select->setSubmitBlock([self, screen](const WorkModePtr &mode) {
+        if (!self || !mode)
+            return;
+        self->holdSubscription(self->m_kettle->rac_setDefaultMode(mode).subscribe(
+            [self, screen, mode](bool) {
+                if (!self)
+                    return;
+                if (QLabel *value = self->valueLabel(ModeRow))
+                    value->setText(mode->name().value_or(QString()));
+                if (screen && self->navigationController()
+                    && self->navigationController()->topViewController() == screen)
+                    self->navigationController()->popViewControllerAnimated(true);
+            },
+            [](const Error &error) { UIAlertViewEx::show(error.description); }));
+    });
+    DeviceStoryboard::push(this, select);
+}
+
+QString KettleEditViewController::keepWarmPreset() const
+{
+    // What the wheel shows is what is sent: a temperature the panel does not
+    // take is shown at the nearest one it does, none at the first row.
+    const QVariant temp = m_kettle->keepWarmTemp();
+    const int degrees = temp.isValid() ? int(std::clamp<qint64>(temp.toLongLong(), kMinKeepWarmTemp, kMaxKeepWarmTemp))
+                                       : kMinKeepWarmTemp;
+    return tr("%1°C").arg(degrees);
+}
+
+void KettleEditViewController::chooseKeepWarmTemp()
+{
+    auto *picker = static_cast<TextPickerViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
+    picker->navigationItem()->setTitle(tr("面板保温温度"));
+    QStringList temps;
+    for (int degrees = kMinKeepWarmTemp; degrees <= kMaxKeepWarmTemp; ++degrees)
+        temps.append(tr("%1°C").arg(degrees));
+    picker->setDataSource(temps);
+    picker->setSelectText(keepWarmPreset());
+    QPointer<KettleEditViewController> self(this);
+    QPointer<TextPickerViewController> chosen(picker);
+    picker->presentInBottomSheet(this, [self, chosen] {
+        if (!self || !chosen || !chosen->selectText())
+            return;
+        const QString text = *chosen->selectText();
+        bool ok = false;
+        const int degrees = QString(text).remove(QStringLiteral("°C")).toInt(&ok);
+        if (!ok)
+            return;
+        self->holdSubscription(self->m_kettle->rac_setKeepWarmTemp(degrees).subscribe(
+            [self, text](bool) {
+                if (!self)
+                    return;
+                if (QLabel *value = self->valueLabel(KeepWarmRow))
+                    value->setText(text);
+            },
+            [](const Error &) {}));
+    });
 }
 
 void KettleEditViewController::commitDeleteRow(int section, int row)

@@ -50,6 +50,13 @@ private:
     QString valueForRow(int row) const;
     QWidget *infoCell(int row);
     void readControllers();
+    // Row 1: a new name in the single-input screen.
+    void rename();
+    // Row 2: the mode selection screen, picking.
+    void choosePreferredMode();
+    // Row 3: the temperature wheel in the bottom sheet.
+    void chooseKeepWarmTemp();
+    QString keepWarmPreset() const;
 
     KettlePtr m_kettle;
     GroupedTableView *m_tableView;

@@ -20,6 +20,8 @@ GroupedTableView::GroupedTableView(QWidget *parent) : QListWidget(parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
+    // Rows follow the list's width, also when they were added before it had one.
+    setResizeMode(QListView::Adjust);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QListWidget::customContextMenuRequested, this, &GroupedTableView::showRowMenu);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {

@@ -4,6 +4,8 @@
 #include "Service/KettleType.h"
 #include "Service/User.h"
 #include "Service/VirtualKettle.h"
+#include "UI/Common/SingleInputViewController.h"
+#include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/UIActionSheet.h"
 #include "UI/Common/UIAlertView.h"
 #include "UI/Common/UIAlertViewEx.h"
@@ -14,6 +16,7 @@
 #include "UI/Device/KettleParamViewController.h"
 #include "UI/Device/ShareKettleViewController.h"
 #include "UI/Device/WifiConfigViewController.h"
+#include "UI/Foundation/NavigationItem.h"
 #include "UI/Kit/CKSegmentControl.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "devcloud/SimulatedKettle.h"
@@ -24,6 +27,7 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -269,6 +273,49 @@ TEST_F(KettleEdit, WithdrawingAsksWithTheNicknameAsPlainTextThenReadsTheControll
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/device/controller/get")).size(), reads + 1);
 }
 
+TEST_F(KettleEdit, RenamingChecksTheNameAndShowsTheOutcome)
+{
+    signIn();
+    loadKettles();
+    const KettlePtr kettle = services().kettles().kettleByGuid(ownedGuid);
+    showEdit(kettle);
+    const QString title = edit->navigationItem()->title();
+    edit->tableView()->selectRow(0, 1);
+    auto *input = topScreen<SingleInputViewController>(stack);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->inputTitle(), "水壶名称");
+    EXPECT_EQ(input->inputField()->text(), kettle->name().value_or(QString()));
+    const QString renamePath = QStringLiteral("api/device/name/update");
+
+    input->inputField()->clear();
+    click(input->btnOK());
+    EXPECT_EQ(takeAlert(), "水壶名称不能为空");
+    EXPECT_TRUE(cloud().requestsTo(renamePath).isEmpty());
+
+    cloud().forceRc(renamePath, 1003);
+    input->inputField()->setText(QStringLiteral("新名字"));
+    click(input->btnOK());
+    EXPECT_EQ(takeAlert(), "修改水壶名称失败");
+    EXPECT_EQ(topScreen<SingleInputViewController>(stack), input);
+    EXPECT_EQ(edit->valueLabel(1)->text(), "厨房水壶");
+
+    click(input->btnOK());
+    ASSERT_TRUE(waitUntil([&] { return topScreen<KettleEditViewController>(stack) == edit; }));
+    EXPECT_EQ(edit->valueLabel(1)->text(), "新名字");
+    EXPECT_EQ(services().kettles().kettleByGuid(ownedGuid)->name(), "新名字");
+    EXPECT_EQ(cloud().requestsTo(renamePath).last().json().value("deviceName").toString(), "新名字");
+    EXPECT_EQ(edit->navigationItem()->title(), title);
+    EXPECT_TRUE(noAlert());
+}
+
+// The keep-warm wheel shown last (a dismissed one goes once its sheet has slid away).
+TextPickerViewController *newestPicker()
+{
+    const QList<TextPickerViewController *> pickers =
+        AppWindow::keyWindow()->findChildren<TextPickerViewController *>();
+    return pickers.isEmpty() ? nullptr : pickers.last();
+}
+
 // The parameter screen talks to a simulated kettle through the broker.
 class KettleParam : public KettleScreenTest
 {
@@ -344,6 +391,69 @@ TEST_F(KettleParam, ARefusedSettingPutsTheControlBackAndSaysWhy)
     EXPECT_FALSE(param->switchLight()->isChecked());
     EXPECT_FALSE(simulated.lightOn());
     EXPECT_TRUE(noAlert());
+}
+
+TEST_F(KettleParam, TheKeepWarmLabelChangesOnlyWhenTheKettleTakesTheTemperature)
+{
+    auto *edit = scene<KettleEditViewController>("KettleEditViewController");
+    edit->setKettle(kettle);
+    showInStack(edit);
+    ASSERT_TRUE(waitUntil([&] { return simulated.requestCount(1) >= 1 && kettle->keepWarmTemp().isValid(); }));
+    processPostedEvents();
+    const QString shown = edit->valueLabel(3)->text();
+    EXPECT_EQ(shown, QStringLiteral("%1°C").arg(simulated.keepWarmTemp()));
+
+    const auto choose = [&](const QString &text) {
+        edit->tableView()->selectRow(0, 3);
+        auto *picker = newestPicker();
+        EXPECT_NE(picker, nullptr);
+        if (!picker)
+            return;
+        EXPECT_EQ(picker->dataSource().size(), 61);
+        picker->setSelectText(text);
+        click(picker->btnOK());
+        processDeferredDeletes();
+    };
+    choose(QStringLiteral("70°C"));
+    ASSERT_TRUE(waitUntil([&] { return edit->valueLabel(3)->text() == "70°C"; }));
+    EXPECT_EQ(simulated.keepWarmTemp(), 70);
+    EXPECT_EQ(kettle->keepWarmTemp().toInt(), 70);
+
+    simulated.forceReturnCode(58, 3);
+    choose(QStringLiteral("60°C"));
+    ASSERT_TRUE(waitUntil([&] { return simulated.requestCount(58) == 2; }));
+    // The kettle answers in order: once a later read has come back, the
+    // refusal has been heard.
+    ASSERT_FALSE(run(kettle->rac_readDeviceParam()).error().has_value());
+    EXPECT_EQ(edit->valueLabel(3)->text(), "70°C");
+    EXPECT_EQ(kettle->keepWarmTemp().toInt(), 70);
+    EXPECT_TRUE(noAlert());
+}
+
+TEST_F(KettleParam, TheKeepWarmWheelOpensOnATemperatureItShows)
+{
+    auto *edit = scene<KettleEditViewController>("KettleEditViewController");
+    edit->setKettle(kettle);
+    showInStack(edit);
+    ASSERT_TRUE(waitUntil([&] { return simulated.requestCount(1) >= 1 && kettle->keepWarmTemp().isValid(); }));
+    processPostedEvents();
+    struct Case
+    {
+        QVariant reported;
+        const char *preset;
+    };
+    for (const Case &c : {Case{QVariant(), "35°C"}, Case{120, "95°C"}, Case{20, "35°C"}, Case{80, "80°C"}}) {
+        SCOPED_TRACE(c.preset);
+        kettle->setKeepWarmTemp(c.reported);
+        edit->tableView()->selectRow(0, 3);
+        auto *picker = newestPicker();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->selectText(), QString::fromUtf8(c.preset));
+        EXPECT_EQ(picker->rows().size(), 61) << "no row beyond the panel's range";
+        click(picker->btnCancel());
+        processDeferredDeletes();
+    }
+    EXPECT_EQ(simulated.requestCount(58), 0);
 }
 
 } // namespace
