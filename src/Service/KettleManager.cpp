@@ -68,6 +68,9 @@ KettleManager::KettleManager(ChannelManager &channels, CacheManager &cache, User
     , m_users(users)
     , m_client(RestRequest::client(QStringLiteral("api/")))
 {
+    // The kettle's access point is the Wi-Fi link's gateway, also when a
+    // cable carries the default route.
+    m_discoverEnvironment.gatewayAddress = [] { return Utility::wifiGatewayAddress(); };
     environment.showToast = [this](const QString &text) { m_sigToast.sendNext(text); };
     environment.modeByCode = [this](qint64 code, const QString &type) {
         return m_modeByCode ? m_modeByCode(code, type) : std::shared_ptr<WorkMode>();
