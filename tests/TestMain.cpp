@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 // Every test binary runs inside a QApplication, so that signals, timers,
 // sockets and widgets behave as in the application. Without a display the
 // offscreen platform is used, also when CTest lists the tests at build time.
@@ -11,6 +13,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Web pages: Chromium refuses to run its sandbox as root (CI).
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The web engine shares its drawing contexts with the windows'.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The version start-up gives the application, by the same code.
     BuildVersion::apply();

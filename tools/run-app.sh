@@ -87,6 +87,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Connect with a VNC viewer to 127.0.0.1:$vnc_port (from another machine: ssh -L $vnc_port:127.0.0.1:$vnc_port first)."
 fi
 
+# Web pages: Chromium refuses to run its sandbox as root.
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+
 echo "Demo account: 13800138000 or demo@example.com, password kettle2024."
 "$bin/src/kettle" "$@" &
 pids+=($!)

@@ -19,6 +19,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export KETTLE_WERROR=${KETTLE_WERROR:-ON}
 jobs=${KETTLE_JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
+# Web pages: Chromium refuses to run its sandbox as root (CI runs as root).
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 
 run_flavour() {
   local flavour=$1 dir="$root/build/$1" started=$SECONDS

@@ -3,8 +3,19 @@
 // twice the point size, and writes index.html showing them side by side.
 // Run it with tools/gallery.sh (CTest label "gallery").
 #include "Platform/KeyValueCache.h"
+#include "UI/Assistant/AfterSaleViewController.h"
+#include "UI/Assistant/ChatKeyBoardView.h"
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/MallCell.h"
+#include "UI/Assistant/MallViewController.h"
+#include "UI/Assistant/FeedbackViewController.h"
 #include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Common/FormSheetController.h"
+#include "UI/Kit/RefreshControl.h"
+#include "UI/Common/ImageCropViewController.h"
+#include "UI/Common/ImagePickerSheet.h"
+#include "UI/Common/UIActionSheet.h"
+#include "UI/Common/WebViewController.h"
 #include "UI/Common/ProgressHUD.h"
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/TextPickerViewController.h"
@@ -17,9 +28,14 @@
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Foundation/SceneRegistry.h"
 #include "UI/Guide/GuideViewController.h"
+#include "UI/Kit/AdvertiseView.h"
 #include "UI/Kit/ImageView.h"
+#include "UI/Kit/PickerView.h"
 #include "UI/Kit/PopoverView.h"
+#include "UI/Kit/PageControl.h"
 #include "UI/Main/LaunchViewController.h"
+#include "UI/Main/TipsCell.h"
+#include "UI/Main/TipsViewController.h"
 // The kit: status views, tab bars, swipeable cell.
 #include "Service/Kettle.h"
 #include "UI/Kit/BundleImage.h"
@@ -38,6 +54,7 @@
 #include "UI/Mode/ModeInfoViewController.h"
 #include "UI/Mode/SearchModeViewController.h"
 #include "support/ModeScreenCloud.h"
+#include "devcloud/PictureEndpoints.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
@@ -62,11 +79,19 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QBuffer>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QWebEngineView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -209,6 +234,100 @@ TEST_F(Gallery, AlertProgressAndSheet)
     sheet->presentAnimated(false);
     shoot(QStringLiteral("common-bottom-sheet"));
     sheet->dismissAnimated(false);
+}
+
+// The after-sales chat: loading, the conversation, a failed first read, and
+// the service request form it opens.
+TEST_F(Gallery, AfterSalesChat)
+{
+    cloud().stall("api/chat/before/get");
+    show(new NavigationController(new FeedbackViewController));
+    shoot(QStringLiteral("chat-1-loading"));
+
+    auto *chat = new FeedbackViewController;
+    auto *navigation = new NavigationController(chat);
+    show(navigation);
+    ASSERT_TRUE(waitUntil([chat] { return chat->cellFrames().size() == 20 && !chat->refreshControl()->isRefreshing(); }));
+    chat->keyBoardView()->textField()->setText(QStringLiteral("水壶显示E3是什么意思？"));
+    shoot(QStringLiteral("chat-2-conversation"));
+
+    navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                                       QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")),
+                                   false);
+    navigation->finishTransition();
+    auto *form = static_cast<AfterSaleViewController *>(navigation->topViewController());
+    shoot(QStringLiteral("aftersale-1-empty"));
+    form->tableViewDidSelectRow(2);
+    TextPickerViewController *wheel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        wheel = window->findChild<TextPickerViewController *>();
+        return wheel && wheel->isOnScreen();
+    }));
+    shoot(QStringLiteral("aftersale-2-question-wheel"));
+    QTest::keyClick(wheel->pickerView(), Qt::Key_Down);
+    QTest::keyClick(wheel->pickerView(), Qt::Key_Down);
+    click(wheel->btnOK());
+    ASSERT_TRUE(waitUntil([this] {
+        processDeferredDeletes();
+        return !window->findChild<TextPickerViewController *>();
+    }));
+    form->txtNote()->setPlainText(QStringLiteral("按键按下去没有反应，指示灯也不亮。"));
+    shoot(QStringLiteral("aftersale-3-filled"));
+
+    cloud().replyWith("api/chat/before/get", devcloud::CloudReply{500, "text/plain", "", {}});
+    auto *failed = new FeedbackViewController;
+    show(new NavigationController(failed));
+    ASSERT_TRUE(waitUntil([failed] { return !failed->refreshControl()->isRefreshing(); }));
+    shoot(QStringLiteral("chat-3-error"));
+}
+
+// The store with its banners and goods, a coupon, the tips and the about screen.
+TEST_F(Gallery, StoreCouponTipsAndAbout)
+{
+    const auto scene = [](const char *identifier, const char *storyboard) {
+        return SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QString::fromLatin1(identifier),
+                                                                                      QString::fromLatin1(storyboard));
+    };
+    auto *store = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));
+    auto *navigation = new NavigationController(store);
+    show(navigation);
+    ASSERT_TRUE(waitUntil([store] {
+        return store->cells().size() == 3 && store->images().size() == 2
+               && !store->findChild<ImageView *>(QStringLiteral("banner0"))->image().isNull();
+    }));
+    shoot(QStringLiteral("store-1-goods"));
+
+    auto *coupon = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
+    coupon->setGoods(store->saleGoodes().first());
+    navigation->pushViewController(coupon, false);
+    navigation->finishTransition();
+    ASSERT_TRUE(waitUntil([coupon] { return !coupon->qrImage().isNull(); }));
+    shoot(QStringLiteral("coupon-1-code"));
+    auto *none = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
+    none->setGoods(store->saleGoodes().at(1));
+    navigation->pushViewController(none, false);
+    navigation->finishTransition();
+    ASSERT_TRUE(waitUntil([none] { return none->ivQr()->text() == QStringLiteral("暂无优惠券"); }));
+    shoot(QStringLiteral("coupon-2-none"));
+
+    cloud().stall("api/tip/before/get");
+    show(new NavigationController(scene("TipsViewController", "Main")));
+    shoot(QStringLiteral("tips-1-loading"));
+    auto *tips = static_cast<TipsViewController *>(scene("TipsViewController", "Main"));
+    show(new NavigationController(tips));
+    ASSERT_TRUE(waitUntil([tips] { return tips->cells().size() == 3 && !tips->refreshControl()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([tips] {
+        return !tips->cells().first()->findChild<ImageView *>(QStringLiteral("ivPicture"))->image().isNull();
+    }));
+    shoot(QStringLiteral("tips-2-loaded"));
+    cloud().replyWith("api/tip/before/get", devcloud::CloudReply{500, "text/plain", "", {}});
+    auto *failed = static_cast<TipsViewController *>(scene("TipsViewController", "Main"));
+    show(new NavigationController(failed));
+    ASSERT_TRUE(waitUntil([failed] { return !failed->refreshControl()->isRefreshing(); }));
+    shoot(QStringLiteral("tips-3-error"));
+
+    show(new NavigationController(scene("AboutViewController", "Assistant")));
+    shoot(QStringLiteral("about"));
 }
 
 // --- the kit: status views, tab bars, swipeable cell ---
@@ -436,6 +555,121 @@ TEST_F(Gallery, PopoverList)
     processDeferredDeletes();
 }
 
+// The kit's web page, image picker and advert banner.
+
+// A banner picture: a gradient with a line of text, as PNG bytes.
+QByteArray bannerPicture(const QColor &from, const QColor &to, const QString &text)
+{
+    QImage picture(640, 300, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 640, 300);
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    painter.fillRect(picture.rect(), gradient);
+    painter.setPen(Qt::white);
+    QFont font(UIDefaultStyle::kFontFamily);
+    font.setPixelSize(56);
+    painter.setFont(font);
+    painter.drawText(picture.rect().adjusted(0, 0, 0, -40), Qt::AlignCenter, text);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST_F(Gallery, KitWebPage)
+{
+    cloud().addRoute("GET", QStringLiteral("goods.html"), [](const devcloud::CloudRequest &) {
+        return devcloud::CloudReply{
+            200, "text/html; charset=utf-8",
+            QStringLiteral("<html><head><meta name=viewport content=\"width=device-width\"><title>商品</title></head>"
+                           "<body style=\"margin:0;font-family:'WenQuanYi Micro Hei';background:#eef7f8\">"
+                           "<div style=\"background:#0ddcef;color:white;padding:40px 16px;font-size:24px\">智能水壶</div>"
+                           "<p style=\"padding:0 16px;color:#333\">一键烧水，恒温保温，手机远程控制。</p>"
+                           "<p style=\"padding:0 16px;color:#e05a47;font-size:20px\">¥ 299</p></body></html>")
+                .toUtf8(),
+            {}};
+    });
+    auto *page = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("WebViewController"), QStringLiteral("Common")));
+    page->setUrlString(cloud().baseUrl().resolved(QUrl(QStringLiteral("goods.html"))).toString());
+    page->navigationItem()->setTitle(QStringLiteral("商品详情"));
+    show(new NavigationController(page));
+    // A grab at the end of loading is white: wait for the page's own colour.
+    ASSERT_TRUE(waitUntil([page] {
+        return page->webView()->grab().toImage().pixelColor(10, 10) == QColor(0x0d, 0xdc, 0xef);
+    }));
+    shoot(QStringLiteral("kit-web-page"));
+}
+
+TEST_F(Gallery, KitImagePicker)
+{
+    auto *screen = new PlaceholderViewController(QStringLiteral("个人资料"));
+    show(new NavigationController(screen));
+    ImagePickerSheet sheet(std::nullopt, nullptr);
+    sheet.showWithViewController(screen);
+    UIActionSheet *actions = sheet.actionSheet();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(waitUntil([actions] { return actions->isOnScreen(); }));
+    shoot(QStringLiteral("kit-image-picker-sheet"));
+    actions->clickButtonAtIndex(actions->cancelButtonIndex());
+    ASSERT_TRUE(waitUntil([this] {
+        auto *sheetOnShow = window->findChild<QWidget *>(QStringLiteral("formSheet"));
+        return !sheetOnShow || !sheetOnShow->isVisible();
+    }));
+
+    QImage photo(900, 600, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    QRadialGradient sky(450, 250, 500);
+    sky.setColorAt(0, QColor(0xff, 0xd8, 0x8a));
+    sky.setColorAt(1, QColor(0x3a, 0x7b, 0xd5));
+    painter.fillRect(photo.rect(), sky);
+    painter.setBrush(QColor(0xf4, 0xf6, 0xf7));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(450, 330), 150, 150);
+    painter.end();
+    auto *crop = new ImageCropViewController(photo);
+    screen->presentViewController(crop, false);
+    processPostedEvents();
+    shoot(QStringLiteral("kit-image-crop"));
+}
+
+TEST_F(Gallery, KitAdvertBanner)
+{
+    QList<BannerImage> banners;
+    const struct
+    {
+        QColor from, to;
+        const char *text;
+    } pictures[] = {{QColor(0x0d, 0xdc, 0xef), QColor(0x09, 0x7c, 0xc2), "新品上市"},
+                    {QColor(0xf0, 0x62, 0x92), QColor(0xf6, 0xa3, 0x5b), "养生茶饮"},
+                    {QColor(0x4d, 0xb6, 0xac), QColor(0x2e, 0x7d, 0x32), "恒温泡奶"}};
+    for (int index = 0; index < 3; ++index) {
+        BannerImage banner;
+        banner.setImageUrl(cloud()
+                               .pictures()
+                               .add(QStringLiteral("gallery-banner-%1.png").arg(index),
+                                    bannerPicture(pictures[index].from, pictures[index].to,
+                                                  QString::fromUtf8(pictures[index].text)))
+                               .toString());
+        banners.append(banner);
+    }
+    auto *screen = new PlaceholderViewController(QStringLiteral("首页"));
+    auto *advertise = new AdvertiseView(screen);
+    advertise->setGeometry(0, 0, window->width(), 150);
+    show(new NavigationController(screen));
+    advertise->setImages(banners);
+    ASSERT_TRUE(waitUntil([advertise] {
+        return advertise->imageViewAtPage(0) && advertise->imageViewAtPage(1) && advertise->imageViewAtPage(2);
+    }));
+    shoot(QStringLiteral("kit-banner-1"));
+    advertise->actionScrollImage();
+    ASSERT_TRUE(waitUntil([advertise] { return advertise->scrollView()->horizontalScrollBar()->value() == advertise->pageWidth(); }));
+    shoot(QStringLiteral("kit-banner-2"));
+}
+
 } // namespace
 
 // --- The mode screens, for a model with favourites (3433H) and one without (3461H) ---
@@ -631,8 +865,9 @@ TEST_F(KettleGallery, KettleList)
     show(new NavigationController(list));
     shoot(QStringLiteral("kettles-list"));
     list->actionAddKettle();
+    ASSERT_TRUE(waitUntil([&] { return list->actionSheet()->mapTo(window.get(), QPoint(0, list->actionSheet()->height())).y() == window->height(); }));
     shoot(QStringLiteral("kettles-list-add-sheet"));
-    UIActionSheet::visibleSheet(window.get())->clickButtonAtIndex(2);
+    list->actionSheet()->clickButtonAtIndex(2);
 }
 
 TEST_F(KettleGallery, KettleEditAndParameters)
@@ -695,8 +930,9 @@ TEST_F(KettleGallery, Sharing)
     ASSERT_TRUE(waitUntil([share] { return !share->ivQr()->image().isNull(); }));
     shoot(QStringLiteral("kettles-share-code"));
     share->btnShareSnClick();
+    ASSERT_TRUE(waitUntil([&] { return share->actionSheet()->mapTo(window.get(), QPoint(0, share->actionSheet()->height())).y() == window->height(); }));
     shoot(QStringLiteral("kettles-share-code-sheet"));
-    UIActionSheet::visibleSheet(window.get())->clickButtonAtIndex(3);
+    share->actionSheet()->clickButtonAtIndex(3);
 
     cloud().forceRc(QStringLiteral("api/device/share"), 1003);
     auto *refused = scene<ShareKettleViewController>("ShareKettleViewController");

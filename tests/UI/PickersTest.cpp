@@ -61,12 +61,13 @@ void turnWheel(PickerView *wheel, int component, int notches)
     QApplication::sendEvent(wheel, &event);
 }
 
-// A screen shown loaded and laid out as in its sheet.
+// A screen loaded and shown at the size of its sheet.
 template<class T>
 void load(T *screen)
 {
     screen->resize(320, 280);
     screen->loadViewIfNeeded();
+    screen->show();
 }
 
 // --- Text picker ---------------------------------------------------------
@@ -132,6 +133,43 @@ TEST(TextPicker, FirstOfEqualRowsAndTurningTheWheelAnswersTheShownRow)
     turnWheel(wheel, 0, -1);
     EXPECT_EQ(picker->selectText(), QStringLiteral("甲"));
     EXPECT_EQ(shown(wheel, 0), *picker->selectText());
+}
+
+TEST(TextPicker, DragsSnapToTheNearestRowAndClicksBringARowToTheBand)
+{
+    std::unique_ptr<TextPickerViewController> picker(makeScene<TextPickerViewController>("TextPickerViewController"));
+    QStringList hours;
+    for (int hour = 0; hour < 12; ++hour)
+        hours.append(QString::number(hour));
+    picker->setDataSource(hours);
+    picker->setSelectText(QStringLiteral("5"));
+    load(picker.get());
+    PickerView *wheel = picker->pickerView();
+    const QPoint middle = wheel->rect().center();
+    const int rowHeight = PickerView::kRowHeight;
+
+    // Up by 2.4 rows: the rows below come up, two of them into the band.
+    QTest::mousePress(wheel, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(wheel, middle - QPoint(0, rowHeight));
+    QTest::mouseMove(wheel, middle - QPoint(0, rowHeight * 12 / 5));
+    QTest::mouseRelease(wheel, Qt::LeftButton, {}, middle - QPoint(0, rowHeight * 12 / 5));
+    EXPECT_EQ(picker->selectText(), QStringLiteral("7"));
+    // Down by 1.6 rows: two rows back.
+    QTest::mousePress(wheel, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(wheel, middle + QPoint(0, rowHeight));
+    QTest::mouseMove(wheel, middle + QPoint(0, rowHeight * 8 / 5));
+    QTest::mouseRelease(wheel, Qt::LeftButton, {}, middle + QPoint(0, rowHeight * 8 / 5));
+    EXPECT_EQ(picker->selectText(), QStringLiteral("5"));
+    // Far past the end: the last row.
+    QTest::mousePress(wheel, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(wheel, middle - QPoint(0, rowHeight));
+    QTest::mouseMove(wheel, middle - QPoint(0, rowHeight * 30));
+    QTest::mouseRelease(wheel, Qt::LeftButton, {}, middle - QPoint(0, rowHeight * 30));
+    EXPECT_EQ(picker->selectText(), QStringLiteral("11"));
+    // A click two rows above the band brings that row into it.
+    QTest::mouseClick(wheel, Qt::LeftButton, {}, middle - QPoint(0, 2 * rowHeight));
+    EXPECT_EQ(picker->selectText(), QStringLiteral("9"));
+    EXPECT_EQ(shown(wheel, 0), QStringLiteral("9"));
 }
 
 TEST(TextPicker, APresetOutsideTheListCanBeLeftAndChosenAgain)

@@ -3,6 +3,7 @@
 #include "UI/Kit/SwipeableCell.h"
 #include "UI/Kit/SwipeableCellDelegate.h"
 #include "support/EventLoop.h"
+#include "support/LogCapture.h"
 #include "support/WidgetHelpers.h"
 
 #include <QAction>
@@ -210,6 +211,13 @@ TEST_F(Cell, ButtonsMenuAndDeleteKeyReachTheDelegate)
     EXPECT_EQ(delegate.calls, (QStringList{"delete", "edit"}));
     menu->close();
     processDeferredDeletes();
+
+    // Anything but the two buttons is only logged.
+    QObject stranger;
+    const LogCapture log(LogCapture::everyCategory);
+    cell.buttonClicked(&stranger);
+    EXPECT_TRUE(log.contains(QStringLiteral("Clicked unknown button!")));
+    EXPECT_EQ(delegate.calls, (QStringList{"delete", "edit"}));
 
     cell.setDelegate(nullptr);
     click(cell.button1()); // no delegate: nothing to tell

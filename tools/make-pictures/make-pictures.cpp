@@ -12,8 +12,6 @@
 #include <QRadialGradient>
 #include <QTextStream>
 
-#include <cmath>
-
 namespace {
 
 const QColor kBrand(13, 220, 239);
@@ -245,28 +243,36 @@ void modelBackground(const QString &name, const QColor &top, const QColor &botto
     save(image, name);
 }
 
+// A person's head and shoulders on a round background, as avatars show.
+void figure(QPainter &p, const QRectF &bounds, const QColor &background, const QColor &person, const QRectF &head,
+            const QRectF &shoulders)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(background);
+    p.drawEllipse(bounds);
+    p.setBrush(person);
+    p.drawEllipse(head);
+    QPainterPath body;
+    body.addEllipse(shoulders);
+    QPainterPath circle;
+    circle.addEllipse(bounds);
+    p.drawPath(body.intersected(circle));
+}
+
 void defaultFigure()
 {
     QImage image = canvas(160, 160, true);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(205, 236, 242));
-    p.drawEllipse(image.rect());
-    p.setBrush(QColor(120, 180, 196));
-    p.drawEllipse(QRectF(52, 30, 56, 56));
-    QPainterPath shoulders;
-    shoulders.addEllipse(QRectF(26, 96, 108, 90));
-    QPainterPath circle;
-    circle.addEllipse(QRectF(image.rect()));
-    p.drawPath(shoulders.intersected(circle));
+    figure(p, image.rect(), QColor(205, 236, 242), QColor(120, 180, 196), QRectF(52, 30, 56, 56),
+           QRectF(26, 96, 108, 90));
     save(image, QStringLiteral("default_figure.png"));
 }
 
-// White line icons of the side menu, 48 x 48 (the bar's are 44 x 44).
-void menuIcon(const QString &name, const std::function<void(QPainter &)> &draw, int size = 48)
+// White line icons of the side menu, 48 x 48.
+void menuIcon(const QString &name, const std::function<void(QPainter &)> &draw)
 {
-    QImage image = canvas(size, size, true);
+    QImage image = canvas(48, 48, true);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -275,73 +281,63 @@ void menuIcon(const QString &name, const std::function<void(QPainter &)> &draw, 
     save(image, name);
 }
 
-
-// The mode screens' icons: line icons on the bar and the
-// mark buttons (48 x 48): white outlines unmarked, filled green marked.
-const QColor kMarked(185, 247, 37);
-
-QPainterPath starPath()
+// Chat bubbles, 40 x 40 points drawn at twice the size: a rounded body with a
+// tail near the top on the side of the speaker (staff left, the user right).
+// The screen stretches them around the point at half the width and 70% of
+// the height, so the tail stays where it is.
+void chatBubble(const QString &name, bool fromStaff, const QColor &fill, const QColor &border)
 {
-    QPainterPath star;
-    for (int i = 0; i < 10; ++i) {
-        const qreal radius = i % 2 == 0 ? 20 : 8.5;
-        const qreal angle = -M_PI / 2 + i * M_PI / 5;
-        const QPointF point(24 + radius * std::cos(angle), 25 + radius * std::sin(angle));
-        if (i == 0)
-            star.moveTo(point);
-        else
-            star.lineTo(point);
-    }
-    star.closeSubpath();
-    return star;
-}
-
-QPainterPath pinPath()
-{
-    // A bookmark ribbon: what is kept at hand.
-    QPainterPath pin;
-    pin.moveTo(12, 6);
-    pin.lineTo(36, 6);
-    pin.lineTo(36, 42);
-    pin.lineTo(24, 32);
-    pin.lineTo(12, 42);
-    pin.closeSubpath();
-    return pin;
-}
-
-void markIcon(const QString &name, const QPainterPath &shape, bool marked)
-{
-    QImage image = canvas(48, 48, true);
+    QImage image = canvas(80, 80, true);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(marked ? kMarked : QColor(Qt::white), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(marked ? QBrush(kMarked) : QBrush(Qt::NoBrush));
-    p.drawPath(shape);
+    if (!fromStaff) {
+        p.translate(80, 0);
+        p.scale(-1, 1);
+    }
+    QPainterPath body;
+    body.addRoundedRect(QRectF(12, 2, 66, 76), 14, 14);
+    QPainterPath tail;
+    tail.moveTo(13, 22);
+    tail.lineTo(1, 30);
+    tail.lineTo(13, 38);
+    tail.closeSubpath();
+    p.setPen(QPen(border, 2));
+    p.setBrush(fill);
+    p.drawPath(body.united(tail));
     save(image, name);
 }
 
-void modeIcons()
+// The service staff's avatar: a headset on a teal circle.
+void chatFigure()
 {
-    menuIcon(
-        QStringLiteral("search.png"),
-        [](QPainter &p) {
-            p.drawEllipse(QRectF(9, 9, 19, 19));
-            p.drawLine(QPointF(25, 25), QPointF(35, 35));
-        },
-        44);
-    menuIcon(
-        QStringLiteral("mode_buy.png"),
-        [](QPainter &p) {
-            p.drawPolyline(QPolygonF({QPointF(6, 10), QPointF(11, 10), QPointF(15, 28), QPointF(33, 28),
-                                      QPointF(37, 15), QPointF(13, 15)}));
-            p.drawEllipse(QPointF(17, 34), 2.2, 2.2);
-            p.drawEllipse(QPointF(31, 34), 2.2, 2.2);
-        },
-        44);
-    markIcon(QStringLiteral("not_favorite.png"), starPath(), false);
-    markIcon(QStringLiteral("favorite.png"), starPath(), true);
-    markIcon(QStringLiteral("not_common.png"), pinPath(), false);
-    markIcon(QStringLiteral("common.png"), pinPath(), true);
+    QImage image = canvas(160, 160, true);
+    QPainter p(&image);
+    figure(p, image.rect(), QColor(13, 190, 210), Qt::white, QRectF(54, 36, 52, 56), QRectF(28, 100, 104, 90));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(30, 60, 80), 8, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(44, 26, 72, 72), 20 * 16, 140 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 60, 80));
+    p.drawRoundedRect(QRectF(40, 56, 14, 26), 5, 5);
+    p.drawRoundedRect(QRectF(106, 56, 14, 26), 5, 5);
+    save(image, QStringLiteral("chat_figure.png"));
+}
+
+// The application's icon on the about screen: a kettle on a rounded square,
+// 88 x 88 points.
+void appIcon()
+{
+    QImage image = canvas(176, 176, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath square;
+    square.addRoundedRect(QRectF(0, 0, 176, 176), 38, 38);
+    QLinearGradient fill(0, 0, 0, 176);
+    fill.setColorAt(0, QColor(20, 210, 235));
+    fill.setColorAt(1, QColor(10, 140, 185));
+    p.fillPath(square, fill);
+    kettle(p, QPointF(88, 92), 120, QColor(250, 250, 250), QColor(10, 140, 185));
+    save(image, QStringLiteral("app_icon.png"));
 }
 
 // --- the status panels and the tab bars ---
@@ -630,7 +626,13 @@ int main(int argc, char *argv[])
         p.drawLine(QPointF(24, 21), QPointF(24, 33));
         p.drawPoint(QPointF(24, 15));
     });
-    modeIcons();
+    // The after-sales chat.
+    chatBubble(QStringLiteral("chatfrom_bg_normal.png"), true, Qt::white, QColor(205, 205, 205));
+    chatBubble(QStringLiteral("chatfrom_bg_focused.png"), true, QColor(222, 222, 222), QColor(185, 185, 185));
+    chatBubble(QStringLiteral("chatto_bg_normal.png"), false, QColor(158, 234, 106), QColor(130, 200, 90));
+    chatBubble(QStringLiteral("chatto_bg_focused.png"), false, QColor(126, 200, 80), QColor(100, 170, 66));
+    chatFigure();
+    appIcon();
     // The status panels and the tab bars.
     bigTemp();
     bigDegree();

@@ -1,85 +1,85 @@
 #include "UI/Common/UIActionSheet.h"
 
-#include "UI/Foundation/AppWindow.h"
+#include "UI/Common/FormSheetController.h"
+#include "UI/Common/UIDefaultStyle.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-UIActionSheet::UIActionSheet(const QString &cancelButtonTitle, const QStringList &otherButtonTitles)
-    : OverlayView(nullptr, true)
+namespace {
+constexpr int kTitleHeight = 44;
+constexpr int kButtonHeight = 50;
+constexpr int kCancelGap = 6;
+} // namespace
+
+UIActionSheet::UIActionSheet(const std::optional<QString> &title, const QString &cancelButtonTitle,
+                             const QStringList &otherButtonTitles, QWidget *parent)
+    : ViewController(parent), m_title(title)
 {
     setObjectName(QStringLiteral("actionSheet"));
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("actionSheetPanel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    auto *buttons = new QVBoxLayout(panel);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(1);
-
-    QStringList titles = otherButtonTitles;
-    titles.append(cancelButtonTitle);
-    for (int index = 0; index < titles.size(); ++index) {
-        auto *button = new QPushButton(titles.at(index), this);
-        const bool cancel = index == titles.size() - 1;
-        button->setObjectName(cancel ? QStringLiteral("actionSheetCancel") : QStringLiteral("actionSheetButton%1").arg(index));
-        button->setAccessibleName(titles.at(index));
-        button->setProperty("sheetButton", cancel ? "cancel" : "default");
-        button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, [this, index] { clickButtonAtIndex(index); });
-        m_buttons.append(button);
-        if (cancel)
-            buttons->addSpacing(6);
-        buttons->addWidget(button);
-    }
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch();
-    layout->addWidget(panel);
-    connect(this, &OverlayView::backgroundTapped, this, [this] { clickButtonAtIndex(cancelButtonIndex()); });
+    layout->setSpacing(1);
+    if (m_title && !m_title->isEmpty()) {
+        auto *label = new QLabel(*m_title, this);
+        label->setObjectName(QStringLiteral("actionSheetTitle"));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFixedHeight(kTitleHeight);
+        layout->addWidget(label);
+    }
+    const auto addButton = [this, layout](const QString &text, const char *kind) {
+        const int index = int(m_buttons.size());
+        auto *button = new QPushButton(text, this);
+        button->setObjectName(QStringLiteral("actionSheetButton%1").arg(index));
+        button->setAccessibleName(text);
+        button->setProperty("actionSheetButton", kind);
+        button->setFixedHeight(kButtonHeight);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, index] { clickButtonAtIndex(index); });
+        layout->addWidget(button);
+        m_buttons.append(button);
+    };
+    for (const QString &text : otherButtonTitles)
+        addButton(text, "default");
+    layout->addSpacing(kCancelGap - layout->spacing());
+    addButton(cancelButtonTitle, "cancel");
+}
+
+void UIActionSheet::setButtonEnabled(int index, bool enabled)
+{
+    if (QPushButton *button = buttonAtIndex(index))
+        button->setEnabled(enabled);
+}
+
+int UIActionSheet::sheetHeight() const
+{
+    const int title = m_title && !m_title->isEmpty() ? kTitleHeight + 1 : 0;
+    return title + numberOfButtons() * (kButtonHeight + 1) - 1 + kCancelGap - 1;
 }
 
 void UIActionSheet::showInView(QWidget *view)
 {
-    QWidget *host = AppWindow::of(view);
-    if (!host)
-        host = view ? view->window() : nullptr;
-    setParent(host);
-    if (host) {
-        setGeometry(host->rect());
-        host->installEventFilter(this);
-    }
-    show();
-    raise();
-    m_buttons.last()->setFocus();
-}
-
-QStringList UIActionSheet::buttonTitles() const
-{
-    QStringList titles;
-    for (const QPushButton *button : m_buttons)
-        titles.append(button->text());
-    return titles;
+    m_sheet = UIDefaultStyle::bottomAppearSheetCtrlWithSizeViewControllerTargetView(
+        QSize(view->width(), sheetHeight()), this, view);
+    // A tap on the dimmed part closes the sheet without a button: a cancel.
+    connect(m_sheet, &FormSheetController::dismissed, this, [this] {
+        if (!m_clicked) {
+            m_clicked = true;
+            emit clickedButtonAtIndex(cancelButtonIndex());
+        }
+    });
+    m_sheet->presentAnimated(true);
 }
 
 void UIActionSheet::clickButtonAtIndex(int index)
 {
-    if (m_clicked || index < 0 || index >= m_buttons.size())
+    QPushButton *button = buttonAtIndex(index);
+    if (m_clicked || !button || !button->isEnabled())
         return;
     m_clicked = true;
-    hide();
+    if (m_sheet)
+        m_sheet->dismissAnimated(true);
     emit clickedButtonAtIndex(index);
-    deleteLater();
-}
-
-UIActionSheet *UIActionSheet::visibleSheet(const QWidget *widget)
-{
-    const QWidget *window = widget ? widget->window() : nullptr;
-    if (!window)
-        return nullptr;
-    for (UIActionSheet *sheet : window->findChildren<UIActionSheet *>()) {
-        if (sheet->isVisible() && !sheet->m_clicked)
-            return sheet;
-    }
-    return nullptr;
 }

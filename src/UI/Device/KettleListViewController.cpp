@@ -113,9 +113,9 @@ QWidget *KettleListViewController::cellForKettle(const KettlePtr &kettle)
 
 void KettleListViewController::actionAddKettle()
 {
-    if (m_actionSheet && m_actionSheet->isVisible())
+    if (m_actionSheet)
         return;
-    m_actionSheet = new UIActionSheet(tr("取消"), {tr("配置新壶"), tr("添加已有壶")});
+    m_actionSheet = new UIActionSheet(std::nullopt, tr("取消"), {tr("配置新壶"), tr("添加已有壶")});
     connect(m_actionSheet, &UIActionSheet::clickedButtonAtIndex, this,
             &KettleListViewController::actionSheetClickedButtonAtIndex);
     m_actionSheet->showInView(this);
@@ -123,6 +123,7 @@ void KettleListViewController::actionAddKettle()
 
 void KettleListViewController::actionSheetClickedButtonAtIndex(int buttonIndex)
 {
+    m_actionSheet = nullptr;
     if (buttonIndex == 0)
         DeviceStoryboard::push(this, DeviceStoryboard::instantiate("WifiConfigViewController"));
     else if (buttonIndex == 1)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Service/KettleManager.h"
+#include "UI/Common/UIActionSheet.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QList>
 #include <QPointer>
 
 class GroupedTableView;
-class UIActionSheet;
 
 // The user's kettles, opened from the side menu: one row per kettle of the
 // registry, read again each time the screen is shown. A kettle the owner
@@ -27,6 +27,9 @@ public:
 
     void reloadData();
     void actionAddKettle();
+
+    // The action sheet while it is shown.
+    UIActionSheet *actionSheet() const { return m_actionSheet; }
 
 protected:
     void viewDidLoad() override;

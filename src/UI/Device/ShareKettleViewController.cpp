@@ -154,9 +154,9 @@ void ShareKettleViewController::btnCopySnClick()
 
 void ShareKettleViewController::btnShareSnClick()
 {
-    if ((m_actionSheet && m_actionSheet->isVisible()) || !m_btnShareSn->isEnabled())
+    if (m_actionSheet || !m_btnShareSn->isEnabled())
         return;
-    m_actionSheet = new UIActionSheet(tr("取消"), {tr("短信分享"), tr("微信分享"), tr("QQ分享")});
+    m_actionSheet = new UIActionSheet(std::nullopt, tr("取消"), {tr("短信分享"), tr("微信分享"), tr("QQ分享")});
     connect(m_actionSheet, &UIActionSheet::clickedButtonAtIndex, this,
             &ShareKettleViewController::actionSheetClickedButtonAtIndex);
     m_actionSheet->showInView(this);
@@ -164,6 +164,7 @@ void ShareKettleViewController::btnShareSnClick()
 
 void ShareKettleViewController::actionSheetClickedButtonAtIndex(int buttonIndex)
 {
+    m_actionSheet = nullptr;
     SocialClient::ShareContent content;
     content.text = shareText();
     content.contentType = 0;

@@ -2,6 +2,7 @@
 
 #include "Platform/ScopedDisposable.h"
 #include "Service/KettleManager.h"
+#include "UI/Common/UIActionSheet.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QPointer>
@@ -9,7 +10,6 @@
 class ImageView;
 class QLabel;
 class QPushButton;
-class UIActionSheet;
 
 // The owner hands control of a kettle to somebody else: the share code the
 // service gives for the kettle, as text and as a QR code, copied to the
@@ -39,6 +39,9 @@ public:
     void actionSheetClickedButtonAtIndex(int buttonIndex);
     // What a messenger gets: "Tirro串码:" and the whole code.
     QString shareText() const;
+
+    // The action sheet while it is shown.
+    UIActionSheet *actionSheet() const { return m_actionSheet; }
 
 protected:
     void viewDidLoad() override;

@@ -4,8 +4,14 @@
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/TimePickerViewController.h"
+#include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
+#include "UI/Assistant/AfterSaleViewController.h"
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/MallViewController.h"
+#include "UI/Assistant/AboutViewController.h"
+#include "UI/Main/TipsViewController.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Main/LaunchViewController.h"
 // Kettle list, edit, sharing, adding and Wi-Fi setup screens
@@ -80,11 +86,19 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Mode", "ModeAlertViewController"}, [] { return new ModeAlertViewController; }},
         {{"Mode", "CustomMode1ViewController"}, [] { return new CustomMode1ViewController; }},
         {{"Mode", "CustomMode2ViewController"}, [] { return new CustomMode2ViewController; }},
+        // After-sales service, store and about.
+        {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
+        {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController; }},
+        {{"Assistant", "MallViewController"}, [] { return new MallViewController; }},
+        {{"Assistant", "AboutViewController"}, [] { return new AboutViewController; }},
+        {{"Main", "TipsViewController"}, [] { return new TipsViewController; }},
         // The shared input screens: wheels for the bottom sheet and one field.
         {{"Common", "TextPickerViewController"}, [] { return new TextPickerViewController; }},
         {{"Common", "TimePickerViewController"}, [] { return new TimePickerViewController; }},
         {{"Common", "CostTimePickerViewController"}, [] { return new CostTimePickerViewController; }},
         {{"Common", "SingleInputViewController"}, [] { return new SingleInputViewController; }},
+        // Shared screens.
+        {{"Common", "WebViewController"}, [] { return new WebViewController; }},
     };
     return scenes;
 }

@@ -6,11 +6,11 @@
 #include "UI/Kit/BundleImage.h"
 #include "UI/Kit/ImageView.h"
 #include "UI/Kit/PageControl.h"
+#include "UI/Kit/PagingScroller.h"
 #include "ui_GuideViewController.h"
 
 #include <QPropertyAnimation>
 #include <QScrollBar>
-#include <QScroller>
 
 GuideViewController::GuideViewController(QWidget *parent)
     : ViewController(parent), ui(std::make_unique<Ui::GuideViewController>())
@@ -58,17 +58,7 @@ void GuideViewController::viewDidLoad()
     ui->pageControl->setNumberOfPages(int(m_images.size()));
 
     // Swiped with the mouse or a finger; it comes to rest on a page.
-    QScroller::grabGesture(ui->scrollView->viewport(), QScroller::LeftMouseButtonGesture);
-    QScroller *scroller = QScroller::scroller(ui->scrollView->viewport());
-    QScrollerProperties properties = scroller->scrollerProperties();
-    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-                               QScrollerProperties::OvershootAlwaysOff);
-    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, QScrollerProperties::OvershootAlwaysOff);
-    scroller->setScrollerProperties(properties);
-    connect(scroller, &QScroller::stateChanged, this, [this](QScroller::State state) {
-        if (state == QScroller::Inactive)
-            scrollViewDidEndDecelerating();
-    });
+    PagingScroller::grabPagingGesture(ui->scrollView, this, [this] { scrollViewDidEndDecelerating(); });
     layoutPages();
 }
 
@@ -105,10 +95,7 @@ void GuideViewController::layoutPages()
         if (auto *view = ui->pages->findChild<ImageView *>(QStringLiteral("page%1").arg(index)))
             view->setGeometry(index * m_pageWidth, 0, m_pageWidth, m_pageHeight);
     }
-    QList<qreal> snaps;
-    for (int index = 0; index < m_images.size(); ++index)
-        snaps.append(index * m_pageWidth);
-    QScroller::scroller(ui->scrollView->viewport())->setSnapPositionsX(snaps);
+    PagingScroller::setPages(ui->scrollView, m_pageWidth, int(m_images.size()));
     ui->scrollView->horizontalScrollBar()->setValue(page * m_pageWidth);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/Kit/ViewTag.h"
+
 #include <QListWidget>
 #include <QString>
 
@@ -32,17 +34,11 @@ public:
     // The header label of the section, or null.
     QLabel *headerForSection(int section) const;
 
-    // A cell's part by its tag, or null.
+    // A cell's part of class T by its tag (ViewTag), or null.
     template<class T = QWidget>
     static T *viewWithTag(const QWidget *cell, int tag)
     {
-        if (!cell)
-            return nullptr;
-        for (T *child : cell->findChildren<T *>()) {
-            if (child->property("tag").toInt() == tag)
-                return child;
-        }
-        return nullptr;
+        return qobject_cast<T *>(ViewTag::viewWithTag(cell, tag));
     }
     // Gives view the tag.
     static void setTag(QWidget *view, int tag);

@@ -1,5 +1,6 @@
 #include "UI/Kit/PageControl.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -51,4 +52,28 @@ void PageControl::paintEvent(QPaintEvent *)
         painter.drawEllipse(QRect(x, y, kDot, kDot));
         x += kDot + kGap;
     }
+}
+
+int PageControl::pageAtPosition(int x, int width, int pages)
+{
+    if (pages <= 0)
+        return -1;
+    const int total = pages * kDot + (pages - 1) * kGap;
+    const int left = (width - total) / 2 - kGap / 2;
+    const int step = kDot + kGap;
+    if (x < left || x >= left + pages * step)
+        return -1;
+    return (x - left) / step;
+}
+
+void PageControl::mousePressEvent(QMouseEvent *event)
+{
+    const int page = pageAtPosition(int(event->position().x()), width(), m_pages);
+    if (page < 0) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    setCurrentPage(page);
+    emit currentPageClicked(page);
 }

@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-// A row of dots, one per page, the current one highlighted.
+// A row of dots, one per page, the current one highlighted. A click on a dot
+// makes its page the current one and announces it (currentPageClicked).
 class PageControl : public QWidget
 {
     Q_OBJECT
@@ -16,8 +17,16 @@ public:
 
     QSize sizeHint() const override;
 
+    // The page whose dot lies under x in a control of that width (the dots
+    // centred, each with half the gap on either side); -1 when none does.
+    static int pageAtPosition(int x, int width, int pages);
+
+signals:
+    void currentPageClicked(int page);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void describe();

@@ -295,11 +295,13 @@ void PickerView::mousePressEvent(QMouseEvent *event)
     m_focused = component;
     m_dragComponent = component;
     m_dragMoved = false;
-    // A press stops a column in motion where it is; a drag goes on from there.
+    m_dragStartY = event->position().y();
+    // A snap still in motion (a fraction of a row, for a moment) ends at
+    // once, so that a drag starts from rows at rest.
     Component &column = m_components[component];
     if (column.motion)
         column.motion->stop();
-    m_dragStartY = event->position().y() - column.offset;
+    column.offset = 0;
     update();
 }
 

@@ -44,6 +44,14 @@ QString labelText(const QWidget *cell, int tag)
     return label ? label->text() : QStringLiteral("<no label %1>").arg(tag);
 }
 
+QStringList sheetTitles(const UIActionSheet *sheet)
+{
+    QStringList titles;
+    for (int index = 0; index < sheet->numberOfButtons(); ++index)
+        titles.append(sheet->buttonAtIndex(index)->text());
+    return titles;
+}
+
 class KettleList : public KettleScreenTest
 {
 protected:
@@ -150,9 +158,9 @@ TEST_F(KettleList, TheAddSheetOpensNewOrExistingKettleSetup)
                           Case{2, "KettleListViewController"}}) {
         SCOPED_TRACE(c.button);
         click(findWidget<QAbstractButton>(window.get(), QStringLiteral("btnAddKettle")));
-        UIActionSheet *sheet = UIActionSheet::visibleSheet(window.get());
+        UIActionSheet *sheet = list->actionSheet();
         ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->buttonTitles(), (QStringList{"配置新壶", "添加已有壶", "取消"}));
+        EXPECT_EQ(sheetTitles(sheet), (QStringList{"配置新壶", "添加已有壶", "取消"}));
         sheet->clickButtonAtIndex(c.button);
         processPostedEvents();
         stack->finishTransition();

@@ -77,9 +77,12 @@ TEST_F(ShareKettle, MessengersShareTheTextOrOfferTheClipboardWithoutAClient)
     // Installed: the share view gets the text alone.
     social.installed = {SocialClient::ShareTarget::QQ};
     click(share->btnShareSn());
-    UIActionSheet *sheet = UIActionSheet::visibleSheet(window.get());
+    UIActionSheet *sheet = share->actionSheet();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->buttonTitles(), (QStringList{"短信分享", "微信分享", "QQ分享", "取消"}));
+    QStringList titles;
+    for (int index = 0; index < sheet->numberOfButtons(); ++index)
+        titles.append(sheet->buttonAtIndex(index)->text());
+    EXPECT_EQ(titles, (QStringList{"短信分享", "微信分享", "QQ分享", "取消"}));
     sheet->clickButtonAtIndex(2);
     ASSERT_EQ(social.shares.size(), 1);
     EXPECT_EQ(social.shares.first().first, SocialClient::ShareTarget::QQ);
@@ -92,11 +95,11 @@ TEST_F(ShareKettle, MessengersShareTheTextOrOfferTheClipboardWithoutAClient)
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         processPostedEvents();
         click(share->btnShareSn());
-        UIActionSheet::visibleSheet(window.get())->clickButtonAtIndex(button);
+        share->actionSheet()->clickButtonAtIndex(button);
         EXPECT_EQ(takeAlert(QStringLiteral("取消")), "您没有安装客户端，无法使用分享功能\n要把分享内容拷贝到剪切板吗？");
         EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
         click(share->btnShareSn());
-        UIActionSheet::visibleSheet(window.get())->clickButtonAtIndex(button);
+        share->actionSheet()->clickButtonAtIndex(button);
         takeAlert(QStringLiteral("确定"));
         EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
     }
@@ -117,7 +120,7 @@ TEST_F(ShareKettle, NoCodeMeansNothingToShowCopyOrSend)
     share->btnShareSnClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
     EXPECT_EQ(ProgressHUD::of(share), nullptr);
-    EXPECT_EQ(UIActionSheet::visibleSheet(window.get()), nullptr);
+    EXPECT_EQ(share->actionSheet(), nullptr);
 }
 
 TEST_F(ShareKettle, TheApplicationIsRecommendedOnEachPlatform)

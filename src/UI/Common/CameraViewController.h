@@ -1,0 +1,44 @@
+#pragma once
+
+#include "UI/Foundation/ViewController.h"
+
+#include <QImage>
+
+class PhotoBar;
+class QCamera;
+class QImageCapture;
+class QMediaCaptureSession;
+class QPushButton;
+class QVideoWidget;
+
+// Takes one photo with the machine's default camera: the camera's picture
+// fills the screen; "拍照" takes the photo and hands it on through `taken`,
+// "取消" (or Esc) through `cancelled`. The camera runs while the screen is
+// on screen. The presenter dismisses it.
+class CameraViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit CameraViewController(QWidget *parent = nullptr);
+    ~CameraViewController() override;
+
+    QPushButton *btnTakePhoto() const;
+    QPushButton *btnCancel() const;
+
+signals:
+    void taken(const QImage &image);
+    void cancelled();
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QVideoWidget *m_preview;
+    PhotoBar *m_bar;
+    QMediaCaptureSession *m_session = nullptr;
+    QCamera *m_camera = nullptr;
+    QImageCapture *m_capture = nullptr;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class CameraViewController;
+class ImageCropViewController;
+class QFileDialog;
+class UIActionSheet;
+class ViewController;
+
+// Lets the user take a photo or choose a picture file, crop it square, and
+// hands the cropped picture to the delegate (the avatar of registration,
+// profile completion and profile). The presenting screen keeps the sheet
+// while it is in use; it may be shown again.
+//
+// showWithViewController shows an action sheet: "拍照" (index 0, the
+// machine's camera; disabled when there is none), "从相册中选取" (index 1, a
+// file dialog on the pictures folder, filtered to pictures) and "取消". The
+// photo or picture is then cropped (ImageCropViewController, presented over
+// the screen); confirming the crop calls the delegate's didPickingImage once,
+// if the delegate still exists. Cancelling anywhere on the way calls nothing.
+class ImagePickerSheet : public QObject
+{
+    Q_OBJECT
+public:
+    enum ButtonIndex { TakePhoto = 0, ChooseFromAlbum = 1 };
+
+    // delegate: a QObject implementing ImagePickerSheetDelegate, held weakly.
+    ImagePickerSheet(const std::optional<QString> &title, QObject *delegate, QObject *parent = nullptr);
+    ~ImagePickerSheet() override;
+
+    std::optional<QString> title() const { return m_title; }
+    QObject *delegate() const { return m_delegate; }
+
+    // Shows the action sheet over screen, which also presents the camera and
+    // the crop; replaces the screen of an earlier showing.
+    void showWithViewController(ViewController *screen);
+
+    // What is on show, while it is (null otherwise).
+    UIActionSheet *actionSheet() const;
+    QFileDialog *photoLibraryDialog() const;
+    CameraViewController *cameraViewController() const;
+    ImageCropViewController *cropViewController() const;
+
+    // The action sheet's answer.
+    void actionSheetClickedButtonAtIndex(int buttonIndex);
+
+private:
+    void openCamera();
+    void openPhotoLibrary();
+    void photoLibraryDidPick(const QString &path);
+    void showCrop(const QImage &image);
+    void didFinishPicking(const QImage &image);
+
+    std::optional<QString> m_title;
+    QPointer<QObject> m_delegate;
+    QPointer<ViewController> m_screen;
+    QPointer<UIActionSheet> m_actionSheet;
+    QPointer<QFileDialog> m_photoLibrary;
+    QPointer<CameraViewController> m_camera;
+    QPointer<ImageCropViewController> m_crop;
+};

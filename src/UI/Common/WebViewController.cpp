@@ -1,0 +1,37 @@
+#include "UI/Common/WebViewController.h"
+
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/NavigationController.h"
+
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+WebViewController::WebViewController(QWidget *parent) : ViewController(parent), m_webView(new QWebEngineView(this))
+{
+    m_webView->setObjectName(QStringLiteral("webView"));
+    m_webView->setAccessibleName(tr("网页"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_webView);
+}
+
+QUrl WebViewController::pageUrlForString(const QString &urlString)
+{
+    const QUrl url(urlString.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    return url.isValid() && web && !url.host().isEmpty() ? url : QUrl();
+}
+
+void WebViewController::viewDidLoad()
+{
+    const QUrl url = pageUrlForString(m_urlString);
+    m_webView->load(url.isEmpty() ? QUrl(QStringLiteral("about:blank")) : url);
+}
+
+void WebViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController *navigation = navigationController())
+        UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), false);
+}

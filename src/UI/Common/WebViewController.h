@@ -1,0 +1,37 @@
+#pragma once
+
+#include "UI/Foundation/ViewController.h"
+
+#include <QUrl>
+
+class QWebEngineView;
+
+// One web page that the REST service names by address (a goods page, a
+// banner's page, a tip, a mode's purchase page), filling the screen under an
+// opaque navigation bar. The presenter sets urlString and the title, then
+// pushes the screen. The page is requested once, when the view loads; only
+// http and https addresses load, anything else shows an empty page. Load
+// errors are not reported.
+class WebViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit WebViewController(QWidget *parent = nullptr);
+
+    QString urlString() const { return m_urlString; }
+    void setUrlString(const QString &urlString) { m_urlString = urlString; }
+
+    QWebEngineView *webView() const { return m_webView; }
+
+    // The address the page of urlString loads from: an http or https URL
+    // with a host; empty for anything else.
+    static QUrl pageUrlForString(const QString &urlString);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    QString m_urlString;
+    QWebEngineView *m_webView;
+};

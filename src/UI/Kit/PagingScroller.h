@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+class QAbstractScrollArea;
+class QObject;
+
+// Sideways paging of a scroll area by finger or mouse drag: no overshoot,
+// resting on page edges, and told when a swipe has come to rest.
+class PagingScroller
+{
+public:
+    // Swipes on the area's viewport; didEndDecelerating runs (while context
+    // exists) each time a swipe comes to rest.
+    static void grabPagingGesture(QAbstractScrollArea *area, QObject *context,
+                                  std::function<void()> didEndDecelerating);
+    // Where swipes rest: the left edges of pages pages of pageWidth.
+    static void setPages(QAbstractScrollArea *area, int pageWidth, int pages);
+};

@@ -1,0 +1,332 @@
+// The advert banner against the REST stand-in's pictures: paging by the
+// timer (on a manual clock) and its rules as tables, the dots and the wheel,
+// taps, and a new list replacing the earlier one entirely, late loads of the
+// earlier list included.
+#include "Platform/ManualScheduler.h"
+#include "Platform/ScopedDisposable.h"
+#include "Service/ImageManager.h"
+#include "UI/Kit/AdvertiseView.h"
+#include "UI/Kit/AdvertiseViewDelegate.h"
+#include "UI/Kit/ImageView.h"
+#include "UI/Kit/PageControl.h"
+#include "devcloud/PictureEndpoints.h"
+#include "support/CloudTest.h"
+#include "support/EventLoop.h"
+#include "support/WidgetHelpers.h"
+
+#include <QScrollArea>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class RecordingDelegate : public QObject, public AdvertiseViewDelegate
+{
+public:
+    QStringList tapped; // the banners' contents
+    void advertiseViewSelectBannerImage(AdvertiseView *, const BannerImage &banner) override
+    {
+        tapped.append(banner.content());
+    }
+};
+
+// A loopback picture server that holds every request until told to answer.
+class HeldPictureServer
+{
+public:
+    bool listen() { return m_server.listen(QHostAddress::LocalHost); }
+    QString url(const QString &name) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(name);
+    }
+    // Requests that have come in full and wait for an answer.
+    int waiting()
+    {
+        while (QTcpSocket *socket = m_server.nextPendingConnection())
+            m_requests.append({socket, QByteArray()});
+        int complete = 0;
+        for (auto &[socket, bytes] : m_requests) {
+            bytes += socket->readAll();
+            complete += bytes.contains("\r\n\r\n") ? 1 : 0;
+        }
+        return complete;
+    }
+    // Answers the waiting requests in the order they came.
+    void answerAll(const QByteArray &png)
+    {
+        for (const auto &[socket, bytes] : std::as_const(m_requests)) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: "
+                          + QByteArray::number(png.size()) + "\r\n\r\n" + png);
+            socket->flush();
+        }
+    }
+
+private:
+    QTcpServer m_server;
+    QList<std::pair<QTcpSocket *, QByteArray>> m_requests;
+};
+
+class Banner : public CloudTest
+{
+protected:
+    void SetUp() override
+    {
+        CloudTest::SetUp();
+        banner = std::make_unique<AdvertiseView>(nullptr, clock.scheduler());
+        banner->resize(320, 120);
+        banner->setDelegate(&delegate);
+        banner->show();
+    }
+
+    void TearDown() override
+    {
+        banner.reset();
+        processPostedEvents();
+        CloudTest::TearDown();
+    }
+
+    // A banner whose picture, served by the stand-in, is one colour; its
+    // content names it.
+    BannerImage served(const QString &name, const QColor &colour)
+    {
+        BannerImage image;
+        image.setContent(name);
+        image.setImageUrl(cloud()
+                              .pictures()
+                              .add(name + QStringLiteral(".png"), devcloud::PictureEndpoints::makePng(colour, 32, 12))
+                              .toString());
+        return image;
+    }
+
+    QList<ImageView *> pictureViews() const { return banner->findChildren<ImageView *>(); }
+
+    bool allLoaded()
+    {
+        for (int page = 0; page < banner->images().size(); ++page) {
+            if (!banner->imageViewAtPage(page))
+                return false;
+        }
+        return true;
+    }
+
+    QColor colourAtPage(int page) const
+    {
+        ImageView *view = banner->imageViewAtPage(page);
+        return view && !view->image().isNull() ? view->image().pixelColor(0, 0) : QColor();
+    }
+
+    int offset() const { return banner->scrollView()->horizontalScrollBar()->value(); }
+    int page() const { return banner->pageControl()->currentPage(); }
+
+    // A click in the middle of the strip.
+    void tap()
+    {
+        QTest::mouseClick(banner->scrollView()->viewport(), Qt::LeftButton, {}, QPoint(160, 50));
+        processPostedEvents();
+    }
+
+    ManualScheduler clock;
+    RecordingDelegate delegate;
+    std::unique_ptr<AdvertiseView> banner;
+};
+
+TEST(BannerPaging, NextPageAndSnapping)
+{
+    struct Next
+    {
+        int page, pages, next;
+    };
+    for (const Next &row : {Next{0, 3, 1}, Next{1, 3, 2}, Next{2, 3, 0}, Next{0, 1, 0}, Next{0, 0, 0}, Next{5, 3, 0}})
+        EXPECT_EQ(AdvertiseView::nextPageAfter(row.page, row.pages), row.next) << row.page << " of " << row.pages;
+
+    struct Snap
+    {
+        int x, width, pages, page;
+    };
+    for (const Snap &row : {Snap{0, 320, 3, 0}, Snap{319, 320, 3, 0}, Snap{320, 320, 3, 1}, Snap{639, 320, 3, 1},
+                            Snap{700, 320, 3, 2}, Snap{5000, 320, 3, 2}, Snap{-10, 320, 3, 0}, Snap{100, 320, 0, 0},
+                            Snap{100, 0, 3, 0}})
+        EXPECT_EQ(AdvertiseView::pageAtOffset(row.x, row.width, row.pages), row.page) << row.x << " / " << row.width;
+}
+
+TEST(BannerPaging, DotUnderAPosition)
+{
+    // Three dots of 7 with gaps of 9 in a control 100 wide: 39 points of
+    // dots starting at 30, each dot's area reaching half a gap either side.
+    struct Row
+    {
+        int x, width, pages, page;
+    };
+    for (const Row &row : {Row{33, 100, 3, 0}, Row{26, 100, 3, 0}, Row{25, 100, 3, -1}, Row{49, 100, 3, 1},
+                           Row{65, 100, 3, 2}, Row{73, 100, 3, 2}, Row{74, 100, 3, -1}, Row{50, 100, 0, -1},
+                           Row{50, 100, 1, 0}})
+        EXPECT_EQ(PageControl::pageAtPosition(row.x, row.width, row.pages), row.page) << row.x << " of " << row.pages;
+}
+
+TEST_F(Banner, TheTimerPagesOnAndWrapsAround)
+{
+    banner->setImages({served(QStringLiteral("a"), Qt::red), served(QStringLiteral("b"), Qt::green),
+                       served(QStringLiteral("c"), Qt::blue)});
+    ASSERT_TRUE(waitUntil([this] { return allLoaded(); }));
+    EXPECT_EQ(banner->pageControl()->numberOfPages(), 3);
+    EXPECT_EQ(banner->scrollView()->widget()->width(), 3 * 320);
+    EXPECT_EQ(colourAtPage(0), QColor(Qt::red));
+    EXPECT_EQ(colourAtPage(2), QColor(Qt::blue));
+    for (int expected : {1, 2, 0, 1}) {
+        clock.advanceBy(AdvertiseView::kScrollInterval);
+        EXPECT_EQ(page(), expected);
+        ASSERT_TRUE(waitUntil([this, expected] { return offset() == expected * 320; })) << expected;
+    }
+    tap();
+    EXPECT_EQ(delegate.tapped, QStringList{QStringLiteral("b")});
+}
+
+TEST_F(Banner, TheTimerStopsWhenHiddenAndGoesOnWhenShownAgain)
+{
+    banner->setImages({served(QStringLiteral("a"), Qt::red), served(QStringLiteral("b"), Qt::green)});
+    EXPECT_EQ(clock.pendingCount(), 1u);
+    banner->hide();
+    EXPECT_EQ(clock.pendingCount(), 0u);
+    clock.advanceBy(3 * AdvertiseView::kScrollInterval);
+    EXPECT_EQ(page(), 0);
+    banner->show();
+    clock.advanceBy(AdvertiseView::kScrollInterval);
+    EXPECT_EQ(page(), 1);
+    banner.reset();
+    EXPECT_EQ(clock.pendingCount(), 0u);
+    clock.advanceBy(AdvertiseView::kScrollInterval);
+}
+
+TEST_F(Banner, AnEmptyListHasNoPagesAndReportsNothing)
+{
+    banner->setImages({});
+    EXPECT_EQ(banner->pageControl()->numberOfPages(), 0);
+    EXPECT_LE(banner->scrollView()->widget()->width(), 1);
+    for (int tick = 0; tick < 3; ++tick) {
+        clock.advanceBy(AdvertiseView::kScrollInterval);
+        EXPECT_EQ(page(), 0);
+        EXPECT_EQ(offset(), 0);
+    }
+    tap();
+    banner->imageClick();
+    EXPECT_TRUE(delegate.tapped.isEmpty());
+    EXPECT_TRUE(pictureViews().isEmpty());
+}
+
+TEST_F(Banner, ATapBeforeThePictureHasLoadedReportsNothing)
+{
+    cloud().stall(QStringLiteral("pic/slow.png"));
+    BannerImage slow;
+    slow.setContent(QStringLiteral("slow"));
+    slow.setImageUrl(cloud().pictures().url(QStringLiteral("slow.png")).toString());
+    banner->setImages({slow});
+    ASSERT_TRUE(waitUntil([this] { return !cloud().requestsTo(QStringLiteral("pic/slow.png")).isEmpty(); }));
+    tap();
+    EXPECT_TRUE(delegate.tapped.isEmpty());
+}
+
+TEST_F(Banner, AShorterNewListReplacesTheEarlierOneEntirely)
+{
+    banner->setImages({served(QStringLiteral("a"), Qt::red), served(QStringLiteral("b"), Qt::green),
+                       served(QStringLiteral("c"), Qt::blue)});
+    ASSERT_TRUE(waitUntil([this] { return allLoaded(); }));
+    clock.advanceBy(2 * AdvertiseView::kScrollInterval);
+    ASSERT_EQ(page(), 2);
+
+    banner->setImages({served(QStringLiteral("new"), Qt::yellow)});
+    // At once: none of the earlier pictures is left, the first page shows.
+    EXPECT_TRUE(pictureViews().isEmpty());
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(offset(), 0);
+    EXPECT_EQ(banner->pageControl()->numberOfPages(), 1);
+    ASSERT_TRUE(waitUntil([this] { return allLoaded(); }));
+    EXPECT_EQ(pictureViews().size(), 1);
+    EXPECT_EQ(colourAtPage(0), QColor(Qt::yellow));
+    EXPECT_EQ(banner->scrollView()->widget()->width(), 320);
+    tap();
+    EXPECT_EQ(delegate.tapped, QStringList{QStringLiteral("new")});
+    // One page: the timer stays on it.
+    clock.advanceBy(AdvertiseView::kScrollInterval);
+    EXPECT_EQ(page(), 0);
+}
+
+TEST_F(Banner, LateLoadsOfTheEarlierListAreDropped)
+{
+    HeldPictureServer held;
+    ASSERT_TRUE(held.listen());
+    BannerImage old;
+    old.setContent(QStringLiteral("old"));
+    old.setImageUrl(held.url(QStringLiteral("old.png")));
+    banner->setImages({old});
+    ASSERT_TRUE(waitUntil([&held] { return held.waiting() == 1; }));
+
+    banner->setImages({served(QStringLiteral("new"), Qt::yellow)});
+    ASSERT_TRUE(waitUntil([this] { return allLoaded(); }));
+    ASSERT_EQ(colourAtPage(0), QColor(Qt::yellow));
+
+    // The old picture comes now: first to the banner's request, then to a
+    // probe's, asked after it; once the probe has it, the banner's answer
+    // has been handled too.
+    bool probed = false;
+    ScopedDisposable probe = ImageManager::rac_imageForUrl(old.imageUrl()).subscribe([&probed](const QImage &image) {
+        probed = !image.isNull();
+    });
+    ASSERT_TRUE(waitUntil([&held] { return held.waiting() == 2; }));
+    held.answerAll(devcloud::PictureEndpoints::makePng(Qt::red, 32, 12));
+    ASSERT_TRUE(waitUntil([&probed] { return probed; }));
+    processPostedEvents();
+
+    EXPECT_EQ(pictureViews().size(), 1);
+    EXPECT_EQ(colourAtPage(0), QColor(Qt::yellow));
+    tap();
+    EXPECT_EQ(delegate.tapped, QStringList{QStringLiteral("new")});
+}
+
+TEST_F(Banner, DotsAndTheWheelTurnPages)
+{
+    banner->setImages({served(QStringLiteral("a"), Qt::red), served(QStringLiteral("b"), Qt::green),
+                       served(QStringLiteral("c"), Qt::blue)});
+    ASSERT_TRUE(waitUntil([this] { return allLoaded(); }));
+    PageControl *dots = banner->pageControl();
+    // The third dot.
+    QTest::mouseClick(dots, Qt::LeftButton, {}, QPoint(68, dots->height() / 2));
+    EXPECT_EQ(page(), 2);
+    ASSERT_TRUE(waitUntil([this] { return offset() == 640; }));
+
+    const auto wheel = [this](int delta) {
+        QWidget *viewport = banner->scrollView()->viewport();
+        QWheelEvent event(QPointF(160, 50), viewport->mapToGlobal(QPointF(160, 50)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    wheel(120); // up: back a page
+    EXPECT_EQ(page(), 1);
+    wheel(-60); // half a notch: nothing yet
+    EXPECT_EQ(page(), 1);
+    wheel(-60);
+    EXPECT_EQ(page(), 2);
+    wheel(-120); // past the last: stays
+    EXPECT_EQ(page(), 2);
+    ASSERT_TRUE(waitUntil([this] { return offset() == 640; }));
+    tap();
+    EXPECT_EQ(delegate.tapped, QStringList{QStringLiteral("c")});
+}
+
+TEST_F(Banner, ASwipeComesToRestOnThePageAtOrBeforeTheOffset)
+{
+    banner->setImages({served(QStringLiteral("a"), Qt::red), served(QStringLiteral("b"), Qt::green),
+                       served(QStringLiteral("c"), Qt::blue)});
+    banner->scrollView()->horizontalScrollBar()->setValue(320 + 250);
+    banner->scrollViewDidEndDecelerating();
+    EXPECT_EQ(page(), 1);
+    ASSERT_TRUE(waitUntil([this] { return offset() == 320; }));
+}
+
+} // namespace

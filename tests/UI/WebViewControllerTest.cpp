@@ -1,0 +1,157 @@
+// The web page screen: a page from a loopback server loads once and paints;
+// addresses that are not http or https (a local file, a script, garbage)
+// show an empty page.
+#include "UI/Common/WebViewController.h"
+#include "UI/Foundation/AppWindow.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "support/CloudTest.h"
+#include "support/EventLoop.h"
+#include "support/WidgetHelpers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor pageColour(0x2a, 0x9d, 0x8f);
+
+class WebPage : public CloudTest
+{
+protected:
+    void SetUp() override
+    {
+        CloudTest::SetUp();
+        cloud().addRoute("GET", QStringLiteral("page.html"), [](const devcloud::CloudRequest &) {
+            return devcloud::CloudReply{
+                200, "text/html; charset=utf-8",
+                QStringLiteral("<html><head><title>水壶</title></head>"
+                               "<body style=\"margin:0;background:%1\"><p>好水好茶</p></body></html>")
+                    .arg(pageColour.name())
+                    .toUtf8(),
+                {}};
+        });
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        processPostedEvents();
+        CloudTest::TearDown();
+    }
+
+    WebViewController *showPage(const QString &urlString)
+    {
+        auto *screen = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QStringLiteral("WebViewController"), QStringLiteral("Common")));
+        screen->setUrlString(urlString);
+        screen->navigationItem()->setTitle(QStringLiteral("网页"));
+        window = std::make_unique<AppWindow>();
+        window->setRootViewController(new NavigationController(screen));
+        window->makeKeyAndVisible();
+        return screen;
+    }
+
+    static QString pageText(QWebEngineView *view)
+    {
+        auto text = std::make_shared<std::optional<QString>>();
+        view->page()->toPlainText([text](const QString &plain) { *text = plain; });
+        EXPECT_TRUE(waitUntil([text] { return text->has_value(); }));
+        return text->value_or(QString());
+    }
+
+    // Waits for the page to finish loading; answers whether it did.
+    static bool waitForLoad(QWebEngineView *view)
+    {
+        auto finished = std::make_shared<bool>(false);
+        QObject::connect(view, &QWebEngineView::loadFinished, view, [finished] { *finished = true; });
+        return waitUntil([finished] { return *finished; });
+    }
+
+    QString pageAddress() const { return cloud().baseUrl().resolved(QUrl(QStringLiteral("page.html"))).toString(); }
+
+    std::unique_ptr<AppWindow> window;
+};
+
+TEST_F(WebPage, OnlyHttpAndHttpsAddressesAreLoaded)
+{
+    struct Row
+    {
+        const char *text;
+        const char *url; // empty: refused
+    };
+    const Row rows[] = {
+        {"http://127.0.0.1:8080/goods/1.html", "http://127.0.0.1:8080/goods/1.html"},
+        {"https://example.com/tips?id=3#top", "https://example.com/tips?id=3#top"},
+        {"  https://example.com/a  ", "https://example.com/a"},
+        {"HTTPS://EXAMPLE.COM/", "https://example.com/"},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"ftp://example.com/file", ""},
+        {"data:text/html,<b>x</b>", ""},
+        {"about:blank", ""},
+        {"http://", ""},
+        {"http:///path", ""},
+        {"not an address", ""},
+        {"/relative/page.html", ""},
+        {"", ""},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(WebViewController::pageUrlForString(QString::fromUtf8(row.text)), QUrl(QString::fromUtf8(row.url)))
+            << row.text;
+    }
+}
+
+TEST_F(WebPage, APageFromTheLoopbackServerLoadsOnceAndPaints)
+{
+    // Plain http: the stand-in serves no certificates on loopback.
+    WebViewController *screen = showPage(pageAddress());
+    QWebEngineView *view = findWidget<QWebEngineView>(screen, QStringLiteral("webView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([view] { return view->title() == QStringLiteral("水壶"); }));
+    // The title comes with the head; the text once the body has been read.
+    EXPECT_TRUE(waitUntil([view] { return pageText(view) == QStringLiteral("好水好茶"); }));
+    // Painted: the page's colour fills the lower part of the view.
+    ASSERT_TRUE(waitUntil([view] {
+        const QImage picture = view->grab().toImage();
+        return picture.pixelColor(view->width() / 2, view->height() - 20) == pageColour;
+    }));
+    // Requested once; coming into view again does not reload it.
+    window->hide();
+    window->show();
+    processPostedEvents();
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("page.html")).size(), 1);
+}
+
+TEST_F(WebPage, OtherAddressesShowAnEmptyPage)
+{
+    QTemporaryDir folder;
+    QFile local(folder.filePath(QStringLiteral("secret.html")));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write("<html><head><title>local</title></head><body>secret</body></html>");
+    local.close();
+
+    const QString addresses[] = {
+        QUrl::fromLocalFile(local.fileName()).toString(),
+        QStringLiteral("javascript:document.title='script';document.body.innerText='ran'"),
+        QStringLiteral("这不是网址"),
+        QString(),
+    };
+    for (const QString &address : addresses) {
+        SCOPED_TRACE(address.toStdString());
+        WebViewController *screen = showPage(address);
+        QWebEngineView *view = findWidget<QWebEngineView>(screen, QStringLiteral("webView"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(waitForLoad(view));
+        EXPECT_EQ(view->url(), QUrl(QStringLiteral("about:blank")));
+        EXPECT_EQ(pageText(view), QString());
+        EXPECT_NE(view->title(), QStringLiteral("local"));
+        EXPECT_NE(view->title(), QStringLiteral("script"));
+    }
+}
+
+} // namespace
