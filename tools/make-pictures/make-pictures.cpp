@@ -340,6 +340,24 @@ void appIcon()
     save(image, QStringLiteral("app_icon.png"));
 }
 
+// The sex buttons of the profile screens: a ring, and the ring with a dot
+// when selected, 40 x 40.
+void sexMark(const QString &name, bool checked)
+{
+    QImage image = canvas(40, 40, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(checked ? kBrand : QColor(160, 160, 160), 3));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(5, 5, 30, 30));
+    if (checked) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBrand);
+        p.drawEllipse(QRectF(12, 12, 16, 16));
+    }
+    save(image, name);
+}
+
 // --- the status panels and the tab bars ---
 
 // The thermometer left of the dial's number, 14 x 34 points.
@@ -633,6 +651,8 @@ int main(int argc, char *argv[])
     chatBubble(QStringLiteral("chatto_bg_focused.png"), false, QColor(126, 200, 80), QColor(100, 170, 66));
     chatFigure();
     appIcon();
+    sexMark(QStringLiteral("sex_uncheck.png"), false);
+    sexMark(QStringLiteral("sex_check.png"), true);
     // The status panels and the tab bars.
     bigTemp();
     bigDegree();

@@ -13,6 +13,14 @@
 #include "UI/Assistant/AboutViewController.h"
 #include "UI/Main/TipsViewController.h"
 #include "UI/Guide/GuideViewController.h"
+#include "UI/Login/FillUserInfoViewController.h"
+#include "UI/Login/LoginViewController.h"
+#include "UI/Login/ModifyPasswordViewController.h"
+#include "UI/Login/RegisterViewController.h"
+#include "UI/Login/ResetPasswordViewController.h"
+#include "UI/Login/RetrievePasswordViewController.h"
+#include "UI/Login/UserInfoViewController.h"
+#include "UI/Login/VerifyCodeViewController.h"
 #include "UI/Main/LaunchViewController.h"
 // Kettle list, edit, sharing, adding and Wi-Fi setup screens
 #include "UI/Assistant/ShareViewController.h"
@@ -51,9 +59,8 @@ ViewController *scene(const char *identifier, const char *storyboard)
                                                                                   QString::fromLatin1(storyboard));
 }
 
-// The scenes of the storyboards. The login and main screens come with their
-// own parts of the application; until then they are placeholders under
-// their identifiers.
+// The scenes of the storyboards. The main screen comes with its own part of
+// the application; until then it is a placeholder under its identifier.
 const std::map<Key, SceneRegistry::Factory> &table()
 {
     static const std::map<Key, SceneRegistry::Factory> scenes{
@@ -64,10 +71,15 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Guide", "GuideViewController"}, [] { return new GuideViewController; }},
         {{"Login", "LoginNavigationController"},
          [] { return new NavigationController(scene("LoginViewController", "Login")); }},
-        {{"Login", "LoginViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "登录"))); }},
-        {{"Login", "RegisterViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "注册"))); }},
+        // The account screens.
+        {{"Login", "LoginViewController"}, [] { return new LoginViewController; }},
+        {{"Login", "RegisterViewController"}, [] { return new RegisterViewController; }},
+        {{"Login", "VerifyCodeViewController"}, [] { return new VerifyCodeViewController; }},
+        {{"Login", "FillUserInfoViewController"}, [] { return new FillUserInfoViewController; }},
+        {{"Login", "UserInfoViewController"}, [] { return new UserInfoViewController; }},
+        {{"Login", "RetrievePasswordViewController"}, [] { return new RetrievePasswordViewController; }},
+        {{"Login", "ResetPasswordViewController"}, [] { return new ResetPasswordViewController; }},
+        {{"Login", "ModifyPasswordViewController"}, [] { return new ModifyPasswordViewController; }},
         // Kettle list, edit, sharing, adding and Wi-Fi setup screens
         {{"Device", "KettleListViewController"}, [] { return new KettleListViewController; }},
         {{"Device", "KettleEditViewController"}, [] { return new KettleEditViewController; }},
