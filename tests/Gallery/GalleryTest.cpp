@@ -1121,6 +1121,10 @@ TEST_F(KettleGallery, Sharing)
     ASSERT_TRUE(waitUntil([&] { return share->actionSheet()->mapTo(window.get(), QPoint(0, share->actionSheet()->height())).y() == window->height(); }));
     shoot(QStringLiteral("kettles-share-code-sheet"));
     share->actionSheet()->clickButtonAtIndex(3);
+    ASSERT_TRUE(waitUntil([this] {
+        processDeferredDeletes();
+        return window->findChildren<FormSheetController *>().isEmpty();
+    }));
 
     cloud().forceRc(QStringLiteral("api/device/share"), 1003);
     auto *refused = scene<ShareKettleViewController>("ShareKettleViewController");
