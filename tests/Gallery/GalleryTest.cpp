@@ -72,7 +72,6 @@
 #include "Service/KettleManager.h"
 #include "Service/UserManager.h"
 #include "UI/Assistant/ShareViewController.h"
-#include "UI/Common/UIActionSheet.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/ApConfigViewController.h"
 #include "UI/Device/ConfigExistKettleViewController.h"
@@ -85,9 +84,7 @@
 #include "UI/Device/WifiSettingsTable.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "support/FakeDeviceFacts.h"
-
 #include <QCheckBox>
-#include <QPushButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -97,6 +94,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QBuffer>
 #include <QPainter>
@@ -941,6 +939,13 @@ TEST_F(ModeGallery, ModeDetailAndAlert)
         push(info);
         ASSERT_TRUE(waitUntil([info] { return !info->findChild<ImageView *>("imageView")->image().isNull(); }));
         shoot(QStringLiteral("mode-info-%1").arg(model));
+        click(info->btnOrder());
+        auto *order = window->findChild<FormSheetController *>();
+        ASSERT_NE(order, nullptr);
+        ASSERT_TRUE(waitUntil([order] { return order->viewController()->isOnScreen(); }));
+        shoot(QStringLiteral("mode-info-%1-order").arg(model));
+        order->dismissAnimated(false);
+        processDeferredDeletes();
 
         const QList<WorkModePtr> own = services().modes().privateModesOfKettleType(model).value_or(QList<WorkModePtr>());
         ASSERT_FALSE(own.isEmpty());
@@ -951,6 +956,7 @@ TEST_F(ModeGallery, ModeDetailAndAlert)
         sheet->presentAnimated(false);
         shoot(QStringLiteral("mode-alert-%1").arg(model));
         sheet->dismissAnimated(false);
+        processDeferredDeletes();
     }
 }
 

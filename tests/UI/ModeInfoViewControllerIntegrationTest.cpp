@@ -4,7 +4,11 @@
 // nor fetch anything.
 #include "Service/KettleManager.h"
 #include "Service/WorkModeManager.h"
+#include "UI/Common/FormSheetController.h"
 #include "UI/Common/ProgressHUD.h"
+#include "UI/Common/TimePickerViewController.h"
+#include "UI/Common/WebViewController.h"
+#include "UI/Foundation/NavigationItem.h"
 #include "UI/Common/UIAlertView.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
@@ -210,6 +214,71 @@ TEST_F(ModeInfo, WithoutACurrentKettleNothingIsStartedOrCounted)
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message(), QStringLiteral("已有足够数目常用模式，不允许添加"));
     ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+}
+
+// A time of day already past today starts the mode by appointment for the
+// same time tomorrow.
+TEST_F(ModeInfo, AnAppointmentForATimeAlreadyPastIsTomorrow)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    devcloud::SimulatedKettle &kettleSim = simulate(kettle);
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const FixedCalendar calendar(QDateTime(QDate(2026, 3, 10), QTime(10, 30), zone), zone);
+    auto *screen = open(modeOf(kettle, 303));
+    screen->setCalendar(calendar);
+    click(screen->btnOrder());
+    auto *sheet = window->findChild<FormSheetController *>();
+    ASSERT_NE(sheet, nullptr);
+    auto *picker = qobject_cast<TimePickerViewController *>(sheet->viewController());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->selectDate(), calendar.now()) << "opens on now";
+    picker->setSelectDate(QDateTime(QDate(2026, 3, 10), QTime(10, 0), zone));
+    click(picker->btnOK());
+    ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; })) << "started";
+    const QList<devcloud::SimulatedKettle::Request> requests = kettleSim.requests();
+    const auto start = std::find_if(requests.crbegin(), requests.crend(), [](const auto &r) { return r.cmd == 55; });
+    ASSERT_NE(start, requests.crend());
+    EXPECT_EQ(start->values.value(17).toInt(), 10);
+    EXPECT_EQ(start->values.value(18).toInt(), 0);
+    EXPECT_DOUBLE_EQ(start->values.value(19).toDouble(), 23.5 * 60) << "tomorrow at 10:00";
+}
+
+// Only an http or https purchase address gets the buy button, and it opens
+// that page.
+TEST_F(ModeInfo, TheBuyButtonOnlyForAWebAddress)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> buyUrl;
+        bool button;
+    };
+    const Case cases[] = {
+        {"none", std::nullopt, false},
+        {"empty", QString(), false},
+        {"http", QStringLiteral("http://127.0.0.1/shop/yiner"), true},
+        {"https", QStringLiteral("https://127.0.0.1/shop/yiner"), true},
+        {"a script", QStringLiteral("javascript:alert(1)"), false},
+        {"a file", QStringLiteral("file:///etc/passwd"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const WorkModePtr mode = modeOf(kettle, 303)->partialCopy();
+        mode->setBuyUrl(c.buyUrl);
+        auto *screen = open(mode);
+        EXPECT_EQ(screen->navigationItem()->rightBarButtonItem() != nullptr, c.button);
+    }
+
+    // The stand-in's own mode with a purchase page.
+    auto *screen = open(modeOf(kettle, 301));
+    QAbstractButton *buy = screen->navigationItem()->rightBarButtonItem();
+    ASSERT_NE(buy, nullptr);
+    click(buy);
+    auto *page = qobject_cast<WebViewController *>(topScreen());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->urlString(), QStringLiteral("http://127.0.0.1/shop/yiner"));
+    EXPECT_EQ(page->navigationItem()->title(), QStringLiteral("银耳莲子羹"));
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -176,6 +178,11 @@ TEST_F(SelectMode, OneRowOpenAtATimeAndNoneAfterATabChange)
     // holds a public mode delete nothing.
     chooseTab(screen, QStringLiteral("功效"));
     EXPECT_FALSE(screen->currentEditingRow().has_value());
+    screen->cellAt(0)->openCell();
+    processPostedEvents();
+    screen->cellAt(0)->finishAnimation();
+    EXPECT_FALSE(screen->currentEditingRow().has_value()) << "a public mode's row does not stay open";
+    EXPECT_EQ(screen->cellAt(0)->rightConstant(), 0);
     screen->buttonDeleteAction(screen->cellAt(0));
     screen->buttonEditAction(screen->cellAt(0));
     processPostedEvents();
@@ -224,6 +231,18 @@ TEST_F(SelectMode, BrowsingOpensTheModesDetail)
     auto *info = qobject_cast<ModeInfoViewController *>(pushedScreen());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->workMode(), screen->modes().first());
+    navigation->popViewControllerAnimated(false);
+
+    // Through the search: the detail comes above the search screen.
+    screen->actionSearch();
+    auto *search = qobject_cast<SearchModeViewController *>(pushedScreen());
+    ASSERT_NE(search, nullptr);
+    search->searchBar()->insert(QStringLiteral("绿豆"));
+    QTest::keyClick(search->searchBar(), Qt::Key_Return);
+    info = qobject_cast<ModeInfoViewController *>(pushedScreen());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->workMode()->name(), QStringLiteral("绿豆汤"));
+    EXPECT_EQ(navigation->viewControllers().size(), 4) << "home, selection, search, detail";
     EXPECT_TRUE(picked.isEmpty());
 }
 
@@ -278,6 +297,38 @@ TEST_F(SelectMode, ASavedModeJoinsTheOwnModes)
     ASSERT_TRUE(waitUntil([&] { return screen->modes().size() == before + 1; }));
     EXPECT_EQ(screen->modes().last()->name(), QStringLiteral("night"));
     ASSERT_TRUE(waitUntil([&] { return pushedScreen() == screen; }));
+}
+
+// On the desktop an own mode's row also answers the Delete key and offers
+// edit and delete in its context menu; other rows offer neither.
+TEST_F(SelectMode, DeleteKeyAndContextMenuOnOwnModes)
+{
+    const KettlePtr soup = addKettle(services(), soupKettleGuid);
+    auto *screen = open(soup);
+    SwipeableCell *publicRow = screen->cellAt(0);
+    QTest::keyClick(publicRow, Qt::Key_Delete);
+    QContextMenuEvent publicMenu(QContextMenuEvent::Mouse, publicRow->rect().center(),
+                                 publicRow->mapToGlobal(publicRow->rect().center()));
+    QCoreApplication::sendEvent(publicRow, &publicMenu);
+    EXPECT_EQ(window->findChild<QMenu *>("swipeableCellMenu"), nullptr);
+
+    chooseTab(screen, QStringLiteral("自定义"));
+    const QPoint centre = screen->cellAt(0)->rect().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, centre, screen->cellAt(0)->mapToGlobal(centre));
+    QCoreApplication::sendEvent(screen->cellAt(0), &menuEvent);
+    auto *menu = screen->cellAt(0)->findChild<QMenu *>("swipeableCellMenu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("编辑"));
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(pushedScreen()->objectName(), QStringLiteral("CustomMode2ViewController"));
+    navigation->popViewControllerAnimated(false);
+    processDeferredDeletes();
+
+    QTest::keyClick(screen->cellAt(1), Qt::Key_Delete);
+    ASSERT_TRUE(waitUntil([screen] { return screen->modes().size() == 1; }));
+    EXPECT_EQ(names(screen->modes()), QStringList{"我的花茶"});
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/delete")).size(), 1) << "the public row deleted nothing";
 }
 
 } // namespace

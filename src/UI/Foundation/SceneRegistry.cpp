@@ -22,6 +22,12 @@
 #include "UI/Login/UserInfoViewController.h"
 #include "UI/Login/VerifyCodeViewController.h"
 #include "UI/Main/LaunchViewController.h"
+#include "UI/Mode/CustomMode1ViewController.h"
+#include "UI/Mode/CustomMode2ViewController.h"
+#include "UI/Mode/ModeAlertViewController.h"
+#include "UI/Mode/ModeInfoViewController.h"
+#include "UI/Mode/SearchModeViewController.h"
+#include "UI/Mode/SelectModeViewController.h"
 // Kettle list, edit, sharing, adding and Wi-Fi setup screens
 #include "UI/Assistant/ShareViewController.h"
 #include "UI/Device/AddKettleViewController.h"
@@ -33,12 +39,6 @@
 #include "UI/Device/ScanQrViewController.h"
 #include "UI/Device/ShareKettleViewController.h"
 #include "UI/Device/WifiConfigViewController.h"
-#include "UI/Mode/CustomMode1ViewController.h"
-#include "UI/Mode/CustomMode2ViewController.h"
-#include "UI/Mode/ModeAlertViewController.h"
-#include "UI/Mode/ModeInfoViewController.h"
-#include "UI/Mode/SearchModeViewController.h"
-#include "UI/Mode/SelectModeViewController.h"
 
 #include <QCoreApplication>
 
@@ -80,17 +80,6 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Login", "RetrievePasswordViewController"}, [] { return new RetrievePasswordViewController; }},
         {{"Login", "ResetPasswordViewController"}, [] { return new ResetPasswordViewController; }},
         {{"Login", "ModifyPasswordViewController"}, [] { return new ModifyPasswordViewController; }},
-        // Kettle list, edit, sharing, adding and Wi-Fi setup screens
-        {{"Device", "KettleListViewController"}, [] { return new KettleListViewController; }},
-        {{"Device", "KettleEditViewController"}, [] { return new KettleEditViewController; }},
-        {{"Device", "KettleParamViewController"}, [] { return new KettleParamViewController; }},
-        {{"Device", "ShareKettleViewController"}, [] { return new ShareKettleViewController; }},
-        {{"Device", "ConfigExistKettleViewController"}, [] { return new ConfigExistKettleViewController; }},
-        {{"Device", "ScanQrViewController"}, [] { return new ScanQrViewController; }},
-        {{"Device", "AddKettleViewController"}, [] { return new AddKettleViewController; }},
-        {{"Device", "WifiConfigViewController"}, [] { return new WifiConfigViewController; }},
-        {{"Device", "ApConfigViewController"}, [] { return new ApConfigViewController; }},
-        {{"Assistant", "ShareViewController"}, [] { return new ShareViewController; }},
         // The mode screens.
         {{"Mode", "SelectModeViewController"}, [] { return new SelectModeViewController; }},
         {{"Mode", "SearchModeViewController"}, [] { return new SearchModeViewController; }},
@@ -111,6 +100,17 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Common", "SingleInputViewController"}, [] { return new SingleInputViewController; }},
         // Shared screens.
         {{"Common", "WebViewController"}, [] { return new WebViewController; }},
+        // Kettle list, edit, sharing, adding and Wi-Fi setup screens
+        {{"Device", "KettleListViewController"}, [] { return new KettleListViewController; }},
+        {{"Device", "KettleEditViewController"}, [] { return new KettleEditViewController; }},
+        {{"Device", "KettleParamViewController"}, [] { return new KettleParamViewController; }},
+        {{"Device", "ShareKettleViewController"}, [] { return new ShareKettleViewController; }},
+        {{"Device", "ConfigExistKettleViewController"}, [] { return new ConfigExistKettleViewController; }},
+        {{"Device", "ScanQrViewController"}, [] { return new ScanQrViewController; }},
+        {{"Device", "AddKettleViewController"}, [] { return new AddKettleViewController; }},
+        {{"Device", "WifiConfigViewController"}, [] { return new WifiConfigViewController; }},
+        {{"Device", "ApConfigViewController"}, [] { return new ApConfigViewController; }},
+        {{"Assistant", "ShareViewController"}, [] { return new ShareViewController; }},
     };
     return scenes;
 }

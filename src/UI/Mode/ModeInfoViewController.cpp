@@ -8,16 +8,17 @@
 #include "UI/Common/TimePickerViewController.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
+#include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/SceneRegistry.h"
 #include "UI/Kit/BundleImage.h"
 #include "UI/Mode/ModeDescriptionView.h"
 #include "ui_ModeInfoViewController.h"
 
 #include <QPointer>
 #include <QStyle>
-#include <QUrl>
 
 namespace {
 constexpr int kPanelWithFavorite = 145;
@@ -108,10 +109,7 @@ qsizetype ModeInfoViewController::commonModeCountBesidesDefault(const Kettle *ke
 
 bool ModeInfoViewController::isOpenableBuyUrl(const QString &url)
 {
-    const QUrl address(url, QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    return address.isValid() && !address.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return !WebViewController::pageUrlForString(url).isEmpty();
 }
 
 void ModeInfoViewController::viewDidLoad()
@@ -119,6 +117,13 @@ void ModeInfoViewController::viewDidLoad()
     if (!m_workMode)
         return;
     navigationItem()->setTitle(m_workMode->name().value_or(QString()));
+    // Only a page the web screen would load gets a button.
+    if (isOpenableBuyUrl(m_workMode->buyUrl().value_or(QString()))) {
+        QAbstractButton *buy = NavigationItem::barButtonWithImage(QStringLiteral("mode_buy"), tr("购买食材"));
+        buy->setObjectName(QStringLiteral("btnBuy"));
+        connect(buy, &QAbstractButton::clicked, this, &ModeInfoViewController::actionBuy);
+        navigationItem()->setRightBarButtonItem(buy);
+    }
 
     setMarkImages(ui->btnFavorite, QStringLiteral("not_favorite"), QStringLiteral("favorite"));
     setMarkImages(ui->btnCommon, QStringLiteral("not_common"), QStringLiteral("common"));
@@ -162,6 +167,18 @@ void ModeInfoViewController::viewDidDisappear(bool animated)
     ViewController::viewDidDisappear(animated);
     if (NavigationController *navigation = navigationController())
         navigation->navigationBar()->setTranslucent(false);
+}
+
+void ModeInfoViewController::actionBuy()
+{
+    NavigationController *navigation = navigationController();
+    if (!m_workMode || !navigation)
+        return;
+    auto *page = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("WebViewController"), QStringLiteral("Common")));
+    page->setUrlString(m_workMode->buyUrl().value_or(QString()));
+    page->navigationItem()->setTitle(m_workMode->name().value_or(QString()));
+    navigation->pushViewController(page, true);
 }
 
 void ModeInfoViewController::btnFavoriteClick()

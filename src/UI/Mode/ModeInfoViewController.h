@@ -65,6 +65,8 @@ public:
     // appointment for the next such time still to come.
     void btnOrderClick();
     void startWorkMode(const WorkModePtr &mode);
+    // The page that sells the mode's ingredients.
+    void actionBuy();
 
 protected:
     void viewDidLoad() override;

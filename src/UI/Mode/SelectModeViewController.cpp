@@ -346,6 +346,12 @@ void SelectModeViewController::buttonEditAction(SwipeableCell *cell)
 
 void SelectModeViewController::cellDidOpen(SwipeableCell *cell)
 {
+    // Only own modes open: a row opened any other way closes again once
+    // its opening is done (the cell tells before it moves).
+    if (!cell->isSwipe()) {
+        QMetaObject::invokeMethod(cell, &SwipeableCell::closeCell, Qt::QueuedConnection);
+        return;
+    }
     const std::optional<int> row = rowOfCell(cell);
     if (m_currentEditingRow && m_currentEditingRow != row) {
         if (SwipeableCell *open = cellAt(*m_currentEditingRow))
