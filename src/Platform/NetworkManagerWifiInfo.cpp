@@ -18,7 +18,7 @@ QVariant property(const QString &path, const QString &interface, const QString &
 
 } // namespace
 
-QString NetworkManagerWifiInfo::currentSsid()
+std::pair<QString, QString> NetworkManagerWifiInfo::activeWifiDevice()
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
@@ -39,11 +39,30 @@ QString NetworkManagerWifiInfo::currentSsid()
                                      .value<QDBusObjectPath>();
         if (accessPoint.path().isEmpty() || accessPoint.path() == QStringLiteral("/"))
             continue;
-        const QByteArray ssid = property(accessPoint.path(), service + QStringLiteral(".AccessPoint"),
-                                         QStringLiteral("Ssid"))
-                                    .toByteArray();
-        if (!ssid.isEmpty())
-            return QString::fromUtf8(ssid);
+        return {path, accessPoint.path()};
     }
     return {};
+}
+
+QString NetworkManagerWifiInfo::currentSsid()
+{
+    const QString accessPoint = activeWifiDevice().second;
+    if (accessPoint.isEmpty())
+        return {};
+    return QString::fromUtf8(
+        property(accessPoint, service + QStringLiteral(".AccessPoint"), QStringLiteral("Ssid")).toByteArray());
+}
+
+std::optional<QString> NetworkManagerWifiInfo::currentGateway()
+{
+    const QString device = activeWifiDevice().first;
+    if (device.isEmpty())
+        return std::nullopt;
+    const auto config =
+        property(device, service + QStringLiteral(".Device"), QStringLiteral("Ip4Config")).value<QDBusObjectPath>();
+    if (config.path().isEmpty() || config.path() == QStringLiteral("/"))
+        return std::nullopt;
+    const QString gateway =
+        property(config.path(), service + QStringLiteral(".IP4Config"), QStringLiteral("Gateway")).toString();
+    return gateway.isEmpty() ? std::nullopt : std::optional<QString>(gateway);
 }

@@ -9,4 +9,11 @@ class NetworkManagerWifiInfo final : public WifiInfo
 {
 public:
     QString currentSsid() override;
+    // The Wi-Fi device's IPv4 configuration's gateway.
+    std::optional<QString> currentGateway() override;
+
+private:
+    // The object path of the first Wi-Fi device with an active access point
+    // and that access point's, or empty texts.
+    static std::pair<QString, QString> activeWifiDevice();
 };

@@ -54,6 +54,37 @@ public:
     virtual void registerApp(const QString &appKey) = 0;
     virtual void connectPlatform(const Registration &registration) = 0;
 
+    // Sharing a text (and a picture, title and address) through a platform's
+    // own client. The targets carry the sharing client's platform codes.
+    enum class ShareTarget { SinaWeibo = 1, WeChatSession = 22, WeChatTimeline = 23, QQ = 24 };
+    struct ShareContent
+    {
+        QString text;
+        QString imagePath;
+        QString title;
+        QString url;
+        QString description;
+        // The sharing client's content type: 0 text, 2 news, 5 automatic.
+        int contentType = 0;
+    };
+    // Told once how a share ended; the error says why it failed.
+    using ShareHandler = std::function<void(bool succeeded, const Error &error)>;
+    // Whether the platform's own client is installed and can share. No
+    // messenger client runs on this desktop: the base answers false.
+    virtual bool isClientInstalled(ShareTarget target) const
+    {
+        Q_UNUSED(target)
+        return false;
+    }
+    // Shows the platform's share view with the content; handler may be empty.
+    virtual void showShareView(ShareTarget target, const ShareContent &content, ShareHandler handler)
+    {
+        Q_UNUSED(target)
+        Q_UNUSED(content)
+        if (handler)
+            handler(false, Error{QStringLiteral("SocialClient"), 1, QStringLiteral("no client")});
+    }
+
     // getUserInfo as a signal: on each subscription asks the installed
     // client; success sends the user and completes, failure or cancel fails
     // with failure.

@@ -68,6 +68,9 @@ KettleManager::KettleManager(ChannelManager &channels, CacheManager &cache, User
     , m_users(users)
     , m_client(RestRequest::client(QStringLiteral("api/")))
 {
+    // The kettle's access point is the Wi-Fi link's gateway, also when a
+    // cable carries the default route.
+    m_discoverEnvironment.gatewayAddress = [] { return Utility::wifiGatewayAddress(); };
     environment.showToast = [this](const QString &text) { m_sigToast.sendNext(text); };
     environment.modeByCode = [this](qint64 code, const QString &type) {
         return m_modeByCode ? m_modeByCode(code, type) : std::shared_ptr<WorkMode>();
@@ -360,7 +363,7 @@ Signal<std::optional<QString>> KettleManager::rac_discoverKettleByTypeWithSsidAn
         const QString appId = m_channelOpen ? m_appId.value_or(QString()) : QString();
         auto service = std::make_shared<DiscoverDeviceService>(
             DiscoverDeviceService::deviceConfigNotifies(DeviceChannel, notifyTopic()),
-            m_channels, DiscoverDeviceService::Environment{});
+            m_channels, m_discoverEnvironment);
         service->setDiscoverType(type);
         service->setWifiSsid(ssid);
         service->setWifiPassword(password);

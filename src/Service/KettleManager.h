@@ -4,6 +4,7 @@
 #include "Platform/Signal.h"
 #include "Platform/Subject.h"
 #include "Platform/Unit.h"
+#include "Service/DiscoverDeviceService.h"
 #include "Service/Kettle.h"
 #include "Service/KettleLink.h"
 #include "Service/KettleType.h"
@@ -74,6 +75,13 @@ public:
                                                                                          const QString &ssid,
                                                                                          const QString &password,
                                                                                          double timeout);
+    // What the Wi-Fi setups reach outside themselves (EasyLink's sockets, the
+    // gateway, the access point's port, their timers); tests keep them on
+    // the loopback and on virtual time.
+    void setDiscoverEnvironment(DiscoverDeviceService::Environment environment)
+    {
+        m_discoverEnvironment = std::move(environment);
+    }
 
     // --- the list ---
     QList<KettlePtr> getAllKettles() const { return m_kettles; }
@@ -169,4 +177,5 @@ private:
     Subject<Unit> m_sigKettlesLoaded;
     Subject<QString> m_sigToast;
     ModeLookup m_modeByCode;
+    DiscoverDeviceService::Environment m_discoverEnvironment;
 };

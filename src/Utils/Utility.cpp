@@ -44,6 +44,13 @@ std::optional<QString> Utility::gatewayAddress()
     return RouteTable::defaultGateway(DeviceFacts::routeTable()->routeTableText());
 }
 
+std::optional<QString> Utility::wifiGatewayAddress()
+{
+    if (const std::optional<QString> gateway = DeviceFacts::wifiInfo()->currentGateway())
+        return gateway;
+    return gatewayAddress();
+}
+
 QString Utility::wifSsid()
 {
     return DeviceFacts::wifiInfo()->currentSsid();

@@ -19,6 +19,9 @@ public:
     static bool iOS7Above();
     // The IPv4 gateway of the default route, dotted; nothing without one.
     static std::optional<QString> gatewayAddress();
+    // The Wi-Fi link's gateway (a kettle's access point once joined), else
+    // the default route's; nothing without either.
+    static std::optional<QString> wifiGatewayAddress();
     // The current Wi-Fi network's name; "" when there is none.
     static QString wifSsid();
     // Starts the bundle sound ":/sounds/<name>.<type>" and returns at once;

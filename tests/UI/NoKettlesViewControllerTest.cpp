@@ -1,14 +1,17 @@
 // The no-kettle screen against the stand-in: the two sheets, the demo
 // kettles handed to the add screen, and the goods rows with their buttons.
+#include "Service/KettleManager.h"
 #include "Service/User.h"
 #include "Service/VirtualKettle.h"
 #include "UI/Assistant/CouponsViewController.h"
 #include "UI/Assistant/MallCell.h"
 #include "UI/Common/UIActionSheet.h"
 #include "UI/Common/WebViewController.h"
+#include "UI/Device/AddKettleViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Kit/ViewTag.h"
+#include "UI/Main/HasKettlesViewController.h"
 #include "UI/Main/NoKettlesViewController.h"
 #include "support/MainShellCloud.h"
 #include "support/WidgetHelpers.h"
@@ -103,9 +106,9 @@ TEST_F(NoKettles, DemoKettlesAreOfTheirModelAndOwnedByTheUser)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
         choose(screen->btnAddVirtualKettleButton(), QString::fromUtf8(c.button));
-        ViewController *add = top();
-        ASSERT_EQ(add->objectName(), "AddKettleViewController");
-        const KettlePtr kettle = add->property("kettle").value<KettlePtr>();
+        auto *add = qobject_cast<AddKettleViewController *>(top());
+        ASSERT_TRUE(add);
+        const KettlePtr kettle = add->kettle();
         ASSERT_TRUE(kettle);
         EXPECT_NE(std::dynamic_pointer_cast<VirtualKettle>(kettle), nullptr);
         EXPECT_EQ(kettle->guid(), c.guid);
@@ -119,6 +122,22 @@ TEST_F(NoKettles, DemoKettlesAreOfTheirModelAndOwnedByTheUser)
     // Nothing of it reached the service.
     EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/device/add")).isEmpty());
     EXPECT_EQ(NoKettlesViewController::virtualKettleAtIndex(3), nullptr);
+}
+
+TEST_F(NoKettles, AnAddedDemoKettleBecomesCurrentAndTheHomeScreenShowsIt)
+{
+    choose(screen->btnAddVirtualKettleButton(), QStringLiteral("Tirro养生壶"));
+    auto *add = qobject_cast<AddKettleViewController *>(top());
+    ASSERT_TRUE(add);
+    click(add->btnAddKettle());
+    ASSERT_TRUE(waitUntil([] {
+        const KettlePtr current = KettleManager::defaultInstance().currentKettle();
+        return current && current->guid() == "drev3433H201400000000";
+    }));
+    ASSERT_TRUE(waitUntil([this] { return top() == navigation()->viewControllers().value(0); }));
+    ASSERT_TRUE(waitUntil([this] { return mainScreen()->hasKettlesVC() && mainScreen()->hasKettlesVC()->isVisible(); }));
+    EXPECT_TRUE(std::dynamic_pointer_cast<VirtualKettle>(KettleManager::defaultInstance().currentKettle()));
+    EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/device/add")).isEmpty());
 }
 
 TEST_F(NoKettles, TheAddSheetOpensSetupOrAddingAnExistingKettleAndCancelDoesNothing)

@@ -47,6 +47,11 @@ TEST(UtilityTest, FactsComeFromTheirSources)
     EXPECT_EQ(Utility::deviceUUID(), facts.vendor->uuid);
     EXPECT_EQ(Utility::wifSsid(), QStringLiteral("vizov_idoviv"));
     EXPECT_EQ(Utility::gatewayAddress(), QStringLiteral("192.168.0.1"));
+    // The Wi-Fi link's gateway comes first (a cable may carry the default route).
+    EXPECT_EQ(Utility::wifiGatewayAddress(), QStringLiteral("192.168.0.1"));
+    facts.wifi->gateway = QStringLiteral("10.10.100.254");
+    EXPECT_EQ(Utility::wifiGatewayAddress(), QStringLiteral("10.10.100.254"));
+    facts.wifi->gateway.reset();
 
     facts.vendor->uuid.reset();
     facts.wifi->ssid.clear();

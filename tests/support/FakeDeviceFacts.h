@@ -21,7 +21,9 @@ public:
     {
     public:
         QString ssid;
+        std::optional<QString> gateway;
         QString currentSsid() override { return ssid; }
+        std::optional<QString> currentGateway() override { return gateway; }
     };
 
     class Routes final : public RouteTable

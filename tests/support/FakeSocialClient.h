@@ -33,6 +33,18 @@ public:
     QStringList registeredAppKeys;
     QList<Registration> registrations;
 
+    // Sharing: the targets whose client counts as installed, and every
+    // share view shown (each told success at once).
+    bool isClientInstalled(ShareTarget target) const override { return installed.contains(target); }
+    void showShareView(ShareTarget target, const ShareContent &content, ShareHandler handler) override
+    {
+        shares.append({target, content});
+        if (handler)
+            handler(true, Error{});
+    }
+    QList<ShareTarget> installed;
+    QList<std::pair<ShareTarget, ShareContent>> shares;
+
     QList<Platform> asked;      // platforms asked for their user, in order
     QList<Platform> cancelled;  // authorisations cancelled, in order
 

@@ -614,6 +614,115 @@ void kettleCheck()
     save(image, QStringLiteral("kettle_check.png"));
 }
 
+// --- Kettle list, sharing, adding and Wi-Fi setup pictures ---
+
+// A picture drawn on a transparent square of side pixels.
+void icon(const QString &name, int side, const std::function<void(QPainter &)> &draw)
+{
+    QImage image = canvas(side, side, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    save(image, name);
+}
+
+// A platform's round badge with its initials, for the share rows.
+void platformBadge(const QString &name, const QColor &color, const QString &mark)
+{
+    icon(name, 96, [&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QRectF(4, 4, 88, 88));
+        QFont font(kFont);
+        font.setPixelSize(44);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(4, 4, 88, 88), Qt::AlignCenter, mark);
+    });
+}
+
+void kettlePictures()
+{
+    // The bar's add button: a plus in a ring.
+    icon(QStringLiteral("add_kettle.png"), 44, [](QPainter &p) {
+        p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawEllipse(QRectF(6, 6, 32, 32));
+        p.drawLine(QPointF(22, 14), QPointF(22, 30));
+        p.drawLine(QPointF(14, 22), QPointF(30, 22));
+    });
+    // Connected: a brand-coloured signal; not connected: grey with a stroke.
+    for (bool connected : {true, false}) {
+        icon(connected ? QStringLiteral("connect.png") : QStringLiteral("notconnect.png"), 56, [&](QPainter &p) {
+            const QColor color = connected ? kBrand : QColor(180, 180, 180);
+            p.setPen(QPen(color, 5, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            for (int ring = 0; ring < 3; ++ring) {
+                const qreal r = 10 + ring * 9;
+                p.drawArc(QRectF(28 - r, 40 - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
+            }
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawEllipse(QPointF(28, 40), 4.5, 4.5);
+            if (!connected) {
+                p.setPen(QPen(QColor(230, 90, 80), 5, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(10, 8), QPointF(46, 48));
+            }
+        });
+    }
+    // The torch off (outline) and on (filled, with rays).
+    for (bool on : {false, true}) {
+        icon(on ? QStringLiteral("torch_on.png") : QStringLiteral("torch_off.png"), 64, [&](QPainter &p) {
+            p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(on ? QBrush(QColor(255, 220, 90)) : QBrush(Qt::NoBrush));
+            p.drawPolygon(QPolygonF({QPointF(20, 22), QPointF(44, 22), QPointF(38, 34), QPointF(26, 34)}));
+            p.drawRect(QRectF(26, 34, 12, 22));
+            if (on) {
+                p.drawLine(QPointF(32, 4), QPointF(32, 13));
+                p.drawLine(QPointF(14, 9), QPointF(19, 16));
+                p.drawLine(QPointF(50, 9), QPointF(45, 16));
+            }
+        });
+    }
+    // The scan line: brightest in the middle, fading to both ends.
+    {
+        QImage image = canvas(440, 12, true);
+        QPainter p(&image);
+        QLinearGradient line(0, 0, image.width(), 0);
+        line.setColorAt(0, QColor(13, 220, 239, 0));
+        line.setColorAt(0.5, QColor(13, 220, 239, 255));
+        line.setColorAt(1, QColor(13, 220, 239, 0));
+        p.fillRect(QRect(0, 4, image.width(), 4), line);
+        save(image, QStringLiteral("scan_line.png"));
+    }
+    // A switch, off and on: a pill with its knob, 51 x 31 points.
+    for (bool on : {false, true}) {
+        QImage image = canvas(102, 62, true);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(on ? Qt::NoPen : QPen(QColor(220, 220, 220), 2));
+        p.setBrush(on ? kBrand : QColor(250, 250, 250));
+        p.drawRoundedRect(QRectF(2, 2, 98, 58), 29, 29);
+        p.setPen(QPen(QColor(0, 0, 0, 40), 1));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(on ? 44 : 4, 4, 54, 54));
+        save(image, on ? QStringLiteral("switch_on.png") : QStringLiteral("switch_off.png"));
+    }
+    platformBadge(QStringLiteral("qq.png"), QColor(30, 150, 230), QStringLiteral("Q"));
+    platformBadge(QStringLiteral("weixin_session.png"), QColor(40, 190, 80), QStringLiteral("微"));
+    platformBadge(QStringLiteral("weixin_timeline.png"), QColor(90, 170, 60), QStringLiteral("圈"));
+    platformBadge(QStringLiteral("sina_weibo.png"), QColor(230, 70, 60), QStringLiteral("博"));
+    // The application's icon, shared with a recommendation.
+    {
+        QImage image = canvas(240, 240);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        fillGradient(p, image.rect(), kBrand, kBrandDeep);
+        kettle(p, QPointF(120, 130), 140, QColor(245, 245, 245), kBrand);
+        save(image, QStringLiteral("default_icon.png"));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -679,5 +788,6 @@ int main(int argc, char *argv[])
     scrollTabSelect();
     statusButtons();
     kettleCheck();
+    kettlePictures();
     return 0;
 }

@@ -6,7 +6,6 @@
 #include "UI/Common/TimePickerViewController.h"
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Assistant/AfterSaleViewController.h"
 #include "UI/Assistant/CouponsViewController.h"
 #include "UI/Assistant/MallViewController.h"
@@ -32,8 +31,18 @@
 #include "UI/Mode/ModeInfoViewController.h"
 #include "UI/Mode/SearchModeViewController.h"
 #include "UI/Mode/SelectModeViewController.h"
+// Kettle list, edit, sharing, adding and Wi-Fi setup screens
+#include "UI/Assistant/ShareViewController.h"
+#include "UI/Device/AddKettleViewController.h"
+#include "UI/Device/ApConfigViewController.h"
+#include "UI/Device/ConfigExistKettleViewController.h"
+#include "UI/Device/KettleEditViewController.h"
+#include "UI/Device/KettleListViewController.h"
+#include "UI/Device/KettleParamViewController.h"
+#include "UI/Device/ScanQrViewController.h"
+#include "UI/Device/ShareKettleViewController.h"
+#include "UI/Device/WifiConfigViewController.h"
 
-#include <QCoreApplication>
 
 #include <map>
 
@@ -41,19 +50,13 @@ namespace {
 
 using Key = std::pair<QString, QString>; // storyboard, identifier (empty: the initial scene)
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("SceneRegistry", text);
-}
-
 ViewController *scene(const char *identifier, const char *storyboard)
 {
     return SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QString::fromLatin1(identifier),
                                                                                   QString::fromLatin1(storyboard));
 }
 
-// The scenes of the storyboards. Screens that come with their own parts of
-// the application are placeholders under their identifiers until then.
+// The scenes of the storyboards.
 const std::map<Key, SceneRegistry::Factory> &table()
 {
     static const std::map<Key, SceneRegistry::Factory> scenes{
@@ -96,17 +99,17 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Main", "HasKettlesViewController"}, [] { return new HasKettlesViewController; }},
         {{"Main", "NoKettlesViewController"}, [] { return new NoKettlesViewController; }},
         {{"Main", "LeftSideViewController"}, [] { return new LeftSideViewController; }},
-        // What the main shell opens whose screens come with other parts of
-        // the application; they take the kettle as the property "kettle"
-        // until then.
-        {{"Device", "KettleListViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "我的Tirro"))); }},
-        {{"Device", "WifiConfigViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "配置新壶"))); }},
-        {{"Device", "ConfigExistKettleViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "添加已有壶"))); }},
-        {{"Device", "AddKettleViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "添加水壶"))); }},
+        // Kettle list, edit, sharing, adding and Wi-Fi setup screens
+        {{"Device", "KettleListViewController"}, [] { return new KettleListViewController; }},
+        {{"Device", "KettleEditViewController"}, [] { return new KettleEditViewController; }},
+        {{"Device", "KettleParamViewController"}, [] { return new KettleParamViewController; }},
+        {{"Device", "ShareKettleViewController"}, [] { return new ShareKettleViewController; }},
+        {{"Device", "ConfigExistKettleViewController"}, [] { return new ConfigExistKettleViewController; }},
+        {{"Device", "ScanQrViewController"}, [] { return new ScanQrViewController; }},
+        {{"Device", "AddKettleViewController"}, [] { return new AddKettleViewController; }},
+        {{"Device", "WifiConfigViewController"}, [] { return new WifiConfigViewController; }},
+        {{"Device", "ApConfigViewController"}, [] { return new ApConfigViewController; }},
+        {{"Assistant", "ShareViewController"}, [] { return new ShareViewController; }},
     };
     return scenes;
 }

@@ -1,5 +1,7 @@
 #include "UI/Main/NoKettlesViewController.h"
 
+#include "UI/Device/AddKettleViewController.h"
+
 #include "Service/SaleManager.h"
 #include "UI/Assistant/CouponsViewController.h"
 #include "UI/Assistant/MallCell.h"
@@ -153,9 +155,9 @@ void NoKettlesViewController::actionSheetClickedButtonAtIndex(int tag, int butto
     const KettlePtr kettle = virtualKettleAtIndex(buttonIndex);
     if (!kettle)
         return;
-    ViewController *add = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("AddKettleViewController"), QStringLiteral("Device"));
-    add->setProperty("kettle", QVariant::fromValue(kettle));
+    auto *add = static_cast<AddKettleViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("AddKettleViewController"), QStringLiteral("Device")));
+    add->setKettle(kettle);
     push(add);
 }
 

@@ -1,0 +1,42 @@
+#include "UI/Common/ShareFallback.h"
+
+#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/UIAlertViewEx.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTimer>
+
+namespace {
+
+constexpr int kNoticeMs = 3000;
+
+} // namespace
+
+ShareFallback::ShareFallback(QWidget *screen, const QString &text) : QObject(screen), m_screen(screen), m_text(text) {}
+
+void ShareFallback::offerCopy(QWidget *screen, const QString &text)
+{
+    // Lives with the screen until the alert is answered.
+    auto *fallback = new ShareFallback(screen, text);
+    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTag(
+        std::nullopt, tr("您没有安装客户端，无法使用分享功能") + QLatin1Char('\n') + tr("要把分享内容拷贝到剪切板吗？"),
+        fallback, 1, 0);
+}
+
+void ShareFallback::copyWithNotice(QWidget *screen, const QString &text, const QString &notice)
+{
+    QGuiApplication::clipboard()->setText(text);
+    if (!screen)
+        return;
+    ProgressHUD::showWithStatus(screen, notice);
+    QPointer<QWidget> shown(screen);
+    QTimer::singleShot(kNoticeMs, screen, [shown] { ProgressHUD::dismiss(shown); });
+}
+
+void ShareFallback::alertViewClickedButtonAtIndex(UIAlertView *, int buttonIndex)
+{
+    if (buttonIndex == 1)
+        copyWithNotice(m_screen, m_text, tr("分享内容已拷贝到剪切板"));
+    deleteLater();
+}

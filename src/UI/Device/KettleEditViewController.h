@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Platform/ScopedDisposable.h"
+#include "Service/KettleManager.h"
+#include "UI/Common/UIAlertViewDelegate.h"
+#include "UI/Foundation/ViewController.h"
+
+class GroupedTableView;
+class QLabel;
+
+// One kettle's facts and settings: its number, name (renamed here),
+// preferred mode, panel keep-warm temperature, the light and sound screen,
+// firmware and owner. The owner of a real kettle also sees the users who
+// control it, withdraws their control and opens the sharing screen. The
+// controllers and the device information are read once per opening; value
+// labels change in place after each accepted change.
+class KettleEditViewController : public ViewController, public UIAlertViewDelegate
+{
+    Q_OBJECT
+public:
+    // The keep-warm temperatures the panel accepts.
+    static constexpr int kMinKeepWarmTemp = 35;
+    static constexpr int kMaxKeepWarmTemp = 95;
+
+    explicit KettleEditViewController(QWidget *parent = nullptr);
+    ~KettleEditViewController() override;
+
+    KettlePtr kettle() const { return m_kettle; }
+    void setKettle(const KettlePtr &kettle) { m_kettle = kettle; }
+
+    GroupedTableView *tableView() const { return m_tableView; }
+    // The value label (tag 20) of a row of the first section.
+    QLabel *valueLabel(int row) const;
+
+    void reloadData();
+    int numberOfSections() const;
+    void didSelectRow(int section, int row);
+    void commitDeleteRow(int section, int row);
+    // The withdraw question: 1 withdraws.
+    void alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    enum Row { NumberRow, NameRow, ModeRow, KeepWarmRow, ParamRow, FirmwareRow, OwnerRow, RowCount };
+
+    bool isOwnerOfRealKettle() const;
+    QString valueForRow(int row) const;
+    QWidget *infoCell(int row);
+    void readControllers();
+    // Row 1: a new name in the single-input screen.
+    void rename();
+    // Row 2: the mode selection screen, picking.
+    void choosePreferredMode();
+    // Row 3: the temperature wheel in the bottom sheet.
+    void chooseKeepWarmTemp();
+    QString keepWarmPreset() const;
+
+    KettlePtr m_kettle;
+    GroupedTableView *m_tableView;
+    ScopedDisposable m_controllers;
+    ScopedDisposable m_deviceInfo;
+};

@@ -1,0 +1,145 @@
+#include "UI/Device/KettleListViewController.h"
+
+#include "UI/Common/UIActionSheet.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Device/AddKettleViewController.h"
+#include "UI/Device/DeviceStoryboard.h"
+#include "UI/Kit/GroupedTableView.h"
+#include "UI/Device/KettleEditViewController.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Kit/BundleImage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+KettleListViewController::KettleListViewController(QWidget *parent)
+    : ViewController(parent), m_tableView(new GroupedTableView(this))
+{
+    setObjectName(QStringLiteral("KettleListViewController"));
+    navigationItem()->setTitle(tr("我的Tirro"));
+    m_tableView->setAccessibleName(tr("水壶列表"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tableView);
+    connect(m_tableView, &GroupedTableView::didSelectRow, this, [this](int, int row) {
+        if (row < 0 || row >= m_kettles.size())
+            return;
+        auto *edit = DeviceStoryboard::scene<KettleEditViewController>("KettleEditViewController");
+        edit->setKettle(m_kettles.at(row));
+        DeviceStoryboard::push(this, edit);
+    });
+    connect(m_tableView, &GroupedTableView::commitDeleteRow, this,
+            [this](int, int row) { deleteKettleAtRow(row); });
+}
+
+KettleListViewController::~KettleListViewController() = default;
+
+void KettleListViewController::viewDidLoad()
+{
+    setupUI();
+}
+
+void KettleListViewController::setupUI()
+{
+    if (NavigationController *navigation = navigationController())
+        UIDefaultStyle::setNavigationBarBackImage(navigation->navigationBar(), BundleImage::imageNamed(QStringLiteral("nav_bg")));
+    QAbstractButton *add = NavigationItem::barButtonWithImage(QStringLiteral("add_kettle"), tr("添加水壶"));
+    add->setObjectName(QStringLiteral("btnAddKettle"));
+    connect(add, &QAbstractButton::clicked, this, &KettleListViewController::actionAddKettle);
+    navigationItem()->setRightBarButtonItem(add);
+}
+
+void KettleListViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController *navigation = navigationController())
+        UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), false);
+    reloadData();
+}
+
+void KettleListViewController::reloadData()
+{
+    m_kettles = KettleManager::defaultInstance().getAllKettles();
+    m_tableView->clearTable();
+    m_tableView->addSection();
+    for (const KettlePtr &kettle : m_kettles)
+        m_tableView->addRow(cellForKettle(kettle), true, !kettle->isDelete());
+}
+
+QWidget *KettleListViewController::cellForKettle(const KettlePtr &kettle)
+{
+    auto *cell = new QWidget;
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(16, 8, 12, 8);
+    const QString name = kettle->name().value_or(QString());
+    if (kettle->isDelete()) {
+        cell->setObjectName(QStringLiteral("DeleteKettleCell"));
+        auto *texts = new QVBoxLayout;
+        texts->addWidget(GroupedTableView::labelWithTag(cell, 10, name));
+        texts->addWidget(GroupedTableView::labelWithTag(cell, 20, kettle->number()));
+        layout->addLayout(texts, 1);
+        auto *again = new QPushButton(tr("重新添加"), cell);
+        again->setObjectName(QStringLiteral("btnAddAgain"));
+        again->setAccessibleName(tr("重新添加"));
+        GroupedTableView::setTag(again, 30);
+        UIDefaultStyle::setButtonWithCornerRadius(again, 8);
+        connect(again, &QPushButton::clicked, this, [this, kettle] {
+            auto *add = DeviceStoryboard::scene<AddKettleViewController>("AddKettleViewController");
+            add->setKettle(kettle);
+            DeviceStoryboard::push(this, add);
+        });
+        layout->addWidget(again);
+    } else {
+        cell->setObjectName(QStringLiteral("NormalKettleCell"));
+        auto *image = new QLabel(cell);
+        image->setObjectName(QStringLiteral("ivConnect"));
+        GroupedTableView::setTag(image, 10);
+        const bool connected = kettle->isConnected();
+        image->setPixmap(BundleImage::imageNamed(connected ? QStringLiteral("connect") : QStringLiteral("notconnect"))
+                             .scaled(28, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        image->setAccessibleName(connected ? tr("已连接") : tr("未连接"));
+        image->setProperty("imageName", connected ? QStringLiteral("connect") : QStringLiteral("notconnect"));
+        layout->addWidget(image);
+        auto *texts = new QVBoxLayout;
+        texts->addWidget(GroupedTableView::labelWithTag(cell, 20, name));
+        texts->addWidget(GroupedTableView::labelWithTag(cell, 30, tr("ID:%1").arg(kettle->guid())));
+        layout->addLayout(texts, 1);
+    }
+    return cell;
+}
+
+void KettleListViewController::actionAddKettle()
+{
+    if (m_actionSheet)
+        return;
+    m_actionSheet = new UIActionSheet(std::nullopt, tr("取消"), {tr("配置新壶"), tr("添加已有壶")});
+    connect(m_actionSheet, &UIActionSheet::clickedButtonAtIndex, this,
+            &KettleListViewController::actionSheetClickedButtonAtIndex);
+    m_actionSheet->showInView(this);
+}
+
+void KettleListViewController::actionSheetClickedButtonAtIndex(int buttonIndex)
+{
+    m_actionSheet = nullptr;
+    if (buttonIndex == 0)
+        DeviceStoryboard::push(this, DeviceStoryboard::instantiate("WifiConfigViewController"));
+    else if (buttonIndex == 1)
+        DeviceStoryboard::push(this, DeviceStoryboard::instantiate("ConfigExistKettleViewController"));
+}
+
+void KettleListViewController::deleteKettleAtRow(int row)
+{
+    if (row < 0 || row >= m_kettles.size() || m_kettles.at(row)->isDelete())
+        return;
+    QPointer<KettleListViewController> self(this);
+    holdSubscription(KettleManager::defaultInstance().rac_deleteKettle(m_kettles.at(row)).subscribe(
+        [self](bool deleted) {
+            if (self && deleted)
+                self->reloadData();
+        },
+        [](const Error &) {}));
+}
+

@@ -1,0 +1,124 @@
+#include "UI/Device/KettleParamViewController.h"
+
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Kit/CKSegmentControl.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *settingRow(QWidget *parent, const QString &title, QWidget *control, bool below)
+{
+    auto *row = new QWidget(parent);
+    row->setProperty("tableCell", true);
+    row->setAttribute(Qt::WA_StyledBackground);
+    auto *label = new QLabel(title, row);
+    label->setTextFormat(Qt::PlainText);
+    QBoxLayout *layout = below ? static_cast<QBoxLayout *>(new QVBoxLayout(row)) : new QHBoxLayout(row);
+    layout->setContentsMargins(16, 10, 16, 10);
+    layout->addWidget(label);
+    if (!below)
+        layout->addStretch();
+    layout->addWidget(control);
+    return row;
+}
+
+} // namespace
+
+KettleParamViewController::KettleParamViewController(QWidget *parent)
+    : ViewController(parent), m_switchLight(new QCheckBox(this)), m_segKeySound(new CKSegmentControl(this)),
+      m_segPromptSound(new CKSegmentControl(this))
+{
+    setObjectName(QStringLiteral("KettleParamViewController"));
+    navigationItem()->setTitle(tr("声光设置"));
+    m_switchLight->setObjectName(QStringLiteral("switchLight"));
+    m_switchLight->setAccessibleName(tr("指示灯"));
+    m_switchLight->setProperty("look", "switch");
+    m_segKeySound->setObjectName(QStringLiteral("segKeySound"));
+    m_segKeySound->setAccessibleName(tr("按键声音"));
+    m_segKeySound->setItems({tr("静音"), tr("声音一"), tr("声音二")});
+    m_segPromptSound->setObjectName(QStringLiteral("segPromptSound"));
+    m_segPromptSound->setAccessibleName(tr("提示声音"));
+    m_segPromptSound->setItems({tr("静音"), tr("声音一"), tr("声音二")});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 16, 0, 16);
+    layout->setSpacing(1);
+    layout->addWidget(settingRow(this, tr("指示灯"), m_switchLight, false));
+    layout->addWidget(settingRow(this, tr("按键声音"), m_segKeySound, true));
+    layout->addWidget(settingRow(this, tr("提示声音"), m_segPromptSound, true));
+    layout->addStretch();
+
+    // Only what the user does is sent: clicked, not toggled, and the
+    // segments announce the user's choices only.
+    connect(m_switchLight, &QCheckBox::clicked, this, &KettleParamViewController::switchLightChanged);
+    connect(m_segKeySound, &CKSegmentControl::valueChanged, this, &KettleParamViewController::segKeySoundChanged);
+    connect(m_segPromptSound, &CKSegmentControl::valueChanged, this,
+            &KettleParamViewController::segPromptSoundChanged);
+}
+
+KettleParamViewController::~KettleParamViewController() = default;
+
+void KettleParamViewController::viewDidLoad()
+{
+    if (!m_kettle)
+        return;
+    showParams();
+    QPointer<KettleParamViewController> self(this);
+    m_reading = m_kettle->rac_readDeviceParam().subscribe(
+        [self](const Unit &) {
+            if (self)
+                self->showParams();
+        },
+        [](const Error &) {});
+}
+
+void KettleParamViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController *navigation = navigationController())
+        UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), false);
+}
+
+void KettleParamViewController::showParams()
+{
+    m_switchLight->setChecked(m_kettle->isLightOnoff());
+    m_segKeySound->setSelectedSegmentIndex(m_kettle->keySoundType());
+    m_segPromptSound->setSelectedSegmentIndex(m_kettle->promptSoundType());
+}
+
+void KettleParamViewController::switchLightChanged()
+{
+    if (m_kettle)
+        send(m_kettle->rac_setLightOnoff(m_switchLight->isChecked()));
+}
+
+void KettleParamViewController::segKeySoundChanged()
+{
+    if (m_kettle)
+        send(m_kettle->rac_setKeySoundType(m_segKeySound->selectedSegmentIndex()));
+}
+
+void KettleParamViewController::segPromptSoundChanged()
+{
+    if (m_kettle)
+        send(m_kettle->rac_setPromptSoundType(m_segPromptSound->selectedSegmentIndex()));
+}
+
+void KettleParamViewController::send(const Signal<bool> &setting)
+{
+    QPointer<KettleParamViewController> self(this);
+    holdSubscription(setting.subscribe({}, [self](const Error &error) {
+        if (!self)
+            return;
+        // The kettle keeps its setting: so do the controls.
+        self->showParams();
+        UIAlertViewEx::show(error.description);
+    }));
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Platform/ScopedDisposable.h"
+#include "UI/Foundation/ViewController.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QCamera;
+class QLabel;
+class QMediaCaptureSession;
+class QPushButton;
+class QTimer;
+class QVideoFrame;
+class QVideoSink;
+
+// Reads a share code from a QR code and looks it up: from the camera's
+// picture where the machine has a camera, and always from a picture file the
+// user chooses or by typing the code on the previous screen. A known code
+// opens the add screen; an unknown one says so and scanning goes on.
+//
+// Codes are taken only while this screen is on top of its stack and no
+// look-up runs; a code that was just refused is not looked up again while it
+// stays in front of the camera.
+class ScanQrViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit ScanQrViewController(QWidget *parent = nullptr);
+    ~ScanQrViewController() override;
+
+    QWidget *scanRectView() const { return m_scanRectView; }
+    QLabel *lblNote() const { return m_lblNote; }
+    QLabel *lineView() const { return m_lineView; }
+    QPushButton *btnTorch() const { return m_btnTorch; }
+    QPushButton *btnPicture() const { return m_btnPicture; }
+    QPushButton *btnInput() const { return m_btnInput; }
+    bool hasCamera() const { return m_camera != nullptr; }
+    bool isCapturing() const { return m_capturing; }
+    bool isLookingUp() const { return m_lookingUp; }
+
+    // The torch button.
+    void shineAction();
+    // One step of the scan line.
+    void animation1();
+    void stopCapture();
+    // A code decoded from the camera or a picture.
+    void scannerDidDecode(const QString &text);
+    void addDeviceWithSn(const QString &text);
+    // Decodes the QR code of a picture file; says so when there is none.
+    void decodePictureFile(const QString &path);
+    // Chooses a picture file to decode (a dialog; never waits).
+    void choosePicture();
+    // Back to the previous screen's code field.
+    void inputCode();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void startCapture();
+    void cameraFrame(const QVideoFrame &frame);
+    bool isTopOfStack() const;
+
+    QWidget *m_scanRectView;
+    QLabel *m_preview;
+    QLabel *m_lineView;
+    QLabel *m_lblNote;
+    QPushButton *m_btnTorch;
+    QPushButton *m_btnPicture;
+    QPushButton *m_btnInput;
+    QTimer *m_lineMoveTime = nullptr;
+    int m_num = 0;
+
+    QCamera *m_camera = nullptr;
+    std::unique_ptr<QMediaCaptureSession> m_capture;
+    QVideoSink *m_sink = nullptr;
+    QElapsedTimer m_lastDecode;
+    bool m_capturing = false;
+
+    bool m_lookingUp = false;
+    QString m_refusedCode;
+    ScopedDisposable m_lookUp;
+};

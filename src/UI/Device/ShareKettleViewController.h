@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Platform/ScopedDisposable.h"
+#include "Service/KettleManager.h"
+#include "UI/Common/UIActionSheet.h"
+#include "UI/Foundation/ViewController.h"
+
+#include <QPointer>
+
+class ImageView;
+class QLabel;
+class QPushButton;
+
+// The owner hands control of a kettle to somebody else: the share code the
+// service gives for the kettle, as text and as a QR code, copied to the
+// clipboard or sent through a messenger. When the service gives no code
+// there is nothing to show, copy or send: the buttons are off and the screen
+// says why.
+class ShareKettleViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit ShareKettleViewController(QWidget *parent = nullptr);
+    ~ShareKettleViewController() override;
+
+    KettlePtr kettle() const { return m_kettle; }
+    void setKettle(const KettlePtr &kettle) { m_kettle = kettle; }
+
+    QLabel *lblKettleName() const { return m_lblKettleName; }
+    QLabel *lblKettleNumber() const { return m_lblKettleNumber; }
+    QLabel *lblKettleSn() const { return m_lblKettleSn; }
+    ImageView *ivQr() const { return m_ivQr; }
+    QPushButton *btnCopySn() const { return m_btnCopySn; }
+    QPushButton *btnShareSn() const { return m_btnShareSn; }
+
+    void generateQrCode();
+    void btnCopySnClick();
+    void btnShareSnClick();
+    void actionSheetClickedButtonAtIndex(int buttonIndex);
+    // What a messenger gets: "Tirro串码:" and the whole code.
+    QString shareText() const;
+
+    // The action sheet while it is shown.
+    UIActionSheet *actionSheet() const { return m_actionSheet; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void showShareCode(const std::optional<QString> &code);
+
+    KettlePtr m_kettle;
+    QLabel *m_lblKettleName;
+    QLabel *m_lblKettleNumber;
+    QLabel *m_lblKettleSn;
+    QLabel *m_lblNotice;
+    ImageView *m_ivQr;
+    QPushButton *m_btnCopySn;
+    QPushButton *m_btnShareSn;
+    QPointer<UIActionSheet> m_actionSheet;
+    ScopedDisposable m_sharing;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Platform/ScopedDisposable.h"
+#include "UI/Foundation/ViewController.h"
+
+#include <QString>
+
+#include <optional>
+
+class GroupedTableView;
+class QPushButton;
+class WifiSettingsTable;
+
+// Puts a new kettle on the home Wi-Fi by EasyLink: the user confirms the
+// network's name (NetworkManager's, typed on a wired network) and types its
+// password, which is remembered for the next setup on the same network. The
+// setup runs for at most 30 seconds; the kettle's announcement opens the add
+// screen with the new kettle, and when none answers the access-point setup
+// is offered.
+class WifiConfigViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    static constexpr double kDiscoverTimeout = 30.0;
+
+    explicit WifiConfigViewController(QWidget *parent = nullptr);
+    ~WifiConfigViewController() override;
+
+    GroupedTableView *tableView() const { return m_tableView; }
+    WifiSettingsTable *settings() const { return m_settings; }
+    QPushButton *btnOK() const { return m_btnOK; }
+    QPushButton *btnAP() const { return m_btnAP; }
+    bool isDiscovering() const { return m_discovering; }
+
+    void btnOKClick();
+    void btnAPClick();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void discoverEnded(const std::optional<QString> &guid);
+
+    GroupedTableView *m_tableView;
+    WifiSettingsTable *m_settings;
+    QPushButton *m_btnOK;
+    QPushButton *m_btnAP;
+    bool m_discovering = false;
+    ScopedDisposable m_discover;
+    ScopedDisposable m_password;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// Reads QR codes with ZXing-C++: from a camera frame or a picture file.
+class QRCodeReader
+{
+public:
+    // The text of the first QR code in the picture (transparent parts count
+    // as white, as the picture is shown on a light background), or none.
+    static std::optional<QString> textFromImage(const QImage &image);
+};

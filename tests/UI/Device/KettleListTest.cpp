@@ -1,0 +1,467 @@
+// The kettle list, edit and parameter screens against the REST stand-in, the
+// broker and simulated kettles.
+#include "Service/KettleManager.h"
+#include "Service/KettleType.h"
+#include "Service/User.h"
+#include "Service/VirtualKettle.h"
+#include "UI/Common/SingleInputViewController.h"
+#include "UI/Common/TextPickerViewController.h"
+#include "UI/Common/UIActionSheet.h"
+#include "UI/Common/UIAlertView.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Device/AddKettleViewController.h"
+#include "UI/Device/ConfigExistKettleViewController.h"
+#include "UI/Device/KettleEditViewController.h"
+#include "UI/Device/KettleListViewController.h"
+#include "UI/Device/KettleParamViewController.h"
+#include "UI/Device/ShareKettleViewController.h"
+#include "UI/Device/WifiConfigViewController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Kit/CKSegmentControl.h"
+#include "UI/Kit/GroupedTableView.h"
+#include "devcloud/SimulatedKettle.h"
+#include "support/EventLoop.h"
+#include "support/KettleScreenTest.h"
+#include "support/WidgetHelpers.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString ownedGuid = QStringLiteral("drev3461H100000000001"); // user 1000's "厨房水壶"
+const QString sharedGuid = QStringLiteral("drev3433H200000000001"); // user 1001's, shared with 1000
+
+QString labelText(const QWidget *cell, int tag)
+{
+    const QLabel *label = GroupedTableView::viewWithTag<QLabel>(cell, tag);
+    return label ? label->text() : QStringLiteral("<no label %1>").arg(tag);
+}
+
+QStringList sheetTitles(const UIActionSheet *sheet)
+{
+    QStringList titles;
+    for (int index = 0; index < sheet->numberOfButtons(); ++index)
+        titles.append(sheet->buttonAtIndex(index)->text());
+    return titles;
+}
+
+class KettleList : public KettleScreenTest
+{
+protected:
+    KettleListViewController *showList()
+    {
+        list = scene<KettleListViewController>("KettleListViewController");
+        stack = showInStack(list);
+        return list;
+    }
+
+    int rowOf(const QString &guid) const
+    {
+        const QList<KettlePtr> kettles = list->kettles();
+        for (int row = 0; row < kettles.size(); ++row) {
+            if (kettles.at(row)->guid() == guid)
+                return row;
+        }
+        return -1;
+    }
+
+    KettleListViewController *list = nullptr;
+    NavigationController *stack = nullptr;
+};
+
+TEST_F(KettleList, RowsShowEachKettleAndDeletedOnesOfferAddingAgain)
+{
+    signIn();
+    const QList<KettlePtr> kettles = loadKettles();
+    ASSERT_FALSE(kettles.isEmpty());
+    kettles.first()->setIsDelete(true);
+    showList();
+
+    GroupedTableView *table = list->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), kettles.size());
+    for (int row = 0; row < kettles.size(); ++row) {
+        SCOPED_TRACE(kettles.at(row)->guid().toStdString());
+        const QWidget *cell = table->cellForRow(0, row);
+        const KettlePtr &kettle = kettles.at(row);
+        if (kettle->isDelete()) {
+            EXPECT_EQ(cell->objectName(), "DeleteKettleCell");
+            EXPECT_EQ(labelText(cell, 10), kettle->name().value_or(QString()));
+            EXPECT_EQ(labelText(cell, 20), kettle->number());
+            EXPECT_EQ(cell->findChild<QPushButton *>(QStringLiteral("btnDeleteRow")), nullptr) << "not deletable";
+        } else {
+            EXPECT_EQ(cell->objectName(), "NormalKettleCell");
+            EXPECT_EQ(GroupedTableView::viewWithTag<QLabel>(cell, 10)->property("imageName").toString(), "notconnect");
+            EXPECT_EQ(labelText(cell, 20), kettle->name().value_or(QString()));
+            EXPECT_EQ(labelText(cell, 30), QStringLiteral("ID:") + kettle->guid());
+            EXPECT_NE(cell->findChild<QPushButton *>(QStringLiteral("btnDeleteRow")), nullptr);
+        }
+    }
+
+    // The deleted kettle's button opens the add screen with it; its row
+    // itself opens the edit screen.
+    click(GroupedTableView::viewWithTag<QPushButton>(table->cellForRow(0, 0), 30));
+    auto *add = topScreen<AddKettleViewController>(stack);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->kettle(), kettles.first());
+    stack->popViewControllerAnimated(false);
+    table->selectRow(0, 0);
+    auto *edit = topScreen<KettleEditViewController>(stack);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->kettle(), kettles.first());
+}
+
+TEST_F(KettleList, DeletingByButtonMenuOrKeyAsksTheServiceAndReloads)
+{
+    signIn();
+    loadKettles();
+    showList();
+    const int row = rowOf(ownedGuid);
+    ASSERT_GE(row, 0);
+
+    // Refused: nothing changes on the screen.
+    cloud().forceRc(QStringLiteral("api/device/delete"), 1002);
+    click(list->tableView()->cellForRow(0, row)->findChild<QPushButton *>(QStringLiteral("btnDeleteRow")));
+    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(QStringLiteral("api/device/delete")).size() == 1; }));
+    processPostedEvents();
+    EXPECT_EQ(list->tableView()->cellForRow(0, row)->objectName(), "NormalKettleCell");
+
+    // The Delete key on the current row: the owner's kettle stays listed, deleted.
+    list->tableView()->setCurrentRow(row);
+    list->tableView()->setFocus();
+    QTest::keyClick(list->tableView(), Qt::Key_Delete);
+    ASSERT_TRUE(waitUntil([&] { return list->tableView()->cellForRow(0, row)->objectName() == "DeleteKettleCell"; }));
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/device/delete")).last().json().value("deviceGuid").toString(),
+              ownedGuid);
+    // A deleted kettle cannot be deleted again.
+    list->tableView()->deleteRow(0, row);
+    processPostedEvents();
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/device/delete")).size(), 2);
+}
+
+TEST_F(KettleList, TheAddSheetOpensNewOrExistingKettleSetup)
+{
+    signIn();
+    showList();
+    struct Case
+    {
+        int button;
+        const char *pushed;
+    };
+    for (const Case &c : {Case{0, "WifiConfigViewController"}, Case{1, "ConfigExistKettleViewController"},
+                          Case{2, "KettleListViewController"}}) {
+        SCOPED_TRACE(c.button);
+        click(findWidget<QAbstractButton>(window.get(), QStringLiteral("btnAddKettle")));
+        UIActionSheet *sheet = list->actionSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheetTitles(sheet), (QStringList{"配置新壶", "添加已有壶", "取消"}));
+        sheet->clickButtonAtIndex(c.button);
+        processPostedEvents();
+        stack->finishTransition();
+        EXPECT_EQ(stack->topViewController()->objectName(), c.pushed);
+        if (stack->topViewController() != list)
+            stack->popViewControllerAnimated(false);
+        processPostedEvents();
+    }
+}
+
+class KettleEdit : public KettleScreenTest
+{
+protected:
+    KettleEditViewController *showEdit(const KettlePtr &kettle)
+    {
+        edit = scene<KettleEditViewController>("KettleEditViewController");
+        edit->setKettle(kettle);
+        stack = showInStack(edit);
+        return edit;
+    }
+
+    KettleEditViewController *edit = nullptr;
+    NavigationController *stack = nullptr;
+};
+
+TEST_F(KettleEdit, SectionsFollowOwnership)
+{
+    struct Case
+    {
+        const char *name;
+        QString account;
+        QString guid; // empty: a demo kettle
+        int sections;
+        QStringList controllers;
+    };
+    const Case cases[] = {
+        {"owner, no other controller", demoMobile, ownedGuid, 2, {}},
+        {"owner of a shared kettle", demoEmail, sharedGuid, 2, {QStringLiteral("演示用户")}},
+        {"shared with the user", demoMobile, sharedGuid, 1, {}},
+        {"demo kettle", demoMobile, QString(), 1, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn(c.account);
+        KettlePtr kettle;
+        if (c.guid.isEmpty()) {
+            kettle = std::make_shared<VirtualKettle>();
+            kettle->setGuid(VirtualKettle::demoGuids().first());
+            kettle->setOwnerId(1000);
+        } else {
+            loadKettles();
+            kettle = services().kettles().kettleByGuid(c.guid);
+        }
+        ASSERT_NE(kettle, nullptr);
+        showEdit(kettle);
+        GroupedTableView *table = edit->tableView();
+        if (c.sections == 2)
+            ASSERT_TRUE(waitUntil([&] { return table->numberOfRowsInSection(1) == c.controllers.size() + 1; }));
+        else
+            ASSERT_TRUE(waitUntil([&] { return !cloud().requestsTo(QStringLiteral("api/device/controller/get")).isEmpty(); }) || c.guid.isEmpty());
+        processPostedEvents();
+        EXPECT_EQ(table->numberOfSections(), c.sections);
+        EXPECT_EQ(table->headerForSection(0)->text(), "基本信息");
+        EXPECT_EQ(table->numberOfRowsInSection(0), 7);
+        EXPECT_EQ(labelText(table->cellForRow(0, 0), 20), kettle->number());
+        EXPECT_EQ(labelText(table->cellForRow(0, 1), 20), kettle->name().value_or(QString()));
+        if (c.sections == 2) {
+            EXPECT_EQ(table->headerForSection(1)->text(), "拥有控制权的用户");
+            for (int row = 0; row < c.controllers.size(); ++row)
+                EXPECT_EQ(labelText(table->cellForRow(1, row), 10), c.controllers.at(row));
+            // The last row is the share button and opens the sharing screen.
+            QWidget *last = table->cellForRow(1, int(c.controllers.size()));
+            EXPECT_EQ(last->objectName(), "ButtonCell");
+            click(GroupedTableView::viewWithTag<QPushButton>(last, 10));
+            auto *share = topScreen<ShareKettleViewController>(stack);
+            ASSERT_NE(share, nullptr);
+            EXPECT_EQ(share->kettle(), kettle);
+        } else {
+            EXPECT_EQ(table->headerForSection(1), nullptr);
+        }
+        window->setRootViewController(new ViewController);
+        processPostedEvents();
+        services().kettles().removeAllKettle();
+    }
+}
+
+TEST_F(KettleEdit, WithdrawingAsksWithTheNicknameAsPlainTextThenReadsTheControllersAgain)
+{
+    signIn(demoEmail);
+    loadKettles();
+    const KettlePtr kettle = services().kettles().kettleByGuid(sharedGuid);
+    ASSERT_NE(kettle, nullptr);
+    auto controller = std::make_shared<User>();
+    controller->setUserId(1000);
+    controller->setNickName(QStringLiteral("<b>小明</b>"));
+    showEdit(kettle);
+    ASSERT_TRUE(waitUntil([&] { return edit->tableView()->numberOfRowsInSection(1) == 2; }));
+    kettle->setControlUsers({controller});
+    edit->reloadData();
+
+    // Cancelled: nothing is sent.
+    edit->tableView()->deleteRow(1, 0);
+    UIAlertView *alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "确定取消用户<b>小明</b>的控制权吗？");
+    EXPECT_EQ(alert->findChild<QLabel *>(QStringLiteral("alertMessage"))->textFormat(), Qt::PlainText);
+    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+    processPostedEvents();
+    EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/device/unshare")).isEmpty());
+
+    const qsizetype reads = cloud().requestsTo(QStringLiteral("api/device/controller/get")).size();
+    edit->tableView()->deleteRow(1, 0);
+    ASSERT_EQ(takeAlert(), "确定取消用户<b>小明</b>的控制权吗？");
+    ASSERT_TRUE(waitUntil([&] { return edit->tableView()->numberOfRowsInSection(1) == 1; }));
+    const auto unshare = cloud().requestsTo(QStringLiteral("api/device/unshare"));
+    ASSERT_EQ(unshare.size(), 1);
+    EXPECT_EQ(unshare.first().json().value("targetUserIds").toArray(), QJsonArray({1000}));
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/device/controller/get")).size(), reads + 1);
+}
+
+TEST_F(KettleEdit, RenamingChecksTheNameAndShowsTheOutcome)
+{
+    signIn();
+    loadKettles();
+    const KettlePtr kettle = services().kettles().kettleByGuid(ownedGuid);
+    showEdit(kettle);
+    const QString title = edit->navigationItem()->title();
+    edit->tableView()->selectRow(0, 1);
+    auto *input = topScreen<SingleInputViewController>(stack);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->inputTitle(), "水壶名称");
+    EXPECT_EQ(input->inputField()->text(), kettle->name().value_or(QString()));
+    const QString renamePath = QStringLiteral("api/device/name/update");
+
+    input->inputField()->clear();
+    click(input->btnOK());
+    EXPECT_EQ(takeAlert(), "水壶名称不能为空");
+    EXPECT_TRUE(cloud().requestsTo(renamePath).isEmpty());
+
+    cloud().forceRc(renamePath, 1003);
+    input->inputField()->setText(QStringLiteral("新名字"));
+    click(input->btnOK());
+    EXPECT_EQ(takeAlert(), "修改水壶名称失败");
+    EXPECT_EQ(topScreen<SingleInputViewController>(stack), input);
+    EXPECT_EQ(edit->valueLabel(1)->text(), "厨房水壶");
+
+    click(input->btnOK());
+    ASSERT_TRUE(waitUntil([&] { return topScreen<KettleEditViewController>(stack) == edit; }));
+    EXPECT_EQ(edit->valueLabel(1)->text(), "新名字");
+    EXPECT_EQ(services().kettles().kettleByGuid(ownedGuid)->name(), "新名字");
+    EXPECT_EQ(cloud().requestsTo(renamePath).last().json().value("deviceName").toString(), "新名字");
+    EXPECT_EQ(edit->navigationItem()->title(), title);
+    EXPECT_TRUE(noAlert());
+}
+
+// The keep-warm wheel shown last (a dismissed one goes once its sheet has slid away).
+TextPickerViewController *newestPicker()
+{
+    const QList<TextPickerViewController *> pickers =
+        AppWindow::keyWindow()->findChildren<TextPickerViewController *>();
+    return pickers.isEmpty() ? nullptr : pickers.last();
+}
+
+// The parameter screen talks to a simulated kettle through the broker.
+class KettleParam : public KettleScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        KettleScreenTest::SetUp();
+        ASSERT_TRUE(simulated.start({broker().host(), broker().port(), broker().userName(), broker().password()}));
+        ASSERT_TRUE(waitUntil([this] { return simulated.isReady(); }));
+        signIn();
+        openRegistry();
+        loadKettles();
+        kettle = services().kettles().kettleByGuid(ownedGuid);
+        ASSERT_NE(kettle, nullptr);
+    }
+
+    int settingRequests() const
+    {
+        return simulated.requestCount(52) + simulated.requestCount(53) + simulated.requestCount(54);
+    }
+
+    devcloud::SimulatedKettle simulated{ownedGuid, KettleType::kettleTypeByName(QStringLiteral("3461H"))->abbrName(), 1000};
+    KettlePtr kettle;
+};
+
+TEST_F(KettleParam, LoadingShowsTheKettlesParametersAndSendsNothing)
+{
+    ASSERT_FALSE(run(kettle->rac_setKeySoundType(2)).error().has_value());
+    ASSERT_FALSE(run(kettle->rac_setLightOnoff(true)).error().has_value());
+    kettle->setKeySoundType(0); // what the screen shows comes from the read
+    kettle->setIsLightOnoff(false);
+    const int sent = settingRequests();
+
+    auto *param = scene<KettleParamViewController>("KettleParamViewController");
+    param->setKettle(kettle);
+    showInStack(param);
+    ASSERT_TRUE(waitUntil([&] { return param->segKeySound()->selectedSegmentIndex() == 2; }));
+    EXPECT_TRUE(param->switchLight()->isChecked());
+    EXPECT_EQ(simulated.requestCount(2), 1);
+    processPostedEvents();
+    EXPECT_EQ(settingRequests(), sent);
+    EXPECT_TRUE(noAlert());
+}
+
+TEST_F(KettleParam, ARefusedSettingPutsTheControlBackAndSaysWhy)
+{
+    // Settings the screen can tell from the defaults once it has read them.
+    ASSERT_FALSE(run(kettle->rac_setKeySoundType(2)).error().has_value());
+    ASSERT_FALSE(run(kettle->rac_setLightOnoff(true)).error().has_value());
+    auto *param = scene<KettleParamViewController>("KettleParamViewController");
+    param->setKettle(kettle);
+    showInStack(param);
+    ASSERT_TRUE(waitUntil([&] { return simulated.requestCount(2) == 1; }));
+    processPostedEvents();
+
+    simulated.forceReturnCode(53, 3);
+    click(param->segKeySound()->findChildren<QPushButton *>().value(1));
+    EXPECT_EQ(param->segKeySound()->selectedSegmentIndex(), 1);
+    EXPECT_EQ(takeAlert(), "设置按键声音失败");
+    EXPECT_EQ(param->segKeySound()->selectedSegmentIndex(), 2);
+    EXPECT_EQ(kettle->keySoundType(), 2);
+
+    simulated.forceReturnCode(52, 3);
+    click(param->switchLight());
+    EXPECT_FALSE(param->switchLight()->isChecked());
+    EXPECT_EQ(takeAlert(), "设置指示灯效果失败");
+    EXPECT_TRUE(param->switchLight()->isChecked());
+
+    // Accepted: the control stays as set and the kettle keeps it.
+    simulated.clearScript();
+    click(param->switchLight());
+    ASSERT_TRUE(waitUntil([&] { return !kettle->isLightOnoff(); }));
+    EXPECT_FALSE(param->switchLight()->isChecked());
+    EXPECT_FALSE(simulated.lightOn());
+    EXPECT_TRUE(noAlert());
+}
+
+TEST_F(KettleParam, TheKeepWarmLabelChangesOnlyWhenTheKettleTakesTheTemperature)
+{
+    auto *edit = scene<KettleEditViewController>("KettleEditViewController");
+    edit->setKettle(kettle);
+    showInStack(edit);
+    ASSERT_TRUE(waitUntil([&] { return simulated.requestCount(1) >= 1 && kettle->keepWarmTemp().isValid(); }));
+    processPostedEvents();
+    const QString shown = edit->valueLabel(3)->text();
+    EXPECT_EQ(shown, QStringLiteral("%1°C").arg(simulated.keepWarmTemp()));
+
+    const auto choose = [&](const QString &text) {
+        edit->tableView()->selectRow(0, 3);
+        auto *picker = newestPicker();
+        EXPECT_NE(picker, nullptr);
+        if (!picker)
+            return;
+        EXPECT_EQ(picker->dataSource().size(), 61);
+        picker->setSelectText(text);
+        click(picker->btnOK());
+        processDeferredDeletes();
+    };
+    choose(QStringLiteral("70°C"));
+    ASSERT_TRUE(waitUntil([&] { return edit->valueLabel(3)->text() == "70°C"; }));
+    EXPECT_EQ(simulated.keepWarmTemp(), 70);
+    EXPECT_EQ(kettle->keepWarmTemp().toInt(), 70);
+
+    simulated.forceReturnCode(58, 3);
+    choose(QStringLiteral("60°C"));
+    ASSERT_TRUE(waitUntil([&] { return simulated.requestCount(58) == 2; }));
+    // The kettle answers in order: once a later read has come back, the
+    // refusal has been heard.
+    ASSERT_FALSE(run(kettle->rac_readDeviceParam()).error().has_value());
+    EXPECT_EQ(edit->valueLabel(3)->text(), "70°C");
+    EXPECT_EQ(kettle->keepWarmTemp().toInt(), 70);
+    EXPECT_TRUE(noAlert());
+}
+
+TEST_F(KettleParam, TheKeepWarmWheelOpensOnATemperatureItShows)
+{
+    auto *edit = scene<KettleEditViewController>("KettleEditViewController");
+    edit->setKettle(kettle);
+    showInStack(edit);
+    ASSERT_TRUE(waitUntil([&] { return simulated.requestCount(1) >= 1 && kettle->keepWarmTemp().isValid(); }));
+    processPostedEvents();
+    struct Case
+    {
+        QVariant reported;
+        const char *preset;
+    };
+    for (const Case &c : {Case{QVariant(), "35°C"}, Case{120, "95°C"}, Case{20, "35°C"}, Case{80, "80°C"}}) {
+        SCOPED_TRACE(c.preset);
+        kettle->setKeepWarmTemp(c.reported);
+        edit->tableView()->selectRow(0, 3);
+        auto *picker = newestPicker();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->selectText(), QString::fromUtf8(c.preset));
+        EXPECT_EQ(picker->rows().size(), 61) << "no row beyond the panel's range";
+        click(picker->btnCancel());
+        processDeferredDeletes();
+    }
+    EXPECT_EQ(simulated.requestCount(58), 0);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// Sharing a kettle's code and the application against the REST stand-in.
+#include "Platform/AppSettings.h"
+#include "Service/KettleManager.h"
+#include "UI/Assistant/ShareViewController.h"
+#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/UIActionSheet.h"
+#include "UI/Device/ShareKettleViewController.h"
+#include "UI/Kit/GroupedTableView.h"
+#include "UI/Kit/ImageView.h"
+#include "Utils/QREncode/QRCodeReader.h"
+#include "devcloud/DeviceEndpoints.h"
+#include "support/EventLoop.h"
+#include "support/FakeSocialClient.h"
+#include "support/KettleScreenTest.h"
+#include "support/WidgetHelpers.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString ownedGuid = QStringLiteral("drev3461H100000000001");
+
+class ShareKettle : public KettleScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        KettleScreenTest::SetUp();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        signIn();
+        loadKettles();
+        kettle = services().kettles().kettleByGuid(ownedGuid);
+        ASSERT_NE(kettle, nullptr);
+    }
+
+    ShareKettleViewController *showShare()
+    {
+        auto *share = scene<ShareKettleViewController>("ShareKettleViewController");
+        share->setKettle(kettle);
+        showInStack(share);
+        return share;
+    }
+
+    FakeSocialClient social;
+    KettlePtr kettle;
+};
+
+TEST_F(ShareKettle, TheCodeShowsAsTextAndAsAQrCodeAndIsCopiedWhole)
+{
+    ShareKettleViewController *share = showShare();
+    ASSERT_TRUE(waitUntil([&] { return share->btnCopySn()->isEnabled(); }));
+    const std::optional<QString> code = cloud().devices().shareCode(ownedGuid);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(share->lblKettleName()->text(), kettle->name().value_or(QString()));
+    EXPECT_EQ(share->lblKettleNumber()->text(), kettle->number());
+    EXPECT_EQ(share->lblKettleSn()->text(), *code);
+    EXPECT_EQ(QRCodeReader::textFromImage(share->ivQr()->image()), *code);
+
+    click(share->btnCopySn());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), *code);
+    ASSERT_NE(ProgressHUD::of(share), nullptr);
+    EXPECT_EQ(ProgressHUD::of(share)->status(), "Tirro串码已拷贝到剪切板");
+    EXPECT_EQ(share->shareText(), QStringLiteral("Tirro串码:") + *code);
+}
+
+TEST_F(ShareKettle, MessengersShareTheTextOrOfferTheClipboardWithoutAClient)
+{
+    ShareKettleViewController *share = showShare();
+    ASSERT_TRUE(waitUntil([&] { return share->btnShareSn()->isEnabled(); }));
+    const QString text = share->shareText();
+
+    // Installed: the share view gets the text alone.
+    social.installed = {SocialClient::ShareTarget::QQ};
+    click(share->btnShareSn());
+    UIActionSheet *sheet = share->actionSheet();
+    ASSERT_NE(sheet, nullptr);
+    QStringList titles;
+    for (int index = 0; index < sheet->numberOfButtons(); ++index)
+        titles.append(sheet->buttonAtIndex(index)->text());
+    EXPECT_EQ(titles, (QStringList{"短信分享", "微信分享", "QQ分享", "取消"}));
+    sheet->clickButtonAtIndex(2);
+    ASSERT_EQ(social.shares.size(), 1);
+    EXPECT_EQ(social.shares.first().first, SocialClient::ShareTarget::QQ);
+    EXPECT_EQ(social.shares.first().second.text, text);
+    EXPECT_EQ(social.shares.first().second.contentType, 0);
+
+    // WeChat and SMS have no client here: the user may copy the text instead.
+    for (int button : {1, 0}) {
+        SCOPED_TRACE(button);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        processPostedEvents();
+        click(share->btnShareSn());
+        share->actionSheet()->clickButtonAtIndex(button);
+        EXPECT_EQ(takeAlert(QStringLiteral("取消")), "您没有安装客户端，无法使用分享功能\n要把分享内容拷贝到剪切板吗？");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+        click(share->btnShareSn());
+        share->actionSheet()->clickButtonAtIndex(button);
+        takeAlert(QStringLiteral("确定"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    }
+    EXPECT_EQ(social.shares.size(), 1);
+}
+
+TEST_F(ShareKettle, NoCodeMeansNothingToShowCopyOrSend)
+{
+    cloud().forceRc(QStringLiteral("api/device/share"), 1003);
+    ShareKettleViewController *share = showShare();
+    ASSERT_TRUE(waitUntil([&] { return findWidget<QLabel>(share, QStringLiteral("lblNotice"))->isVisibleTo(share); }));
+    EXPECT_EQ(findWidget<QLabel>(share, QStringLiteral("lblNotice"))->text(), "获取Tirro串码失败,无法分享");
+    EXPECT_TRUE(share->lblKettleSn()->text().isEmpty());
+    EXPECT_TRUE(share->ivQr()->image().isNull());
+    EXPECT_FALSE(share->btnCopySn()->isEnabled());
+    EXPECT_FALSE(share->btnShareSn()->isEnabled());
+    share->btnCopySnClick();
+    share->btnShareSnClick();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    EXPECT_EQ(ProgressHUD::of(share), nullptr);
+    EXPECT_EQ(share->actionSheet(), nullptr);
+}
+
+TEST_F(ShareKettle, TheApplicationIsRecommendedOnEachPlatform)
+{
+    auto *share = scene<ShareViewController>("ShareViewController", "Assistant");
+    showInStack(share);
+    ASSERT_EQ(share->tableView()->numberOfRowsInSection(0), 4);
+    const QStringList texts{"QQ分享", "微信好友", "朋友圈", "新浪微博"};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(GroupedTableView::viewWithTag<QLabel>(share->tableView()->cellForRow(0, row), 20)->text(), texts.at(row));
+
+    social.installed = {SocialClient::ShareTarget::QQ, SocialClient::ShareTarget::WeChatSession,
+                        SocialClient::ShareTarget::WeChatTimeline, SocialClient::ShareTarget::SinaWeibo};
+    for (int row = 0; row < 4; ++row)
+        share->tableView()->selectRow(0, row);
+    ASSERT_EQ(social.shares.size(), 4);
+    const QList<SocialClient::ShareTarget> targets{SocialClient::ShareTarget::QQ, SocialClient::ShareTarget::WeChatSession,
+                                                   SocialClient::ShareTarget::WeChatTimeline,
+                                                   SocialClient::ShareTarget::SinaWeibo};
+    for (int row = 0; row < 4; ++row) {
+        const auto &[target, content] = social.shares.at(row);
+        EXPECT_EQ(target, targets.at(row));
+        EXPECT_EQ(content.text, "Tirro水壶真好用,赶快告诉小伙伴");
+        EXPECT_EQ(content.title, "Tirro电水壶");
+        EXPECT_EQ(content.url, AppSettings::value(QStringLiteral("PRODUCT_WEB_SITE")));
+        EXPECT_EQ(content.contentType, row == 0 ? 2 : 5);
+        EXPECT_FALSE(QImage(content.imagePath).isNull());
+    }
+
+    // Without the client: the missing-client alert, and nothing shared.
+    social.installed.clear();
+    share->tableView()->selectRow(0, 2);
+    EXPECT_TRUE(takeAlert(QStringLiteral("取消")).startsWith("您没有安装客户端，无法使用分享功能"));
+    EXPECT_EQ(social.shares.size(), 4);
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "support/KettleScreenTest.h"
+
+#include "Service/UserManager.h"
+#include "UI/Common/UIAlertView.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "support/EventLoop.h"
+#include "support/WidgetHelpers.h"
+
+const QString KettleScreenTest::demoMobile = QStringLiteral("13800138000");
+const QString KettleScreenTest::demoEmail = QStringLiteral("demo@example.com");
+const QString KettleScreenTest::demoPassword = QStringLiteral("kettle2024");
+
+void KettleScreenTest::SetUp()
+{
+    BrokerCloudTest::SetUp();
+    window = std::make_unique<AppWindow>();
+    window->makeKeyAndVisible();
+}
+
+void KettleScreenTest::TearDown()
+{
+    processPostedEvents();
+    while (UIAlertView *alert = UIAlertViewEx::visibleAlert()) {
+        alert->clickButtonAtIndex(0);
+        processPostedEvents();
+    }
+    window.reset();
+    processPostedEvents();
+    processDeferredDeletes();
+    BrokerCloudTest::TearDown();
+}
+
+void KettleScreenTest::signIn(const QString &account)
+{
+    const auto login = run(UserManager::defaultInstance().rac_loginWithAccountPassword(account, demoPassword));
+    ASSERT_FALSE(login.error().has_value());
+}
+
+QList<KettlePtr> KettleScreenTest::loadKettles()
+{
+    const auto list = run(services().kettles().rac_readAllKettle());
+    EXPECT_FALSE(list.error().has_value());
+    return list.values().value(0);
+}
+
+void KettleScreenTest::openRegistry()
+{
+    services().kettles().start();
+    ASSERT_TRUE(waitUntil([this] { return services().kettles().isChannelOpen(); }));
+}
+
+NavigationController *KettleScreenTest::showInStack(ViewController *screen)
+{
+    auto *stack = new NavigationController(screen);
+    window->setRootViewController(stack);
+    processPostedEvents();
+    return stack;
+}
+
+QString KettleScreenTest::takeAlert(const QString &button)
+{
+    UIAlertView *alert = waitForAlert();
+    if (!alert)
+        return QString();
+    const QString message = alert->message();
+    answerAlert(button);
+    processPostedEvents();
+    return message;
+}
+
+bool KettleScreenTest::noAlert()
+{
+    processPostedEvents();
+    return UIAlertViewEx::visibleAlert() == nullptr;
+}
