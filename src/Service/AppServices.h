@@ -4,6 +4,7 @@
 #include "Communication/Packet/ProtocolDescs.h"
 #include "Platform/Installed.h"
 #include "Service/CacheManager.h"
+#include "Service/ChatMessageManager.h"
 #include "Service/KettleManager.h"
 #include "Service/NetworkManager.h"
 #include "Service/SaleManager.h"
@@ -46,6 +47,7 @@ public:
     SaleManager &sale() { return *m_sale; }
     VersionManager &versions() { return *m_versions; }
     WorkModeManager &modes() { return *m_modes; }
+    ChatMessageManager &chat() { return *m_chat; }
 
 private:
     InstalledService<ProtocolDescs> m_protocols;
@@ -58,4 +60,5 @@ private:
     InstalledService<SaleManager> m_sale;
     InstalledService<VersionManager> m_versions;
     InstalledService<WorkModeManager> m_modes;
+    InstalledService<ChatMessageManager> m_chat;
 };

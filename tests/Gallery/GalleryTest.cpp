@@ -3,12 +3,23 @@
 // twice the point size, and writes index.html showing them side by side.
 // Run it with tools/gallery.sh (CTest label "gallery").
 #include "Platform/KeyValueCache.h"
+#include "UI/Assistant/AfterSaleViewController.h"
+#include "UI/Assistant/ChatKeyBoardView.h"
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/MallCell.h"
+#include "UI/Assistant/MallViewController.h"
+#include "UI/Assistant/FeedbackViewController.h"
+#include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Common/FormSheetController.h"
+#include "UI/Kit/RefreshControl.h"
 #include "UI/Common/ImageCropViewController.h"
 #include "UI/Common/ImagePickerSheet.h"
 #include "UI/Common/UIActionSheet.h"
 #include "UI/Common/WebViewController.h"
 #include "UI/Common/ProgressHUD.h"
+#include "UI/Common/SingleInputViewController.h"
+#include "UI/Common/TextPickerViewController.h"
+#include "UI/Common/TimePickerViewController.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
 #include "UI/Foundation/AppWindow.h"
@@ -19,8 +30,20 @@
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Kit/AdvertiseView.h"
 #include "UI/Kit/ImageView.h"
+#include "UI/Kit/PickerView.h"
+#include "UI/Kit/PopoverView.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Main/LaunchViewController.h"
+#include "UI/Main/TipsCell.h"
+#include "UI/Main/TipsViewController.h"
+// The kit: status views, tab bars, swipeable cell.
+#include "Service/Kettle.h"
+#include "UI/Kit/BundleImage.h"
+#include "UI/Kit/IdleStatusView.h"
+#include "UI/Kit/SwipeableCell.h"
+#include "UI/Kit/UIGridTabBar.h"
+#include "UI/Kit/UIScrollTabBar.h"
+#include "UI/Kit/WorkStatusView.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "devcloud/PictureEndpoints.h"
 #include "support/CloudTest.h"
@@ -28,8 +51,14 @@
 #include "support/WidgetHelpers.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QBuffer>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -173,6 +202,325 @@ TEST_F(Gallery, AlertProgressAndSheet)
     sheet->presentAnimated(false);
     shoot(QStringLiteral("common-bottom-sheet"));
     sheet->dismissAnimated(false);
+}
+
+// The after-sales chat: loading, the conversation, a failed first read, and
+// the service request form it opens.
+TEST_F(Gallery, AfterSalesChat)
+{
+    cloud().stall("api/chat/before/get");
+    show(new NavigationController(new FeedbackViewController));
+    shoot(QStringLiteral("chat-1-loading"));
+
+    auto *chat = new FeedbackViewController;
+    auto *navigation = new NavigationController(chat);
+    show(navigation);
+    ASSERT_TRUE(waitUntil([chat] { return chat->cellFrames().size() == 20 && !chat->refreshControl()->isRefreshing(); }));
+    chat->keyBoardView()->textField()->setText(QStringLiteral("水壶显示E3是什么意思？"));
+    shoot(QStringLiteral("chat-2-conversation"));
+
+    navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                                       QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")),
+                                   false);
+    navigation->finishTransition();
+    auto *form = static_cast<AfterSaleViewController *>(navigation->topViewController());
+    shoot(QStringLiteral("aftersale-1-empty"));
+    form->tableViewDidSelectRow(2);
+    TextPickerViewController *wheel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        wheel = window->findChild<TextPickerViewController *>();
+        return wheel && wheel->isOnScreen();
+    }));
+    shoot(QStringLiteral("aftersale-2-question-wheel"));
+    QTest::keyClick(wheel->pickerView(), Qt::Key_Down);
+    QTest::keyClick(wheel->pickerView(), Qt::Key_Down);
+    click(wheel->btnOK());
+    ASSERT_TRUE(waitUntil([this] {
+        processDeferredDeletes();
+        return !window->findChild<TextPickerViewController *>();
+    }));
+    form->txtNote()->setPlainText(QStringLiteral("按键按下去没有反应，指示灯也不亮。"));
+    shoot(QStringLiteral("aftersale-3-filled"));
+
+    cloud().replyWith("api/chat/before/get", devcloud::CloudReply{500, "text/plain", "", {}});
+    auto *failed = new FeedbackViewController;
+    show(new NavigationController(failed));
+    ASSERT_TRUE(waitUntil([failed] { return !failed->refreshControl()->isRefreshing(); }));
+    shoot(QStringLiteral("chat-3-error"));
+}
+
+// The store with its banners and goods, a coupon, the tips and the about screen.
+TEST_F(Gallery, StoreCouponTipsAndAbout)
+{
+    const auto scene = [](const char *identifier, const char *storyboard) {
+        return SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QString::fromLatin1(identifier),
+                                                                                      QString::fromLatin1(storyboard));
+    };
+    auto *store = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));
+    auto *navigation = new NavigationController(store);
+    show(navigation);
+    ASSERT_TRUE(waitUntil([store] {
+        return store->cells().size() == 3 && store->images().size() == 2
+               && !store->findChild<ImageView *>(QStringLiteral("banner0"))->image().isNull();
+    }));
+    shoot(QStringLiteral("store-1-goods"));
+
+    auto *coupon = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
+    coupon->setGoods(store->saleGoodes().first());
+    navigation->pushViewController(coupon, false);
+    navigation->finishTransition();
+    ASSERT_TRUE(waitUntil([coupon] { return !coupon->qrImage().isNull(); }));
+    shoot(QStringLiteral("coupon-1-code"));
+    auto *none = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
+    none->setGoods(store->saleGoodes().at(1));
+    navigation->pushViewController(none, false);
+    navigation->finishTransition();
+    ASSERT_TRUE(waitUntil([none] { return none->ivQr()->text() == QStringLiteral("暂无优惠券"); }));
+    shoot(QStringLiteral("coupon-2-none"));
+
+    cloud().stall("api/tip/before/get");
+    show(new NavigationController(scene("TipsViewController", "Main")));
+    shoot(QStringLiteral("tips-1-loading"));
+    auto *tips = static_cast<TipsViewController *>(scene("TipsViewController", "Main"));
+    show(new NavigationController(tips));
+    ASSERT_TRUE(waitUntil([tips] { return tips->cells().size() == 3 && !tips->refreshControl()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([tips] {
+        return !tips->cells().first()->findChild<ImageView *>(QStringLiteral("ivPicture"))->image().isNull();
+    }));
+    shoot(QStringLiteral("tips-2-loaded"));
+    cloud().replyWith("api/tip/before/get", devcloud::CloudReply{500, "text/plain", "", {}});
+    auto *failed = static_cast<TipsViewController *>(scene("TipsViewController", "Main"));
+    show(new NavigationController(failed));
+    ASSERT_TRUE(waitUntil([failed] { return !failed->refreshControl()->isRefreshing(); }));
+    shoot(QStringLiteral("tips-3-error"));
+
+    show(new NavigationController(scene("AboutViewController", "Assistant")));
+    shoot(QStringLiteral("about"));
+}
+
+// --- the kit: status views, tab bars, swipeable cell ---
+
+// A phone-wide stand for kit pieces: the kettle model's background (or
+// plain white) under a column of the pieces.
+class KitStand : public QWidget
+{
+public:
+    explicit KitStand(const QString &background, int height = 568)
+    {
+        resize(320, height);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 20, 0, 0);
+        layout->setSpacing(12);
+        auto *back = new ImageView(this);
+        if (!background.isEmpty())
+            back->setImage(BundleImage::imageNamed(background).toImage());
+        back->setGeometry(rect());
+        back->lower();
+        setAutoFillBackground(true);
+        setPalette(QPalette(Qt::white));
+    }
+    QVBoxLayout *column() const { return static_cast<QVBoxLayout *>(layout()); }
+};
+
+void shootWidget(QWidget *widget, const QString &name)
+{
+    widget->show();
+    processPostedEvents();
+    const QString path = QDir(screensFolder()).filePath(name + QStringLiteral(".png"));
+    ASSERT_TRUE(screenshot(widget, 2).save(path)) << path.toStdString();
+}
+
+std::shared_ptr<Kettle> galleryKettle(const QString &guid, QVariant temperature, int state)
+{
+    auto kettle = std::make_shared<Kettle>();
+    kettle->setGuid(guid);
+    kettle->setIsConnected(temperature.isValid());
+    kettle->setCurrentTemp(temperature);
+    kettle->setRunningState(state);
+    return kettle;
+}
+
+TEST_F(Gallery, KitStatusViews)
+{
+    for (const QString &type : {QStringLiteral("3448H"), QStringLiteral("3433H")})
+        ASSERT_TRUE(run(services().modes().rac_readPublicModeLibrayByKettleType(type)).values().value(0));
+
+    {
+        KitStand stand(QStringLiteral("background_classic.jpg"));
+        auto *idle = new IdleStatusView;
+        idle->setFixedHeight(240);
+        idle->updateData(galleryKettle(QStringLiteral("drev3448H201400000001"), 56, 0));
+        auto *away = new IdleStatusView;
+        away->setFixedHeight(240);
+        away->updateData(galleryKettle(QStringLiteral("drev3448H201400000001"), QVariant(), 0));
+        stand.column()->addWidget(idle);
+        stand.column()->addWidget(away);
+        stand.column()->addStretch();
+        shootWidget(&stand, QStringLiteral("kit-status-1-idle-and-not-connected"));
+    }
+    const QList<std::tuple<QString, QString, int, qint64, QString>> works{
+        {QStringLiteral("drev3448H201400000001"), QStringLiteral("background_classic.jpg"), 21, 150,
+         QStringLiteral("kit-status-2-working")},
+        {QStringLiteral("drev3433H201400000001"), QStringLiteral("background_coffee.png"), 33, 570,
+         QStringLiteral("kit-status-3-working-near-the-end")},
+        {QStringLiteral("drev3433H201400000001"), QStringLiteral("background_coffee.png"), 9999, 600,
+         QStringLiteral("kit-status-4-unknown-mode-done")},
+    };
+    for (const auto &[guid, background, mode, past, name] : works) {
+        KitStand stand(background);
+        auto *work = new WorkStatusView;
+        work->setFixedHeight(400);
+        const auto kettle = galleryKettle(guid, 93, 11);
+        kettle->setRunningModeCode(mode);
+        kettle->setRunningTotalTime(600);
+        kettle->setRunningPastTime(past);
+        work->updateData(kettle);
+        stand.column()->addWidget(work);
+        stand.column()->addStretch();
+        shootWidget(&stand, name);
+    }
+}
+
+TEST_F(Gallery, KitTabBars)
+{
+    KitStand stand{QString()};
+    stand.column()->setContentsMargins(0, 0, 0, 0);
+    auto *scrollBack = new QWidget;
+    scrollBack->setStyleSheet(QStringLiteral("background: rgb(13, 170, 200);"));
+    scrollBack->setFixedHeight(40);
+    auto *scrollTabs = new UIScrollTabBar(scrollBack);
+    scrollTabs->setGeometry(0, 0, 320, 40);
+    scrollTabs->addItems({"功效", "食材", "节日", "自定义", "我的收藏"});
+    scrollTabs->setSelectItemIndex(1);
+    stand.column()->addWidget(scrollBack);
+    // More tabs than fit: as wide as their titles, the row scrolled on.
+    auto *manyBack = new QWidget;
+    manyBack->setStyleSheet(QStringLiteral("background: rgb(13, 170, 200);"));
+    manyBack->setFixedHeight(40);
+    auto *manyTabs = new UIScrollTabBar(manyBack);
+    manyTabs->setGeometry(0, 0, 320, 40);
+    manyTabs->addItems({"功效", "食材", "节日", "养生汤羹", "花草茶饮", "五谷杂粮", "自定义", "我的收藏"});
+    stand.column()->addWidget(manyBack);
+
+    auto *grid = new UIGridTabBar;
+    grid->setItemHeight(40);
+    grid->setItemNumInRow(4);
+    grid->addItems({"养颜", "安神", "清热", "花茶", "五谷", "汤羹"});
+    grid->setSelectItemIndex(5);
+    stand.column()->addWidget(grid);
+
+    stand.column()->addStretch();
+    stand.show();
+    processPostedEvents();
+    // Scrolled half way into a tab, a choice moves on to the next boundary.
+    manyTabs->horizontalScrollBar()->setValue(qRound(manyTabs->btnWidth() * 2.5));
+    manyTabs->setSelectItemIndex(4);
+    ASSERT_TRUE(waitUntil([manyTabs] { return manyTabs->horizontalScrollBar()->value() == qRound(manyTabs->btnWidth() * 3); }));
+    shootWidget(&stand, QStringLiteral("kit-tabs"));
+}
+
+TEST_F(Gallery, KitSwipeableCells)
+{
+    // Closed, open, and half way under the mouse.
+    KitStand stand{QString()};
+    stand.column()->setSpacing(1);
+    stand.setPalette(QPalette(QColor(221, 220, 219)));
+    QList<SwipeableCell *> cells;
+    for (const char *title : {"我的花茶  85°C 10分钟", "周末炖汤  100°C 60分钟", "温水  45°C"}) {
+        auto *cell = new SwipeableCell;
+        cell->setFixedHeight(60);
+        cell->setIsSwipe(true);
+        auto *label = new QLabel(QString::fromUtf8(title), cell->myContentView());
+        label->setGeometry(16, 0, 288, 60);
+        stand.column()->addWidget(cell);
+        cells.append(cell);
+    }
+    stand.column()->addStretch();
+    stand.show();
+    processPostedEvents();
+    cells.at(1)->openCell();
+    cells.at(2)->panThisCell(SwipeableCell::PanState::Began, {});
+    cells.at(2)->panThisCell(SwipeableCell::PanState::Changed, {-50, 0});
+    shootWidget(&stand, QStringLiteral("kit-swipeable-cells"));
+}
+
+// The wheels in their bottom sheet and the one-field input.
+TEST_F(Gallery, PickersAndSingleInput)
+{
+    show(SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+    ViewController *presenter = static_cast<NavigationController *>(window->rootViewController())->topViewController();
+    const auto present = [&](WheelPickerViewController *picker, const QString &name) {
+        FormSheetController *sheet = picker->presentInBottomSheet(presenter, {});
+        ASSERT_TRUE(waitUntil([picker] { return picker->isOnScreen(); }));
+        shoot(name);
+        sheet->dismissAnimated(false);
+        processDeferredDeletes();
+    };
+
+    auto *text = static_cast<TextPickerViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
+    text->setDataSource({QStringLiteral("绿茶"), QStringLiteral("红茶"), QStringLiteral("乌龙茶"),
+                         QStringLiteral("花茶"), QStringLiteral("普洱")});
+    text->setSelectText(QStringLiteral("乌龙茶"));
+    present(text, QStringLiteral("common-picker-text"));
+
+    auto *outside = static_cast<TextPickerViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
+    outside->setDataSource({QStringLiteral("90度"), QStringLiteral("95度"), QStringLiteral("100度")});
+    outside->setSelectText(QStringLiteral("85度"));
+    present(outside, QStringLiteral("common-picker-text-preset-outside"));
+
+    auto *time = static_cast<TimePickerViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("TimePickerViewController"), QStringLiteral("Common")));
+    time->setSelectDate(QDateTime(QDate::currentDate(), QTime(7, 30)));
+    present(time, QStringLiteral("common-picker-time"));
+
+    auto *duration = static_cast<CostTimePickerViewController *>(
+        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QStringLiteral("CostTimePickerViewController"), QStringLiteral("Common")));
+    duration->setMaxCostTime(720);
+    duration->setCostTime(95);
+    present(duration, QStringLiteral("common-picker-duration"));
+
+    auto *input = static_cast<SingleInputViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("SingleInputViewController"), QStringLiteral("Common")));
+    input->navigationItem()->setTitle(QStringLiteral("修改名称"));
+    input->setInputTitle(QStringLiteral("名称"));
+    input->setInputString(QStringLiteral("客厅的水壶"));
+    input->setInputPlacehold(QStringLiteral("请输入水壶名称"));
+    input->setSubmitTitle(QStringLiteral("保存"));
+    auto *navigation = static_cast<NavigationController *>(window->rootViewController());
+    navigation->pushViewController(input, false);
+    processPostedEvents();
+    shoot(QStringLiteral("common-single-input"));
+    navigation->popViewControllerAnimated(false);
+    processDeferredDeletes();
+}
+
+// The popover list hanging from the bar: two kettles of one name, the second
+// the current one; and a list longer than it may be, scrolling.
+TEST_F(Gallery, PopoverList)
+{
+    show(SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+    PopoverView *popover = PopoverView::popoverViewMaxWithContentSizeTitles(
+        QSize(150, 400), {QStringLiteral("我的水壶"), QStringLiteral("我的水壶"), QStringLiteral("办公室")});
+    popover->setSelectedIndex(1);
+    popover->showAtAnchorPointInViewAnimated(QPoint(window->width() / 2, 40), window.get(), false);
+    shoot(QStringLiteral("kit-popover-list"));
+    popover->dismissAnimated(false);
+    processDeferredDeletes();
+
+    PopoverView *longList = PopoverView::popoverViewMaxWithContentSizeTitles(QSize(150, 400), [] {
+        QStringList titles;
+        for (int i = 1; i <= 12; ++i)
+            titles.append(QStringLiteral("水壶 %1").arg(i));
+        return titles;
+    }());
+    longList->setSelectedIndex(10);
+    longList->showAtAnchorPointInViewAnimated(QPoint(window->width() / 2, 40), window.get(), false);
+    shoot(QStringLiteral("kit-popover-list-scrolling"));
+    longList->dismissAnimated(false);
+    processDeferredDeletes();
 }
 
 // The kit's web page, image picker and advert banner.

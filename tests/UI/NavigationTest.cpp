@@ -230,6 +230,21 @@ TEST(ViewHelpers, BorderLinesFollowTheView)
     EXPECT_EQ(ViewLayer::borderLineColorForDirection(&plain, ViewLayer::Left), QColor(170, 170, 170));
 }
 
+// A row inside a list takes the list's Base background role; its lines are
+// still drawn in their own colour.
+TEST(ViewHelpers, BorderLinesKeepTheirColourInsideAList)
+{
+    QWidget list;
+    list.resize(200, 50);
+    list.setBackgroundRole(QPalette::Base);
+    QWidget row(&list);
+    row.resize(200, 50);
+    ViewLayer::setBorderLineColorForDirectionMask(&row, QColor(255, 0, 0), ViewLayer::Bottom);
+    ViewLayer::showBorderLineWithDirectionMask(&row, ViewLayer::Bottom);
+    const QImage picture = screenshot(&list);
+    EXPECT_EQ(picture.pixelColor(100, 49), QColor(255, 0, 0));
+}
+
 TEST(ViewHelpers, ColourFromHexText)
 {
     const QColor colour = ColorWithHexString::colorWithHexAlpha(QStringLiteral("#cdcccc"), 1);

@@ -25,6 +25,7 @@ public:
     SaleManager &sale() { return m_services.sale(); }
     VersionManager &versions() { return m_services.versions(); }
     WorkModeManager &modes() { return m_services.modes(); }
+    ChatMessageManager &chat() { return m_services.chat(); }
     NetworkManager &network() { return m_services.network(); }
     ChannelManager &channels() { return m_services.channels(); }
 

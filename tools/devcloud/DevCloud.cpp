@@ -2,6 +2,7 @@
 
 #include "devcloud/AccountEndpoints.h"
 #include "devcloud/AppIdEndpoints.h"
+#include "devcloud/ChatEndpoints.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/ModeEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
@@ -68,6 +69,10 @@ DevCloud::DevCloud(QObject *parent) : QObject(parent), m_server(std::make_unique
     m_families.push_back(std::make_unique<ModeEndpoints>(*this));
     m_families.push_back(std::make_unique<StoreEndpoints>(*this));
     m_families.push_back(std::make_unique<StoreLookupEndpoints>(*this));
+    // The after-sales conversation and service requests.
+    auto chat = std::make_unique<ChatEndpoints>(*this);
+    m_chat = chat.get();
+    m_families.push_back(std::move(chat));
 }
 
 DevCloud::~DevCloud()

@@ -22,6 +22,7 @@ namespace devcloud {
 class EndpointFamily;
 class PictureEndpoints;
 class DeviceEndpoints;
+class ChatEndpoints;
 
 // The local stand-in of the cloud's REST service: answers "/rest/..." on a
 // loopback port from in-memory state seeded with demo data. Tests start it
@@ -59,6 +60,7 @@ public:
 
     PictureEndpoints &pictures() const { return *m_pictures; }
     DeviceEndpoints &devices() const { return *m_devices; }
+    ChatEndpoints &chat() const { return *m_chat; }
 
 signals:
     void requestReceived(const devcloud::CloudRequest &request);
@@ -84,6 +86,7 @@ private:
     std::map<qsizetype, std::unique_ptr<QHttpServerResponder>> m_stalled;
     PictureEndpoints *m_pictures = nullptr;
     DeviceEndpoints *m_devices = nullptr;
+    ChatEndpoints *m_chat = nullptr;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;
 };
 

@@ -243,21 +243,29 @@ void modelBackground(const QString &name, const QColor &top, const QColor &botto
     save(image, name);
 }
 
+// A person's head and shoulders on a round background, as avatars show.
+void figure(QPainter &p, const QRectF &bounds, const QColor &background, const QColor &person, const QRectF &head,
+            const QRectF &shoulders)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(background);
+    p.drawEllipse(bounds);
+    p.setBrush(person);
+    p.drawEllipse(head);
+    QPainterPath body;
+    body.addEllipse(shoulders);
+    QPainterPath circle;
+    circle.addEllipse(bounds);
+    p.drawPath(body.intersected(circle));
+}
+
 void defaultFigure()
 {
     QImage image = canvas(160, 160, true);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(205, 236, 242));
-    p.drawEllipse(image.rect());
-    p.setBrush(QColor(120, 180, 196));
-    p.drawEllipse(QRectF(52, 30, 56, 56));
-    QPainterPath shoulders;
-    shoulders.addEllipse(QRectF(26, 96, 108, 90));
-    QPainterPath circle;
-    circle.addEllipse(QRectF(image.rect()));
-    p.drawPath(shoulders.intersected(circle));
+    figure(p, image.rect(), QColor(205, 236, 242), QColor(120, 180, 196), QRectF(52, 30, 56, 56),
+           QRectF(26, 96, 108, 90));
     save(image, QStringLiteral("default_figure.png"));
 }
 
@@ -271,6 +279,195 @@ void menuIcon(const QString &name, const std::function<void(QPainter &)> &draw)
     p.setBrush(Qt::NoBrush);
     draw(p);
     save(image, name);
+}
+
+// Chat bubbles, 40 x 40 points drawn at twice the size: a rounded body with a
+// tail near the top on the side of the speaker (staff left, the user right).
+// The screen stretches them around the point at half the width and 70% of
+// the height, so the tail stays where it is.
+void chatBubble(const QString &name, bool fromStaff, const QColor &fill, const QColor &border)
+{
+    QImage image = canvas(80, 80, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!fromStaff) {
+        p.translate(80, 0);
+        p.scale(-1, 1);
+    }
+    QPainterPath body;
+    body.addRoundedRect(QRectF(12, 2, 66, 76), 14, 14);
+    QPainterPath tail;
+    tail.moveTo(13, 22);
+    tail.lineTo(1, 30);
+    tail.lineTo(13, 38);
+    tail.closeSubpath();
+    p.setPen(QPen(border, 2));
+    p.setBrush(fill);
+    p.drawPath(body.united(tail));
+    save(image, name);
+}
+
+// The service staff's avatar: a headset on a teal circle.
+void chatFigure()
+{
+    QImage image = canvas(160, 160, true);
+    QPainter p(&image);
+    figure(p, image.rect(), QColor(13, 190, 210), Qt::white, QRectF(54, 36, 52, 56), QRectF(28, 100, 104, 90));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(30, 60, 80), 8, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(44, 26, 72, 72), 20 * 16, 140 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 60, 80));
+    p.drawRoundedRect(QRectF(40, 56, 14, 26), 5, 5);
+    p.drawRoundedRect(QRectF(106, 56, 14, 26), 5, 5);
+    save(image, QStringLiteral("chat_figure.png"));
+}
+
+// The application's icon on the about screen: a kettle on a rounded square,
+// 88 x 88 points.
+void appIcon()
+{
+    QImage image = canvas(176, 176, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath square;
+    square.addRoundedRect(QRectF(0, 0, 176, 176), 38, 38);
+    QLinearGradient fill(0, 0, 0, 176);
+    fill.setColorAt(0, QColor(20, 210, 235));
+    fill.setColorAt(1, QColor(10, 140, 185));
+    p.fillPath(square, fill);
+    kettle(p, QPointF(88, 92), 120, QColor(250, 250, 250), QColor(10, 140, 185));
+    save(image, QStringLiteral("app_icon.png"));
+}
+
+// --- the status panels and the tab bars ---
+
+// The thermometer left of the dial's number, 14 x 34 points.
+void bigTemp()
+{
+    QImage image = canvas(28, 68, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 3));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath tube;
+    tube.addRoundedRect(QRectF(9, 3, 10, 44), 5, 5);
+    QPainterPath bulb;
+    bulb.addEllipse(QRectF(3, 42, 22, 22));
+    p.drawPath(tube.united(bulb));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(8, 47, 12, 12));
+    p.drawRect(QRectF(12, 22, 4, 28));
+    save(image, QStringLiteral("big_temp.png"));
+}
+
+// "°C" right of the dial's number, 22 x 28 points.
+void bigDegree()
+{
+    QImage image = canvas(44, 56, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 3));
+    p.drawEllipse(QRectF(3, 5, 10, 10));
+    QFont font(kFont);
+    font.setPixelSize(40);
+    p.setFont(font);
+    p.drawText(QRectF(12, 4, 32, 50), Qt::AlignCenter, QStringLiteral("C"));
+    save(image, QStringLiteral("big_degree.png"));
+}
+
+// The progress bar's position mark: a drop pointing down, 10 x 13 points.
+void timePoint()
+{
+    QImage image = canvas(20, 26, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    QPainterPath drop;
+    drop.moveTo(10, 25);
+    drop.cubicTo(QPointF(4, 17), QPointF(1, 13), QPointF(1, 9));
+    drop.arcTo(QRectF(1, 0, 18, 18), 180, -180);
+    drop.cubicTo(QPointF(19, 13), QPointF(16, 17), QPointF(10, 25));
+    p.drawPath(drop);
+    p.setBrush(QColor(185, 247, 37));
+    p.drawEllipse(QRectF(6, 5, 8, 8));
+    save(image, QStringLiteral("time_point.png"));
+}
+
+// The scroll tab bar's marker under the chosen tab, 9 x 6 points.
+void scrollTabSelect()
+{
+    QImage image = canvas(18, 12, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(9, 0), QPointF(18, 12), QPointF(0, 12)}));
+    save(image, QStringLiteral("scrolltab_select.png"));
+}
+
+// The idle panel's buttons: a white line picture in a ring, 44 x 44 points.
+void statusButton(const QString &name, const std::function<void(QPainter &)> &draw)
+{
+    QImage image = canvas(88, 88, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(255, 255, 255, 40));
+    p.setPen(QPen(QColor(255, 255, 255, 200), 3));
+    p.drawEllipse(QRectF(3, 3, 82, 82));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    draw(p);
+    save(image, name);
+}
+
+void statusButtons()
+{
+    statusButton(QStringLiteral("status_boil.png"), [](QPainter &p) {
+        // A flame.
+        QPainterPath flame;
+        flame.moveTo(44, 66);
+        flame.cubicTo(QPointF(30, 66), QPointF(26, 54), QPointF(32, 44));
+        flame.cubicTo(QPointF(36, 50), QPointF(40, 50), QPointF(40, 46));
+        flame.cubicTo(QPointF(38, 36), QPointF(44, 26), QPointF(50, 22));
+        flame.cubicTo(QPointF(48, 34), QPointF(62, 42), QPointF(58, 56));
+        flame.cubicTo(QPointF(56, 62), QPointF(50, 66), QPointF(44, 66));
+        p.drawPath(flame);
+    });
+    statusButton(QStringLiteral("status_keepwarm.png"), [](QPainter &p) {
+        // A cup with steam.
+        p.drawRoundedRect(QRectF(26, 42, 30, 24), 4, 4);
+        p.drawArc(QRectF(50, 46, 14, 14), -90 * 16, 180 * 16);
+        for (const qreal x : {34.0, 44.0}) {
+            QPainterPath steam;
+            steam.moveTo(x, 36);
+            steam.cubicTo(QPointF(x - 4, 31), QPointF(x + 4, 27), QPointF(x, 22));
+            p.drawPath(steam);
+        }
+    });
+    statusButton(QStringLiteral("status_dechl.png"), [](QPainter &p) {
+        // A drop with a tick.
+        QPainterPath drop;
+        drop.moveTo(44, 20);
+        drop.cubicTo(QPointF(36, 32), QPointF(28, 42), QPointF(28, 52));
+        drop.arcTo(QRectF(28, 36, 32, 32), 180, 180);
+        drop.cubicTo(QPointF(60, 42), QPointF(52, 32), QPointF(44, 20));
+        p.drawPath(drop);
+        p.drawPolyline(QPolygonF({QPointF(37, 52), QPointF(43, 58), QPointF(52, 47)}));
+    });
+}
+
+// The check mark of the chosen row of a popover list, 13 x 13 points.
+void kettleCheck()
+{
+    QImage image = canvas(26, 26, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(13, 220, 239), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(4, 14), QPointF(10.5, 20), QPointF(22, 6)}));
+    save(image, QStringLiteral("kettle_check.png"));
 }
 
 } // namespace
@@ -320,5 +517,19 @@ int main(int argc, char *argv[])
         p.drawLine(QPointF(24, 21), QPointF(24, 33));
         p.drawPoint(QPointF(24, 15));
     });
+    // The after-sales chat.
+    chatBubble(QStringLiteral("chatfrom_bg_normal.png"), true, Qt::white, QColor(205, 205, 205));
+    chatBubble(QStringLiteral("chatfrom_bg_focused.png"), true, QColor(222, 222, 222), QColor(185, 185, 185));
+    chatBubble(QStringLiteral("chatto_bg_normal.png"), false, QColor(158, 234, 106), QColor(130, 200, 90));
+    chatBubble(QStringLiteral("chatto_bg_focused.png"), false, QColor(126, 200, 80), QColor(100, 170, 66));
+    chatFigure();
+    appIcon();
+    // The status panels and the tab bars.
+    bigTemp();
+    bigDegree();
+    timePoint();
+    scrollTabSelect();
+    statusButtons();
+    kettleCheck();
     return 0;
 }

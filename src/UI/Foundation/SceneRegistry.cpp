@@ -1,8 +1,17 @@
 #include "UI/Foundation/SceneRegistry.h"
 
+#include "UI/Common/CostTimePickerViewController.h"
+#include "UI/Common/SingleInputViewController.h"
+#include "UI/Common/TextPickerViewController.h"
+#include "UI/Common/TimePickerViewController.h"
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
+#include "UI/Assistant/AfterSaleViewController.h"
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/MallViewController.h"
+#include "UI/Assistant/AboutViewController.h"
+#include "UI/Main/TipsViewController.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Main/LaunchViewController.h"
 
@@ -42,6 +51,17 @@ const std::map<Key, SceneRegistry::Factory> &table()
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "登录"))); }},
         {{"Login", "RegisterViewController"},
          [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "注册"))); }},
+        // After-sales service, store and about.
+        {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
+        {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController; }},
+        {{"Assistant", "MallViewController"}, [] { return new MallViewController; }},
+        {{"Assistant", "AboutViewController"}, [] { return new AboutViewController; }},
+        {{"Main", "TipsViewController"}, [] { return new TipsViewController; }},
+        // The shared input screens: wheels for the bottom sheet and one field.
+        {{"Common", "TextPickerViewController"}, [] { return new TextPickerViewController; }},
+        {{"Common", "TimePickerViewController"}, [] { return new TimePickerViewController; }},
+        {{"Common", "CostTimePickerViewController"}, [] { return new CostTimePickerViewController; }},
+        {{"Common", "SingleInputViewController"}, [] { return new SingleInputViewController; }},
         // Shared screens.
         {{"Common", "WebViewController"}, [] { return new WebViewController; }},
     };

@@ -51,6 +51,9 @@ void ViewLayer::showBorderLineWithDirectionMask(QWidget *view, int mask)
             line = new QWidget(view);
             line->setObjectName(lineKey(direction));
             line->setAutoFillBackground(true);
+            // Drawn in its own colour wherever it lies: a widget takes its
+            // parent's background role, which is Base inside a list.
+            line->setBackgroundRole(QPalette::Window);
             line->show();
             info.insert(lineKey(direction), QVariant::fromValue<QObject *>(line));
         } else if (!(mask & direction) && line) {

@@ -1,0 +1,162 @@
+#include "UI/Assistant/ChatCell.h"
+
+#include "Service/ImageManager.h"
+#include "UI/Assistant/ChatCellDelegate.h"
+#include "UI/Assistant/ChatContentView.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Kit/BundleImage.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// The bubble pictures are drawn at twice their size in points.
+QPixmap bubble(const QString &name)
+{
+    QPixmap picture = BundleImage::imageNamed(name);
+    picture.setDevicePixelRatio(2);
+    return picture;
+}
+
+} // namespace
+
+ChatCell::ChatCell(QWidget *parent)
+    : QWidget(parent), m_timelabel(new QLabel(this)), m_chatView(new ChatContentView(this))
+{
+    m_timelabel->setObjectName(QStringLiteral("timelabel"));
+    m_timelabel->setAlignment(Qt::AlignCenter);
+    m_timelabel->setTextFormat(Qt::PlainText);
+    QFont font(UIDefaultStyle::kFontFamily);
+    font.setPixelSize(11);
+    m_timelabel->setFont(font);
+    m_timelabel->setStyleSheet(QStringLiteral("background: transparent; color: #8a8a8a;"));
+    m_chatView->setObjectName(QStringLiteral("chatView"));
+    m_chatView->setDelegate(this);
+}
+
+ChatCell::~ChatCell()
+{
+    // The open menu belongs to the window's top level; it goes with the row.
+    delete m_menu;
+}
+
+void ChatCell::setCellFrame(const ChatCellFrame &cellFrame)
+{
+    m_cellFrame = cellFrame;
+    const ChatMessage &message = cellFrame.chatMessage();
+    setFixedHeight(qRound(cellFrame.cellHeight()));
+
+    m_timelabel->setGeometry(cellFrame.timeRect().toRect());
+    m_timelabel->setVisible(message.showTime());
+    if (message.showTime())
+        m_timelabel->setText(message.timeString());
+
+    m_iconLoad.dispose();
+    if (message.messageType() != ChatMessage::FromUser) {
+        m_icon = BundleImage::imageNamed(QStringLiteral("chat_figure")).toImage();
+    } else {
+        m_icon = BundleImage::imageNamed(QStringLiteral("default_figure")).toImage();
+        if (const std::optional<QString> url = message.iconUrl(); url && !url->isEmpty()) {
+            QPointer<ChatCell> self(this);
+            m_iconLoad = ImageManager::rac_imageForUrl(*url).subscribe(
+                [self](const QImage &image) {
+                    if (self && !image.isNull()) {
+                        self->m_icon = image;
+                        self->update();
+                    }
+                },
+                [](const Error &) {});
+        }
+    }
+
+    m_chatView->setChartMessage(message);
+    m_chatView->setGeometry(cellFrame.chartViewRect().toRect());
+    setBackGroundImageViewImageFromTo(m_chatView, QStringLiteral("chatfrom_bg_normal.png"),
+                                      QStringLiteral("chatto_bg_normal.png"));
+    m_chatView->contentLabel()->setText(message.content());
+    update();
+}
+
+void ChatCell::setBackGroundImageViewImageFromTo(ChatContentView *view, const QString &fromStaff,
+                                                 const QString &toUser)
+{
+    switch (view->chartMessage().messageType()) {
+    case ChatMessage::FromStaff:
+        view->setBackImage(bubble(fromStaff));
+        break;
+    case ChatMessage::FromUser:
+        view->setBackImage(bubble(toUser));
+        break;
+    default:
+        view->setBackImage(QPixmap());
+    }
+}
+
+void ChatCell::chatContentViewLongPressContent(ChatContentView *chatView, const QString &content)
+{
+    m_contentStr = content;
+    m_currentChatView = chatView;
+    delete m_menu;
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("chatMenu"));
+    QAction *copyAction = m_menu->addAction(tr("复制"), this, &ChatCell::copy);
+    copyAction->setObjectName(QStringLiteral("copy"));
+    connect(m_menu, &QMenu::aboutToShow, this, &ChatCell::menuShow);
+    connect(m_menu, &QMenu::aboutToHide, this, &ChatCell::menuHide);
+    m_menu->popup(QCursor::pos());
+}
+
+void ChatCell::chatContentViewTapPressContent(ChatContentView *, const QString &content)
+{
+    if (m_delegate)
+        m_delegate->chatCellTapContent(this, content);
+}
+
+void ChatCell::menuShow()
+{
+    if (m_currentChatView) {
+        setBackGroundImageViewImageFromTo(m_currentChatView, QStringLiteral("chatfrom_bg_focused.png"),
+                                          QStringLiteral("chatto_bg_focused.png"));
+    }
+}
+
+void ChatCell::menuHide()
+{
+    if (m_currentChatView) {
+        setBackGroundImageViewImageFromTo(m_currentChatView, QStringLiteral("chatfrom_bg_normal.png"),
+                                          QStringLiteral("chatto_bg_normal.png"));
+    }
+    m_currentChatView = nullptr;
+}
+
+void ChatCell::copy()
+{
+    QApplication::clipboard()->setText(m_contentStr);
+}
+
+void ChatCell::paintEvent(QPaintEvent *)
+{
+    if (m_icon.isNull())
+        return;
+    // A circle with a light grey ring.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF rect = m_cellFrame.iconRect();
+    QPainterPath circle;
+    circle.addEllipse(rect);
+    painter.save();
+    painter.setClipPath(circle);
+    const QSizeF cover = QSizeF(m_icon.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
+    painter.drawImage(QRectF(rect.center() - QPointF(cover.width(), cover.height()) / 2, cover), m_icon);
+    painter.restore();
+    painter.setPen(QPen(QColor(0xcd, 0xcc, 0xcc), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(rect.adjusted(1, 1, -1, -1));
+}

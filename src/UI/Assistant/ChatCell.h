@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Platform/ScopedDisposable.h"
+#include "UI/Assistant/ChatCellFrame.h"
+#include "UI/Assistant/ChatContentViewDelegate.h"
+
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+
+class ChatCellDelegate;
+class ChatContentView;
+class QLabel;
+
+
+// One row of the chat: the time label (when the message shows one), the
+// round avatar and the bubble, placed as its ChatCellFrame says. The
+// bubble's menu offers Copy; the bubble shows its focused picture while the
+// menu is open.
+class ChatCell : public QWidget, public ChatContentViewDelegate
+{
+    Q_OBJECT
+public:
+    explicit ChatCell(QWidget *parent = nullptr);
+    ~ChatCell() override;
+
+    ChatCellDelegate *delegate() const { return m_delegate; }
+    void setDelegate(ChatCellDelegate *delegate) { m_delegate = delegate; }
+
+    const ChatCellFrame &cellFrame() const { return m_cellFrame; }
+    void setCellFrame(const ChatCellFrame &cellFrame);
+
+    QLabel *timelabel() const { return m_timelabel; }
+    // The avatar shown: the staff's picture, the user's own, or the default.
+    QImage icon() const { return m_icon; }
+    ChatContentView *chatView() const { return m_chatView; }
+    // The bubble menu, while it is open.
+    QMenu *menu() const { return m_menu; }
+    QString contentStr() const { return m_contentStr; }
+
+    // The picture for the message's speaker: fromStaff for type 1, toUser for
+    // type 0, none for any other type.
+    static void setBackGroundImageViewImageFromTo(ChatContentView *view, const QString &fromStaff,
+                                                   const QString &toUser);
+
+    void chatContentViewLongPressContent(ChatContentView *chatView, const QString &content) override;
+    void chatContentViewTapPressContent(ChatContentView *chatView, const QString &content) override;
+
+    void menuShow();
+    void menuHide();
+    // Puts the bubble's whole text on the clipboard.
+    void copy();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    ChatCellDelegate *m_delegate = nullptr;
+    ChatCellFrame m_cellFrame;
+    QLabel *m_timelabel;
+    QImage m_icon;
+    ChatContentView *m_chatView;
+    QPointer<ChatContentView> m_currentChatView;
+    QPointer<QMenu> m_menu;
+    QString m_contentStr;
+    ScopedDisposable m_iconLoad;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Service/ChatMessage.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+class ChatContentViewDelegate;
+class QLabel;
+
+// A chat bubble: a stretched bubble picture with the message's text on it.
+// A right click or a long press asks the delegate for the bubble's menu, a
+// click reports a tap.
+class ChatContentView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ChatContentView(QWidget *parent = nullptr);
+
+    ChatContentViewDelegate *delegate() const { return m_delegate; }
+    void setDelegate(ChatContentViewDelegate *delegate) { m_delegate = delegate; }
+
+    // The message decides where the text lies (staff bubbles have their tail
+    // on the left).
+    const ChatMessage &chartMessage() const { return m_chartMessage; }
+    void setChartMessage(const ChatMessage &message);
+
+    QLabel *contentLabel() const { return m_contentLabel; }
+    // The picture stretched over the bubble: the corners and the tail keep
+    // their size, the line at half the width and at 70% of the height
+    // stretches.
+    QPixmap backImage() const { return m_backImage; }
+    void setBackImage(const QPixmap &image);
+
+    void longTap();
+    void tapPress();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void layoutContent();
+
+    ChatContentViewDelegate *m_delegate = nullptr;
+    ChatMessage m_chartMessage;
+    QLabel *m_contentLabel;
+    QPixmap m_backImage;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class ChatContentView;
+
+// What a chat bubble tells its row.
+class ChatContentViewDelegate
+{
+public:
+    virtual ~ChatContentViewDelegate() = default;
+    // The bubble's menu was asked for (a long press, a right click).
+    virtual void chatContentViewLongPressContent(ChatContentView *chatView, const QString &content) = 0;
+    virtual void chatContentViewTapPressContent(ChatContentView *chatView, const QString &content) = 0;
+};

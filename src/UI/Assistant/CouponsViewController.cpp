@@ -1,0 +1,162 @@
+#include "UI/Assistant/CouponsViewController.h"
+
+#include "Platform/AppSettings.h"
+#include "Service/SaleManager.h"
+#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "Utils/QREncode/QRCodeGenerator.h"
+#include "ui_CouponsViewController.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QPainter>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+constexpr int kQrSize = 500;
+constexpr int kStatusMs = 2000;
+
+} // namespace
+
+CouponsViewController::CouponsViewController(QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::CouponsViewController>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("CouponsViewController"));
+    connect(ui->btnSave, &QPushButton::clicked, this, &CouponsViewController::btnSaveClick);
+    connect(ui->btnWeiChatSend, &QPushButton::clicked, this, &CouponsViewController::btnWeChatSendClick);
+    connect(ui->btnQQSend, &QPushButton::clicked, this, &CouponsViewController::btnQQSendClick);
+}
+
+CouponsViewController::~CouponsViewController() = default;
+
+QLabel *CouponsViewController::lblName() const
+{
+    return ui->lblName;
+}
+
+QLabel *CouponsViewController::ivQr() const
+{
+    return ui->ivQr;
+}
+
+QPushButton *CouponsViewController::btnSave() const
+{
+    return ui->btnSave;
+}
+
+QPushButton *CouponsViewController::btnWeiChatSend() const
+{
+    return ui->btnWeiChatSend;
+}
+
+QPushButton *CouponsViewController::btnQQSend() const
+{
+    return ui->btnQQSend;
+}
+
+QString CouponsViewController::photoAlbumFolder()
+{
+    const QString configured = AppSettings::value(QStringLiteral("PHOTO_ALBUM_DIR"));
+    return configured.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : configured;
+}
+
+void CouponsViewController::viewDidLoad()
+{
+    navigationItem()->setTitle(tr("优惠券"));
+    ui->lblName->setText(m_goods.title());
+    for (QPushButton *button : {ui->btnQQSend, ui->btnSave, ui->btnWeiChatSend})
+        UIDefaultStyle::setButtonWithCornerRadius(button, 4);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#CouponsViewController { background: #efeff4; }"
+                                 "#lblName { font-size: 18px; color: #222222; }"
+                                 "#lblHint { font-size: 13px; color: #8a8a8a; }"
+                                 "#ivQr { background: white; border: 1px solid #d9d9d9; color: #8a8a8a; }"));
+    setHasCode(false);
+    ui->ivQr->setText(tr("正在获取优惠券..."));
+
+    QPointer<CouponsViewController> self(this);
+    m_coupon = SaleManager::defaultInstance()
+                   .rac_readGoodsCoupons(m_goods.goodsId())
+                   .subscribe(
+                       [self](const std::optional<QString> &coupon) {
+                           if (!self)
+                               return;
+                           if (coupon && !coupon->isEmpty())
+                               self->generateQrCode(*coupon);
+                           else
+                               self->ui->ivQr->setText(tr("暂无优惠券"));
+                       },
+                       [self](const Error &error) {
+                           if (self)
+                               self->ui->ivQr->setText(tr("获取优惠券失败：%1").arg(error.description));
+                       });
+}
+
+void CouponsViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController *navigation = navigationController())
+        UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), false);
+}
+
+void CouponsViewController::generateQrCode(const QString &text)
+{
+    const QImage code = QRCodeGenerator::qrImageForStringImageSize(text, kQrSize);
+    if (code.isNull()) {
+        qWarning("createQRCodeError:%s", qPrintable(tr("优惠券内容无法生成二维码")));
+        m_qrImage = QImage();
+        ui->ivQr->setText(tr("暂无优惠券"));
+        setHasCode(false);
+        return;
+    }
+    // On white, so the saved picture reads on any background.
+    m_qrImage = QImage(code.size(), QImage::Format_RGB32);
+    m_qrImage.fill(Qt::white);
+    QPainter(&m_qrImage).drawImage(0, 0, code);
+    QPixmap shown = QPixmap::fromImage(m_qrImage.scaled(ui->ivQr->size() * devicePixelRatioF(), Qt::KeepAspectRatio,
+                                                        Qt::SmoothTransformation));
+    shown.setDevicePixelRatio(devicePixelRatioF());
+    ui->ivQr->setPixmap(shown);
+    setHasCode(true);
+}
+
+void CouponsViewController::setHasCode(bool hasCode)
+{
+    for (QPushButton *button : {ui->btnQQSend, ui->btnSave, ui->btnWeiChatSend})
+        button->setEnabled(hasCode);
+}
+
+void CouponsViewController::btnSaveClick()
+{
+    if (m_qrImage.isNull())
+        return;
+    const QString folder = photoAlbumFolder();
+    const QString name = QStringLiteral("coupon-%1-%2.png")
+                             .arg(m_goods.goodsId().value_or(0))
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const bool saved = !folder.isEmpty() && QDir().mkpath(folder) && m_qrImage.save(QDir(folder).filePath(name));
+    showStatus(saved ? tr("保存图片成功") : tr("保存图片失败"));
+}
+
+void CouponsViewController::showStatus(const QString &status)
+{
+    ProgressHUD::showWithStatus(this, status);
+    QTimer::singleShot(kStatusMs, this, [this] { ProgressHUD::dismiss(this); });
+}
+
+void CouponsViewController::btnWeChatSendClick()
+{
+    UIAlertViewEx::show(tr("您没有安装客户端，无法使用分享功能"));
+}
+
+void CouponsViewController::btnQQSendClick()
+{
+    UIAlertViewEx::show(tr("您没有安装客户端，无法使用分享功能"));
+}

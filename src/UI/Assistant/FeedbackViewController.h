@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Platform/Scheduler.h"
+#include "Platform/ScopedDisposable.h"
+#include "Service/ChatMessage.h"
+#include "UI/Assistant/ChatCellDelegate.h"
+#include "UI/Assistant/ChatCellFrame.h"
+#include "UI/Assistant/ChatKeyBoardViewDelegate.h"
+#include "UI/Foundation/ViewController.h"
+
+#include <QDateTime>
+#include <QList>
+
+class ChatCell;
+class ChatKeyBoardView;
+class QScrollArea;
+class RefreshControl;
+
+// The after-sales chat: the conversation's bubbles (staff left, the user
+// right), "load earlier" at the top of the list, the input bar at the
+// bottom, and a poll for new staff messages every ten seconds while the
+// screen is on screen. The bar button opens the service request form.
+//
+// A message is never shown twice: the poll asks after the exact time of the
+// newest staff message, and a message already in the list (same speaker,
+// time to the millisecond and text) is not added again. The text to send is
+// read once, when the user asks to send; send is disabled while a send runs,
+// and a failed send keeps what was typed.
+class FeedbackViewController : public ViewController, public ChatKeyBoardViewDelegate, public ChatCellDelegate
+{
+    Q_OBJECT
+public:
+    // pollScheduler: where the ten-second poll runs (tests pass a manual one).
+    explicit FeedbackViewController(Scheduler pollScheduler = Scheduler::mainThread(), QWidget *parent = nullptr);
+    ~FeedbackViewController() override;
+
+    QScrollArea *tableView() const { return m_tableView; }
+    ChatKeyBoardView *keyBoardView() const { return m_keyBoardView; }
+    RefreshControl *refreshControl() const { return m_refreshControl; }
+    const QList<ChatCellFrame> &cellFrames() const { return m_cellFrames; }
+    // The rows shown, oldest first.
+    QList<ChatCell *> cells() const { return m_cells; }
+    QDateTime lastReceiveTime() const { return m_lastReceiveTime; }
+
+    // The newest ten messages, then the ten before them.
+    void initwithData();
+    // The page before the oldest message shown.
+    void refresh();
+    // One poll: the staff's messages after the newest staff message shown.
+    void receivedMessage();
+    // An older page (oldest first) above the rows shown.
+    void insertMessagesToTableView(QList<ChatMessage> messages);
+    // Newer messages (oldest first) below the rows shown.
+    void addMessagesToTableView(QList<ChatMessage> messages);
+    void tableViewScrollCurrentIndexPath();
+    void actionAfterSale();
+
+    void KeyBoardViewTextFiledReturn(ChatKeyBoardView *keyBoardView, QLineEdit *textField) override;
+    void KeyBoardViewTextFiledBegin(ChatKeyBoardView *keyBoardView, QLineEdit *textField) override;
+    void chatCellTapContent(ChatCell *cell, const QString &content) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Rows made again from cellFrames; layoutRows places them.
+    void reloadData();
+    void layoutRows();
+    void updateLastReceiveTime();
+    bool isShown(const ChatMessage &message) const;
+    void sendEnded();
+    ChatCellFrame frameFor(const ChatMessage &message) const;
+
+    Scheduler m_pollScheduler;
+    QScrollArea *m_tableView;
+    QWidget *m_rows;
+    RefreshControl *m_refreshControl;
+    ChatKeyBoardView *m_keyBoardView;
+    QList<ChatCellFrame> m_cellFrames;
+    QList<ChatCell *> m_cells;
+    QDateTime m_lastReceiveTime;
+    bool m_sending = false;
+    ScopedDisposable m_receiveMessageTime; // the poll's timer, while on screen
+    ScopedDisposable m_poll;
+    ScopedDisposable m_firstLoad;
+    ScopedDisposable m_refresh;
+    ScopedDisposable m_send;
+};

@@ -1,0 +1,31 @@
+#include "UI/Assistant/MallCell.h"
+
+#include "UI/Common/UIDefaultStyle.h"
+#include "ui_MallCell.h"
+
+
+MallCell::MallCell(QWidget *parent) : TableViewCell(parent), ui(std::make_unique<Ui::MallCell>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("MallCell"));
+    UIDefaultStyle::setButtonWithCornerRadius(ui->btnDetail, 3);
+    UIDefaultStyle::setButtonWithCornerRadius(ui->btnCoupon, 3);
+    setStyleSheet(QStringLiteral(
+        "#container { background: white; border: 1px solid rgba(0, 0, 0, 0.2); border-radius: 8px; }"
+        "#lblTitle { font-size: 15px; color: #222222; border: none; }"
+        "#lblDesc { font-size: 12px; color: #8a8a8a; border: none; }"
+        "#btnDetail, #btnCoupon { font-size: 12px; }"));
+    connect(ui->btnDetail, &QPushButton::clicked, this, &MallCell::detailTapped);
+    connect(ui->btnCoupon, &QPushButton::clicked, this, &MallCell::couponTapped);
+}
+
+MallCell::~MallCell() = default;
+
+void MallCell::setGoods(const Goods &goods)
+{
+    ui->lblTitle->setText(goods.title());
+    ui->lblDesc->setText(goods.desc());
+    ui->btnCoupon->setVisible(goods.hasCoupon());
+    setAccessibleName(goods.title());
+    loadImage(ui->ivGoods, goods.imageUrl());
+}

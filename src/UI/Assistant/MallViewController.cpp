@@ -1,0 +1,216 @@
+#include "UI/Assistant/MallViewController.h"
+
+#include "Service/ImageManager.h"
+#include "Service/SaleManager.h"
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/MallCell.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Kit/BundleImage.h"
+#include "UI/Kit/AdvertiseView.h"
+#include "UI/Kit/ImageView.h"
+#include "UI/Kit/PageControl.h"
+#include "UI/Kit/PagingScroller.h"
+#include "UI/Kit/WebPage.h"
+#include "ui_MallViewController.h"
+
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+
+namespace {
+
+// A press and release further apart than this is a swipe, not a tap.
+constexpr int kTapSlop = 8;
+
+} // namespace
+
+MallViewController::MallViewController(QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::MallViewController>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("MallViewController"));
+}
+
+MallViewController::~MallViewController()
+{
+    m_bannerPictures.dispose();
+}
+
+ImageView *MallViewController::bgImageView() const
+{
+    return ui->bgImageView;
+}
+
+QScrollArea *MallViewController::scrollView() const
+{
+    return ui->scrollView;
+}
+
+PageControl *MallViewController::pageControl() const
+{
+    return ui->pageControl;
+}
+
+QScrollArea *MallViewController::tableView() const
+{
+    return ui->tableView;
+}
+
+int MallViewController::pageWidth() const
+{
+    return std::max(1, ui->scrollView->viewport()->width());
+}
+
+void MallViewController::viewDidLoad()
+{
+    navigationItem()->setTitle(tr("商城"));
+    ui->bgImageView->setImage(BundleImage::imageNamed(QStringLiteral("background_classic.jpg")).toImage());
+    ui->content->setStyleSheet(QStringLiteral("#content, #rows, QScrollArea { background: transparent; }"));
+    ui->tableView->viewport()->setAutoFillBackground(false);
+    ui->scrollView->viewport()->installEventFilter(this);
+
+    PagingScroller::grabPagingGesture(ui->scrollView, this, [this] { scrollViewDidEndDecelerating(); });
+
+    QPointer<MallViewController> self(this);
+    m_readImages = SaleManager::defaultInstance().rac_readMallImages().subscribe(
+        [self](const QList<MallImage> &images) {
+            if (!self)
+                return;
+            self->m_images = images;
+            self->m_bannerPictures.dispose();
+            self->m_bannerPictures = Disposable();
+            qDeleteAll(self->m_bannerViews);
+            self->m_bannerViews.clear();
+            for (const MallImage &image : images) {
+                auto *view = new ImageView(self->ui->pages);
+                view->setObjectName(QStringLiteral("banner%1").arg(self->m_bannerViews.size()));
+                view->setCursor(Qt::PointingHandCursor);
+                view->show();
+                self->m_bannerViews.append(view);
+                QPointer<ImageView> target(view);
+                self->m_bannerPictures.add(ImageManager::rac_imageForUrl(image.imageUrl())
+                                               .subscribe(
+                                                   [target](const QImage &picture) {
+                                                       if (target)
+                                                           target->setImage(picture);
+                                                   },
+                                                   [](const Error &) {}));
+            }
+            self->ui->pageControl->setNumberOfPages(int(images.size()));
+            self->ui->pageControl->setCurrentPage(0);
+            self->layoutBanners();
+        },
+        [](const Error &) {});
+    m_readGoods = SaleManager::defaultInstance().rac_readGoods().subscribe(
+        [self](const QList<Goods> &goods) {
+            if (!self)
+                return;
+            self->m_saleGoodes = goods;
+            self->reloadData();
+        },
+        [](const Error &) {});
+}
+
+void MallViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController *navigation = navigationController())
+        UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), false);
+}
+
+void MallViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    // The strip is as high as a third of the screen; the rows as a third of its width.
+    ui->banner->setFixedHeight(std::max(1, height() / 3));
+    for (MallCell *cell : std::as_const(m_cells))
+        cell->setFixedHeight(std::max(1, width() / 3));
+    if (isViewLoaded())
+        layoutBanners();
+}
+
+bool MallViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->scrollView->viewport()) {
+        if (event->type() == QEvent::Resize) {
+            layoutBanners();
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            m_pressPosition = static_cast<QMouseEvent *>(event)->position().toPoint();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            // A click, not a swipe, opens the banner.
+            const QPoint position = static_cast<QMouseEvent *>(event)->position().toPoint();
+            if ((position - m_pressPosition).manhattanLength() <= kTapSlop)
+                imageClick();
+        }
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void MallViewController::layoutBanners()
+{
+    const int width = pageWidth();
+    const int height = std::max(1, ui->scrollView->viewport()->height());
+    ui->pages->resize(width * int(m_bannerViews.size()), height);
+    for (int index = 0; index < m_bannerViews.size(); ++index)
+        m_bannerViews.at(index)->setGeometry(index * width, 0, width, height);
+    PagingScroller::setPages(ui->scrollView, width, int(m_bannerViews.size()));
+    ui->scrollView->horizontalScrollBar()->setValue(ui->pageControl->currentPage() * width);
+}
+
+void MallViewController::scrollViewDidEndDecelerating()
+{
+    QScrollBar *bar = ui->scrollView->horizontalScrollBar();
+    const int page = AdvertiseView::pageAtOffset(bar->value(), pageWidth(), int(m_images.size()));
+    ui->pageControl->setCurrentPage(page);
+    auto *move = new QPropertyAnimation(bar, "value", this);
+    move->setDuration(200);
+    move->setEndValue(page * pageWidth());
+    move->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MallViewController::imageClick()
+{
+    const int page = ui->pageControl->currentPage();
+    if (page < 0 || page >= m_images.size())
+        return;
+    WebPage::open(this, navigationItem()->title(), m_images.at(page).webUrl());
+}
+
+void MallViewController::reloadData()
+{
+    qDeleteAll(m_cells);
+    m_cells.clear();
+    for (qsizetype row = 0; row < m_saleGoodes.size(); ++row) {
+        const Goods &goods = m_saleGoodes.at(row);
+        auto *cell = new MallCell(ui->rows);
+        cell->setGoods(goods);
+        cell->setFixedHeight(std::max(1, width() / 3));
+        connect(cell, &MallCell::tapped, this, [this, row] { tableViewDidSelectRow(int(row)); });
+        connect(cell, &MallCell::detailTapped, this, [this, row] { tableViewDidSelectRow(int(row)); });
+        connect(cell, &MallCell::couponTapped, this, [this, goods] { openCoupon(goods); });
+        ui->rowsLayout->insertWidget(int(row), cell);
+        m_cells.append(cell);
+    }
+}
+
+void MallViewController::tableViewDidSelectRow(int row)
+{
+    if (row < 0 || row >= m_saleGoodes.size())
+        return;
+    const Goods &goods = m_saleGoodes.at(row);
+    WebPage::open(this, goods.title(), goods.webUrl());
+}
+
+void MallViewController::openCoupon(const Goods &goods)
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *coupon = static_cast<CouponsViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("CouponsViewController"), QStringLiteral("Assistant")));
+    coupon->setGoods(goods);
+    navigation->pushViewController(coupon, true);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Platform/ScopedDisposable.h"
+#include "Service/Goods.h"
+#include "Service/MallImage.h"
+#include "UI/Foundation/ViewController.h"
+
+#include <QList>
+#include <QPoint>
+
+#include <memory>
+
+class ImageView;
+class MallCell;
+class PageControl;
+class QScrollArea;
+namespace Ui {
+class MallViewController;
+}
+
+// The store: a strip of banner pictures paged sideways with its page
+// indicator, above the goods rows. A banner, a row or its detail button
+// opens the goods' page in the web page screen; the coupon button (goods
+// with a coupon only) opens the coupon screen.
+class MallViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit MallViewController(QWidget *parent = nullptr);
+    ~MallViewController() override;
+
+    ImageView *bgImageView() const;
+    QScrollArea *scrollView() const;
+    PageControl *pageControl() const;
+    QScrollArea *tableView() const;
+    const QList<MallImage> &images() const { return m_images; }
+    const QList<Goods> &saleGoodes() const { return m_saleGoodes; }
+    QList<MallCell *> cells() const { return m_cells; }
+    int pageWidth() const;
+
+    // The banner under the page indicator's current page was tapped.
+    void imageClick();
+    // The strip came to rest: the page under its left edge (truncated)
+    // becomes the current one and the strip moves to it.
+    void scrollViewDidEndDecelerating();
+    void tableViewDidSelectRow(int row);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void layoutBanners();
+    void reloadData();
+    void openCoupon(const Goods &goods);
+
+    std::unique_ptr<Ui::MallViewController> ui;
+    QList<MallImage> m_images;
+    QList<ImageView *> m_bannerViews;
+    QList<Goods> m_saleGoodes;
+    QList<MallCell *> m_cells;
+    ScopedDisposable m_readImages;
+    ScopedDisposable m_readGoods;
+    Disposable m_bannerPictures;
+    QPoint m_pressPosition;
+};

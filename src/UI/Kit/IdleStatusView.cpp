@@ -1,0 +1,78 @@
+#include "UI/Kit/IdleStatusView.h"
+
+#include "Service/Kettle.h"
+#include "UI/Kit/BundleImage.h"
+#include "UI/Kit/IdleStatusViewDelegate.h"
+#include "UI/Kit/KettleStatus.h"
+#include "UI/Kit/StatusRoundView.h"
+#include "Utils/Utility.h"
+#include "ui_IdleStatusView.h"
+
+IdleStatusView::IdleStatusView(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::IdleStatusView>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("idleStatusView"));
+    ui->btnBoil->setIcon(BundleImage::imageNamed(QStringLiteral("status_boil")));
+    ui->btnKeepWarm->setIcon(BundleImage::imageNamed(QStringLiteral("status_keepwarm")));
+    ui->btnDechl->setIcon(BundleImage::imageNamed(QStringLiteral("status_dechl")));
+    // On taller screens the outer buttons keep their pictures away from the
+    // panel's edges.
+    if (Utility::iPhone5Above()) {
+        ui->btnBoil->setStyleSheet(QStringLiteral("padding-bottom: 10px;"));
+        ui->btnDechl->setStyleSheet(QStringLiteral("padding-top: 10px;"));
+    }
+    connect(ui->btnBoil, &QToolButton::clicked, this, &IdleStatusView::btnBoilClick);
+    connect(ui->btnKeepWarm, &QToolButton::clicked, this, &IdleStatusView::btnKeepWarmClick);
+    connect(ui->btnDechl, &QToolButton::clicked, this, &IdleStatusView::btnDechlClick);
+}
+
+IdleStatusView::~IdleStatusView() = default;
+
+StatusRoundView *IdleStatusView::roundView() const
+{
+    return ui->roundView;
+}
+
+QToolButton *IdleStatusView::btnBoil() const
+{
+    return ui->btnBoil;
+}
+
+QToolButton *IdleStatusView::btnKeepWarm() const
+{
+    return ui->btnKeepWarm;
+}
+
+QToolButton *IdleStatusView::btnDechl() const
+{
+    return ui->btnDechl;
+}
+
+void IdleStatusView::updateData(const std::shared_ptr<Kettle> &kettle)
+{
+    if (KettleStatus::carryToMainThread(this, kettle, &IdleStatusView::updateData))
+        return;
+    if (!kettle) {
+        ui->roundView->setTemperatureAndStatus(std::nullopt, QString());
+        return;
+    }
+    ui->roundView->setTemperatureAndStatus(KettleStatus::temperatureOf(*kettle), kettle->runningStateDescription());
+}
+
+void IdleStatusView::btnBoilClick()
+{
+    if (auto *delegate = dynamic_cast<IdleStatusViewDelegate *>(m_delegate.data()))
+        delegate->startBoil();
+}
+
+void IdleStatusView::btnKeepWarmClick()
+{
+    if (auto *delegate = dynamic_cast<IdleStatusViewDelegate *>(m_delegate.data()))
+        delegate->startKeepWarm();
+}
+
+void IdleStatusView::btnDechlClick()
+{
+    if (auto *delegate = dynamic_cast<IdleStatusViewDelegate *>(m_delegate.data()))
+        delegate->startDechl();
+}

@@ -1,0 +1,107 @@
+#include "UI/Kit/RefreshControl.h"
+
+#include <QVBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVariantAnimation>
+
+RefreshControl::RefreshControl(const QString &title, QWidget *parent)
+    : QWidget(parent)
+    , m_title(title)
+    , m_button(new QPushButton(title, this))
+    , m_status(new QLabel(this))
+    , m_spin(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("refreshControl"));
+    m_button->setObjectName(QStringLiteral("btnRefresh"));
+    m_button->setAccessibleName(title);
+    m_button->setFlat(true);
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_textColor = QColor(0x2a, 0x8f, 0xd6);
+    m_statusColor = QColor(0x8a, 0x8a, 0x8a);
+    m_status->setObjectName(QStringLiteral("lblRefreshStatus"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->setWordWrap(true);
+    applyTextColor();
+    m_status->hide();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setSpacing(0);
+    layout->addWidget(m_button, 0, Qt::AlignHCenter);
+    layout->addWidget(m_status);
+
+    m_spin->setStartValue(0);
+    m_spin->setEndValue(360);
+    m_spin->setDuration(900);
+    m_spin->setLoopCount(-1);
+    connect(m_spin, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_button, &QPushButton::clicked, this, [this] {
+        beginRefreshing();
+        emit valueChanged();
+    });
+}
+
+void RefreshControl::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    m_statusColor = color;
+    applyTextColor();
+}
+
+void RefreshControl::applyTextColor()
+{
+    m_button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                           " font-size: 13px; padding: 4px; }")
+                                .arg(m_textColor.name()));
+    m_status->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(m_statusColor.name()));
+}
+
+QSize RefreshControl::sizeHint() const
+{
+    return QSize(QWidget::sizeHint().width(), std::max(36, QWidget::sizeHint().height()));
+}
+
+void RefreshControl::beginRefreshing()
+{
+    show(true, QString());
+}
+
+void RefreshControl::endRefreshing()
+{
+    show(false, QString());
+}
+
+void RefreshControl::endRefreshingWithError(const QString &description)
+{
+    show(false, description);
+}
+
+void RefreshControl::show(bool refreshing, const QString &status)
+{
+    m_refreshing = refreshing;
+    m_button->setVisible(!refreshing);
+    m_status->setText(status.isEmpty() ? status : tr("加载失败：%1").arg(status));
+    m_status->setVisible(!status.isEmpty());
+    if (refreshing)
+        m_spin->start();
+    else
+        m_spin->stop();
+    updateGeometry();
+    update();
+    emit stateChanged();
+}
+
+void RefreshControl::paintEvent(QPaintEvent *)
+{
+    if (!m_refreshing)
+        return;
+    // A ring with a gap, turning.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_statusColor, 2, Qt::SolidLine, Qt::RoundCap));
+    const QRectF ring(width() / 2.0 - 9, height() / 2.0 - 9, 18, 18);
+    painter.drawArc(ring, -m_spin->currentValue().toInt() * 16, 270 * 16);
+}

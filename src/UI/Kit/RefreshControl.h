@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QVariantAnimation;
+
+// "Load earlier" at the top of a list, the desktop's pull-to-refresh: a
+// button that starts a refresh (valueChanged), a spinner while one runs,
+// and the reason when the last one failed. Whoever started it must end it:
+// endRefreshing() on success, endRefreshingWithError() on failure.
+class RefreshControl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RefreshControl(const QString &title, QWidget *parent = nullptr);
+
+    bool isRefreshing() const { return m_refreshing; }
+    // Shows the spinner (for a refresh the screen starts itself).
+    void beginRefreshing();
+    void endRefreshing();
+    // Stops the spinner and shows why; the button tries again.
+    void endRefreshingWithError(const QString &description);
+
+    // The colour of the button's title and of the reason (over a dark
+    // picture, white).
+    void setTextColor(const QColor &color);
+
+    QPushButton *button() const { return m_button; }
+    QLabel *statusLabel() const { return m_status; }
+
+    QSize sizeHint() const override;
+
+signals:
+    // The user asked for a refresh; the control is refreshing.
+    void valueChanged();
+    // Refreshing began or ended (the size the control wants may change).
+    void stateChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void show(bool refreshing, const QString &status);
+    void applyTextColor();
+
+    QString m_title;
+    QColor m_textColor;
+    QColor m_statusColor;
+    bool m_refreshing = false;
+    QPushButton *m_button;
+    QLabel *m_status;
+    QVariantAnimation *m_spin;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Platform/ScopedDisposable.h"
+
+#include <QWidget>
+
+class ImageView;
+
+// The base of a list's rows: a click on the row is reported (tapped), and
+// the row's picture loads through the image loader into one image view,
+// a new load ending the one before, so a row shown again for something else
+// never gets the earlier picture.
+class TableViewCell : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TableViewCell(QWidget *parent = nullptr);
+
+signals:
+    void tapped();
+
+protected:
+    // Empties view and shows the picture at url when it comes.
+    void loadImage(ImageView *view, const QString &url);
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    ScopedDisposable m_picture;
+};

@@ -1,0 +1,30 @@
+#include "UI/Kit/WebPage.h"
+
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Common/WebViewController.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/SceneRegistry.h"
+
+#include <QCoreApplication>
+
+bool WebPage::isOpenable(const QString &address)
+{
+    return !WebViewController::pageUrlForString(address).isEmpty();
+}
+
+void WebPage::open(ViewController *presenter, const QString &title, const QString &address)
+{
+    if (!isOpenable(address)) {
+        UIAlertViewEx::show(QCoreApplication::translate("WebPage", "无法打开这个网页"));
+        return;
+    }
+    NavigationController *navigation = presenter ? presenter->navigationController() : nullptr;
+    if (!navigation)
+        return;
+    auto *page = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("WebViewController"), QStringLiteral("Common")));
+    page->navigationItem()->setTitle(title);
+    page->setUrlString(address);
+    navigation->pushViewController(page, true);
+}

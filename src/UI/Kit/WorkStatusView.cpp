@@ -1,0 +1,110 @@
+#include "UI/Kit/WorkStatusView.h"
+
+#include "Service/Kettle.h"
+#include "Service/VirtualKettle.h"
+#include "Service/WorkMode.h"
+#include "Service/WorkModeManager.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Kit/KettleStatus.h"
+#include "UI/Kit/ProgressView.h"
+#include "UI/Kit/StatusRoundView.h"
+#include "UI/Kit/WorkStatusViewDelegate.h"
+#include "ui_WorkStatusView.h"
+
+namespace {
+
+std::optional<qint64> codeOf(const QVariant &code)
+{
+    bool ok = false;
+    const qint64 value = code.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+} // namespace
+
+WorkStatusView::WorkStatusView(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::WorkStatusView>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("workStatusView"));
+    UIDefaultStyle::setButtonWithCornerRadius(ui->btnStop, 8);
+    // A hidden bar keeps its place, so the stop button does not jump.
+    QSizePolicy policy = ui->progressView->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    ui->progressView->setSizePolicy(policy);
+    connect(ui->btnStop, &QPushButton::clicked, this, &WorkStatusView::btnStopClicked);
+}
+
+WorkStatusView::~WorkStatusView() = default;
+
+ProgressView *WorkStatusView::progressView() const
+{
+    return ui->progressView;
+}
+
+StatusRoundView *WorkStatusView::roundView() const
+{
+    return ui->roundView;
+}
+
+QLabel *WorkStatusView::lblMode() const
+{
+    return ui->lblMode;
+}
+
+QLabel *WorkStatusView::lblTime() const
+{
+    return ui->lblTime;
+}
+
+QPushButton *WorkStatusView::btnStop() const
+{
+    return ui->btnStop;
+}
+
+QColor WorkStatusView::barColorForKettleType(const QString &typeName)
+{
+    if (typeName == QLatin1String("3448H"))
+        return QColor(71, 192, 208);
+    if (typeName == QLatin1String("3433H"))
+        return QColor(74, 57, 34);
+    return QColor(104, 107, 110);
+}
+
+QString WorkStatusView::modeLine(const WorkMode *mode)
+{
+    if (!mode || !mode->name())
+        return tr("工作模式");
+    const QString name = *mode->name();
+    const bool dechlorinate = name == tr("除氯");
+    const WorkMode::Number value = dechlorinate ? mode->dechlTime() : mode->targetTemp();
+    if (!value)
+        return name;
+    return (dechlorinate ? tr("%1 %2分钟") : tr("%1 %2°C")).arg(name, QString::number(*value));
+}
+
+void WorkStatusView::updateData(const std::shared_ptr<Kettle> &kettle)
+{
+    if (KettleStatus::carryToMainThread(this, kettle, &WorkStatusView::updateData) || !kettle)
+        return;
+    const QString typeName = kettle->type() ? kettle->type()->name() : QString();
+    const bool demo = dynamic_cast<const VirtualKettle *>(kettle.get()) != nullptr;
+    if (kettle->isRunningFinish() || demo) {
+        ui->progressView->hide();
+    } else {
+        ui->progressView->show();
+        ui->progressView->setColorTotalTimeAndPastTime(barColorForKettleType(typeName),
+                                                       quint64(std::max<qint64>(0, kettle->runningTotalTime())),
+                                                       quint64(std::max<qint64>(0, kettle->runningPastTime())));
+    }
+    ui->roundView->setTemperatureAndStatus(KettleStatus::temperatureOf(*kettle), kettle->runningStateDescription());
+    const WorkModePtr mode =
+        WorkModeManager::defaultInstance().modeByCodeOfKettleType(codeOf(kettle->runningModeCode()), typeName);
+    ui->lblMode->setText(modeLine(mode.get()));
+    ui->lblTime->setText(kettle->runningDescription());
+}
+
+void WorkStatusView::btnStopClicked()
+{
+    if (auto *delegate = dynamic_cast<WorkStatusViewDelegate *>(m_delegate.data()))
+        delegate->stopWorkMode();
+}

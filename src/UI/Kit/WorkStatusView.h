@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class Kettle;
+class ProgressView;
+class QLabel;
+class QPushButton;
+class StatusRoundView;
+class WorkMode;
+namespace Ui {
+class WorkStatusView;
+}
+
+// The kettle home screen's panel while a work mode runs: the temperature
+// dial, the running mode with its main setting, when the work will be done,
+// the elapsed share of it and the stop button, which the delegate (a QObject
+// implementing WorkStatusViewDelegate) hears.
+class WorkStatusView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WorkStatusView(QWidget *parent = nullptr);
+    ~WorkStatusView() override;
+
+    // Not called once the delegate is gone.
+    void setDelegate(QObject *delegate) { m_delegate = delegate; }
+    QObject *delegate() const { return m_delegate; }
+
+    ProgressView *progressView() const;
+    StatusRoundView *roundView() const;
+    QLabel *lblMode() const;
+    QLabel *lblTime() const;
+    QPushButton *btnStop() const;
+
+    // Shows the kettle's work; the running mode is looked up in the installed
+    // mode catalogue. The kettle is read on the main thread: a call from
+    // another thread is carried over there.
+    void updateData(const std::shared_ptr<Kettle> &kettle);
+
+    void btnStopClicked();
+
+    // The progress bar's colour for a kettle model code.
+    static QColor barColorForKettleType(const QString &typeName);
+    // The mode line: the dechlorination mode with its minutes, any other with
+    // its target temperature; "工作模式" when the catalogue has no such mode
+    // (not loaded yet, or another user's own mode).
+    static QString modeLine(const WorkMode *mode);
+
+private:
+    std::unique_ptr<Ui::WorkStatusView> ui;
+    QPointer<QObject> m_delegate;
+};

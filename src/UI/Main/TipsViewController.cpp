@@ -1,0 +1,126 @@
+#include "UI/Main/TipsViewController.h"
+
+#include "Service/KettleManager.h"
+#include "Service/TipsManager.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/NavigationBar.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Kit/BundleImage.h"
+#include "UI/Kit/ImageView.h"
+#include "UI/Kit/RefreshControl.h"
+#include "UI/Kit/WebPage.h"
+#include "UI/Main/TipsCell.h"
+#include "ui_TipsViewController.h"
+
+#include <QScrollArea>
+#include <QScroller>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr quint64 kPageSize = 3;
+
+} // namespace
+
+TipsViewController::TipsViewController(QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::TipsViewController>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("TipsViewController"));
+}
+
+TipsViewController::~TipsViewController() = default;
+
+ImageView *TipsViewController::bgImageView() const
+{
+    return ui->bgImageView;
+}
+
+QScrollArea *TipsViewController::tableView() const
+{
+    return ui->tableView;
+}
+
+void TipsViewController::viewDidLoad()
+{
+    navigationItem()->setTitle(tr("小贴士"));
+    const KettlePtr kettle = KettleManager::defaultInstance().currentKettle();
+    ui->bgImageView->setImage(kettle ? (kettle->type() ? kettle->type()->backImage() : QImage())
+                                     : BundleImage::imageNamed(QStringLiteral("background_classic.jpg")).toImage());
+    ui->tableView->setStyleSheet(QStringLiteral("QScrollArea, #rows { background: transparent; }"));
+    ui->tableView->viewport()->setAutoFillBackground(false);
+    ui->tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScroller::grabGesture(ui->tableView->viewport(), QScroller::TouchGesture);
+
+    m_refreshControl = new RefreshControl(tr("查看更早的小贴士"), ui->rows);
+    m_refreshControl->setTextColor(Qt::white);
+    ui->rowsLayout->insertWidget(0, m_refreshControl);
+    connect(m_refreshControl, &RefreshControl::valueChanged, this, &TipsViewController::refresh);
+    m_openedAt = QDateTime::currentDateTime();
+    refresh();
+}
+
+void TipsViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController *navigation = navigationController()) {
+        UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), true);
+        UIDefaultStyle::setNavigationBarBackColor(navigation->navigationBar(), QColor(0, 0, 0, 128));
+    }
+    // The list starts below the bar the screen runs under.
+    ui->rowsLayout->setContentsMargins(0, NavigationBar::kHeight, 0, 8);
+}
+
+void TipsViewController::refresh()
+{
+    const QDateTime anchor =
+        (m_tipses.isEmpty() || !m_tipses.first().date() ? m_openedAt : *m_tipses.first().date()).addSecs(-1);
+    m_refreshControl->beginRefreshing();
+    QPointer<TipsViewController> self(this);
+    m_read = TipsManager::defaultInstance()
+                 .rac_readTipsBeforeDateMaxCount(anchor, kPageSize)
+                 .subscribe(
+                     [self](const QList<Tips> &page) {
+                         if (!self)
+                             return;
+                         // Newest first from the service: each goes on top, so the
+                         // oldest stands first and anchors the next page.
+                         for (const Tips &tip : page)
+                             self->m_tipses.prepend(tip);
+                         self->m_refreshControl->endRefreshing();
+                         self->reloadData();
+                     },
+                     [self](const Error &error) {
+                         if (self)
+                             self->m_refreshControl->endRefreshingWithError(error.description);
+                     });
+}
+
+QString TipsViewController::getDateFormatString(const QDateTime &date)
+{
+    return date.toLocalTime().toString(QStringLiteral("M-d HH:mm"));
+}
+
+void TipsViewController::reloadData()
+{
+    qDeleteAll(m_cells);
+    m_cells.clear();
+    for (qsizetype row = 0; row < m_tipses.size(); ++row) {
+        const Tips &tip = m_tipses.at(row);
+        auto *cell = new TipsCell(ui->rows);
+        cell->setTips(tip, tip.date() ? getDateFormatString(*tip.date()) : QString());
+        connect(cell, &TipsCell::tapped, this, [this, row] { tableViewDidSelectRow(int(row)); });
+        // Below the refresh control, above the closing space.
+        ui->rowsLayout->insertWidget(int(row) + 1, cell);
+        m_cells.append(cell);
+    }
+}
+
+void TipsViewController::tableViewDidSelectRow(int row)
+{
+    if (row < 0 || row >= m_tipses.size())
+        return;
+    const Tips &tip = m_tipses.at(row);
+    WebPage::open(this, tip.title(), tip.webUrl());
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Platform/ScopedDisposable.h"
+#include "Service/Tips.h"
+#include "UI/Foundation/ViewController.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <memory>
+
+class ImageView;
+class QScrollArea;
+class RefreshControl;
+class TipsCell;
+namespace Ui {
+class TipsViewController;
+}
+
+// The tips feed: article cards over the current kettle model's background,
+// the oldest shown first; "load earlier" at the top reads the three tips
+// published before the oldest one shown, and a card opens its article in
+// the web page screen (http and https addresses only).
+class TipsViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit TipsViewController(QWidget *parent = nullptr);
+    ~TipsViewController() override;
+
+    ImageView *bgImageView() const;
+    QScrollArea *tableView() const;
+    RefreshControl *refreshControl() const { return m_refreshControl; }
+    const QList<Tips> &tipses() const { return m_tipses; }
+    QList<TipsCell *> cells() const { return m_cells; }
+
+    // The page before the oldest tip shown (before the opening when none is).
+    void refresh();
+    // "M-d HH:mm" in the device's zone.
+    static QString getDateFormatString(const QDateTime &date);
+    // Opens the tip of the row.
+    void tableViewDidSelectRow(int row);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void reloadData();
+
+    std::unique_ptr<Ui::TipsViewController> ui;
+    RefreshControl *m_refreshControl = nullptr;
+    QList<Tips> m_tipses;
+    QList<TipsCell *> m_cells;
+    QDateTime m_openedAt;
+    ScopedDisposable m_read;
+};

@@ -1,0 +1,191 @@
+// The service request form against the REST stand-in: the order of the
+// checks, choosing with the wheels, a kettle gone meanwhile, success and
+// refusal.
+#include "Service/KettleManager.h"
+#include "UI/Assistant/AfterSaleViewController.h"
+#include "UI/Assistant/FeedbackViewController.h"
+#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/TextPickerViewController.h"
+#include "UI/Common/UIAlertView.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Kit/PickerView.h"
+#include "devcloud/ChatEndpoints.h"
+
+#include "AssistantScreens.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString applicationPath = QStringLiteral("api/customer-service/application");
+const QString firstGuid = QStringLiteral("drev3433H201400000011");
+const QString secondGuid = QStringLiteral("drev3433H201400000012");
+
+class ServiceRequest : public AssistantScreens
+{
+protected:
+    void SetUp() override
+    {
+        AssistantScreens::SetUp();
+        // Two kettles of one name.
+        for (const QString &guid : {firstGuid, secondGuid}) {
+            auto kettle = std::make_shared<Kettle>();
+            kettle->setGuid(guid);
+            kettle->setName(QStringLiteral("厨房"));
+            KettleManager::defaultInstance().addKettle(kettle);
+            kettles.append(kettle);
+        }
+    }
+
+    // The chat with the form pushed on it.
+    AfterSaleViewController *openForm()
+    {
+        showInNavigation(new FeedbackViewController);
+        form = static_cast<AfterSaleViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")));
+        navigation->pushViewController(form, false);
+        navigation->finishTransition();
+        return form;
+    }
+
+    // Taps a row, turns the wheel down by steps and presses OK.
+    void choose(int row, int steps)
+    {
+        form->tableViewDidSelectRow(row);
+        TextPickerViewController *picker = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            picker = window->findChild<TextPickerViewController *>();
+            return picker && picker->isOnScreen();
+        }));
+        for (int step = 0; step < steps; ++step)
+            QTest::keyClick(picker->pickerView(), Qt::Key_Down);
+        click(picker->btnOK());
+        processDeferredDeletes();
+        ASSERT_TRUE(waitUntil([this] { return !window->findChild<TextPickerViewController *>(); }));
+    }
+
+    // Submits and answers the one alert that comes; answers its message.
+    QString submit()
+    {
+        click(form->btnSubmit());
+        UIAlertView *alert = waitForAlert();
+        const QString message = alert ? alert->message() : QString();
+        EXPECT_TRUE(answerAlert(QStringLiteral("确定")));
+        return message;
+    }
+
+    QList<KettlePtr> kettles;
+    AfterSaleViewController *form = nullptr;
+};
+
+TEST_F(ServiceRequest, ChecksKettleThenQuestionThenDescription)
+{
+    openForm();
+    EXPECT_EQ(form->lblKettle()->text(), "请选择");
+    EXPECT_EQ(form->lblQuestionType()->text(), "请选择");
+    struct Case {
+        const char *name;
+        QString kettle;
+        QString question;
+        QString note;
+        const char *message;
+    } cases[] = {
+        {"nothing chosen", "请选择", "请选择", "漏水", "请选择水壶"},
+        {"no question type", "厨房(201400000011)", "请选择", "漏水", "请选择问题类型"},
+        {"no description", "厨房(201400000011)", "按键失效", "", "请输入问题描述"},
+        {"a kettle no longer in the list", "客厅(201400000099)", "按键失效", "漏水", "请选择水壶"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->lblKettle()->setText(c.kettle);
+        form->lblQuestionType()->setText(c.question);
+        form->txtNote()->setPlainText(c.note);
+        EXPECT_EQ(submit(), QString::fromUtf8(c.message));
+    }
+    EXPECT_TRUE(cloud().requestsTo(applicationPath).isEmpty());
+    // The vanished kettle is no choice any more.
+    EXPECT_EQ(form->lblKettle()->text(), "请选择");
+}
+
+TEST_F(ServiceRequest, TwoKettlesOfOneNameAreToldApartByNumberAndSuccessGoesBackToTheChat)
+{
+    openForm();
+    // The wheel opens on "请选择", ahead of the list.
+    choose(1, 2);
+    EXPECT_EQ(form->lblKettle()->text(), "厨房(201400000012)");
+    choose(2, 3);
+    EXPECT_EQ(form->lblQuestionType()->text(), "联网问题");
+    form->txtNote()->setPlainText(QStringLiteral("  "));
+
+    click(form->btnSubmit());
+    // No second submission while it runs.
+    EXPECT_FALSE(form->btnSubmit()->isEnabled());
+    EXPECT_NE(ProgressHUD::of(form), nullptr);
+    UIAlertView *alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "您的问题已提交,我们将尽快为您服务");
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    navigation->finishTransition();
+    EXPECT_NE(qobject_cast<FeedbackViewController *>(navigation->topViewController()), nullptr);
+
+    const auto requests = cloud().requestsTo(applicationPath);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().json(), (QJsonObject{{"userId", userId},
+                                                    {"deviceGuid", secondGuid},
+                                                    {"type", 3},
+                                                    {"remarks", "  "}}));
+}
+
+TEST_F(ServiceRequest, ARefusalOrFailureKeepsTheFormFilledIn)
+{
+    openForm();
+    choose(1, 1);
+    choose(2, 1);
+    form->txtNote()->setPlainText(QStringLiteral("烧水时有异响"));
+    const struct {
+        const char *name;
+        std::function<void()> script;
+        bool errorText;
+    } cases[] = {
+        {"refused", [] { cloud().forceRc(applicationPath, 1); }, false},
+        {"transport failure", [] { cloud().replyWith(applicationPath, {500, "text/plain", "", {}}); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.script();
+        const QString message = submit();
+        if (c.errorText) {
+            EXPECT_FALSE(message.isEmpty());
+            EXPECT_NE(message, "提交失败,请稍候再试");
+        } else {
+            EXPECT_EQ(message, "提交失败,请稍候再试");
+        }
+        EXPECT_EQ(navigation->topViewController(), form);
+        EXPECT_EQ(form->lblKettle()->text(), "厨房(201400000011)");
+        EXPECT_EQ(form->lblQuestionType()->text(), "壶体质量问题");
+        EXPECT_EQ(form->txtNote()->toPlainText(), "烧水时有异响");
+        EXPECT_TRUE(form->btnSubmit()->isEnabled());
+        EXPECT_EQ(ProgressHUD::of(form), nullptr);
+    }
+    // And it can be submitted again at once.
+    EXPECT_EQ(submit(), "您的问题已提交,我们将尽快为您服务");
+    EXPECT_EQ(cloud().requestsTo(applicationPath).size(), 3);
+}
+
+TEST_F(ServiceRequest, WithoutKettlesTheWheelIsEmptyAndTheFormRefuses)
+{
+    for (const KettlePtr &kettle : kettles)
+        KettleManager::defaultInstance().deleteKettle(kettle);
+    openForm();
+    choose(1, 0);
+    EXPECT_EQ(form->lblKettle()->text(), "请选择");
+    choose(2, 1);
+    form->txtNote()->setPlainText(QStringLiteral("漏水"));
+    EXPECT_EQ(submit(), "请选择水壶");
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// The coupon screen against the REST stand-in: the QR code reads back as
+// the coupon, no coupon disables the buttons, saving and sharing.
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/UIAlertView.h"
+
+#include "AssistantScreens.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <ZXing/ReadBarcode.h>
+
+namespace {
+
+QString decode(const QImage &picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                int(grey.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    return result.isValid() ? QString::fromStdWString(result.text()) : QString();
+}
+
+class CouponScreen : public AssistantScreens
+{
+protected:
+    void TearDown() override
+    {
+        qunsetenv("KETTLE_PHOTO_ALBUM_DIR");
+        AssistantScreens::TearDown();
+    }
+
+    CouponsViewController *openCoupon(qint64 goodsId, const QString &title)
+    {
+        Goods goods;
+        goods.setGoodsId(goodsId);
+        goods.setTitle(title);
+        coupon = new CouponsViewController;
+        coupon->setGoods(goods);
+        showInNavigation(coupon);
+        return coupon;
+    }
+
+    CouponsViewController *coupon = nullptr;
+};
+
+TEST_F(CouponScreen, TheQrCodeReadsBackAsTheCoupon)
+{
+    openCoupon(3001, QStringLiteral("Tirro养生壶"));
+    ASSERT_TRUE(waitUntil([this] { return !coupon->qrImage().isNull(); }));
+    EXPECT_EQ(coupon->lblName()->text(), "Tirro养生壶");
+    EXPECT_EQ(coupon->qrImage().size(), QSize(500, 500));
+    EXPECT_EQ(decode(coupon->qrImage()), "TIRRO-30-OFF");
+    EXPECT_EQ(cloud().requestsTo("api/mall/coupon/get").last().queryValue("goodsId"), "3001");
+    for (QPushButton *button : {coupon->btnSave(), coupon->btnWeiChatSend(), coupon->btnQQSend()})
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+}
+
+TEST_F(CouponScreen, WithoutACouponThereIsNoCodeAndNothingToSaveOrShare)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> script;
+    } cases[] = {
+        {"refused", [] {}}, // the stand-in has no coupon for 3002
+        {"empty", [] { cloud().replyWith("api/mall/coupon/get", devcloud::CloudReply::json({{"rc", 0}, {"coupon", ""}})); }},
+        {"too long for a code", [] {
+             cloud().replyWith("api/mall/coupon/get",
+                               devcloud::CloudReply::json({{"rc", 0}, {"coupon", QString(8000, QLatin1Char('x'))}}));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.script();
+        const qsizetype before = cloud().requestsTo("api/mall/coupon/get").size();
+        openCoupon(3002, QStringLiteral("Tirro电水壶"));
+        ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo("api/mall/coupon/get").size() == before + 1; }));
+        ASSERT_TRUE(waitUntil([this] { return coupon->ivQr()->text() == "暂无优惠券"; }));
+        EXPECT_TRUE(coupon->qrImage().isNull());
+        for (QPushButton *button : {coupon->btnSave(), coupon->btnWeiChatSend(), coupon->btnQQSend()})
+            EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    }
+}
+
+TEST_F(CouponScreen, SavingSaysWhetherThePictureWasSaved)
+{
+    QTemporaryDir album;
+    ASSERT_TRUE(album.isValid());
+    openCoupon(3003, QStringLiteral("Tirro青春壶"));
+    ASSERT_TRUE(waitUntil([this] { return !coupon->qrImage().isNull(); }));
+
+    qputenv("KETTLE_PHOTO_ALBUM_DIR", album.filePath("相册").toUtf8());
+    click(coupon->btnSave());
+    ASSERT_NE(ProgressHUD::of(coupon), nullptr);
+    EXPECT_EQ(ProgressHUD::of(coupon)->status(), "保存图片成功");
+    const QStringList saved = QDir(album.filePath("相册")).entryList({"*.png"});
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(decode(QImage(QDir(album.filePath("相册")).filePath(saved.first()))), "TIRRO-MILK-15");
+    // The status goes after two seconds.
+    ASSERT_TRUE(waitUntil([this] { return ProgressHUD::of(coupon) == nullptr; }, 5000));
+
+    // A folder that cannot be made: below a file.
+    QFile blocker(album.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("KETTLE_PHOTO_ALBUM_DIR", album.filePath("file/相册").toUtf8());
+    click(coupon->btnSave());
+    ASSERT_NE(ProgressHUD::of(coupon), nullptr);
+    EXPECT_EQ(ProgressHUD::of(coupon)->status(), "保存图片失败");
+}
+
+TEST_F(CouponScreen, SharingToAMessengerSaysTheClientIsNotInstalled)
+{
+    openCoupon(3001, QStringLiteral("Tirro养生壶"));
+    ASSERT_TRUE(waitUntil([this] { return !coupon->qrImage().isNull(); }));
+    for (QPushButton *button : {coupon->btnWeiChatSend(), coupon->btnQQSend()}) {
+        click(button);
+        UIAlertView *alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->message(), "您没有安装客户端，无法使用分享功能");
+        ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    }
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// The store against the REST stand-in: the banner strip's pages, the goods
+// rows and their coupon buttons, and what opens where.
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/MallCell.h"
+#include "UI/Assistant/MallViewController.h"
+#include "UI/Common/UIAlertView.h"
+#include "UI/Common/WebViewController.h"
+#include "UI/Kit/ImageView.h"
+#include "UI/Kit/PageControl.h"
+#include "UI/Kit/ViewTag.h"
+#include "devcloud/PictureEndpoints.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Foundation/NavigationItem.h"
+
+#include "AssistantScreens.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+const QString imagesPath = QStringLiteral("api/mall/image/get");
+const QString goodsPath = QStringLiteral("api/mall/goods/get");
+
+QJsonObject banner(const QString &picture, const QString &page)
+{
+    return {{QStringLiteral("imgUrl"), picture}, {QStringLiteral("webUrl"), page}};
+}
+
+class Store : public AssistantScreens
+{
+protected:
+    MallViewController *openStore()
+    {
+        return store = showScene<MallViewController>("MallViewController", "Assistant");
+    }
+
+    void scriptBanners(const QJsonArray &banners)
+    {
+        cloud().replyWith(imagesPath, devcloud::CloudReply::json({{"rc", 0}, {"images", banners}}));
+    }
+
+    WebViewController *openedPage()
+    {
+        navigation->finishTransition();
+        return qobject_cast<WebViewController *>(navigation->topViewController());
+    }
+
+    MallViewController *store = nullptr;
+};
+
+TEST_F(Store, TheBannerStripComesToRestOnAWholePage)
+{
+    const QString picture = cloud().pictures().url("banner-1.png").toString();
+    scriptBanners({banner(picture, "http://127.0.0.1/a.html"), banner(picture, "http://127.0.0.1/b.html"),
+                   banner(picture, "http://127.0.0.1/c.html")});
+    openStore();
+    ASSERT_TRUE(waitUntil([this] { return store->images().size() == 3; }));
+    ASSERT_EQ(store->pageWidth(), 320);
+    EXPECT_EQ(store->scrollView()->widget()->width(), 960);
+    EXPECT_EQ(store->pageControl()->numberOfPages(), 3);
+
+    const struct {
+        int offset;
+        int page;
+    } rests[] = {{650, 2}, {319, 0}, {320, 1}, {959, 2}, {0, 0}};
+    for (const auto &rest : rests) {
+        SCOPED_TRACE(rest.offset);
+        QScrollBar *bar = store->scrollView()->horizontalScrollBar();
+        bar->setValue(rest.offset);
+        store->scrollViewDidEndDecelerating();
+        EXPECT_EQ(store->pageControl()->currentPage(), rest.page);
+        ASSERT_TRUE(waitUntil([&] { return bar->value() == rest.page * 320; }));
+    }
+
+    // A tap opens the banner of the current page.
+    store->scrollView()->horizontalScrollBar()->setValue(640);
+    store->scrollViewDidEndDecelerating();
+    store->imageClick();
+    WebViewController *page = openedPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->urlString(), "http://127.0.0.1/c.html");
+    EXPECT_EQ(page->navigationItem()->title(), store->navigationItem()->title());
+}
+
+TEST_F(Store, TheCouponButtonFollowsHasCouponAndOpensThatGoodsCoupon)
+{
+    openStore();
+    ASSERT_TRUE(waitUntil([this] { return store->cells().size() == 3; }));
+    const bool expected[] = {true, false, true};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const MallCell *cell = store->cells().at(row);
+        EXPECT_EQ(!ViewTag::viewWithTag(cell, 60)->isHidden(), expected[row]);
+        EXPECT_FALSE(ViewTag::viewWithTag(cell, 40)->isHidden());
+        EXPECT_EQ(static_cast<QLabel *>(ViewTag::viewWithTag(cell, 20))->text(), store->saleGoodes().at(row).title());
+        EXPECT_EQ(cell->height(), 320 / 3);
+    }
+    click(static_cast<QPushButton *>(ViewTag::viewWithTag(store->cells().at(2), 60)));
+    navigation->finishTransition();
+    auto *coupon = qobject_cast<CouponsViewController *>(navigation->topViewController());
+    ASSERT_NE(coupon, nullptr);
+    EXPECT_EQ(coupon->goods().goodsId(), 3003);
+    ASSERT_TRUE(waitUntil([coupon] { return !coupon->qrImage().isNull(); }));
+}
+
+TEST_F(Store, RowsAndDetailButtonsOpenOnlyWebAddresses)
+{
+    cloud().replyWith(goodsPath, devcloud::CloudReply::json(
+                                     {{"rc", 0},
+                                      {"goodses", QJsonArray{
+                                                      QJsonObject{{"id", 1}, {"title", "<b>养生壶</b>"}, {"webUrl", "https://127.0.0.1/1.html"}},
+                                                      QJsonObject{{"id", 2}, {"title", "电水壶"}, {"webUrl", "file:///etc/passwd"}},
+                                                      QJsonObject{{"id", 3}, {"title", "青春壶"}, {"webUrl", "javascript:alert(1)"}},
+                                                      QJsonObject{{"id", 4}, {"title", "咖啡壶"}},
+                                                  }}}));
+    openStore();
+    ASSERT_TRUE(waitUntil([this] { return store->cells().size() == 4; }));
+    // Text from the network stays text.
+    EXPECT_EQ(static_cast<QLabel *>(ViewTag::viewWithTag(store->cells().at(0), 20))->textFormat(), Qt::PlainText);
+
+    click(static_cast<QPushButton *>(ViewTag::viewWithTag(store->cells().at(0), 40)));
+    WebViewController *page = openedPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->urlString(), "https://127.0.0.1/1.html");
+    EXPECT_EQ(page->navigationItem()->title(), "<b>养生壶</b>");
+    navigation->popViewControllerAnimated(false);
+    navigation->finishTransition();
+
+    for (int row = 1; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        store->tableViewDidSelectRow(row);
+        UIAlertView *alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->message(), "无法打开这个网页");
+        ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+        EXPECT_EQ(navigation->topViewController(), store);
+    }
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// The tips list against the REST stand-in: the pages' anchors and order,
+// a failed read, and what a card opens.
+#include "Platform/BuildVersion.h"
+#include "UI/Common/UIAlertView.h"
+#include "UI/Common/WebViewController.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Kit/ImageView.h"
+#include "UI/Kit/RefreshControl.h"
+#include "UI/Kit/ViewTag.h"
+#include "devcloud/PictureEndpoints.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Main/TipsCell.h"
+#include "UI/Main/TipsViewController.h"
+#include "UI/Kit/BundleImage.h"
+
+#include "../Assistant/AssistantScreens.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString beforePath = QStringLiteral("api/tip/before/get");
+const qint64 day = 24LL * 3600 * 1000;
+// Publication times of the stand-in's demo tips 101..105.
+const qint64 firstTip = 1709280000000LL;
+
+class TipsScreen : public AssistantScreens
+{
+protected:
+    TipsViewController *openTips()
+    {
+        return tips = showScene<TipsViewController>("TipsViewController", "Main");
+    }
+
+    QList<qint64> shownIds() const
+    {
+        QList<qint64> ids;
+        for (const Tips &tip : tips->tipses())
+            ids.append(tip.aid().value_or(-1));
+        return ids;
+    }
+
+    bool settled(qsizetype reads)
+    {
+        return waitUntil([this, reads] {
+            return cloud().requestsTo(beforePath).size() == reads && !tips->refreshControl()->isRefreshing();
+        });
+    }
+
+    TipsViewController *tips = nullptr;
+};
+
+TEST_F(TipsScreen, PagesAreAnchoredASecondBeforeTheOldestShownAndStandOldestFirst)
+{
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    openTips();
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(settled(1));
+    const qint64 firstAnchor = cloud().requestsTo(beforePath).first().queryValue("time").toLongLong();
+    EXPECT_GE(firstAnchor, before - 1000);
+    EXPECT_LE(firstAnchor, after - 1000);
+    EXPECT_EQ(cloud().requestsTo(beforePath).first().queryValue("maxCount"), "3");
+    // The service sends newest first: 105, 104, 103.
+    EXPECT_EQ(shownIds(), (QList<qint64>{103, 104, 105}));
+    ASSERT_EQ(tips->cells().size(), 3);
+    EXPECT_EQ(static_cast<QLabel *>(ViewTag::viewWithTag(tips->cells().first(), 30))->text(), "花茶的温度");
+    EXPECT_EQ(static_cast<QLabel *>(ViewTag::viewWithTag(tips->cells().first(), 40))->text(),
+              TipsViewController::getDateFormatString(QDateTime::fromMSecsSinceEpoch(firstTip + 2 * day)));
+    EXPECT_EQ(tips->cells().first()->height(), 350);
+
+    click(tips->refreshControl()->button());
+    ASSERT_TRUE(settled(2));
+    EXPECT_EQ(cloud().requestsTo(beforePath).last().queryValue("time"), QString::number(firstTip + 2 * day - 1000));
+    EXPECT_EQ(shownIds(), (QList<qint64>{101, 102, 103, 104, 105}));
+    click(tips->refreshControl()->button());
+    ASSERT_TRUE(settled(3));
+    EXPECT_EQ(cloud().requestsTo(beforePath).last().queryValue("time"), QString::number(firstTip - 1000));
+    EXPECT_EQ(shownIds().size(), 5);
+}
+
+TEST_F(TipsScreen, AFailedReadEndsTheSpinnerAndSaysWhy)
+{
+    cloud().replyWith(beforePath, {500, "text/plain", "", {}});
+    openTips();
+    ASSERT_TRUE(settled(1));
+    EXPECT_TRUE(tips->tipses().isEmpty());
+    EXPECT_FALSE(tips->refreshControl()->statusLabel()->isHidden());
+    click(tips->refreshControl()->button());
+    ASSERT_TRUE(settled(2));
+    EXPECT_EQ(tips->tipses().size(), 3);
+    EXPECT_TRUE(tips->refreshControl()->statusLabel()->isHidden());
+}
+
+TEST_F(TipsScreen, ACardOpensItsArticleWhenItHasAWebAddress)
+{
+    openTips();
+    ASSERT_TRUE(settled(1));
+    // 104 has a page of its own.
+    emit tips->cells().at(1)->tapped();
+    navigation->finishTransition();
+    auto *page = qobject_cast<WebViewController *>(navigation->topViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->urlString(), "http://127.0.0.1/tips/104.html");
+    EXPECT_EQ(page->navigationItem()->title(), "温奶的时间");
+    navigation->popViewControllerAnimated(false);
+    navigation->finishTransition();
+
+    // 105 has none: nothing opens.
+    emit tips->cells().at(2)->tapped();
+    UIAlertView *alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "无法打开这个网页");
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    EXPECT_EQ(navigation->topViewController(), tips);
+}
+
+TEST_F(TipsScreen, WithoutAKettleTheBackgroundIsTheClassicOne)
+{
+    openTips();
+    EXPECT_EQ(tips->bgImageView()->image(), BundleImage::imageNamed("background_classic.jpg").toImage());
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+// The swipeable row: the thresholds as tables (pure and dragged with the
+// mouse), the springs, the delegate's calls, the menu and the Delete key.
+#include "UI/Kit/SwipeableCell.h"
+#include "UI/Kit/SwipeableCellDelegate.h"
+#include "support/EventLoop.h"
+#include "support/LogCapture.h"
+#include "support/WidgetHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Step = SwipeableCell::PanStep;
+
+class RecordingCellDelegate : public QObject, public SwipeableCellDelegate
+{
+public:
+    void buttonDeleteAction(SwipeableCell *) override { calls.append(QStringLiteral("delete")); }
+    void buttonEditAction(SwipeableCell *) override { calls.append(QStringLiteral("edit")); }
+    void cellDidOpen(SwipeableCell *) override { calls.append(QStringLiteral("open")); }
+    void cellDidClose(SwipeableCell *) override { calls.append(QStringLiteral("close")); }
+    QStringList calls;
+};
+
+TEST(SwipeThresholds, FollowingTheFinger)
+{
+    // Buttons of 60 points each: T = 120.
+    const QList<std::tuple<qreal, qreal, Step>> cases{
+        {0, -40, {Step::Follow, 40}},   // closed, left: the content follows
+        {0, -119, {Step::Follow, 119}},
+        {0, -120, {Step::Open, 120}},   // all the way: opens before the release
+        {0, -200, {Step::Open, 120}},
+        {0, 0, {Step::Close, 0}},       // closed, not left: stays shut
+        {0, 30, {Step::Close, 0}},
+        {120, 80, {Step::Follow, 40}},  // open, right: closes with the finger
+        {120, 20, {Step::Follow, 100}},
+        {120, 120, {Step::Close, 0}},
+        {120, 200, {Step::Close, 0}},
+        {120, -10, {Step::Open, 120}},  // open, further left: stays open
+        {60, -30, {Step::Follow, 90}},  // a pan begun half open
+    };
+    for (const auto &[start, dx, expected] : cases)
+        EXPECT_EQ(SwipeableCell::panChanged(start, dx, 120), expected) << start << " " << dx;
+}
+
+TEST(SwipeThresholds, Releasing)
+{
+    const QList<std::tuple<qreal, qreal, bool>> cases{
+        {0, 40, true},    // at least half of the delete button
+        {0, 30, true},
+        {0, 29, false},
+        {0, 25, false},
+        {120, 40, false}, // below 60 + 30
+        {120, 89, false},
+        {120, 90, true},
+        {120, 100, true},
+    };
+    for (const auto &[start, right, opens] : cases)
+        EXPECT_EQ(SwipeableCell::panEndedOpens(start, right, 60, 60), opens) << start << " " << right;
+}
+
+class Cell : public ::testing::Test
+{
+protected:
+    Cell()
+    {
+        cell.resize(320, 60);
+        cell.setIsSwipe(true);
+        cell.setDelegate(&delegate);
+        cell.show();
+    }
+
+    // Presses in the middle of the content, moves sideways until the pan
+    // begins, then dx further, and releases there unless told not to.
+    void drag(qreal dx, bool release = true)
+    {
+        const QPoint press(160, 30);
+        const int begin = QApplication::startDragDistance() + 1;
+        const QPoint began = press + QPoint(dx < 0 ? -begin : begin, 0);
+        QTest::mousePress(&cell, Qt::LeftButton, {}, press);
+        QTest::mouseMove(&cell, began);
+        const QPoint end = began + QPoint(qRound(dx), 0);
+        QTest::mouseMove(&cell, end);
+        if (release)
+            QTest::mouseRelease(&cell, Qt::LeftButton, {}, end);
+    }
+
+    bool restsOpen() const
+    {
+        return !cell.isAnimating() && cell.rightConstant() == 120 && cell.leftConstant() == -120 &&
+               cell.startingRightLayoutConstraintConstant() == 120 && cell.contentOffset() == -120;
+    }
+    bool restsClosed() const
+    {
+        return !cell.isAnimating() && cell.rightConstant() == 0 && cell.leftConstant() == 0 &&
+               cell.startingRightLayoutConstraintConstant() == 0 && cell.contentOffset() == 0;
+    }
+
+    SwipeableCell cell;
+    RecordingCellDelegate delegate;
+};
+
+TEST_F(Cell, DraggedWithTheMouse)
+{
+    ASSERT_EQ(cell.buttonTotalWidth(), 120);
+    struct Case
+    {
+        bool open;
+        qreal dx;
+        bool opens;
+    };
+    const QList<Case> cases{{false, -40, true}, {false, -25, false}, {true, 80, false}, {true, 20, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.open ? "open" : "closed") << " dragged " << c.dx);
+        c.open ? cell.openCell() : cell.closeCell();
+        delegate.calls.clear();
+        drag(c.dx);
+        EXPECT_TRUE(cell.isAnimating()) << "springs";
+        cell.finishAnimation();
+        EXPECT_TRUE(c.opens ? restsOpen() : restsClosed());
+        EXPECT_EQ(delegate.calls, QStringList{c.opens ? "open" : "close"});
+    }
+}
+
+TEST_F(Cell, AFarDragOpensBeforeTheReleaseWithTheOvershoot)
+{
+    drag(-200, false);
+    EXPECT_TRUE(cell.isAnimating());
+    EXPECT_EQ(cell.rightConstant(), 140) << "20 points past the buttons";
+    EXPECT_TRUE(delegate.calls.isEmpty()) << "told only at the release";
+    ASSERT_TRUE(waitUntil([this] { return !cell.isAnimating(); })) << "the spring runs by itself";
+    EXPECT_TRUE(restsOpen());
+    QTest::mouseRelease(&cell, Qt::LeftButton, {}, QPoint(160 - 200, 30));
+    cell.finishAnimation();
+    EXPECT_TRUE(restsOpen());
+    EXPECT_EQ(delegate.calls, QStringList{"open"});
+}
+
+TEST_F(Cell, WithoutSwipingDragsDoNothingAndTapsStillCount)
+{
+    cell.setIsSwipe(false);
+    int taps = 0;
+    QObject::connect(&cell, &SwipeableCell::tapped, [&taps] { ++taps; });
+    drag(-100);
+    EXPECT_TRUE(restsClosed());
+    cell.panThisCell(SwipeableCell::PanState::Began, {});
+    cell.panThisCell(SwipeableCell::PanState::Changed, {-100, 0});
+    EXPECT_TRUE(restsClosed());
+    QTest::mouseClick(&cell, Qt::LeftButton, {}, QPoint(100, 30));
+    EXPECT_EQ(taps, 1);
+    QTest::keyClick(&cell, Qt::Key_Delete);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 30), cell.mapToGlobal(QPoint(100, 30)));
+    QApplication::sendEvent(&cell, &menu);
+    EXPECT_EQ(cell.findChild<QMenu *>(), nullptr);
+    EXPECT_TRUE(delegate.calls.isEmpty());
+}
+
+TEST_F(Cell, OpeningAndClosingTellTheDelegateReuseDoesNot)
+{
+    cell.closeCell();
+    EXPECT_EQ(delegate.calls, QStringList{"close"}) << "even when nothing moves";
+    EXPECT_TRUE(restsClosed());
+    cell.openCell();
+    EXPECT_TRUE(restsOpen()) << "at once";
+    cell.prepareForReuse();
+    EXPECT_TRUE(restsClosed());
+    EXPECT_EQ(delegate.calls, (QStringList{"close", "open"}));
+
+    // A cancelled pan goes back where it began, and says so.
+    cell.openCell();
+    delegate.calls.clear();
+    cell.panThisCell(SwipeableCell::PanState::Began, {});
+    cell.panThisCell(SwipeableCell::PanState::Changed, {70, 0});
+    EXPECT_EQ(cell.rightConstant(), 50);
+    EXPECT_EQ(cell.contentOffset(), -50);
+    cell.panThisCell(SwipeableCell::PanState::Cancelled, {});
+    cell.finishAnimation();
+    EXPECT_TRUE(restsOpen());
+    EXPECT_EQ(delegate.calls, QStringList{"open"});
+}
+
+TEST_F(Cell, ButtonsMenuAndDeleteKeyReachTheDelegate)
+{
+    cell.openCell();
+    delegate.calls.clear();
+    click(cell.button1());
+    click(cell.button2());
+    EXPECT_EQ(delegate.calls, (QStringList{"delete", "edit"}));
+
+    delegate.calls.clear();
+    cell.closeCell();
+    delegate.calls.clear();
+    QTest::keyClick(&cell, Qt::Key_Delete);
+    EXPECT_EQ(delegate.calls, QStringList{"delete"});
+
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(100, 30), cell.mapToGlobal(QPoint(100, 30)));
+    QApplication::sendEvent(&cell, &event);
+    auto *menu = cell.findChild<QMenu *>(QStringLiteral("swipeableCellMenu"));
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions.at(0)->text(), QStringLiteral("编辑"));
+    actions.at(0)->trigger();
+    EXPECT_EQ(delegate.calls, (QStringList{"delete", "edit"}));
+    menu->close();
+    processDeferredDeletes();
+
+    // Anything but the two buttons is only logged.
+    QObject stranger;
+    const LogCapture log(LogCapture::everyCategory);
+    cell.buttonClicked(&stranger);
+    EXPECT_TRUE(log.contains(QStringLiteral("Clicked unknown button!")));
+    EXPECT_EQ(delegate.calls, (QStringList{"delete", "edit"}));
+
+    cell.setDelegate(nullptr);
+    click(cell.button1()); // no delegate: nothing to tell
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// The working panel against the mode catalogue read from the REST stand-in:
+// a real kettle's progress, dial, mode line and time line; a finished work;
+// a mode the catalogue does not know; a demo kettle's run.
+#include "Platform/ManualScheduler.h"
+#include "Service/KettleLink.h"
+#include "Service/VirtualKettle.h"
+#include "UI/Kit/ProgressView.h"
+#include "UI/Kit/StatusRoundView.h"
+#include "UI/Kit/WorkStatusView.h"
+#include "UI/Kit/WorkStatusViewDelegate.h"
+#include "support/EventLoop.h"
+#include "support/ModeCatalogueCloud.h"
+#include "support/WidgetHelpers.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <thread>
+
+namespace {
+
+class RecordingWorkDelegate : public QObject, public WorkStatusViewDelegate
+{
+public:
+    void stopWorkMode() override { ++stops; }
+    int stops = 0;
+};
+
+class WorkPanel : public ModeCatalogueCloud
+{
+protected:
+    void SetUp() override
+    {
+        ModeCatalogueCloud::SetUp();
+        start({QStringLiteral("3448H"), QStringLiteral("3461H")});
+        ASSERT_TRUE(waitForAnnouncement(QStringLiteral("3448H")));
+        ASSERT_TRUE(waitForAnnouncement(QStringLiteral("3461H")));
+        panel = std::make_unique<WorkStatusView>();
+        panel->resize(320, 360);
+    }
+
+    void TearDown() override
+    {
+        panel.reset();
+        ModeCatalogueCloud::TearDown();
+    }
+
+    // A 3448H kettle 150 s into a 600 s boil (mode 21), as its status reply
+    // leaves it.
+    static std::shared_ptr<Kettle> workingKettle()
+    {
+        auto kettle = std::make_shared<Kettle>();
+        kettle->setGuid(QStringLiteral("drev3448H201400000001"));
+        kettle->setIsConnected(true);
+        kettle->setCurrentTemp(88);
+        kettle->setRunningState(11);
+        kettle->setRunningModeCode(21);
+        kettle->setRunningTotalTime(600);
+        kettle->setRunningPastTime(150);
+        return kettle;
+    }
+
+    std::unique_ptr<WorkStatusView> panel;
+};
+
+TEST_F(WorkPanel, ShowsARealKettlesWork)
+{
+    EXPECT_EQ(panel->progressView()->property("tag").toInt(), 10);
+    EXPECT_EQ(panel->roundView()->property("tag").toInt(), 20);
+    EXPECT_EQ(panel->lblMode()->property("tag").toInt(), 30);
+    EXPECT_EQ(panel->lblTime()->property("tag").toInt(), 40);
+    EXPECT_EQ(panel->btnStop()->property("tag").toInt(), 50);
+
+    const std::shared_ptr<Kettle> kettle = workingKettle();
+    panel->updateData(kettle);
+    EXPECT_FALSE(panel->progressView()->isHidden());
+    EXPECT_EQ(panel->progressView()->color(), QColor(71, 192, 208));
+    EXPECT_EQ(panel->progressView()->totalTime(), 600u);
+    EXPECT_EQ(panel->progressView()->pastTime(), 150u);
+    EXPECT_EQ(panel->roundView()->temperature(), 88);
+    EXPECT_EQ(panel->roundView()->statusText(), kettle->runningStateDescription());
+    EXPECT_EQ(panel->lblMode()->text(), QStringLiteral("烧水 100°C"));
+    EXPECT_EQ(panel->lblTime()->text(), kettle->runningDescription());
+    EXPECT_TRUE(panel->lblTime()->text().startsWith(QStringLiteral("工作中")));
+
+    // Dechlorination names its minutes, other modes their temperature.
+    kettle->setRunningModeCode(23);
+    panel->updateData(kettle);
+    EXPECT_EQ(panel->lblMode()->text(), QStringLiteral("除氯 3分钟"));
+    kettle->setRunningModeCode(24);
+    panel->updateData(kettle);
+    EXPECT_EQ(panel->lblMode()->text(), QStringLiteral("温奶 45°C"));
+
+    // A finished work hides the bar.
+    kettle->setIsRunningFinish(true);
+    panel->updateData(kettle);
+    EXPECT_TRUE(panel->progressView()->isHidden());
+    EXPECT_TRUE(panel->lblTime()->text().startsWith(QStringLiteral("已完成")));
+}
+
+TEST_F(WorkPanel, BarColourFollowsTheModel)
+{
+    const QList<std::pair<QString, QColor>> cases{
+        {"3448H", QColor(71, 192, 208)},
+        {"3433H", QColor(74, 57, 34)},
+        {"3461H", QColor(104, 107, 110)},
+        {QString(), QColor(104, 107, 110)},
+    };
+    for (const auto &[type, color] : cases)
+        EXPECT_EQ(WorkStatusView::barColorForKettleType(type), color) << type.toStdString();
+}
+
+TEST_F(WorkPanel, AModeTheCatalogueDoesNotKnowReadsWorkMode)
+{
+    const std::shared_ptr<Kettle> kettle = workingKettle();
+    for (const QVariant &code : {QVariant(9999), QVariant(), QVariant(101)}) { // 101: another model's mode
+        kettle->setRunningModeCode(code);
+        panel->updateData(kettle);
+        EXPECT_EQ(panel->lblMode()->text(), QStringLiteral("工作模式")) << code.toString().toStdString();
+    }
+}
+
+TEST_F(WorkPanel, ADemoKettleRunsWithoutABar)
+{
+    ManualScheduler clock;
+    KettleLink::Environment environment;
+    environment.scheduler = clock.scheduler();
+    auto link = std::make_shared<KettleLink>([] { return std::optional<QString>(QStringLiteral("app-7")); },
+                                             [](Packet &, Channel::ReplyCallback) { return false; }, environment);
+    auto kettle = std::make_shared<VirtualKettle>();
+    kettle->setLink(link);
+    kettle->setGuid(QStringLiteral("drev3448H201400000000"));
+    const WorkModePtr boil = catalogue().modeByCodeOfKettleType(21, QStringLiteral("3448H"));
+    ASSERT_TRUE(boil);
+    (void)kettle->rac_startWork(boil->partialCopy()).subscribe([](const qint64 &) {});
+    clock.advanceBy(std::chrono::seconds(15));
+
+    panel->updateData(kettle);
+    EXPECT_TRUE(panel->progressView()->isHidden());
+    EXPECT_EQ(panel->roundView()->temperature(), 35);
+    EXPECT_EQ(panel->lblMode()->text(), QStringLiteral("烧水 100°C"));
+    EXPECT_EQ(panel->lblTime()->text(), kettle->runningDescription());
+}
+
+TEST_F(WorkPanel, StopReachesTheDelegateAndOtherThreadsHandOver)
+{
+    panel->show();
+    RecordingWorkDelegate delegate;
+    panel->setDelegate(&delegate);
+    click(panel->btnStop());
+    EXPECT_EQ(delegate.stops, 1);
+
+    const std::shared_ptr<Kettle> kettle = workingKettle();
+    std::thread([this, kettle] { panel->updateData(kettle); }).join();
+    EXPECT_TRUE(panel->lblMode()->text().isEmpty()) << "nothing is read off the main thread";
+    ASSERT_TRUE(waitUntil([this] { return !panel->lblMode()->text().isEmpty(); }));
+    EXPECT_EQ(panel->lblMode()->text(), QStringLiteral("烧水 100°C"));
+}
+
+} // namespace
