@@ -10,6 +10,7 @@ class LinuxSocialClient : public SocialClient
 public:
     void getUserInfo(Platform platform, UserInfoHandler handler) override;
     void cancelAuthorization(Platform platform) override;
+    bool isAvailable() const override { return false; }
 
     // Nothing to reach: the log tells which platforms the application
     // would share to (never their keys).

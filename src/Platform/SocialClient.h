@@ -31,6 +31,9 @@ public:
 
     virtual void getUserInfo(Platform platform, UserInfoHandler handler) = 0;
     virtual void cancelAuthorization(Platform platform) = 0;
+    // Whether a sign-in can succeed at all on this system; the screens say
+    // so plainly instead of offering a sign-in that always fails.
+    virtual bool isAvailable() const { return true; }
 
     // Sharing: the platforms the application is registered with at start-up.
     enum class SharePlatform { SinaWeibo, TencentWeibo, QZone, QQ, WeChat, SMS };

@@ -9,6 +9,7 @@
 #include "UI/Assistant/MallCell.h"
 #include "UI/Assistant/MallViewController.h"
 #include "UI/Assistant/FeedbackViewController.h"
+#include "Platform/ManualScheduler.h"
 #include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Common/FormSheetController.h"
 #include "UI/Kit/RefreshControl.h"
@@ -20,6 +21,7 @@
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/TimePickerViewController.h"
+#include "UI/Common/UIAlertView.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
 #include "UI/Foundation/AppWindow.h"
@@ -31,6 +33,13 @@
 #include "UI/Kit/AdvertiseView.h"
 #include "UI/Kit/ImageView.h"
 #include "UI/Kit/PickerView.h"
+#include "UI/Login/FillUserInfoViewController.h"
+#include "UI/Login/ModifyPasswordViewController.h"
+#include "UI/Login/RegisterViewController.h"
+#include "UI/Login/ResetPasswordViewController.h"
+#include "UI/Login/RetrievePasswordViewController.h"
+#include "UI/Login/UserInfoViewController.h"
+#include "UI/Login/VerifyCodeViewController.h"
 #include "UI/Kit/PopoverView.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Main/LaunchViewController.h"
@@ -45,8 +54,18 @@
 #include "UI/Kit/UIScrollTabBar.h"
 #include "UI/Kit/WorkStatusView.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
+#include "Service/WorkModeManager.h"
+#include "UI/Mode/CustomModeEditor.h"
+#include "UI/Mode/ModeAlertViewController.h"
+#include "UI/Mode/SelectModeViewController.h"
+#include "UI/Mode/StaticTableRows.h"
+#include "UI/Mode/ModeCellView.h"
+#include "UI/Mode/ModeInfoViewController.h"
+#include "UI/Mode/SearchModeViewController.h"
+#include "support/ModeScreenCloud.h"
 #include "devcloud/PictureEndpoints.h"
 #include "support/CloudTest.h"
+#include "support/SignalRecorder.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
@@ -58,13 +77,19 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QBuffer>
 #include <QPainter>
-#include <QVBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QWebEngineView>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -523,6 +548,183 @@ TEST_F(Gallery, PopoverList)
     processDeferredDeletes();
 }
 
+// The account screens, each empty, filled and with an error.
+class AccountGallery : public Gallery
+{
+protected:
+    // screen pushed on a login stack shown as the window's root; prepare
+    // sets it up before it loads.
+    template<class T>
+    T *showOnStack(const char *identifier, const std::function<void(T *)> &prepare = {})
+    {
+        auto *stack = static_cast<NavigationController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
+        show(stack);
+        auto *screen = static_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QString::fromLatin1(identifier), QStringLiteral("Login")));
+        if (prepare)
+            prepare(screen);
+        stack->pushViewController(screen, false);
+        stack->finishTransition();
+        processPostedEvents();
+        return screen;
+    }
+
+    static void type(QWidget *screen, const char *field, const QString &text)
+    {
+        findWidget<QLineEdit>(screen, QString::fromLatin1(field))->setText(text);
+    }
+
+    // Shoots the alert on screen now, then answers it.
+    void shootAlert(const QString &name)
+    {
+        ASSERT_NE(waitForAlert(), nullptr) << name.toStdString();
+        shoot(name);
+        UIAlertView *alert = UIAlertViewEx::visibleAlert();
+        answerAlert(alert->buttonTitles().constLast());
+        processPostedEvents();
+    }
+
+    void signIn(const QString &account)
+    {
+        SignalRecorder<std::shared_ptr<User>> login(
+            services().users().rac_loginWithAccountPassword(account, QStringLiteral("kettle2024")));
+        ASSERT_TRUE(login.waitForEnd());
+    }
+
+    static QImage picture()
+    {
+        QImage image(240, 240, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, 240, 240);
+        gradient.setColorAt(0, QColor(250, 200, 120));
+        gradient.setColorAt(1, QColor(220, 90, 80));
+        painter.fillRect(image.rect(), gradient);
+        painter.setBrush(QColor(255, 240, 220));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRect(70, 50, 100, 100));
+        return image;
+    }
+};
+
+TEST_F(AccountGallery, Login)
+{
+    show(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
+    ViewController *login = static_cast<NavigationController *>(window->rootViewController())->topViewController();
+    shoot(QStringLiteral("account-login-1-empty"));
+    type(login, "txtAccount", QStringLiteral("13800138000"));
+    type(login, "txtPassword", QStringLiteral("wrong-one"));
+    shoot(QStringLiteral("account-login-2-filled"));
+    click(findWidget<QPushButton>(login, "btnLogin"));
+    shootAlert(QStringLiteral("account-login-3-refused"));
+}
+
+TEST_F(AccountGallery, Register)
+{
+    auto *screen = showOnStack<RegisterViewController>("RegisterViewController");
+    shoot(QStringLiteral("account-register-1-empty"));
+    type(screen, "txtAccount", QStringLiteral("new@example.com"));
+    type(screen, "txtNickName", QStringLiteral("小壶"));
+    type(screen, "txtPassword", QStringLiteral("12345"));
+    type(screen, "txtConfirmPassword", QStringLiteral("12345"));
+    screen->didPickingImage(picture());
+    shoot(QStringLiteral("account-register-2-filled"));
+    click(findWidget<QPushButton>(screen, "btnRegister"));
+    shootAlert(QStringLiteral("account-register-3-short-password"));
+}
+
+TEST_F(AccountGallery, VerifyCode)
+{
+    ManualScheduler clock;
+    auto *verify = showOnStack<VerifyCodeViewController>("VerifyCodeViewController", [&clock](VerifyCodeViewController *screen) {
+        screen->setPhone(QStringLiteral("13900001111"));
+        screen->setTimerScheduler(clock.scheduler());
+    });
+    clock.advanceBy(std::chrono::seconds(8));
+    shoot(QStringLiteral("account-verify-1-countdown"));
+    type(verify, "txtVerifyCode", QStringLiteral("123"));
+    shoot(QStringLiteral("account-verify-2-filled"));
+    click(findWidget<QPushButton>(verify, "btnVerifyCode"));
+    shootAlert(QStringLiteral("account-verify-3-wrong-code"));
+    clock.advanceBy(std::chrono::seconds(60));
+    shoot(QStringLiteral("account-verify-4-resend"));
+}
+
+TEST_F(AccountGallery, PasswordScreens)
+{
+    for (int type : {RetrievePasswordViewController::kByPhone, RetrievePasswordViewController::kByEmail}) {
+        const QString name = type == RetrievePasswordViewController::kByPhone ? QStringLiteral("phone")
+                                                                              : QStringLiteral("email");
+        auto *retrieve = showOnStack<RetrievePasswordViewController>(
+            "RetrievePasswordViewController", [type](RetrievePasswordViewController *screen) { screen->setRetrieveType(type); });
+        shoot(QStringLiteral("account-retrieve-%1-1-empty").arg(name));
+        AccountGallery::type(retrieve, "txtPhoneOrEmail",
+                             type == RetrievePasswordViewController::kByPhone ? QStringLiteral("13900009999")
+                                                                              : QStringLiteral("nobody@example.com"));
+        shoot(QStringLiteral("account-retrieve-%1-2-filled").arg(name));
+        click(findWidget<QPushButton>(retrieve, "btnSendVerifyCode"));
+        shootAlert(QStringLiteral("account-retrieve-%1-3-unregistered").arg(name));
+    }
+
+    auto *reset = showOnStack<ResetPasswordViewController>("ResetPasswordViewController", [](ResetPasswordViewController *screen) {
+        screen->setPhone(QStringLiteral("13800138000"));
+    });
+    shoot(QStringLiteral("account-reset-1-empty"));
+    type(reset, "txtPassword", QStringLiteral("newpass1"));
+    type(reset, "txtConfirmPassword", QStringLiteral("newpass1"));
+    shoot(QStringLiteral("account-reset-2-filled"));
+    click(findWidget<QPushButton>(reset, "btnReset"));
+    shootAlert(QStringLiteral("account-reset-3-refused"));
+
+    auto *change = showOnStack<ModifyPasswordViewController>("ModifyPasswordViewController");
+    shoot(QStringLiteral("account-change-password-1-empty"));
+    type(change, "txtOldPassword", QStringLiteral("wrong"));
+    type(change, "txtNewPassword", QStringLiteral("newpass1"));
+    type(change, "txtConfirmPassword", QStringLiteral("newpass1"));
+    shoot(QStringLiteral("account-change-password-2-filled"));
+    click(findWidget<QPushButton>(change, "btnOK"));
+    shootAlert(QStringLiteral("account-change-password-3-wrong-old"));
+}
+
+TEST_F(AccountGallery, ProfileCompletion)
+{
+    SignalRecorder<std::shared_ptr<User>> login(services().users().rac_loginByThirdTypeAccountNickNameFigureUrl(
+        1, QStringLiteral("qq-gallery"), QStringLiteral("小壶"), std::nullopt));
+    ASSERT_TRUE(login.waitForEnd());
+    auto *fill = showOnStack<FillUserInfoViewController>("FillUserInfoViewController");
+    shoot(QStringLiteral("account-fill-info-1-empty"));
+    type(fill, "txtEmail", QStringLiteral("xiaohu@example.com"));
+    type(fill, "txtPassword", QStringLiteral("secret1"));
+    type(fill, "txtConfirmPassword", QStringLiteral("secret1"));
+    click(findWidget<QPushButton>(fill, "btnFemale"));
+    shoot(QStringLiteral("account-fill-info-2-filled"));
+    cloud().forceRc("casAuth/updateUserInfo", 1003);
+    cloud().forceRc("casAuth/modifyPwd", 1008);
+    click(findWidget<QPushButton>(fill, "btnOK"));
+    shootAlert(QStringLiteral("account-fill-info-3-refused"));
+}
+
+TEST_F(AccountGallery, Profile)
+{
+    // A QQ user has nothing but a nickname.
+    SignalRecorder<std::shared_ptr<User>> qq(services().users().rac_loginByThirdTypeAccountNickNameFigureUrl(
+        1, QStringLiteral("qq-gallery"), QStringLiteral("小壶"), std::nullopt));
+    ASSERT_TRUE(qq.waitForEnd());
+    showOnStack<UserInfoViewController>("UserInfoViewController");
+    shoot(QStringLiteral("account-profile-1-empty"));
+
+    signIn(QStringLiteral("demo@example.com"));
+    auto *profile = showOnStack<UserInfoViewController>("UserInfoViewController");
+    shoot(QStringLiteral("account-profile-2-filled"));
+    profile->didPickingImage(picture());
+    ASSERT_TRUE(waitUntil([profile] { return !ProgressHUD::of(profile); }));
+    shoot(QStringLiteral("account-profile-3-new-avatar"));
+    cloud().forceRc("casAuth/updateUserInfo", 1015);
+    click(findWidget<QPushButton>(profile, "btnMale"));
+    shootAlert(QStringLiteral("account-profile-4-refused-sex"));
+}
+
 // The kit's web page, image picker and advert banner.
 
 // A banner picture: a gradient with a line of text, as PNG bytes.
@@ -638,6 +840,163 @@ TEST_F(Gallery, KitAdvertBanner)
     advertise->actionScrollImage();
     ASSERT_TRUE(waitUntil([advertise] { return advertise->scrollView()->horizontalScrollBar()->value() == advertise->pageWidth(); }));
     shoot(QStringLiteral("kit-banner-2"));
+}
+
+} // namespace
+
+// --- The mode screens, for a model with favourites (3433H) and one without (3461H) ---
+namespace {
+
+class ModeGallery : public Gallery
+{
+protected:
+    void SetUp() override
+    {
+        Gallery::SetUp();
+        ModeScreenCloud::signInDemoUser();
+    }
+
+    template<class T>
+    static T *scene(const char *identifier)
+    {
+        return static_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QString::fromLatin1(identifier), QStringLiteral("Mode")));
+    }
+
+    // A stack whose root stands for the kettle home, with screen pushed on it.
+    NavigationController *push(ViewController *screen)
+    {
+        auto *navigation = new NavigationController(new PlaceholderViewController(QStringLiteral("首页")));
+        show(navigation);
+        navigation->pushViewController(screen, false);
+        navigation->finishTransition();
+        processPostedEvents();
+        return navigation;
+    }
+
+    // Runs the event loop until every mode row of root shows its icon.
+    static bool waitForIcons(const QWidget *root)
+    {
+        return waitUntil([root] {
+            const QList<ModeCellView *> cells = root->findChildren<ModeCellView *>();
+            return std::all_of(cells.begin(), cells.end(),
+                               [](const ModeCellView *cell) { return !cell->iconView()->pixmap().isNull(); });
+        });
+    }
+
+    static const QStringList &modelGuids()
+    {
+        static const QStringList guids{ModeScreenCloud::soupKettleGuid, ModeScreenCloud::kettleGuid};
+        return guids;
+    }
+};
+
+TEST_F(ModeGallery, ModeSearch)
+{
+    for (const QString &guid : modelGuids()) {
+        const KettlePtr kettle = ModeScreenCloud::addKettle(services(), guid);
+        const QString model = kettle->type()->name();
+        for (const int type : {SearchModeViewController::Browse, SearchModeViewController::Pick}) {
+            auto *search = scene<SearchModeViewController>("SearchModeViewController");
+            search->setKettle(kettle);
+            search->setSelectModeType(type);
+            push(search);
+            ASSERT_TRUE(waitForIcons(search));
+            const QString use = type == SearchModeViewController::Browse ? QStringLiteral("browse") : QStringLiteral("pick");
+            shoot(QStringLiteral("mode-search-%1-%2").arg(model, use));
+            if (type == SearchModeViewController::Browse) {
+                search->searchBar()->insert(QStringLiteral("茶"));
+                ASSERT_TRUE(waitForIcons(search));
+                shoot(QStringLiteral("mode-search-%1-typed").arg(model));
+            }
+        }
+    }
+}
+
+TEST_F(ModeGallery, ModeDetailAndAlert)
+{
+    for (const QString &guid : modelGuids()) {
+        const KettlePtr kettle = ModeScreenCloud::addKettle(services(), guid);
+        const QString model = kettle->type()->name();
+        // A recipe with a purchase page where the model has one.
+        const qint64 code = model == QStringLiteral("3433H") ? 301 : 101;
+        auto *info = scene<ModeInfoViewController>("ModeInfoViewController");
+        info->setWorkMode(ModeScreenCloud::modeOf(kettle, code));
+        push(info);
+        ASSERT_TRUE(waitUntil([info] { return !info->findChild<ImageView *>("imageView")->image().isNull(); }));
+        shoot(QStringLiteral("mode-info-%1").arg(model));
+        click(info->btnOrder());
+        auto *order = window->findChild<FormSheetController *>();
+        ASSERT_NE(order, nullptr);
+        ASSERT_TRUE(waitUntil([order] { return order->viewController()->isOnScreen(); }));
+        shoot(QStringLiteral("mode-info-%1-order").arg(model));
+        order->dismissAnimated(false);
+        processDeferredDeletes();
+
+        const QList<WorkModePtr> own = services().modes().privateModesOfKettleType(model).value_or(QList<WorkModePtr>());
+        ASSERT_FALSE(own.isEmpty());
+        auto *alert = scene<ModeAlertViewController>("ModeAlertViewController");
+        alert->setMode(own.first());
+        auto *sheet = new FormSheetController(QSize(300, 190), alert, window.get());
+        sheet->setCentered(true);
+        sheet->presentAnimated(false);
+        shoot(QStringLiteral("mode-alert-%1").arg(model));
+        sheet->dismissAnimated(false);
+        processDeferredDeletes();
+    }
+}
+
+TEST_F(ModeGallery, ModeSelection)
+{
+    for (const QString &guid : modelGuids()) {
+        const KettlePtr kettle = ModeScreenCloud::addKettle(services(), guid);
+        const QString model = kettle->type()->name();
+        for (const int type : {SelectModeViewController::Browse, SelectModeViewController::Pick}) {
+            auto *select = scene<SelectModeViewController>("SelectModeViewController");
+            select->setKettle(kettle);
+            select->setSelectModeType(type);
+            push(select);
+            ASSERT_TRUE(waitForIcons(select));
+            const QString use = type == SelectModeViewController::Browse ? QStringLiteral("browse") : QStringLiteral("pick");
+            shoot(QStringLiteral("mode-select-%1-%2").arg(model, use));
+            if (type == SelectModeViewController::Pick)
+                continue;
+            // The own modes, one row open.
+            select->scrollBar()->setSelectItemIndex(unsigned(select->modeTagGroups().size()));
+            ASSERT_TRUE(waitForIcons(select));
+            select->cellAt(0)->openCell();
+            shoot(QStringLiteral("mode-select-%1-own").arg(model));
+        }
+    }
+}
+
+TEST_F(ModeGallery, ModeEditors)
+{
+    for (const QString &guid : modelGuids()) {
+        const KettlePtr kettle = ModeScreenCloud::addKettle(services(), guid);
+        const QString model = kettle->type()->name();
+        const QString scene = model == QStringLiteral("3433H") ? QStringLiteral("CustomMode2ViewController")
+                                                                : QStringLiteral("CustomMode1ViewController");
+        const QList<WorkModePtr> own = services().modes().privateModesOfKettleType(model).value_or(QList<WorkModePtr>());
+        ASSERT_FALSE(own.isEmpty());
+        for (const WorkModePtr &mode : {WorkModePtr(), own.first()}) {
+            auto *editor = static_cast<CustomModeEditor *>(
+                SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(scene, QStringLiteral("Mode")));
+            editor->setKettle(kettle);
+            editor->setWorkMode(mode);
+            push(editor);
+            shoot(QStringLiteral("mode-editor-%1-%2").arg(model, mode ? QStringLiteral("edit") : QStringLiteral("new")));
+        }
+        // A picker over the editor on top.
+        auto *editor = static_cast<NavigationController *>(window->rootViewController())->topViewController();
+        emit editor->findChild<StaticTableRows *>()->rowSelected(3);
+        auto *sheet = window->findChild<FormSheetController *>();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(waitUntil([sheet] { return sheet->viewController()->isOnScreen(); }));
+        shoot(QStringLiteral("mode-editor-%1-picker").arg(model));
+        sheet->dismissAnimated(false);
+        processDeferredDeletes();
+    }
 }
 
 } // namespace

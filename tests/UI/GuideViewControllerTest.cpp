@@ -7,6 +7,7 @@
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Kit/ImageView.h"
 #include "UI/Kit/PageControl.h"
+#include "support/CloudTest.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
@@ -18,11 +19,13 @@
 
 namespace {
 
-class Guide : public ::testing::Test
+// The login and registration screens it pushes read the account service.
+class Guide : public CloudTest
 {
 protected:
     void SetUp() override
     {
+        CloudTest::SetUp();
         window = std::make_unique<AppWindow>();
         guide = static_cast<GuideViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("GuideViewController"), QStringLiteral("Guide")));
@@ -30,6 +33,13 @@ protected:
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
         processPostedEvents();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        processDeferredDeletes();
+        CloudTest::TearDown();
     }
 
     QScrollBar *bar() const { return guide->scrollView()->horizontalScrollBar(); }

@@ -266,7 +266,9 @@ CloudReply AccountEndpoints::updateUserInfo(const QJsonObject &params, Account &
 
 CloudReply AccountEndpoints::modifyPassword(const QJsonObject &params, Account &user)
 {
-    if (user.passwordMd5.isEmpty() || params.value("oldPassword").toString() != user.passwordMd5)
+    // An outside identity has no password yet: its first one needs no old one
+    // (the profile completion after a QQ or Sina Weibo login sets it).
+    if (!user.passwordMd5.isEmpty() && params.value("oldPassword").toString() != user.passwordMd5)
         return rc(WrongOldPassword);
     const QString newPassword = params.value("newPassword").toString();
     if (newPassword.isEmpty())

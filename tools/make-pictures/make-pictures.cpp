@@ -12,6 +12,8 @@
 #include <QRadialGradient>
 #include <QTextStream>
 
+#include <cmath>
+
 namespace {
 
 const QColor kBrand(13, 220, 239);
@@ -269,16 +271,85 @@ void defaultFigure()
     save(image, QStringLiteral("default_figure.png"));
 }
 
-// White line icons of the side menu, 48 x 48.
-void menuIcon(const QString &name, const std::function<void(QPainter &)> &draw)
+// White line icons of the side menu, 48 x 48 (the bar's are 44 x 44).
+void menuIcon(const QString &name, const std::function<void(QPainter &)> &draw, int size = 48)
 {
-    QImage image = canvas(48, 48, true);
+    QImage image = canvas(size, size, true);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     draw(p);
     save(image, name);
+}
+
+
+// The mode screens' icons: line icons on the bar and the
+// mark buttons (48 x 48): white outlines unmarked, filled green marked.
+const QColor kMarked(185, 247, 37);
+
+QPainterPath starPath()
+{
+    QPainterPath star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal radius = i % 2 == 0 ? 20 : 8.5;
+        const qreal angle = -M_PI / 2 + i * M_PI / 5;
+        const QPointF point(24 + radius * std::cos(angle), 25 + radius * std::sin(angle));
+        if (i == 0)
+            star.moveTo(point);
+        else
+            star.lineTo(point);
+    }
+    star.closeSubpath();
+    return star;
+}
+
+QPainterPath pinPath()
+{
+    // A bookmark ribbon: what is kept at hand.
+    QPainterPath pin;
+    pin.moveTo(12, 6);
+    pin.lineTo(36, 6);
+    pin.lineTo(36, 42);
+    pin.lineTo(24, 32);
+    pin.lineTo(12, 42);
+    pin.closeSubpath();
+    return pin;
+}
+
+void markIcon(const QString &name, const QPainterPath &shape, bool marked)
+{
+    QImage image = canvas(48, 48, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(marked ? kMarked : QColor(Qt::white), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(marked ? QBrush(kMarked) : QBrush(Qt::NoBrush));
+    p.drawPath(shape);
+    save(image, name);
+}
+
+void modeIcons()
+{
+    menuIcon(
+        QStringLiteral("search.png"),
+        [](QPainter &p) {
+            p.drawEllipse(QRectF(9, 9, 19, 19));
+            p.drawLine(QPointF(25, 25), QPointF(35, 35));
+        },
+        44);
+    menuIcon(
+        QStringLiteral("mode_buy.png"),
+        [](QPainter &p) {
+            p.drawPolyline(QPolygonF({QPointF(6, 10), QPointF(11, 10), QPointF(15, 28), QPointF(33, 28),
+                                      QPointF(37, 15), QPointF(13, 15)}));
+            p.drawEllipse(QPointF(17, 34), 2.2, 2.2);
+            p.drawEllipse(QPointF(31, 34), 2.2, 2.2);
+        },
+        44);
+    markIcon(QStringLiteral("not_favorite.png"), starPath(), false);
+    markIcon(QStringLiteral("favorite.png"), starPath(), true);
+    markIcon(QStringLiteral("not_common.png"), pinPath(), false);
+    markIcon(QStringLiteral("common.png"), pinPath(), true);
 }
 
 // Chat bubbles, 40 x 40 points drawn at twice the size: a rounded body with a
@@ -338,6 +409,24 @@ void appIcon()
     p.fillPath(square, fill);
     kettle(p, QPointF(88, 92), 120, QColor(250, 250, 250), QColor(10, 140, 185));
     save(image, QStringLiteral("app_icon.png"));
+}
+
+// The sex buttons of the profile screens: a ring, and the ring with a dot
+// when selected, 40 x 40.
+void sexMark(const QString &name, bool checked)
+{
+    QImage image = canvas(40, 40, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(checked ? kBrand : QColor(160, 160, 160), 3));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(5, 5, 30, 30));
+    if (checked) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBrand);
+        p.drawEllipse(QRectF(12, 12, 16, 16));
+    }
+    save(image, name);
 }
 
 // --- the status panels and the tab bars ---
@@ -517,6 +606,7 @@ int main(int argc, char *argv[])
         p.drawLine(QPointF(24, 21), QPointF(24, 33));
         p.drawPoint(QPointF(24, 15));
     });
+    modeIcons();
     // The after-sales chat.
     chatBubble(QStringLiteral("chatfrom_bg_normal.png"), true, Qt::white, QColor(205, 205, 205));
     chatBubble(QStringLiteral("chatfrom_bg_focused.png"), true, QColor(222, 222, 222), QColor(185, 185, 185));
@@ -524,6 +614,8 @@ int main(int argc, char *argv[])
     chatBubble(QStringLiteral("chatto_bg_focused.png"), false, QColor(126, 200, 80), QColor(100, 170, 66));
     chatFigure();
     appIcon();
+    sexMark(QStringLiteral("sex_uncheck.png"), false);
+    sexMark(QStringLiteral("sex_check.png"), true);
     // The status panels and the tab bars.
     bigTemp();
     bigDegree();

@@ -3,6 +3,7 @@
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/ViewController.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 
 namespace {
@@ -34,6 +35,8 @@ FormSheetController::FormSheetController(const QSize &size, ViewController *scre
 
 QRect FormSheetController::sheetGeometry() const
 {
+    if (m_centered)
+        return {(width() - m_size.width()) / 2, (height() - m_size.height()) / 2, m_size.width(), m_size.height()};
     const QPoint origin = m_target && m_target != parentWidget()
                               ? m_target->mapTo(parentWidget(), QPoint(0, 0))
                               : QPoint(0, 0);
@@ -49,6 +52,11 @@ void FormSheetController::presentAnimated(bool animated)
     if (!animated) {
         m_screen->setGeometry(end);
         m_screen->endAppearanceTransition();
+        return;
+    }
+    if (m_centered) {
+        m_screen->setGeometry(end);
+        fade(0, 1, [this] { m_screen->endAppearanceTransition(); });
         return;
     }
     auto *slide = new QPropertyAnimation(m_screen, "pos", this);
@@ -77,12 +85,32 @@ void FormSheetController::dismissAnimated(bool animated)
         finish();
         return;
     }
+    if (m_centered) {
+        fade(1, 0, finish);
+        return;
+    }
     auto *slide = new QPropertyAnimation(m_screen, "pos", this);
     slide->setDuration(kSlideMs);
     slide->setEndValue(QPoint(m_screen->x(), height()));
     slide->setEasingCurve(QEasingCurve::InCubic);
     connect(slide, &QPropertyAnimation::finished, this, finish);
     slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void FormSheetController::fade(qreal start, qreal end, std::function<void()> done)
+{
+    auto *effect = new QGraphicsOpacityEffect(m_screen);
+    effect->setOpacity(start);
+    m_screen->setGraphicsEffect(effect);
+    auto *animation = new QPropertyAnimation(effect, "opacity", this);
+    animation->setDuration(kSlideMs);
+    animation->setStartValue(start);
+    animation->setEndValue(end);
+    connect(animation, &QPropertyAnimation::finished, this, [this, done = std::move(done)] {
+        m_screen->setGraphicsEffect(nullptr);
+        done();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void FormSheetController::resizeEvent(QResizeEvent *event)

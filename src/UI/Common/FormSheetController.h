@@ -4,12 +4,16 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class ViewController;
 
 // The bottom sheet: a screen of a given size that slides up from the bottom
 // over a dimmed window (250 ms); a tap on the dimmed part closes it. Square
 // corners, no blur. Its lower edge lies on the lower edge of the target view:
-// the top inset is the target's height less the sheet's.
+// the top inset is the target's height less the sheet's. A centred sheet
+// (setCentered before presenting) lies in the middle of the window instead
+// and fades in and out.
 class FormSheetController : public OverlayView
 {
     Q_OBJECT
@@ -20,6 +24,8 @@ public:
 
     ViewController *viewController() const { return m_screen; }
     int portraitTopInset() const { return m_topInset; }
+    void setCentered(bool centered) { m_centered = centered; }
+    bool isCentered() const { return m_centered; }
 
     void presentAnimated(bool animated);
     // Slides down, then the sheet and its screen are destroyed.
@@ -33,10 +39,13 @@ protected:
 
 private:
     QRect sheetGeometry() const;
+    // Fades the screen from start to end opacity, then runs done.
+    void fade(qreal start, qreal end, std::function<void()> done);
 
     QPointer<QWidget> m_target;
     ViewController *m_screen;
     QSize m_size;
     int m_topInset;
     bool m_dismissing = false;
+    bool m_centered = false;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Platform/Signal.h"
 #include "UI/Foundation/OverlayView.h"
+
+#include <QPointer>
 
 class QLabel;
 class QVariantAnimation;
@@ -18,6 +21,33 @@ public:
     static void dismiss(QWidget *screen);
     // The overlay shown over screen, if any.
     static ProgressHUD *of(const QWidget *screen);
+
+    // request with the overlay over screen, and submit (if any) disabled,
+    // for as long as a subscription runs: every ending takes them back (a
+    // value and completion, an error, a completion without a value, and the
+    // subscription's disposal). The overlay is down before the subscriber
+    // hears the ending. Subscribe on the main thread and deliver there.
+    template<class T>
+    static Signal<T> showWhileRunning(QWidget *screen, const Signal<T> &request, QWidget *submit = nullptr)
+    {
+        const QPointer<QWidget> screenRef(screen);
+        const QPointer<QWidget> submitRef(submit);
+        return Signal<T>([request, screenRef, submitRef](const Subscriber<T> &subscriber) {
+            if (screenRef)
+                show(screenRef);
+            if (submitRef)
+                submitRef->setEnabled(false);
+            subscriber.add(Disposable([screenRef, submitRef] {
+                if (screenRef)
+                    dismiss(screenRef);
+                if (submitRef)
+                    submitRef->setEnabled(true);
+            }));
+            subscriber.add(request.subscribe([subscriber](const T &value) { subscriber.sendNext(value); },
+                                             [subscriber](const Error &error) { subscriber.sendError(error); },
+                                             [subscriber] { subscriber.sendCompleted(); }));
+        });
+    }
 
     QString status() const;
 

@@ -76,6 +76,12 @@ UIAlertView::UIAlertView(const AlertViewInfo &info, QWidget *host)
     texts->addWidget(m_message);
     panelLayout->addLayout(texts);
     panelLayout->addLayout(buttonRow);
+    // The panel is centred at its size hint, which knows nothing of wrapped
+    // lines: each text asks for the height of its lines at the panel's width.
+    for (QLabel *text : {m_title, m_message}) {
+        text->ensurePolished();
+        text->setMinimumHeight(text->heightForWidth(panel->width() - 32));
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->addStretch();

@@ -13,7 +13,21 @@
 #include "UI/Assistant/AboutViewController.h"
 #include "UI/Main/TipsViewController.h"
 #include "UI/Guide/GuideViewController.h"
+#include "UI/Login/FillUserInfoViewController.h"
+#include "UI/Login/LoginViewController.h"
+#include "UI/Login/ModifyPasswordViewController.h"
+#include "UI/Login/RegisterViewController.h"
+#include "UI/Login/ResetPasswordViewController.h"
+#include "UI/Login/RetrievePasswordViewController.h"
+#include "UI/Login/UserInfoViewController.h"
+#include "UI/Login/VerifyCodeViewController.h"
 #include "UI/Main/LaunchViewController.h"
+#include "UI/Mode/CustomMode1ViewController.h"
+#include "UI/Mode/CustomMode2ViewController.h"
+#include "UI/Mode/ModeAlertViewController.h"
+#include "UI/Mode/ModeInfoViewController.h"
+#include "UI/Mode/SearchModeViewController.h"
+#include "UI/Mode/SelectModeViewController.h"
 
 #include <QCoreApplication>
 
@@ -34,9 +48,8 @@ ViewController *scene(const char *identifier, const char *storyboard)
                                                                                   QString::fromLatin1(storyboard));
 }
 
-// The scenes of the storyboards. The login and main screens come with their
-// own parts of the application; until then they are placeholders under
-// their identifiers.
+// The scenes of the storyboards. The main screen comes with its own part of
+// the application; until then it is a placeholder under its identifier.
 const std::map<Key, SceneRegistry::Factory> &table()
 {
     static const std::map<Key, SceneRegistry::Factory> scenes{
@@ -47,10 +60,22 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Guide", "GuideViewController"}, [] { return new GuideViewController; }},
         {{"Login", "LoginNavigationController"},
          [] { return new NavigationController(scene("LoginViewController", "Login")); }},
-        {{"Login", "LoginViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "登录"))); }},
-        {{"Login", "RegisterViewController"},
-         [] { return new PlaceholderViewController(translated(QT_TRANSLATE_NOOP("SceneRegistry", "注册"))); }},
+        // The account screens.
+        {{"Login", "LoginViewController"}, [] { return new LoginViewController; }},
+        {{"Login", "RegisterViewController"}, [] { return new RegisterViewController; }},
+        {{"Login", "VerifyCodeViewController"}, [] { return new VerifyCodeViewController; }},
+        {{"Login", "FillUserInfoViewController"}, [] { return new FillUserInfoViewController; }},
+        {{"Login", "UserInfoViewController"}, [] { return new UserInfoViewController; }},
+        {{"Login", "RetrievePasswordViewController"}, [] { return new RetrievePasswordViewController; }},
+        {{"Login", "ResetPasswordViewController"}, [] { return new ResetPasswordViewController; }},
+        {{"Login", "ModifyPasswordViewController"}, [] { return new ModifyPasswordViewController; }},
+        // The mode screens.
+        {{"Mode", "SelectModeViewController"}, [] { return new SelectModeViewController; }},
+        {{"Mode", "SearchModeViewController"}, [] { return new SearchModeViewController; }},
+        {{"Mode", "ModeInfoViewController"}, [] { return new ModeInfoViewController; }},
+        {{"Mode", "ModeAlertViewController"}, [] { return new ModeAlertViewController; }},
+        {{"Mode", "CustomMode1ViewController"}, [] { return new CustomMode1ViewController; }},
+        {{"Mode", "CustomMode2ViewController"}, [] { return new CustomMode2ViewController; }},
         // After-sales service, store and about.
         {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
         {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController; }},

@@ -1,0 +1,104 @@
+#include "UI/Login/FigureImageView.h"
+
+#include "Service/ImageManager.h"
+#include "Service/User.h"
+#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Kit/BundleImage.h"
+#include "UI/Login/SignInFlow.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr qreal kBorder = 3;
+const QColor kBorderColor(105, 105, 105);
+} // namespace
+
+FigureImageView::FigureImageView(QWidget *parent) : QWidget(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void FigureImageView::setImage(const QImage &image)
+{
+    m_image = image;
+    update();
+}
+
+Disposable FigureImageView::showFigureOfUser(const std::shared_ptr<User> &user)
+{
+    setImage(BundleImage::imageNamed(QStringLiteral("default_figure")).toImage());
+    const QString url = user ? user->figureUrl().value_or(QString()) : QString();
+    if (url.isEmpty())
+        return Disposable();
+    QPointer<FigureImageView> self(this);
+    return ImageManager::rac_imageForUrl(url).subscribe([self](const QImage &image) {
+        if (self && !image.isNull())
+            self->setImage(image);
+    });
+}
+
+Disposable FigureImageView::uploadFigure(QWidget *screen, const std::shared_ptr<User> &user, const QImage &image)
+{
+    if (!user || image.isNull())
+        return Disposable();
+    QPointer<FigureImageView> self(this);
+    return ProgressHUD::showWhileRunning(screen, user->rac_updateFigure(image))
+        .subscribe(
+            [self, image](bool uploaded) {
+                if (!uploaded) {
+                    UIAlertViewEx::show(tr("上传头像失败"));
+                    return;
+                }
+                if (self)
+                    self->setImage(image);
+            },
+            SignInFlow::showError);
+}
+
+void FigureImageView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal side = std::min(width(), height());
+    const QRectF circle((width() - side) / 2 + kBorder / 2, (height() - side) / 2 + kBorder / 2, side - kBorder,
+                        side - kBorder);
+    if (!m_image.isNull()) {
+        QPainterPath clip;
+        clip.addEllipse(circle);
+        painter.setClipPath(clip);
+        const QSizeF scaled = QSizeF(m_image.size()).scaled(circle.size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(circle.center().x() - scaled.width() / 2, circle.center().y() - scaled.height() / 2,
+                            scaled.width(), scaled.height());
+        painter.drawImage(target, m_image);
+        painter.setClipping(false);
+    }
+    painter.setPen(QPen(kBorderColor, kBorder));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle);
+}
+
+void FigureImageView::mousePressEvent(QMouseEvent *event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void FigureImageView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
+}
+
+void FigureImageView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit tapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// A form's checks as an ordered table: the first check that fails stops the
+// submission, shows its message (when it has one) and puts the focus in its
+// field. Screens keep the values being checked in their own state.
+class FormChecks
+{
+    Q_DECLARE_TR_FUNCTIONS(FormChecks)
+public:
+    struct Check
+    {
+        std::function<bool()> fails;
+        QPointer<QWidget> field;
+        QString message; // empty: only the focus moves
+    };
+
+    // Answers whether every check passed.
+    static bool passes(const QList<Check> &checks);
+
+    // A new password and its confirmation: neither empty (focus only), at
+    // least 6 characters, both the same (alerts, focus on the password).
+    static QList<Check> newPasswordChecks(std::function<QString()> password, std::function<QString()> confirmation,
+                                          QWidget *passwordField, QWidget *confirmationField);
+};

@@ -1,0 +1,144 @@
+#include "UI/Login/LoginViewController.h"
+
+#include "Platform/SocialClient.h"
+#include "Service/UserManager.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Kit/BundleImage.h"
+#include "UI/Login/FormChecks.h"
+#include "UI/Login/RetrievePasswordViewController.h"
+#include "UI/Login/SignInFlow.h"
+#include "Utils/CKKit/CKCategory/ObjectRuntime.h"
+#include "ui_LoginViewController.h"
+
+#include <QMenu>
+
+LoginViewController::LoginViewController(QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::LoginViewController>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("LoginViewController"));
+    connect(ui->btnLogin, &QPushButton::clicked, this, &LoginViewController::btnLoginClick);
+    connect(ui->txtAccount, &QLineEdit::returnPressed, this, &LoginViewController::btnLoginClick);
+    connect(ui->txtPassword, &QLineEdit::returnPressed, this, &LoginViewController::btnLoginClick);
+    connect(ui->btnQQLogin, &QPushButton::clicked, this, &LoginViewController::btnQQLoginClick);
+    connect(ui->btnWeiboLogin, &QPushButton::clicked, this, &LoginViewController::btnWeiboLoginClick);
+    connect(ui->btnRegister, &QPushButton::clicked, this, &LoginViewController::btnRegisterClick);
+    connect(ui->btnForgetPassword, &QPushButton::clicked, this, &LoginViewController::btnForgetPasswordClick);
+}
+
+LoginViewController::~LoginViewController() = default;
+
+void LoginViewController::viewDidLoad()
+{
+    ui->bgImageView->setImage(BundleImage::imageNamed(QStringLiteral("background_classic.jpg")).toImage());
+    UIDefaultStyle::setButtonWithCornerRadius(ui->btnLogin, 8);
+    ui->txtAccount->setText(UserManager::defaultInstance().lastLoginAccount().value_or(QString()));
+}
+
+void LoginViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    // As the first screen of its stack it needs no bar; pushed (from the
+    // guide) it keeps the bar and its way back.
+    NavigationController *navigation = navigationController();
+    if (navigation && navigation->viewControllers().value(0) == this)
+        navigation->setNavigationBarHidden(true, animated);
+}
+
+void LoginViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(false, animated);
+}
+
+void LoginViewController::btnLoginClick()
+{
+    // Taken as typed: an account of blanks is sent as it is.
+    const QString account = ui->txtAccount->text();
+    const QString password = ui->txtPassword->text();
+    const bool passed = FormChecks::passes({
+        {[account] { return account.isEmpty(); }, ui->txtAccount, {}},
+        {[password] { return password.isEmpty(); }, ui->txtPassword, {}},
+    });
+    if (!passed || !ui->btnLogin->isEnabled())
+        return;
+    holdSubscription(SignInFlow::run(
+        this,
+        SignInFlow::rac_signInThenReadKettles(
+            UserManager::defaultInstance().rac_loginWithAccountPassword(account, password)),
+        ui->btnLogin));
+}
+
+void LoginViewController::btnQQLoginClick()
+{
+    loginByThirdType(1);
+}
+
+void LoginViewController::btnWeiboLoginClick()
+{
+    loginByThirdType(2);
+}
+
+void LoginViewController::loginByThirdType(int type)
+{
+    if (!SocialClient::instance().isAvailable()) {
+        UIAlertViewEx::show(type == 1 ? tr("本系统上无法使用QQ登录,请用账号和密码登录")
+                                      : tr("本系统上无法使用新浪微博登录,请用账号和密码登录"));
+        return;
+    }
+    QPointer<LoginViewController> self(this);
+    holdSubscription(SignInFlow::run(
+        this, SignInFlow::rac_signInThenReadKettles(UserManager::defaultInstance().rac_loginByThirdType(type)),
+        type == 1 ? ui->btnQQLogin : ui->btnWeiboLogin, [self](const std::shared_ptr<User> &user) {
+            if (!self || !self->navigationController() || !user || !user->isPhoneAndEmailEmpty()) {
+                SignInFlow::gotoMainView();
+                return;
+            }
+            ViewController *fill = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                QStringLiteral("FillUserInfoViewController"), QStringLiteral("Login"));
+            ObjectRuntime::setCustomActionBlock(fill, [] { SignInFlow::gotoMainView(); });
+            self->navigationController()->pushViewController(fill, true);
+        }));
+}
+
+void LoginViewController::btnRegisterClick()
+{
+    navigationController()->pushViewController(
+        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("RegisterViewController"),
+                                                                              QStringLiteral("Login")),
+        true);
+}
+
+void LoginViewController::btnForgetPasswordClick()
+{
+    delete forgetPasswordMenu();
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("forgetPasswordMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QStringList entries{tr("通过手机号码重置密码"), tr("通过邮箱重置密码"), tr("取消")};
+    for (int index = 0; index < entries.size(); ++index) {
+        connect(menu->addAction(entries.at(index)), &QAction::triggered, this,
+                [this, index] { actionSheetClickedButtonAtIndex(index); });
+    }
+    menu->popup(ui->btnForgetPassword->mapToGlobal(QPoint(0, ui->btnForgetPassword->height())));
+}
+
+QMenu *LoginViewController::forgetPasswordMenu() const
+{
+    return findChild<QMenu *>(QStringLiteral("forgetPasswordMenu"), Qt::FindDirectChildrenOnly);
+}
+
+void LoginViewController::actionSheetClickedButtonAtIndex(int index)
+{
+    if (index != 0 && index != 1)
+        return;
+    auto *retrieve = static_cast<RetrievePasswordViewController *>(
+        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QStringLiteral("RetrievePasswordViewController"), QStringLiteral("Login")));
+    retrieve->setRetrieveType(index);
+    navigationController()->pushViewController(retrieve, true);
+}

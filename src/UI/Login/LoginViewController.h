@@ -1,0 +1,46 @@
+#pragma once
+
+#include "UI/Foundation/ViewController.h"
+
+#include <memory>
+
+class QMenu;
+namespace Ui {
+class LoginViewController;
+}
+
+// Signing in: an own account (mobile number or e-mail address) and its
+// password, or QQ or Sina Weibo where the system offers them. Leads to the
+// registration and, through a menu, to retrieving a forgotten password by
+// mobile number or e-mail. A login reads the kettle list and makes the main
+// screen the window's root. As the first screen of its stack it hides the
+// navigation bar while it is shown.
+class LoginViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit LoginViewController(QWidget *parent = nullptr);
+    ~LoginViewController() override;
+
+    void btnLoginClick();
+    void btnQQLoginClick();
+    void btnWeiboLoginClick();
+    void btnRegisterClick();
+    void btnForgetPasswordClick();
+    // The forgotten-password menu's entries: 0 by mobile number, 1 by
+    // e-mail, 2 cancel.
+    void actionSheetClickedButtonAtIndex(int index);
+    // The menu of btnForgetPasswordClick while it exists.
+    QMenu *forgetPasswordMenu() const;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    // type 1 QQ, 2 Sina Weibo.
+    void loginByThirdType(int type);
+
+    std::unique_ptr<Ui::LoginViewController> ui;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "UI/Foundation/ViewController.h"
+
+#include <functional>
+#include <memory>
+
+class QPushButton;
+namespace Ui {
+class ModifyPasswordViewController;
+}
+
+// Changes the signed-in user's password: the old one must hash to the
+// stored digest, the new one pass the registration's checks; then the
+// presenter's submitBlock makes the change and closes the screen once the
+// service has agreed.
+class ModifyPasswordViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    using SubmitBlock = std::function<void(const QString &newPassword)>;
+
+    explicit ModifyPasswordViewController(QWidget *parent = nullptr);
+    ~ModifyPasswordViewController() override;
+
+    // The stored password: lowercase hexadecimal MD5.
+    void setOldPassword(const QString &digest) { m_oldPassword = digest; }
+    void setSubmitBlock(SubmitBlock block) { m_submitBlock = std::move(block); }
+    // Disabled while the presenter's request runs.
+    QPushButton *btnOK() const;
+
+    void btnOKClick();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    std::unique_ptr<Ui::ModifyPasswordViewController> ui;
+    QString m_oldPassword;
+    SubmitBlock m_submitBlock;
+};

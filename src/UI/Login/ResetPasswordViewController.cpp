@@ -1,0 +1,58 @@
+#include "UI/Login/ResetPasswordViewController.h"
+
+#include "Service/UserManager.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Login/FormChecks.h"
+#include "UI/Login/SignInFlow.h"
+#include "ui_ResetPasswordViewController.h"
+
+ResetPasswordViewController::ResetPasswordViewController(QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::ResetPasswordViewController>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("ResetPasswordViewController"));
+    navigationItem()->setTitle(tr("重置密码"));
+    connect(ui->btnReset, &QPushButton::clicked, this, &ResetPasswordViewController::btnResetClick);
+    for (QLineEdit *field : {ui->txtPassword, ui->txtConfirmPassword})
+        connect(field, &QLineEdit::returnPressed, this, &ResetPasswordViewController::btnResetClick);
+}
+
+ResetPasswordViewController::~ResetPasswordViewController() = default;
+
+void ResetPasswordViewController::viewDidLoad()
+{
+    UIDefaultStyle::setButtonWithCornerRadius(ui->btnReset, 4);
+    ui->lblPhone->setText(m_phone);
+}
+
+void ResetPasswordViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController *navigation = navigationController())
+        UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), false);
+}
+
+void ResetPasswordViewController::btnResetClick()
+{
+    QLineEdit *passwordField = ui->txtPassword;
+    QLineEdit *confirmationField = ui->txtConfirmPassword;
+    const bool passed = FormChecks::passes(FormChecks::newPasswordChecks(
+        [passwordField] { return passwordField->text(); }, [confirmationField] { return confirmationField->text(); },
+        passwordField, confirmationField));
+    if (!passed || !ui->btnReset->isEnabled())
+        return;
+    const QString phone = m_phone;
+    const QString password = ui->txtPassword->text();
+    const Signal<std::shared_ptr<User>> signIn =
+        UserManager::defaultInstance()
+            .rac_resetPasswordByPhonePasswordVerifyCode(phone, password, m_verifyCode)
+            .flattenMap([phone, password](bool reset) {
+                if (!reset)
+                    return Signal<std::shared_ptr<User>>::error(
+                        Error{QStringLiteral("ResetPassword"), 0, tr("重置密码失败")});
+                return UserManager::defaultInstance().rac_loginWithAccountPassword(phone, password);
+            });
+    holdSubscription(SignInFlow::run(this, SignInFlow::rac_signInThenReadKettles(signIn), ui->btnReset));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "UI/Common/UIAlertViewDelegate.h"
+#include "UI/Foundation/ViewController.h"
+
+#include <memory>
+
+namespace Ui {
+class RetrievePasswordViewController;
+}
+
+// Starts the retrieval of a forgotten password: by mobile number (after a
+// confirmation, the verify-code screen, then the reset screen) or by e-mail
+// address (the service mails a reset). The account must be registered.
+class RetrievePasswordViewController : public ViewController, public UIAlertViewDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int kByPhone = 0;
+    static constexpr int kByEmail = 1;
+
+    explicit RetrievePasswordViewController(QWidget *parent = nullptr);
+    ~RetrievePasswordViewController() override;
+
+    int retrieveType() const { return m_retrieveType; }
+    // Set by the presenter before the screen loads.
+    void setRetrieveType(int type) { m_retrieveType = type; }
+
+    void btnSendVerifyCodeClick();
+    // The SMS confirmation (tag 1): "确定" (1) opens the verify-code screen.
+    void alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void setupUI();
+    void pushVerifyCode();
+
+    std::unique_ptr<Ui::RetrievePasswordViewController> ui;
+    int m_retrieveType = kByPhone;
+    // The number the confirmation asked about.
+    QString m_confirmedPhone;
+};

@@ -1,0 +1,73 @@
+#include "UI/Login/SignInFlow.h"
+
+#include "Platform/Scheduler.h"
+#include "Service/KettleManager.h"
+#include "Service/UserManager.h"
+#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/ApplicationDelegate.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAccountScreens, "kettle.account.screens")
+
+Signal<std::shared_ptr<User>> SignInFlow::rac_signInThenReadKettles(const Signal<std::shared_ptr<User>> &signIn)
+{
+    const Signal<std::shared_ptr<User>> chain =
+        signIn
+            .flattenMap([](const std::shared_ptr<User> &user) {
+                return KettleManager::defaultInstance().rac_readAllKettle().map(
+                    [user](const QList<KettlePtr> &) { return user; });
+            })
+            .deliverOn(Scheduler::mainThread());
+    return Signal<std::shared_ptr<User>>([chain](const Subscriber<std::shared_ptr<User>> &subscriber) {
+        auto listed = std::make_shared<bool>(false);
+        subscriber.add(chain.subscribe(
+            [subscriber, listed](const std::shared_ptr<User> &user) {
+                *listed = true;
+                subscriber.sendNext(user);
+            },
+            [subscriber](const Error &error) { subscriber.sendError(error); },
+            [subscriber, listed] {
+                if (*listed)
+                    subscriber.sendCompleted();
+                else
+                    subscriber.sendError(kettleListRefused());
+            }));
+    });
+}
+
+Error SignInFlow::kettleListRefused()
+{
+    return Error{QStringLiteral("KettleList"), -1, tr("读取水壶列表失败,请稍后重新登录")};
+}
+
+Disposable SignInFlow::run(QWidget *screen, const Signal<std::shared_ptr<User>> &chain, QWidget *submit,
+                           SignedIn signedIn)
+{
+    if (!signedIn)
+        signedIn = [](const std::shared_ptr<User> &) { gotoMainView(); };
+    return ProgressHUD::showWhileRunning(screen, chain, submit).subscribe(signedIn, showError);
+}
+
+QString SignInFlow::messageForError(const Error &error)
+{
+    if (!error.description.isEmpty())
+        return error.description;
+    // The table answers its text for success for any code it does not know.
+    const QString text = UserManager::getRequestReturnString(error.code);
+    if (text == UserManager::getRequestReturnString(0))
+        return UserManager::getRequestReturnString(-1);
+    return text;
+}
+
+void SignInFlow::showError(const Error &error)
+{
+    qCInfo(lcAccountScreens) << "〓〓〓〓〓" << error.domain << error.code;
+    UIAlertViewEx::show(messageForError(error));
+}
+
+void SignInFlow::gotoMainView()
+{
+    ApplicationDelegate::sharedDelegate().setupRootVCWithMain();
+}

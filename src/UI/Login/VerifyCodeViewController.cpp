@@ -1,0 +1,153 @@
+#include "UI/Login/VerifyCodeViewController.h"
+
+#include "Service/UserManager.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "Utils/CKKit/CKCategory/ObjectRuntime.h"
+#include "ui_VerifyCodeViewController.h"
+
+#include <QMouseEvent>
+#include <QStyle>
+
+using namespace std::chrono_literals;
+
+VerifyCodeViewController::VerifyCodeViewController(QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::VerifyCodeViewController>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("VerifyCodeViewController"));
+    navigationItem()->setTitle(tr("验证手机号"));
+    connect(ui->btnVerifyCode, &QPushButton::clicked, this, &VerifyCodeViewController::btnVerifyCodeClick);
+    connect(ui->txtVerifyCode, &QLineEdit::returnPressed, this, &VerifyCodeViewController::btnVerifyCodeClick);
+    ui->lblNote->installEventFilter(this);
+}
+
+VerifyCodeViewController::~VerifyCodeViewController() = default;
+
+VerifyCodeViewController *VerifyCodeViewController::pushForPhone(
+    NavigationController *navigation, const QString &phone, std::function<void(VerifyCodeViewController *)> verified)
+{
+    auto *verify = static_cast<VerifyCodeViewController *>(
+        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("VerifyCodeViewController"),
+                                                                              QStringLiteral("Login")));
+    verify->setPhone(phone);
+    QPointer<VerifyCodeViewController> weakVerify(verify);
+    ObjectRuntime::setCustomActionBlock(verify, [weakVerify, verified] {
+        if (weakVerify)
+            verified(weakVerify);
+    });
+    navigation->pushViewController(verify, true);
+    return verify;
+}
+
+void VerifyCodeViewController::viewDidLoad()
+{
+    UIDefaultStyle::setButtonWithCornerRadius(ui->btnVerifyCode, 4);
+    ui->lblPhone->setText(m_phone);
+    m_remainTime = 60;
+    QPointer<VerifyCodeViewController> self(this);
+    holdSubscription(UserManager::defaultInstance().rac_getVerifyCodeOfPhone(m_phone).subscribe(
+        [self](const std::optional<QString> &code) {
+            if (self)
+                self->m_verifyCode = code;
+        }));
+}
+
+void VerifyCodeViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController *navigation = navigationController())
+        UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), false);
+    startTimer();
+}
+
+void VerifyCodeViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    // The countdown stands still while the screen is away.
+    m_remainTimer.dispose();
+}
+
+void VerifyCodeViewController::startTimer()
+{
+    QPointer<VerifyCodeViewController> self(this);
+    m_remainTimer = m_timerScheduler.scheduleRecurring(1s, [self] {
+        if (self)
+            self->showRemainTime();
+    });
+}
+
+void VerifyCodeViewController::showRemainTime()
+{
+    if (m_remainTime != 0) {
+        ui->lblNote->setText(tr("接收短信大约需要%1秒").arg(int(m_remainTime)));
+        setResendOffered(false);
+    } else {
+        m_remainTime = 60;
+        m_remainTimer.dispose();
+        ui->lblNote->setText(tr("未收到验证码?重新发送"));
+        setResendOffered(true);
+    }
+    m_remainTime -= 1;
+}
+
+void VerifyCodeViewController::setResendOffered(bool offered)
+{
+    m_resendOffered = offered;
+    ui->lblNote->setProperty("resend", offered);
+    ui->lblNote->setCursor(offered ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    ui->lblNote->style()->unpolish(ui->lblNote);
+    ui->lblNote->style()->polish(ui->lblNote);
+}
+
+bool VerifyCodeViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->lblNote && event->type() == QEvent::MouseButtonRelease && m_resendOffered
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        actionResend();
+        return true;
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void VerifyCodeViewController::actionResend()
+{
+    if (!m_resendOffered)
+        return;
+    setResendOffered(false);
+    QPointer<VerifyCodeViewController> self(this);
+    holdSubscription(UserManager::defaultInstance().rac_getVerifyCodeOfPhone(m_phone).subscribe(
+        [self](const std::optional<QString> &code) {
+            if (!self)
+                return;
+            // A refused request sends no code; the one sent before still holds.
+            if (code)
+                self->m_verifyCode = code;
+            // A hidden screen starts its countdown when it comes back.
+            if (self->isOnScreen())
+                self->startTimer();
+        },
+        [self](const Error &) {
+            if (self)
+                self->setResendOffered(true);
+        }));
+}
+
+void VerifyCodeViewController::btnVerifyCodeClick()
+{
+    ui->txtVerifyCode->clearFocus();
+    const QString typed = ui->txtVerifyCode->text();
+    if (typed.isEmpty()) {
+        UIAlertViewEx::show(tr("请输入短信验证码"));
+        return;
+    }
+    if (!m_verifyCode || typed != *m_verifyCode) {
+        UIAlertViewEx::show(tr("验证码错误"));
+        return;
+    }
+    if (const auto done = ObjectRuntime::customActionBlock(this))
+        done();
+}

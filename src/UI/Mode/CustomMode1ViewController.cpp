@@ -1,0 +1,145 @@
+#include "UI/Mode/CustomMode1ViewController.h"
+
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Mode/CustomModePickers.h"
+#include "UI/Mode/StaticTableRows.h"
+#include "ui_CustomMode1ViewController.h"
+
+#include <QPointer>
+
+CustomMode1ViewController::CustomMode1ViewController(QWidget *parent)
+    : CustomModeEditor(parent), ui(std::make_unique<Ui::CustomMode1ViewController>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("CustomMode1ViewController"));
+    m_rows = new StaticTableRows(ui->tableView);
+}
+
+CustomMode1ViewController::~CustomMode1ViewController() = default;
+
+QLineEdit *CustomMode1ViewController::txtName() const
+{
+    return ui->txtName;
+}
+
+QLabel *CustomMode1ViewController::lblTargetTemp() const
+{
+    return ui->lblTargetTemp;
+}
+
+QCheckBox *CustomMode1ViewController::swIsBoil() const
+{
+    return ui->swIsBoil;
+}
+
+QLabel *CustomMode1ViewController::lblDechlTime() const
+{
+    return ui->lblDechlTime;
+}
+
+QCheckBox *CustomMode1ViewController::swIsKeepWarm() const
+{
+    return ui->swIsKeepWarm;
+}
+
+QPushButton *CustomMode1ViewController::btnSave() const
+{
+    return ui->btnSave;
+}
+
+void CustomMode1ViewController::viewDidLoad()
+{
+    loadEditor(ui->btnSave);
+    ui->txtName->setText(m_copyMode->name().value_or(QString()));
+    m_settings.targetTemp = int(m_copyMode->targetTemp().value_or(0));
+    m_settings.isBoil = m_copyMode->isBoil();
+    m_settings.dechlTime = int(m_copyMode->dechlTime().value_or(0));
+    m_settings.isKeepWarm = m_copyMode->isKeepWarm();
+    showSettings();
+
+    // clicked, not toggled: only the user's switching runs the rules.
+    connect(ui->swIsBoil, &QCheckBox::clicked, this, &CustomMode1ViewController::switchIsBoilChanged);
+    connect(ui->swIsKeepWarm, &QCheckBox::clicked, this, &CustomMode1ViewController::switchIsKeepWarmChanged);
+    connect(m_rows, &StaticTableRows::rowSelected, this, &CustomMode1ViewController::tableViewDidSelectRow);
+    connect(ui->btnSave, &QPushButton::clicked, this, &CustomMode1ViewController::btnSaveClick);
+}
+
+void CustomMode1ViewController::showSettings()
+{
+    ui->lblTargetTemp->setText(CustomModeRules::temperatureText(m_settings.targetTemp));
+    ui->swIsBoil->setChecked(m_settings.isBoil);
+    ui->lblDechlTime->setText(CustomModeRules::dechlTimeText(m_settings.dechlTime));
+    ui->swIsKeepWarm->setChecked(m_settings.isKeepWarm);
+}
+
+void CustomMode1ViewController::apply(const CustomModeRules::Outcome &outcome)
+{
+    m_settings = outcome.settings;
+    showSettings();
+    if (!outcome.alert.isEmpty())
+        UIAlertViewEx::show(outcome.alert);
+}
+
+void CustomMode1ViewController::switchIsBoilChanged(bool on)
+{
+    apply(CustomModeRules::boilSwitched(m_settings, on));
+}
+
+void CustomMode1ViewController::switchIsKeepWarmChanged(bool on)
+{
+    apply(CustomModeRules::keepWarmSwitched(m_settings, on));
+}
+
+void CustomMode1ViewController::tableViewDidSelectRow(int row)
+{
+    if (row == kTargetTempRow) {
+        chooseTargetTemp();
+    } else if (row == kDechlTimeRow) {
+        const QString refusal = CustomModeRules::dechlTimeRefusal(m_settings);
+        if (!refusal.isEmpty())
+            UIAlertViewEx::show(refusal);
+        else
+            chooseDechlTime();
+    }
+}
+
+void CustomMode1ViewController::chooseTargetTemp()
+{
+    QPointer<CustomMode1ViewController> self(this);
+    CustomModePickers::showTextPicker(this, tr("目标温度"), CustomModeRules::targetTempTexts(),
+                                      ui->lblTargetTemp->text(), [self](const QString &text) {
+                                          if (self)
+                                              self->apply(CustomModeRules::targetTempChosen(
+                                                  self->m_settings, CustomModeRules::numberOfText(text)));
+                                      });
+}
+
+void CustomMode1ViewController::chooseDechlTime()
+{
+    QPointer<CustomMode1ViewController> self(this);
+    CustomModePickers::showTextPicker(this, tr("除氯时间"), CustomModeRules::dechlTimeTexts(),
+                                      ui->lblDechlTime->text(), [self](const QString &text) {
+                                          if (!self)
+                                              return;
+                                          self->m_settings.dechlTime = CustomModeRules::numberOfText(text);
+                                          self->showSettings();
+                                      });
+}
+
+void CustomMode1ViewController::btnSaveClick()
+{
+    if (!takeName(ui->txtName))
+        return;
+    m_copyMode->setTargetTemp(m_settings.targetTemp);
+    m_copyMode->setIsBoil(m_settings.isBoil);
+    m_copyMode->setDechlTime(m_settings.dechlTime);
+    m_copyMode->setIsKeepWarm(m_settings.isKeepWarm);
+    // Keeping warm lasts 12 hours; off, the stored time stays.
+    if (m_settings.isKeepWarm)
+        m_copyMode->setKeepWarmTime(CustomModeRules::kKeepWarmTime);
+    QPointer<CustomMode1ViewController> self(this);
+    saveCopy(ui->btnSave, [self] {
+        if (self)
+            self->finish();
+    });
+}

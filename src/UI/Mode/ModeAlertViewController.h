@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Service/WorkMode.h"
+#include "UI/Foundation/ViewController.h"
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+namespace Ui {
+class ModeAlertViewController;
+}
+
+// The sheet that asks whether to edit or delete one of the user's own modes.
+// Edit and delete only announce themselves (btnEditClick, btnDeleteClick):
+// the presenter acts. Cancel closes the sheet that shows the screen.
+class ModeAlertViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit ModeAlertViewController(QWidget *parent = nullptr);
+    ~ModeAlertViewController() override;
+
+    WorkModePtr mode() const { return m_mode; }
+    void setMode(const WorkModePtr &mode) { m_mode = mode; }
+
+    QLabel *lblInfo() const;
+    QPushButton *btnEdit() const;
+    QPushButton *btnDelete() const;
+    QPushButton *btnCancel() const;
+
+signals:
+    void btnEditClick();
+    void btnDeleteClick();
+
+public slots:
+    void btnCancelClick();
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    std::unique_ptr<Ui::ModeAlertViewController> ui;
+    WorkModePtr m_mode;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Platform/ScopedDisposable.h"
+#include "Service/WorkMode.h"
+
+#include <QWidget>
+
+class QLabel;
+
+// What a mode row of the mode lists shows: the mode's small icon (tag 10,
+// rounded corners), its name (tag 20) and its short comment (tag 30). The
+// icon loads through the picture loader; giving the view another mode drops
+// a load still under way, so an icon never lands in the wrong row.
+class ModeCellView : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 60;
+
+    explicit ModeCellView(QWidget *parent = nullptr);
+
+    WorkModePtr mode() const { return m_mode; }
+    void setMode(const WorkModePtr &mode);
+
+    QLabel *iconView() const { return m_icon; }
+    QLabel *nameLabel() const { return m_name; }
+    QLabel *commentsLabel() const { return m_comments; }
+
+private:
+    WorkModePtr m_mode;
+    QLabel *m_icon;
+    QLabel *m_name;
+    QLabel *m_comments;
+    ScopedDisposable m_iconLoad;
+};

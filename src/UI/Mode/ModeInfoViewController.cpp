@@ -1,0 +1,280 @@
+#include "UI/Mode/ModeInfoViewController.h"
+
+#include "Service/ImageManager.h"
+#include "Service/Kettle.h"
+#include "Service/KettleManager.h"
+#include "Service/WorkModeManager.h"
+#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/TimePickerViewController.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Common/WebViewController.h"
+#include "UI/Foundation/NavigationBar.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Kit/BundleImage.h"
+#include "UI/Mode/ModeDescriptionView.h"
+#include "ui_ModeInfoViewController.h"
+
+#include <QPointer>
+#include <QStyle>
+
+namespace {
+constexpr int kPanelWithFavorite = 145;
+constexpr int kPanelWithoutFavorite = 72;
+
+// The pictures of a mark button, unselected and selected.
+void setMarkImages(QAbstractButton *button, const QString &normal, const QString &selected)
+{
+    button->setProperty("normalImage", normal);
+    button->setProperty("selectedImage", selected);
+}
+} // namespace
+
+ModeInfoViewController::ModeInfoViewController(QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::ModeInfoViewController>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("ModeInfoViewController"));
+}
+
+ModeInfoViewController::~ModeInfoViewController() = default;
+
+QToolButton *ModeInfoViewController::btnFavorite() const
+{
+    return ui->btnFavorite;
+}
+
+QToolButton *ModeInfoViewController::btnCommon() const
+{
+    return ui->btnCommon;
+}
+
+QPushButton *ModeInfoViewController::btnStart() const
+{
+    return ui->btnStart;
+}
+
+QPushButton *ModeInfoViewController::btnOrder() const
+{
+    return ui->btnOrder;
+}
+
+ModeDescriptionView *ModeInfoViewController::webView() const
+{
+    return ui->webView;
+}
+
+int ModeInfoViewController::shadowWidth() const
+{
+    return ui->markPanel->maximumWidth();
+}
+
+bool ModeInfoViewController::isSelected(const QAbstractButton *button)
+{
+    return button->property("selected").toBool();
+}
+
+void ModeInfoViewController::setSelected(QAbstractButton *button, bool selected)
+{
+    // Not a checkable button: a click must not flip the mark before the
+    // service has accepted it.
+    button->setProperty("selected", selected);
+    button->setIcon(BundleImage::imageNamed(button->property(selected ? "selectedImage" : "normalImage").toString()));
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+    button->update();
+}
+
+qsizetype ModeInfoViewController::commonModeCountBesidesDefault(const Kettle *kettle, const WorkMode &mode)
+{
+    const KettleTypePtr type = kettle ? kettle->type()
+                                      : KettleType::kettleTypeByName(mode.belongKettleType().value_or(QString()));
+    if (!type)
+        return 0;
+    const WorkModeManager &catalogue = WorkModeManager::defaultInstance();
+    WorkModePtr defaultMode;
+    if (kettle && kettle->defaultModeCode().isValid())
+        defaultMode = catalogue.modeByCodeOfKettleType(kettle->defaultModeCode().toLongLong(), type->name());
+    if (!defaultMode && type->defaultModeCode())
+        defaultMode = catalogue.modeByCodeOfKettleType(*type->defaultModeCode(), type->name());
+    qsizetype count = 0;
+    for (const WorkModePtr &common : catalogue.commonModesOfKettleType(type->name())) {
+        if (!defaultMode || common->code() != defaultMode->code())
+            ++count;
+    }
+    return count;
+}
+
+bool ModeInfoViewController::isOpenableBuyUrl(const QString &url)
+{
+    return !WebViewController::pageUrlForString(url).isEmpty();
+}
+
+void ModeInfoViewController::viewDidLoad()
+{
+    if (!m_workMode)
+        return;
+    navigationItem()->setTitle(m_workMode->name().value_or(QString()));
+    // Only a page the web screen would load gets a button.
+    if (isOpenableBuyUrl(m_workMode->buyUrl().value_or(QString()))) {
+        QAbstractButton *buy = NavigationItem::barButtonWithImage(QStringLiteral("mode_buy"), tr("购买食材"));
+        buy->setObjectName(QStringLiteral("btnBuy"));
+        connect(buy, &QAbstractButton::clicked, this, &ModeInfoViewController::actionBuy);
+        navigationItem()->setRightBarButtonItem(buy);
+    }
+
+    setMarkImages(ui->btnFavorite, QStringLiteral("not_favorite"), QStringLiteral("favorite"));
+    setMarkImages(ui->btnCommon, QStringLiteral("not_common"), QStringLiteral("common"));
+    setSelected(ui->btnFavorite, m_workMode->isFavorite());
+    setSelected(ui->btnCommon, m_workMode->isCommon());
+    UIDefaultStyle::setButtonWithCornerRadius(ui->btnStart, 4);
+    UIDefaultStyle::setButtonWithCornerRadius(ui->btnOrder, 4);
+
+    QPointer<ModeInfoViewController> self(this);
+    holdSubscription(ImageManager::rac_imageForUrl(m_workMode->largeIconUrl().value_or(QString()))
+                         .subscribe([self](const QImage &image) {
+                             if (self && !image.isNull())
+                                 self->ui->imageView->setImage(image);
+                         }));
+
+    ui->webView->setHtml(m_workMode->detailComments().value_or(QString()));
+
+    const KettlePtr kettle = KettleManager::defaultInstance().currentKettle();
+    const bool hasFavorite = kettle && kettle->type() && kettle->type()->hasFavorite();
+    const int panelWidth = hasFavorite ? kPanelWithFavorite : kPanelWithoutFavorite;
+    ui->markPanel->setFixedWidth(panelWidth);
+    ui->btnFavorite->setVisible(hasFavorite);
+
+    connect(ui->btnFavorite, &QToolButton::clicked, this, &ModeInfoViewController::btnFavoriteClick);
+    connect(ui->btnCommon, &QToolButton::clicked, this, &ModeInfoViewController::btnCommonClick);
+    connect(ui->btnStart, &QPushButton::clicked, this, &ModeInfoViewController::btnStartClick);
+    connect(ui->btnOrder, &QPushButton::clicked, this, &ModeInfoViewController::btnOrderClick);
+}
+
+void ModeInfoViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController *navigation = navigationController()) {
+        UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), true);
+        UIDefaultStyle::setNavigationBarBackColor(navigation->navigationBar(), QColor(0, 0, 0, 128));
+    }
+}
+
+void ModeInfoViewController::viewDidDisappear(bool animated)
+{
+    ViewController::viewDidDisappear(animated);
+    if (NavigationController *navigation = navigationController())
+        navigation->navigationBar()->setTranslucent(false);
+}
+
+void ModeInfoViewController::actionBuy()
+{
+    NavigationController *navigation = navigationController();
+    if (!m_workMode || !navigation)
+        return;
+    auto *page = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("WebViewController"), QStringLiteral("Common")));
+    page->setUrlString(m_workMode->buyUrl().value_or(QString()));
+    page->navigationItem()->setTitle(m_workMode->name().value_or(QString()));
+    navigation->pushViewController(page, true);
+}
+
+void ModeInfoViewController::btnFavoriteClick()
+{
+    if (!m_workMode)
+        return;
+    QPointer<ModeInfoViewController> self(this);
+    holdSubscription(m_workMode->rac_setFavorite(!isSelected(ui->btnFavorite)).subscribe([self](bool accepted) {
+        if (self && accepted)
+            setSelected(self->ui->btnFavorite, !isSelected(self->ui->btnFavorite));
+    }));
+}
+
+void ModeInfoViewController::btnCommonClick()
+{
+    if (!m_workMode)
+        return;
+    const KettlePtr kettle = KettleManager::defaultInstance().currentKettle();
+    if (!m_workMode->isCommon() && commonModeCountBesidesDefault(kettle.get(), *m_workMode) >= kMaxCommonModes) {
+        UIAlertViewEx::show(tr("已有足够数目常用模式，不允许添加"));
+        return;
+    }
+    QPointer<ModeInfoViewController> self(this);
+    holdSubscription(m_workMode->rac_setCommon(!isSelected(ui->btnCommon)).subscribe([self](bool accepted) {
+        if (self && accepted)
+            setSelected(self->ui->btnCommon, !isSelected(self->ui->btnCommon));
+    }));
+}
+
+void ModeInfoViewController::btnStartClick()
+{
+    if (m_workMode)
+        startWorkMode(m_workMode->partialCopy());
+}
+
+void ModeInfoViewController::btnOrderClick()
+{
+    if (!m_workMode)
+        return;
+    // Made here rather than by scene name: it counts "today" by this
+    // screen's calendar.
+    auto *picker = new TimePickerViewController(*m_calendar);
+    picker->setObjectName(QStringLiteral("TimePickerViewController"));
+    picker->setSelectDate(m_calendar->now());
+    QPointer<ModeInfoViewController> self(this);
+    QPointer<TimePickerViewController> guard(picker);
+    picker->presentInBottomSheet(this, [self, guard] {
+        if (!self || !guard || !self->m_workMode)
+            return;
+        const WorkModePtr copy = self->m_workMode->partialCopy();
+        copy->setOrderTime(guard->selectDate(), *self->m_calendar);
+        self->startWorkMode(copy);
+    });
+}
+
+void ModeInfoViewController::startWorkMode(const WorkModePtr &mode)
+{
+    // Without a current kettle there is nothing to start on.
+    const KettlePtr kettle = KettleManager::defaultInstance().currentKettle();
+    if (!kettle || !mode)
+        return;
+    setStarting(true);
+    QPointer<ModeInfoViewController> self(this);
+    const std::weak_ptr<Kettle> weakKettle = kettle;
+    holdSubscription(kettle->rac_startWork(mode).subscribe(
+        [self, weakKettle](qint64 code) {
+            if (!self)
+                return;
+            self->setStarting(false);
+            if (code == 0) {
+                if (NavigationController *navigation = self->navigationController())
+                    navigation->popToRootViewControllerAnimated(true);
+            } else if (code == 9) {
+                const KettlePtr kettle = weakKettle.lock();
+                const qint64 minutes = kettle ? kettle->runningNeedTime() / 60 : 0;
+                UIAlertViewEx::show(tr("预约时间不足,预计需要%1分钟").arg(minutes));
+            } else {
+                UIAlertViewEx::show(KettleManager::getMqttReturnString(int(code)));
+            }
+        },
+        [self](const Error &) {
+            if (self)
+                self->setStarting(false);
+        },
+        [self] {
+            if (self)
+                self->setStarting(false);
+        }));
+}
+
+void ModeInfoViewController::setStarting(bool starting)
+{
+    ui->btnStart->setEnabled(!starting);
+    ui->btnOrder->setEnabled(!starting);
+    if (starting)
+        ProgressHUD::show(this);
+    else
+        ProgressHUD::dismiss(this);
+}

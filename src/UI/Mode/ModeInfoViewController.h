@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Platform/Calendar.h"
+#include "Service/WorkMode.h"
+#include "UI/Foundation/ViewController.h"
+
+#include <memory>
+
+class Kettle;
+class ModeDescriptionView;
+class QAbstractButton;
+class QToolButton;
+class QPushButton;
+namespace Ui {
+class ModeInfoViewController;
+}
+
+// One work mode: its picture, name and description; the favourite and
+// common marks; starting it on the current kettle now or at a time of day;
+// and, when it names one, the page that sells its ingredients.
+//
+// The marks mirror the mode's flags when the screen loads and flip only when
+// the service accepted the change. At most four common modes besides the
+// kettle's default mode are allowed. A start shows a progress overlay until
+// the kettle answers (or the command ends without an answer); started, the
+// stack returns to its root.
+class ModeInfoViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    // Common modes allowed besides the default mode.
+    static constexpr qsizetype kMaxCommonModes = 4;
+
+    explicit ModeInfoViewController(QWidget *parent = nullptr);
+    ~ModeInfoViewController() override;
+
+    WorkModePtr workMode() const { return m_workMode; }
+    // The catalogue's own object: the marks change in it.
+    void setWorkMode(const WorkModePtr &mode) { m_workMode = mode; }
+    // Where "today" and "tomorrow" of an appointment are counted (the
+    // system's calendar unless a test gives one); must outlive the screen.
+    void setCalendar(const Calendar &calendar) { m_calendar = &calendar; }
+
+    QToolButton *btnFavorite() const;
+    QToolButton *btnCommon() const;
+    QPushButton *btnStart() const;
+    QPushButton *btnOrder() const;
+    ModeDescriptionView *webView() const;
+    // The width of the marks' panel: 145 with the favourite button, else 72.
+    int shadowWidth() const;
+    static bool isSelected(const QAbstractButton *button);
+
+    // The number of the model's common modes that are not its default mode
+    // (the kettle's preferred mode, else the model's); all of them when the
+    // catalogue has no default mode. Without a kettle, the model is the
+    // mode's own.
+    static qsizetype commonModeCountBesidesDefault(const Kettle *kettle, const WorkMode &mode);
+    // Whether the purchase address may be opened (http or https).
+    static bool isOpenableBuyUrl(const QString &url);
+
+    void btnFavoriteClick();
+    void btnCommonClick();
+    void btnStartClick();
+    // Chooses a time of day in the bottom sheet; on OK the mode starts by
+    // appointment for the next such time still to come.
+    void btnOrderClick();
+    void startWorkMode(const WorkModePtr &mode);
+    // The page that sells the mode's ingredients.
+    void actionBuy();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+private:
+    static void setSelected(QAbstractButton *button, bool selected);
+    void setStarting(bool starting);
+
+    std::unique_ptr<Ui::ModeInfoViewController> ui;
+    WorkModePtr m_workMode;
+    const Calendar *m_calendar = &Calendar::system();
+    bool m_marking = false;
+};

@@ -1,0 +1,149 @@
+#include "UI/Mode/SearchModeViewController.h"
+
+#include "Service/Kettle.h"
+#include "Service/WorkModeManager.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Mode/ModeCellView.h"
+#include "UI/Mode/ModeListAppearance.h"
+#include "ui_SearchModeViewController.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+SearchModeViewController::SearchModeViewController(QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::SearchModeViewController>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("SearchModeViewController"));
+    navigationItem()->setTitle(tr("搜索模式"));
+}
+
+SearchModeViewController::~SearchModeViewController() = default;
+
+QLineEdit *SearchModeViewController::searchBar() const
+{
+    return ui->searchBar;
+}
+
+QListWidget *SearchModeViewController::tableView() const
+{
+    return ui->tableView;
+}
+
+QList<WorkModePtr> SearchModeViewController::searchableModes(const QList<WorkModePtr> &publicModes,
+                                                             const QList<WorkModePtr> &privateModes,
+                                                             const QList<int> &panelModeCodes)
+{
+    QList<WorkModePtr> modes;
+    for (const WorkModePtr &mode : publicModes) {
+        const bool panelMode = mode->code() && panelModeCodes.contains(*mode->code());
+        if (!panelMode)
+            modes.append(mode);
+    }
+    modes.append(privateModes);
+    return modes;
+}
+
+bool SearchModeViewController::modeMatches(const WorkMode &mode, const QString &text)
+{
+    return mode.name().value_or(QString()).contains(text, Qt::CaseInsensitive)
+           || mode.pinyin().value_or(QString()).contains(text, Qt::CaseInsensitive);
+}
+
+void SearchModeViewController::viewDidLoad()
+{
+    const KettleTypePtr type = m_kettle ? m_kettle->type() : nullptr;
+    if (type) {
+        const WorkModeManager &catalogue = WorkModeManager::defaultInstance();
+        m_modes = searchableModes(catalogue.publicModesOfKettleType(type->name()).value_or(QList<WorkModePtr>()),
+                                  catalogue.privateModesOfKettleType(type->name()).value_or(QList<WorkModePtr>()),
+                                  type->panelModeCodes());
+    }
+    m_filterModes = m_modes;
+
+    connect(ui->searchBar, &QLineEdit::textChanged, this, &SearchModeViewController::searchBarTextDidChange);
+    connect(ui->searchBar, &QLineEdit::returnPressed, this, [this] {
+        const int row = ui->tableView->currentRow();
+        tableViewDidSelectRow(row >= 0 ? row : 0);
+    });
+    // What an input method is composing filters too, before it is committed.
+    ui->searchBar->installEventFilter(this);
+    connect(ui->tableView, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { tableViewDidSelectRow(ui->tableView->row(item)); });
+    ui->tableView->installEventFilter(this);
+    reloadData();
+}
+
+void SearchModeViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    const KettleTypePtr type = m_kettle ? m_kettle->type() : nullptr;
+    const bool browsing = m_selectModeType == Browse;
+    ModeListAppearance::apply(this, browsing, type.get(), ui->bgImageView, ui->contentLayout);
+    ModeListAppearance::styleList(ui->tableView, browsing);
+}
+
+bool SearchModeViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->searchBar && event->type() == QEvent::InputMethod) {
+        // Filter by what is committed plus what is being composed, once the
+        // field has taken the event.
+        const QString preedit = static_cast<QInputMethodEvent *>(event)->preeditString();
+        QPointer<SearchModeViewController> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self, preedit] {
+                if (!self)
+                    return;
+                QString composing = self->ui->searchBar->text();
+                composing.insert(self->ui->searchBar->cursorPosition(), preedit);
+                self->searchBarTextDidChange(composing);
+            },
+            Qt::QueuedConnection);
+    }
+    if (watched == ui->tableView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            tableViewDidSelectRow(ui->tableView->currentRow());
+            return true;
+        }
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void SearchModeViewController::searchBarTextDidChange(const QString &text)
+{
+    m_filterModes.clear();
+    if (text.isEmpty()) {
+        m_filterModes = m_modes;
+    } else {
+        for (const WorkModePtr &mode : m_modes) {
+            if (modeMatches(*mode, text))
+                m_filterModes.append(mode);
+        }
+    }
+    reloadData();
+}
+
+void SearchModeViewController::reloadData()
+{
+    ui->tableView->clear();
+    for (const WorkModePtr &mode : m_filterModes) {
+        auto *item = new QListWidgetItem(ui->tableView);
+        auto *cell = new ModeCellView;
+        cell->setMode(mode);
+        item->setSizeHint(QSize(0, ModeCellView::kRowHeight));
+        item->setData(Qt::AccessibleTextRole, mode->name().value_or(QString()));
+        ui->tableView->setItemWidget(item, cell);
+    }
+}
+
+void SearchModeViewController::tableViewDidSelectRow(int row)
+{
+    if (row < 0 || row >= m_filterModes.size())
+        return;
+    ui->tableView->clearSelection();
+    if (m_submitBlock)
+        m_submitBlock(m_filterModes.at(row));
+}

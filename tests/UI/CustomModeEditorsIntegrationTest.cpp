@@ -1,0 +1,308 @@
+// The own-mode editors against the stand-in: the heating editor's rules as
+// the user meets them (pickers, switches, alerts), what a save sends, a
+// failed save, and the soak-and-stew editor's stages and read-back.
+#include "Service/WorkModeManager.h"
+#include "UI/Common/CostTimePickerViewController.h"
+#include "UI/Common/FormSheetController.h"
+#include "UI/Common/TextPickerViewController.h"
+#include "UI/Common/UIAlertView.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/PlaceholderViewController.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Mode/CustomMode1ViewController.h"
+#include "UI/Mode/CustomMode2ViewController.h"
+#include "UI/Mode/StaticTableRows.h"
+#include "support/EventLoop.h"
+#include "support/ModeScreenCloud.h"
+#include "support/WidgetHelpers.h"
+
+#include <QCheckBox>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using devcloud::CloudReply;
+
+class CustomModeEditors : public ModeScreenCloud
+{
+protected:
+    template<class Editor>
+    Editor *open(const char *identifier, const KettlePtr &kettle, const WorkModePtr &mode = nullptr)
+    {
+        show(new PlaceholderViewController(QStringLiteral("模式")));
+        auto *editor = static_cast<Editor *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QString::fromLatin1(identifier), QStringLiteral("Mode")));
+        editor->setKettle(kettle);
+        editor->setWorkMode(mode);
+        editor->setCustomActionBlock([this] { ++changes; });
+        navigation->pushViewController(editor, false);
+        processPostedEvents();
+        return editor;
+    }
+
+    // Clicks the editor's row at position and answers the sheet it opens.
+    template<class Picker>
+    Picker *tapRow(ViewController *editor, StaticTableRows *rows, int position)
+    {
+        QWidget *row = rows->row(position);
+        EXPECT_NE(row, nullptr) << position;
+        if (!row)
+            return nullptr;
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(4, row->height() / 2));
+        processPostedEvents();
+        auto *sheet = window->findChild<FormSheetController *>();
+        Picker *picker = sheet ? qobject_cast<Picker *>(sheet->viewController()) : nullptr;
+        Q_UNUSED(editor)
+        return picker;
+    }
+
+    // Chooses text in the text picker opened by the row, and confirms.
+    template<class Editor>
+    void choose(Editor *editor, int position, const QString &text)
+    {
+        auto *picker = tapRow<TextPickerViewController>(editor, editor->tableRows(), position);
+        ASSERT_NE(picker, nullptr) << "no picker for row " << position;
+        ASSERT_TRUE(picker->dataSource().contains(text)) << text.toStdString();
+        picker->setSelectText(text);
+        click(picker->btnOK());
+        waitForSheetToGo();
+    }
+
+    // The bottom sheet slides away and goes.
+    void waitForSheetToGo() const
+    {
+        EXPECT_TRUE(waitUntil([this] {
+            processDeferredDeletes();
+            return window->findChild<FormSheetController *>() == nullptr;
+        }));
+    }
+
+    // The body of the last request that reached path.
+    static QJsonObject lastRequest(const QString &path)
+    {
+        return cloud().requestsTo(path).value(cloud().requestsTo(path).size() - 1).json();
+    }
+
+    static QString alertText()
+    {
+        UIAlertView *alert = waitForAlert();
+        const QString text = alert ? alert->message() : QString();
+        answerAlert(QStringLiteral("确定"));
+        processPostedEvents();
+        return text;
+    }
+
+    int changes = 0;
+};
+
+TEST_F(CustomModeEditors, KeepWarmIsAllowedAtNinetyFiveAndRefusedAboveWithItsAlert)
+{
+    const KettlePtr kettle = addKettle(services(), kettleGuid);
+    auto *editor = open<CustomMode1ViewController>("CustomMode1ViewController", kettle);
+    EXPECT_EQ(editor->lblTargetTemp()->text(), QStringLiteral("0°C")) << "a new mode";
+
+    choose(editor, CustomMode1ViewController::kTargetTempRow, QStringLiteral("95°C"));
+    EXPECT_EQ(editor->lblTargetTemp()->text(), QStringLiteral("95°C"));
+    click(editor->swIsKeepWarm());
+    EXPECT_TRUE(editor->swIsKeepWarm()->isChecked());
+    EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+
+    // 100 °C chosen while keeping warm: keep warm goes off, with its alert.
+    choose(editor, CustomMode1ViewController::kTargetTempRow, QStringLiteral("100°C"));
+    EXPECT_EQ(alertText(), QStringLiteral("目标温度大于95°C将关闭保温开关"));
+    EXPECT_FALSE(editor->swIsKeepWarm()->isChecked());
+
+    choose(editor, CustomMode1ViewController::kTargetTempRow, QStringLiteral("96°C"));
+    click(editor->swIsKeepWarm());
+    EXPECT_EQ(alertText(), QStringLiteral("目标温度大于95°C不允许保温"));
+    EXPECT_FALSE(editor->swIsKeepWarm()->isChecked());
+}
+
+TEST_F(CustomModeEditors, BoilingOffMeansNoDechlorination)
+{
+    const KettlePtr kettle = addKettle(services(), kettleGuid);
+    auto *editor = open<CustomMode1ViewController>("CustomMode1ViewController", kettle);
+    // Boil off: the row only explains.
+    EXPECT_EQ(tapRow<TextPickerViewController>(editor, editor->tableRows(), CustomMode1ViewController::kDechlTimeRow),
+              nullptr);
+    EXPECT_EQ(alertText(), QStringLiteral("煮沸开启才可设置除氯时间"));
+
+    click(editor->swIsBoil());
+    choose(editor, CustomMode1ViewController::kDechlTimeRow, QStringLiteral("3分钟"));
+    EXPECT_EQ(editor->lblDechlTime()->text(), QStringLiteral("3分钟"));
+    click(editor->swIsBoil());
+    EXPECT_EQ(editor->lblDechlTime()->text(), QStringLiteral("不除氯"));
+
+    QTest::keyClicks(editor->txtName(), QStringLiteral("tea"));
+    click(editor->btnSave());
+    ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
+    const QJsonObject sent = lastRequest(QStringLiteral("api/mode/private/add"));
+    EXPECT_EQ(sent.value("dechlorTime").toVariant().toInt(), 0);
+    EXPECT_EQ(sent.value("isBoil").toVariant().toInt(), 0);
+    EXPECT_EQ(sent.value("targetTem").toVariant().toInt(), 0) << "never picked: 0";
+    EXPECT_EQ(sent.value("deviceType").toString(), QStringLiteral("3461H"));
+    ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; })) << "saved: the editor leaves";
+}
+
+TEST_F(CustomModeEditors, AFailedSaveKeepsTheInputsAndARetryAddsNoDuplicate)
+{
+    const KettlePtr kettle = addKettle(services(), kettleGuid);
+    auto *editor = open<CustomMode1ViewController>("CustomMode1ViewController", kettle);
+    // An empty name is refused before anything is sent.
+    click(editor->btnSave());
+    EXPECT_EQ(alertText(), QStringLiteral("请输入模式名称"));
+    EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/mode/private/add")).isEmpty());
+
+    QTest::keyClicks(editor->txtName(), QStringLiteral("warm"));
+    choose(editor, CustomMode1ViewController::kTargetTempRow, QStringLiteral("80°C"));
+    click(editor->swIsKeepWarm());
+    // Refused outright.
+    cloud().forceRc(QStringLiteral("api/mode/private/add"), 2003);
+    click(editor->btnSave());
+    EXPECT_FALSE(editor->btnSave()->isEnabled()) << "disabled while the request runs";
+    EXPECT_EQ(alertText(), QStringLiteral("保存模式失败"));
+    EXPECT_TRUE(editor->btnSave()->isEnabled());
+    EXPECT_EQ(editor->txtName()->text(), QStringLiteral("warm"));
+    EXPECT_EQ(editor->lblTargetTemp()->text(), QStringLiteral("80°C"));
+    EXPECT_TRUE(editor->swIsKeepWarm()->isChecked());
+    EXPECT_EQ(changes, 0);
+
+    // Stored, but its read-back refused: the service holds it now, so the
+    // retry changes it instead of adding it again.
+    cloud().forceRc(QStringLiteral("api/mode/params/get"), 1);
+    click(editor->btnSave());
+    EXPECT_EQ(alertText(), QStringLiteral("保存模式失败"));
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/add")).size(), 2);
+    click(editor->btnSave());
+    ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/add")).size(), 2);
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/update")).size(), 1);
+    const QJsonObject sent = lastRequest(QStringLiteral("api/mode/private/update"));
+    EXPECT_EQ(sent.value("keepWarmTime").toVariant().toInt(), 720) << "keep warm on stores 12 hours";
+    EXPECT_EQ(sent.value("targetTem").toVariant().toInt(), 80);
+}
+
+TEST_F(CustomModeEditors, EditingKeepsTheStoredKeepWarmTimeWhenKeepWarmIsOff)
+{
+    const KettlePtr kettle = addKettle(services(), kettleGuid);
+    const WorkModePtr own = services().modes().privateModesOfKettleType("3461H").value_or(QList<WorkModePtr>()).value(0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(own->isKeepWarm());
+    const int storedTime = int(own->keepWarmTime().value_or(0));
+    ASSERT_NE(storedTime, 720);
+    auto *editor = open<CustomMode1ViewController>("CustomMode1ViewController", kettle, own);
+    EXPECT_EQ(editor->txtName()->text(), own->name().value_or(QString()));
+    EXPECT_TRUE(editor->swIsKeepWarm()->isChecked());
+    click(editor->swIsKeepWarm());
+    click(editor->btnSave());
+    ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
+    const QJsonObject sent = lastRequest(QStringLiteral("api/mode/private/update"));
+    EXPECT_EQ(sent.value("code").toVariant().toLongLong(), own->code().value_or(0));
+    EXPECT_EQ(sent.value("keepWarmTime").toVariant().toInt(), storedTime);
+    EXPECT_FALSE(sent.value("isKeepWarm").toBool());
+}
+
+TEST_F(CustomModeEditors, SoakAndStewStagesAreSavedWithTheirLevelsPeriodsAndKeepWarm)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    auto *editor = open<CustomMode2ViewController>("CustomMode2ViewController", kettle);
+    EXPECT_EQ(editor->lblStewPower()->text(), QStringLiteral("小火慢炖")) << "a new mode";
+    QTest::keyClicks(editor->txtName(), QStringLiteral("soup"));
+    choose(editor, CustomMode2ViewController::SoakTempRow, QStringLiteral("60°C"));
+    choose(editor, CustomMode2ViewController::SoakTimeRow, QStringLiteral("30分钟"));
+    choose(editor, CustomMode2ViewController::StewPowerRow, QStringLiteral("中火熬煮"));
+    choose(editor, CustomMode2ViewController::StewTimeRow, QStringLiteral("90分钟"));
+    choose(editor, CustomMode2ViewController::KeepWarmTempRow, QStringLiteral("70°C"));
+    // The soak and keep-warm wheels stop at 95 °C.
+    auto *temps = tapRow<TextPickerViewController>(editor, editor->tableRows(), CustomMode2ViewController::SoakTempRow);
+    ASSERT_NE(temps, nullptr);
+    EXPECT_EQ(temps->dataSource().last(), QStringLiteral("95°C"));
+    click(temps->btnCancel());
+    waitForSheetToGo();
+    EXPECT_EQ(editor->lblSoakTemp()->text(), QStringLiteral("60°C")) << "cancel keeps the row";
+
+    click(editor->btnSave());
+    ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
+    const QJsonObject sent = lastRequest(QStringLiteral("api/mode/private/add"));
+    struct Field
+    {
+        const char *key;
+        int value;
+    };
+    const Field fields[] = {{"soakTem", 60},          {"soakTime", 30},      {"eachStewLevel", 1},
+                            {"eachStewTime", 10},     {"eachStewRestTime", 15}, {"stewTime", 90},
+                            {"targetTem", 70},        {"keepWarmTime", 0},   {"isKeepWarm", 0},
+                            {"deviceType", -1}};
+    for (const Field &field : fields) {
+        ASSERT_TRUE(sent.contains(QLatin1String(field.key))) << field.key;
+        if (field.value >= 0) {
+            EXPECT_EQ(sent.value(QLatin1String(field.key)).toVariant().toInt(), field.value) << field.key;
+        }
+    }
+    EXPECT_EQ(sent.value("deviceType").toString(), QStringLiteral("3433H"));
+    const WorkModePtr stored = editor->theCopyMode();
+    EXPECT_EQ(stored->stewWorkPower(), 1);
+    EXPECT_EQ(stored->stewWorkTime().value_or(-1), 10);
+    EXPECT_EQ(stored->stewStopTime().value_or(-1), 15);
+    EXPECT_EQ(stored->stewTime().value_or(-1), 90);
+    EXPECT_FALSE(stored->isKeepWarm()) << "a keep-warm time of 0";
+}
+
+TEST_F(CustomModeEditors, TwelveHoursOfKeepingWarmSurviveTheirPickerUntouched)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    auto *editor = open<CustomMode2ViewController>("CustomMode2ViewController", kettle);
+    auto *durations = tapRow<CostTimePickerViewController>(editor, editor->tableRows(),
+                                                           CustomMode2ViewController::KeepWarmTimeRow);
+    ASSERT_NE(durations, nullptr);
+    durations->setCostTime(720);
+    click(durations->btnOK());
+    waitForSheetToGo();
+    EXPECT_EQ(editor->lblKeepWarmTime()->text(), QStringLiteral("720分钟"));
+
+    durations = tapRow<CostTimePickerViewController>(editor, editor->tableRows(),
+                                                     CustomMode2ViewController::KeepWarmTimeRow);
+    ASSERT_NE(durations, nullptr);
+    EXPECT_EQ(durations->costTime(), 720u) << "the preset";
+    EXPECT_EQ(durations->maxCostTime(), 720u);
+    click(durations->btnOK());
+    waitForSheetToGo();
+    EXPECT_EQ(editor->lblKeepWarmTime()->text(), QStringLiteral("720分钟")) << "OK without turning a wheel";
+}
+
+// Once stored, the soak-and-stew editor's save is over whatever its extra
+// read-back answers: a failed read-back no longer keeps it open for a
+// second save that would add the mode again.
+TEST_F(CustomModeEditors, SoakAndStewSaveEndsOnceStoredEvenWhenTheReadBackFails)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    auto *editor = open<CustomMode2ViewController>("CustomMode2ViewController", kettle);
+    QTest::keyClicks(editor->txtName(), QStringLiteral("porridge"));
+    // The add reads the mode back itself; the editor's own read-back after it
+    // fails in transport.
+    QObject::connect(
+        &cloud(), &devcloud::DevCloud::requestReceived, editor,
+        [](const devcloud::CloudRequest &request) {
+            if (request.path == QStringLiteral("api/mode/params/get")
+                && cloud().requestsTo(request.path).size() == 1) {
+                CloudReply broken;
+                broken.status = 500;
+                broken.contentType = "text/plain";
+                broken.body = "down";
+                cloud().replyWith(request.path, broken);
+            }
+        },
+        Qt::QueuedConnection);
+    click(editor->btnSave());
+    ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/params/get")).size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/add")).size(), 1);
+}
+
+} // namespace

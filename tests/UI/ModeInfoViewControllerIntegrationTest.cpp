@@ -1,0 +1,284 @@
+// The mode detail against the stand-in and a simulated kettle: the marks and
+// the common-mode limit, the favourite button by model, starting and what
+// each answer of the kettle shows, and a description that may neither run
+// nor fetch anything.
+#include "Service/KettleManager.h"
+#include "Service/WorkModeManager.h"
+#include "UI/Common/FormSheetController.h"
+#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/TimePickerViewController.h"
+#include "UI/Common/WebViewController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Common/UIAlertView.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/PlaceholderViewController.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Mode/ModeDescriptionView.h"
+#include "UI/Mode/ModeInfoViewController.h"
+#include "devcloud/SimulatedKettle.h"
+#include "support/EventLoop.h"
+#include "support/FixedCalendar.h"
+#include "support/ModeScreenCloud.h"
+#include "support/WidgetHelpers.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimeZone>
+#include <QToolButton>
+
+namespace {
+
+class ModeInfo : public ModeScreenCloud
+{
+protected:
+    ModeInfoViewController *open(const WorkModePtr &mode)
+    {
+        show(new PlaceholderViewController(QStringLiteral("首页")));
+        auto *screen = static_cast<ModeInfoViewController *>(
+            SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                QStringLiteral("ModeInfoViewController"), QStringLiteral("Mode")));
+        screen->setWorkMode(mode);
+        navigation->pushViewController(screen, false);
+        processPostedEvents();
+        return screen;
+    }
+
+    // Marks exactly these codes of the model common, in memory only.
+    static void setCommonModes(const KettlePtr &kettle, const QList<qint64> &codes)
+    {
+        const QString type = kettle->type()->name();
+        const WorkModeManager &catalogue = WorkModeManager::defaultInstance();
+        QList<WorkModePtr> modes = catalogue.publicModesOfKettleType(type).value_or(QList<WorkModePtr>());
+        modes += catalogue.privateModesOfKettleType(type).value_or(QList<WorkModePtr>());
+        for (const WorkModePtr &mode : modes)
+            mode->setIsCommon(codes.contains(mode->code().value_or(-1)));
+    }
+};
+
+// At most four common modes besides the default one; unmarking is always
+// allowed. The default is the kettle's preferred mode, else the model's (34).
+TEST_F(ModeInfo, CommonModeLimitCountsEveryCommonModeButTheDefault)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    struct Case
+    {
+        const char *name;
+        QList<qint64> common;
+        QVariant kettleDefault;
+        qint64 shown;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"three besides the default", {31, 301, 302}, QVariant(), 304, true},
+        {"four besides the default", {31, 301, 302, 303}, QVariant(), 304, false},
+        {"the model's default among five", {34, 31, 301, 302, 303}, QVariant(), 304, false},
+        {"the model's default among four", {34, 31, 301, 302}, QVariant(), 304, true},
+        {"unmarking one of four", {31, 301, 302, 303}, QVariant(), 31, true},
+        {"the kettle's preferred mode among five", {34, 31, 301, 302, 303}, QVariant(31), 304, false},
+        {"the kettle's preferred mode among four", {31, 301, 302, 303}, QVariant(31), 304, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setCommonModes(kettle, c.common);
+        kettle->setDefaultModeCode(c.kettleDefault.isValid() ? c.kettleDefault : QVariant(0));
+        const WorkModePtr mode = modeOf(kettle, c.shown);
+        const bool wasCommon = mode->isCommon();
+        const QString path =
+            wasCommon ? QStringLiteral("api/mode/common-use/delete") : QStringLiteral("api/mode/common-use/add");
+        const qsizetype requests = cloud().requestsTo(path).size();
+        auto *screen = open(mode);
+        ASSERT_EQ(ModeInfoViewController::isSelected(screen->btnCommon()), wasCommon);
+        click(screen->btnCommon());
+        if (c.allowed) {
+            ASSERT_TRUE(waitUntil([&] { return ModeInfoViewController::isSelected(screen->btnCommon()) != wasCommon; }));
+            EXPECT_EQ(cloud().requestsTo(path).size(), requests + 1);
+            EXPECT_EQ(mode->isCommon(), !wasCommon) << "the catalogue's mode changes with it";
+        } else {
+            UIAlertView *alert = waitForAlert();
+            ASSERT_NE(alert, nullptr);
+            EXPECT_EQ(alert->message(), QStringLiteral("已有足够数目常用模式，不允许添加"));
+            ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+            processPostedEvents();
+            EXPECT_EQ(cloud().requestsTo(path).size(), requests) << "nothing sent";
+            EXPECT_FALSE(ModeInfoViewController::isSelected(screen->btnCommon()));
+        }
+    }
+}
+
+TEST_F(ModeInfo, FavouriteFlipsWhenAcceptedAndShowsOnlyForModelsWithFavourites)
+{
+    const KettlePtr plain = addKettle(services(), kettleGuid);
+    auto *screen = open(modeOf(plain, 101));
+    EXPECT_TRUE(screen->btnFavorite()->isHidden()) << "3461H has no favourites";
+    EXPECT_EQ(screen->shadowWidth(), 72);
+
+    const KettlePtr soup = addKettle(services(), soupKettleGuid);
+    const WorkModePtr mode = modeOf(soup, 303);
+    ASSERT_FALSE(mode->isFavorite());
+    screen = open(mode);
+    EXPECT_FALSE(screen->btnFavorite()->isHidden());
+    EXPECT_EQ(screen->shadowWidth(), 145);
+    click(screen->btnFavorite());
+    ASSERT_TRUE(waitUntil([&] { return ModeInfoViewController::isSelected(screen->btnFavorite()); }));
+    EXPECT_TRUE(mode->isFavorite());
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/collect/add")).size(), 1);
+}
+
+TEST_F(ModeInfo, TheDescriptionNeitherRunsScriptsNorLoadsAnything)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    const QString base = cloud().baseUrl().toString();
+    const WorkModePtr mode = modeOf(kettle, 301)->partialCopy();
+    mode->setDetailComments(
+        QStringLiteral("<p>慢炖两小时</p>"
+                       "<script>document.title='ran'; new Image().src='%1api/script-ran';</script>"
+                       "<img src=\"%1api/remote-picture.png\"><img src=\"file:///etc/hostname\">"
+                       "<a href=\"%1api/link-followed\">购买</a>")
+            .arg(base));
+    auto *screen = open(mode);
+    ModeDescriptionView *view = screen->webView();
+    screenshot(window.get());
+    processPostedEvents();
+    const QString text = view->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("慢炖两小时")));
+    EXPECT_FALSE(text.contains(QStringLiteral("document.title"))) << "the script is not even shown";
+    EXPECT_TRUE(view->refusedResources().contains(QUrl(base + QStringLiteral("api/remote-picture.png"))));
+    EXPECT_TRUE(view->refusedResources().contains(QUrl(QStringLiteral("file:///etc/hostname"))));
+    // A click on the link opens nothing by itself.
+    const QPoint link = view->cursorRect(view->document()->find(QStringLiteral("购买"))).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, link);
+    processPostedEvents();
+    for (const char *path : {"api/script-ran", "api/remote-picture.png", "api/link-followed"})
+        EXPECT_TRUE(cloud().requestsTo(QString::fromLatin1(path)).isEmpty()) << path;
+    EXPECT_EQ(view->toPlainText(), text) << "nothing navigated away";
+}
+
+// Started: back to the root; too soon for the appointment: how long it
+// needs, the fraction of a minute dropped; anything else: the kettle's word
+// for it. The progress overlay ends with every answer.
+TEST_F(ModeInfo, StartAnswersShowTheirOutcome)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    devcloud::SimulatedKettle &kettleSim = simulate(kettle);
+
+    // Not in place.
+    kettleSim.forceReturnCode(55, 8);
+    auto *screen = open(modeOf(kettle, 303));
+    click(screen->btnStart());
+    EXPECT_FALSE(screen->btnStart()->isEnabled()) << "busy until the kettle answers";
+    UIAlertView *alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), QStringLiteral("水壶不在位"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    EXPECT_TRUE(screen->btnStart()->isEnabled());
+    EXPECT_EQ(ProgressHUD::of(screen), nullptr);
+    kettleSim.clearScript();
+
+    // 74 °C from 25 (294 s) and a 25-minute stew: 1794 s, 29.9 minutes,
+    // against an appointment one minute ahead.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const FixedCalendar calendar(QDateTime::currentDateTime(), zone);
+    const WorkModePtr slow = WorkMode::create();
+    slow->setCode(70001);
+    slow->setTargetTemp(74);
+    slow->setStewTime(25);
+    slow->setOrderTime(QDateTime::currentDateTime().addSecs(60), calendar);
+    screen->startWorkMode(slow);
+    alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(kettle->runningNeedTime(), 1794);
+    EXPECT_EQ(alert->message(), QStringLiteral("预约时间不足,预计需要29分钟"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    EXPECT_EQ(topScreen(), screen) << "a refused start stays";
+
+    click(screen->btnStart());
+    ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));
+    EXPECT_EQ(kettleSim.runMode(), 303);
+}
+
+TEST_F(ModeInfo, WithoutACurrentKettleNothingIsStartedOrCounted)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    services().kettles().setCurrentKettle(nullptr);
+    setCommonModes(kettle, {31, 301, 302, 303});
+    auto *screen = open(modeOf(kettle, 304));
+    EXPECT_TRUE(screen->btnFavorite()->isHidden()) << "no kettle, no model with favourites";
+    click(screen->btnStart());
+    processPostedEvents();
+    EXPECT_TRUE(screen->btnStart()->isEnabled());
+    EXPECT_EQ(topScreen(), screen);
+    // The limit follows the mode's own model.
+    click(screen->btnCommon());
+    UIAlertView *alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), QStringLiteral("已有足够数目常用模式，不允许添加"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+}
+
+// A time of day already past today starts the mode by appointment for the
+// same time tomorrow.
+TEST_F(ModeInfo, AnAppointmentForATimeAlreadyPastIsTomorrow)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    devcloud::SimulatedKettle &kettleSim = simulate(kettle);
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const FixedCalendar calendar(QDateTime(QDate(2026, 3, 10), QTime(10, 30), zone), zone);
+    auto *screen = open(modeOf(kettle, 303));
+    screen->setCalendar(calendar);
+    click(screen->btnOrder());
+    auto *sheet = window->findChild<FormSheetController *>();
+    ASSERT_NE(sheet, nullptr);
+    auto *picker = qobject_cast<TimePickerViewController *>(sheet->viewController());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->selectDate(), calendar.now()) << "opens on now";
+    picker->setSelectDate(QDateTime(QDate(2026, 3, 10), QTime(10, 0), zone));
+    click(picker->btnOK());
+    ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; })) << "started";
+    const QList<devcloud::SimulatedKettle::Request> requests = kettleSim.requests();
+    const auto start = std::find_if(requests.crbegin(), requests.crend(), [](const auto &r) { return r.cmd == 55; });
+    ASSERT_NE(start, requests.crend());
+    EXPECT_EQ(start->values.value(17).toInt(), 10);
+    EXPECT_EQ(start->values.value(18).toInt(), 0);
+    EXPECT_DOUBLE_EQ(start->values.value(19).toDouble(), 23.5 * 60) << "tomorrow at 10:00";
+}
+
+// Only an http or https purchase address gets the buy button, and it opens
+// that page.
+TEST_F(ModeInfo, TheBuyButtonOnlyForAWebAddress)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> buyUrl;
+        bool button;
+    };
+    const Case cases[] = {
+        {"none", std::nullopt, false},
+        {"empty", QString(), false},
+        {"http", QStringLiteral("http://127.0.0.1/shop/yiner"), true},
+        {"https", QStringLiteral("https://127.0.0.1/shop/yiner"), true},
+        {"a script", QStringLiteral("javascript:alert(1)"), false},
+        {"a file", QStringLiteral("file:///etc/passwd"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const WorkModePtr mode = modeOf(kettle, 303)->partialCopy();
+        mode->setBuyUrl(c.buyUrl);
+        auto *screen = open(mode);
+        EXPECT_EQ(screen->navigationItem()->rightBarButtonItem() != nullptr, c.button);
+    }
+
+    // The stand-in's own mode with a purchase page.
+    auto *screen = open(modeOf(kettle, 301));
+    QAbstractButton *buy = screen->navigationItem()->rightBarButtonItem();
+    ASSERT_NE(buy, nullptr);
+    click(buy);
+    auto *page = qobject_cast<WebViewController *>(topScreen());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->urlString(), QStringLiteral("http://127.0.0.1/shop/yiner"));
+    EXPECT_EQ(page->navigationItem()->title(), QStringLiteral("银耳莲子羹"));
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The mode search against the stand-in's catalogue: which modes can be
+// found, matching by name or pinyin initials as the user types (input-method
+// composition included), and choosing a row.
+#include "Service/KettleManager.h"
+#include "Service/WorkModeManager.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Mode/SearchModeViewController.h"
+#include "support/EventLoop.h"
+#include "support/ModeScreenCloud.h"
+#include "support/WidgetHelpers.h"
+
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+class SearchMode : public ModeScreenCloud
+{
+protected:
+    SearchModeViewController *open(const KettlePtr &kettle, int selectModeType = SearchModeViewController::Browse)
+    {
+        auto *screen = static_cast<SearchModeViewController *>(
+            SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                QStringLiteral("SearchModeViewController"), QStringLiteral("Mode")));
+        screen->setKettle(kettle);
+        screen->setSelectModeType(selectModeType);
+        screen->setSubmitBlock([this](const WorkModePtr &mode) { chosen.append(mode); });
+        show(screen);
+        return screen;
+    }
+
+    static QStringList shownNames(const SearchModeViewController *screen)
+    {
+        QStringList names;
+        for (int row = 0; row < screen->tableView()->count(); ++row)
+            names.append(screen->tableView()->item(row)->data(Qt::AccessibleTextRole).toString());
+        return names;
+    }
+
+    static QStringList namesOf(const QList<WorkModePtr> &modes)
+    {
+        QStringList names;
+        for (const WorkModePtr &mode : modes)
+            names.append(mode->name().value_or(QString()));
+        return names;
+    }
+
+    static QList<qint64> codesOf(const QList<WorkModePtr> &modes)
+    {
+        QList<qint64> codes;
+        for (const WorkModePtr &mode : modes)
+            codes.append(mode->code().value_or(-1));
+        return codes;
+    }
+
+    QList<WorkModePtr> chosen;
+};
+
+TEST_F(SearchMode, PanelButtonModesAreLeftOutOfThePublicModesOnly)
+{
+    const KettlePtr kettle = addKettle(services(), kettleGuid);
+    auto *screen = open(kettle);
+    // 3461H: public 11-14, 101, 102 with panel buttons 11, 12, 13; own 温水.
+    EXPECT_EQ(codesOf(screen->modes()), (QList<qint64>{14, 101, 102, 4294967299}));
+    EXPECT_EQ(shownNames(screen), namesOf(screen->modes()));
+
+    // The rule itself: an own mode keeps a panel button's code.
+    const auto mode = [](qint64 code) {
+        WorkModePtr m = WorkMode::create();
+        m->setCode(code);
+        return m;
+    };
+    const QList<WorkModePtr> searchable =
+        SearchModeViewController::searchableModes({mode(11), mode(15), mode(12)}, {mode(11), mode(4)}, {11, 12, 13});
+    EXPECT_EQ(codesOf(searchable), (QList<qint64>{15, 11, 4}));
+}
+
+TEST_F(SearchMode, TypingFindsByPinyinInitialsOrPartOfTheName)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    // An own mode whose initials hold "SD": 酸豆奶 (SDN).
+    WorkModePtr own = WorkMode::create();
+    own->setName(QStringLiteral("酸豆奶"));
+    own->setBelongKettleType(QStringLiteral("3433H"));
+    ASSERT_EQ(run(WorkModeManager::defaultInstance().rac_addPrivateMode(own)).values(), QList<bool>{true});
+
+    auto *screen = open(kettle);
+    const QStringList everything = shownNames(screen);
+    ASSERT_TRUE(everything.contains(QStringLiteral("酸豆奶")));
+    EXPECT_FALSE(everything.contains(QStringLiteral("烧水"))) << "a panel button's mode";
+
+    struct Case
+    {
+        QString typed;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {QStringLiteral("sd"), {QStringLiteral("酸豆奶")}},
+        {QStringLiteral("SD"), {QStringLiteral("酸豆奶")}},
+        {QStringLiteral("豆"), {QStringLiteral("绿豆汤"), QStringLiteral("酸豆奶")}},
+        {QStringLiteral("炖汤"), {QStringLiteral("周末炖汤")}},
+        {QStringLiteral("zm"), {QStringLiteral("周末炖汤")}},
+        {QStringLiteral("xyz"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        screen->searchBar()->clear();
+        // Typed as one input: keyClicks knows only ASCII.
+        screen->searchBar()->insert(c.typed);
+        EXPECT_EQ(shownNames(screen), c.found);
+        EXPECT_EQ(namesOf(screen->filterModes()), c.found);
+    }
+
+    // Clearing the field shows every mode again, in the first order.
+    screen->searchBar()->clear();
+    EXPECT_EQ(shownNames(screen), everything);
+}
+
+TEST_F(SearchMode, ComposingTextFiltersBeforeItIsCommitted)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    auto *screen = open(kettle);
+    QInputMethodEvent composing(QStringLiteral("绿"), {});
+    QCoreApplication::sendEvent(screen->searchBar(), &composing);
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen) == QStringList{QStringLiteral("绿豆汤")}; }));
+
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("菊"));
+    QCoreApplication::sendEvent(screen->searchBar(), &committed);
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen) == QStringList{QStringLiteral("菊花茶")}; }));
+    EXPECT_EQ(screen->searchBar()->text(), QStringLiteral("菊"));
+}
+
+TEST_F(SearchMode, EnterOrADoubleClickChoosesTheMode)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    auto *screen = open(kettle, SearchModeViewController::Pick);
+    screen->searchBar()->insert(QStringLiteral("菊花"));
+    QTest::keyClick(screen->searchBar(), Qt::Key_Return);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first(), modeOf(kettle, 304)) << "the catalogue's own object";
+
+    screen->searchBar()->clear();
+    QListWidget *list = screen->tableView();
+    const QRect second = list->visualItemRect(list->item(1));
+    // A double click as the window system sends it: a click, then the second press.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_TRUE(chosen.size() == 1) << "a single click only selects";
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen.last(), screen->modes().at(1));
+
+    list->setCurrentRow(2);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(chosen.size(), 3);
+    EXPECT_EQ(chosen.last(), screen->modes().at(2));
+    EXPECT_EQ(topScreen(), screen) << "the caller decides what a choice does";
+}
+
+TEST_F(SearchMode, NoCatalogueForTheModelListsNothing)
+{
+    auto kettle = std::make_shared<Kettle>();
+    kettle->setGuid(QStringLiteral("drev3448H100000000003"));
+    auto *screen = open(kettle);
+    EXPECT_TRUE(screen->modes().isEmpty());
+    QTest::keyClicks(screen->searchBar(), QStringLiteral("w"));
+    EXPECT_EQ(screen->tableView()->count(), 0);
+}
+
+} // namespace

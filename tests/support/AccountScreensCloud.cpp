@@ -1,0 +1,155 @@
+#include "support/AccountScreensCloud.h"
+
+#include "UI/Common/ImageCropViewController.h"
+#include "UI/Common/ImagePickerSheet.h"
+#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/UIActionSheet.h"
+#include "UI/Common/UIAlertView.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "support/EventLoop.h"
+#include "support/WidgetHelpers.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QPainter>
+#include <QTest>
+
+void AccountScreensCloud::SetUpTestSuite()
+{
+    AccountCloud::SetUpTestSuite();
+    UIDefaultStyle::setUIAppearance(*qApp);
+}
+
+void AccountScreensCloud::TearDownTestSuite()
+{
+    qApp->setStyleSheet(QString());
+    QApplication::setFont(QFont());
+    AccountCloud::TearDownTestSuite();
+}
+
+void AccountScreensCloud::SetUp()
+{
+    AccountCloud::SetUp();
+    m_installed = std::make_unique<Installation<ApplicationDelegate>>(*this);
+    m_window = std::make_unique<AppWindow>();
+    m_window->makeKeyAndVisible();
+    m_window->activateWindow();
+}
+
+void AccountScreensCloud::TearDown()
+{
+    // Alerts left over must not reach the next test.
+    while (UIAlertViewEx::visibleAlert())
+        takeAlert();
+    m_window.reset();
+    processDeferredDeletes();
+    m_installed.reset();
+    AccountCloud::TearDown();
+}
+
+void AccountScreensCloud::setupRootVCWithMain()
+{
+    m_window->setRootViewController(SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+}
+
+void AccountScreensCloud::setupRootVCWithLogin()
+{
+    m_window->setRootViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
+}
+
+void AccountScreensCloud::showRoot(ViewController *root)
+{
+    m_window->setRootViewController(root);
+    processPostedEvents();
+}
+
+NavigationController *AccountScreensCloud::rootStack() const
+{
+    return qobject_cast<NavigationController *>(m_window->rootViewController());
+}
+
+ViewController *AccountScreensCloud::topScreen() const
+{
+    NavigationController *stack = rootStack();
+    if (!stack)
+        return m_window->rootViewController();
+    stack->finishTransition();
+    return stack->topViewController();
+}
+
+QString AccountScreensCloud::rootScreenName() const
+{
+    NavigationController *stack = rootStack();
+    ViewController *first = stack ? stack->viewControllers().value(0) : m_window->rootViewController();
+    return first ? first->objectName() : QString();
+}
+
+void AccountScreensCloud::pushScreen(ViewController *screen)
+{
+    rootStack()->pushViewController(screen, false);
+    rootStack()->finishTransition();
+    processPostedEvents();
+}
+
+QString AccountScreensCloud::takeAlert()
+{
+    UIAlertView *alert = waitForAlert();
+    if (!alert)
+        return QString();
+    const QString message = alert->message();
+    answerAlert(alert->buttonTitles().constLast());
+    processPostedEvents();
+    return message;
+}
+
+bool AccountScreensCloud::hasOverlay(const QWidget *screen)
+{
+    return ProgressHUD::of(screen) != nullptr;
+}
+
+void AccountScreensCloud::typeInto(QLineEdit *field, const QString &text)
+{
+    field->clear();
+    bool latin1 = true;
+    for (const QChar c : text)
+        latin1 = latin1 && c.unicode() < 0x80;
+    if (latin1)
+        QTest::keyClicks(field, text);
+    else
+        field->insert(text);
+}
+
+bool AccountScreensCloud::pickFigure(QWidget *screen, const std::function<ImagePickerSheet *()> &sheet,
+                                     const QString &path)
+{
+    QWidget *figure = findWidget<QWidget>(screen, QStringLiteral("figureImageView"));
+    if (!figure)
+        return false;
+    QTest::mouseClick(figure, Qt::LeftButton);
+    processPostedEvents();
+    if (!sheet() || !sheet()->actionSheet())
+        return false;
+    click(sheet()->actionSheet()->buttonAtIndex(ImagePickerSheet::ChooseFromAlbum));
+    if (!waitUntil([&sheet] { return sheet()->photoLibraryDialog() && sheet()->photoLibraryDialog()->isVisible(); }))
+        return false;
+    QFileDialog *dialog = sheet()->photoLibraryDialog();
+    dialog->selectFile(path);
+    static_cast<QDialog *>(dialog)->accept();
+    if (!waitUntil([&sheet] { return sheet()->cropViewController() && sheet()->cropViewController()->isOnScreen(); }))
+        return false;
+    click(sheet()->cropViewController()->btnChoose());
+    return waitUntil([&sheet] { return sheet()->cropViewController() == nullptr; });
+}
+
+QString AccountScreensCloud::figureFile()
+{
+    const QString path = m_files.filePath(QStringLiteral("figure.png"));
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(QColor(240, 160, 90));
+    QPainter(&picture).fillRect(QRect(100, 50, 100, 100), QColor(255, 240, 220));
+    EXPECT_TRUE(picture.save(path));
+    return path;
+}

@@ -1,0 +1,84 @@
+#include "support/ModeScreenCloud.h"
+
+#include "Service/KettleManager.h"
+#include "Service/UserManager.h"
+#include "Service/WorkModeManager.h"
+#include "UI/Foundation/AppWindow.h"
+#include "UI/Foundation/NavigationController.h"
+#include "devcloud/DeviceEndpoints.h"
+#include "devcloud/SimulatedKettle.h"
+#include "support/EventLoop.h"
+#include "support/SignalRecorder.h"
+#include "support/WidgetHelpers.h"
+
+const QString ModeScreenCloud::soupKettleGuid = QStringLiteral("drev3433H100000000002");
+const QString ModeScreenCloud::kettleGuid = QStringLiteral("drev3461H100000000001");
+
+void ModeScreenCloud::signInDemoUser()
+{
+    const auto login = CloudTest::run(
+        UserManager::defaultInstance().rac_loginWithAccountPassword(QStringLiteral("13800138000"),
+                                                                    QStringLiteral("kettle2024")));
+    ASSERT_FALSE(login.error().has_value());
+}
+
+KettlePtr ModeScreenCloud::addKettle(TestServices &services, const QString &guid)
+{
+    SignalRecorder<QString> loaded(services.modes().sigModeLibraryLoaded().signal());
+    auto kettle = std::make_shared<Kettle>();
+    kettle->setGuid(guid);
+    services.kettles().addKettle(kettle);
+    services.kettles().setCurrentKettle(kettle);
+    const QString type = kettle->type()->name();
+    EXPECT_TRUE(waitUntil([&] { return loaded.values().contains(type); })) << type.toStdString();
+    loaded.subscription().dispose();
+    return kettle;
+}
+
+WorkModePtr ModeScreenCloud::modeOf(const KettlePtr &kettle, qint64 code)
+{
+    return WorkModeManager::defaultInstance().modeByCodeOfKettleType(code, kettle->type()->name());
+}
+
+void ModeScreenCloud::SetUp()
+{
+    BrokerCloudTest::SetUp();
+    signInDemoUser();
+    window = std::make_unique<AppWindow>();
+    window->makeKeyAndVisible();
+}
+
+devcloud::SimulatedKettle &ModeScreenCloud::simulate(const KettlePtr &kettle)
+{
+    sim = std::make_unique<devcloud::SimulatedKettle>(kettle->guid(), kettle->type()->abbrName(),
+                                                      devcloud::DeviceEndpoints::demoUser);
+    EXPECT_TRUE(sim->start({broker().host(), broker().port(), broker().userName(), broker().password()}));
+    EXPECT_TRUE(waitUntil([this] { return sim->isReady(); }));
+    services().kettles().start();
+    EXPECT_TRUE(waitUntil([this] { return services().kettles().isChannelOpen(); }));
+    EXPECT_TRUE(waitUntil([kettle] { return kettle->isConnected(); }));
+    return *sim;
+}
+
+void ModeScreenCloud::TearDown()
+{
+    window.reset();
+    processPostedEvents();
+    processDeferredDeletes();
+    sim.reset();
+    BrokerCloudTest::TearDown();
+}
+
+NavigationController *ModeScreenCloud::show(ViewController *root)
+{
+    navigation = new NavigationController(root);
+    window->setRootViewController(navigation);
+    processPostedEvents();
+    return navigation;
+}
+
+ViewController *ModeScreenCloud::topScreen() const
+{
+    navigation->finishTransition();
+    return navigation->topViewController();
+}
