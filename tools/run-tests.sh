@@ -34,6 +34,11 @@ run_flavour() {
       ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L whole || status=1 ;;
     asan)
       # Leaks are not checked: Qt keeps its process-wide objects until exit.
+      # Tests that show a web page skip themselves here (canShowWebPages in
+      # tests/support): the Chromium inside Qt WebEngine deletes an object
+      # with the size of another type as soon as a page loads, and ASan
+      # stops there (new-delete-type-mismatch); turning that check off would
+      # turn it off for our code too. The release flavour runs them.
       ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=1 \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L whole -LE ui || status=1 ;;

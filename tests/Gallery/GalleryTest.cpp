@@ -775,6 +775,8 @@ QByteArray bannerPicture(const QColor &from, const QColor &to, const QString &te
 
 TEST_F(Gallery, KitWebPage)
 {
+    if (!canShowWebPages())
+        GTEST_SKIP() << "web pages do not load under AddressSanitizer";
     cloud().addRoute("GET", QStringLiteral("goods.html"), [](const devcloud::CloudRequest &) {
         return devcloud::CloudReply{
             200, "text/html; charset=utf-8",

@@ -11,7 +11,9 @@
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -51,6 +53,8 @@ public:
         ASSERT_TRUE(folder.isValid());
         picturePath = folder.filePath(QStringLiteral("avatar.png"));
         ASSERT_TRUE(bandedPicture().save(picturePath));
+        // The photo library the file dialog opens on.
+        qputenv("KETTLE_PHOTO_ALBUM_DIR", folder.path().toUtf8());
         screen = new PlaceholderViewController(QStringLiteral("个人资料"));
         window.setRootViewController(screen);
         window.makeKeyAndVisible();
@@ -59,6 +63,7 @@ public:
 
     void TearDown() override
     {
+        qunsetenv("KETTLE_PHOTO_ALBUM_DIR");
         sheet.reset();
         processPostedEvents();
     }
@@ -81,7 +86,8 @@ public:
         if (!waitUntil([this] { return sheet->photoLibraryDialog() && sheet->photoLibraryDialog()->isVisible(); }))
             return false;
         QFileDialog *dialog = sheet->photoLibraryDialog();
-        dialog->selectFile(picturePath);
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir(folder.path()).absolutePath());
+        dialog->selectFile(QFileInfo(picturePath).fileName());
         acceptDialog(dialog);
         return waitUntil([this] { return sheet->cropViewController() && sheet->cropViewController()->isOnScreen(); });
     }

@@ -26,6 +26,8 @@ protected:
     void SetUp() override
     {
         CloudTest::SetUp();
+        if (!canShowWebPages())
+            GTEST_SKIP() << "web pages do not load under AddressSanitizer";
         cloud().addRoute("GET", QStringLiteral("page.html"), [](const devcloud::CloudRequest &) {
             return devcloud::CloudReply{
                 200, "text/html; charset=utf-8",

@@ -49,3 +49,18 @@ QImage screenshot(QWidget *widget, qreal scale)
     widget->render(&image);
     return image;
 }
+
+bool canShowWebPages()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return false;
+#else
+    return true;
+#endif
+#else
+    return true;
+#endif
+}

@@ -39,3 +39,9 @@ void processDeferredDeletes();
 
 // What the widget shows, drawn at scale pixels per point.
 QImage screenshot(QWidget *widget, qreal scale = 1);
+
+// Whether web pages (Qt WebEngine) can load in this process: not under
+// AddressSanitizer, which stops inside Chromium's own code as soon as a page
+// loads (new-delete-type-mismatch). A test that shows a web page skips
+// itself when this is false; the release run covers it.
+bool canShowWebPages();

@@ -1,12 +1,12 @@
 #include "UI/Assistant/CouponsViewController.h"
 
-#include "Platform/AppSettings.h"
 #include "Service/SaleManager.h"
 #include "UI/Common/ProgressHUD.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
+#include "Utils/CKKit/CKCategory/ImagePickerExpansion.h"
 #include "Utils/QREncode/QRCodeGenerator.h"
 #include "ui_CouponsViewController.h"
 
@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QPainter>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -63,8 +62,7 @@ QPushButton *CouponsViewController::btnQQSend() const
 
 QString CouponsViewController::photoAlbumFolder()
 {
-    const QString configured = AppSettings::value(QStringLiteral("PHOTO_ALBUM_DIR"));
-    return configured.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : configured;
+    return ImagePickerExpansion::photoLibraryFolder();
 }
 
 void CouponsViewController::viewDidLoad()

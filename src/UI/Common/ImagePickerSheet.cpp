@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 
 namespace {
 Q_LOGGING_CATEGORY(lcPicker, "kettle.ui.imagepicker")
@@ -102,7 +101,7 @@ void ImagePickerSheet::openCamera()
 void ImagePickerSheet::openPhotoLibrary()
 {
     auto *dialog = new QFileDialog(m_screen->window(), tr("从相册中选取"),
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                   ImagePickerExpansion::photoLibraryFolder(),
                                    tr("图片 (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
     dialog->setObjectName(QStringLiteral("photoLibraryDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -20,7 +20,7 @@ class ViewController;
 //
 // showWithViewController shows an action sheet: "拍照" (index 0, the
 // machine's camera; disabled when there is none), "从相册中选取" (index 1, a
-// file dialog on the pictures folder, filtered to pictures) and "取消". The
+// file dialog on the photo library folder, filtered to pictures) and "取消". The
 // photo or picture is then cropped (ImageCropViewController, presented over
 // the screen); confirming the crop calls the delegate's didPickingImage once,
 // if the delegate still exists. Cancelling anywhere on the way calls nothing.

@@ -1,5 +1,7 @@
 #include "Utils/CKKit/CKCategory/ImagePickerExpansion.h"
 
+#include "Platform/AppSettings.h"
+
 #include <QCameraDevice>
 #include <QDir>
 #include <QMediaDevices>
@@ -38,7 +40,13 @@ bool ImagePickerExpansion::doesCameraSupportTakingPhotos()
 
 bool ImagePickerExpansion::isPhotoLibraryAvailable()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).exists();
+    return QDir(photoLibraryFolder()).exists();
+}
+
+QString ImagePickerExpansion::photoLibraryFolder()
+{
+    const QString configured = AppSettings::value(QStringLiteral("PHOTO_ALBUM_DIR"));
+    return configured.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : configured;
 }
 
 bool ImagePickerExpansion::canUserPickVideosFromPhotoLibrary()

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // What the picture picker can offer on this machine: cameras come from the
-// multimedia devices, the photo library is the user's pictures folder.
+// multimedia devices, the photo library is a folder (photoLibraryFolder).
 class ImagePickerExpansion
 {
 public:
@@ -15,6 +15,9 @@ public:
     static bool isFrontCameraAvailable();
     static bool doesCameraSupportTakingPhotos();
     static bool isPhotoLibraryAvailable();
+    // The photo library: the PHOTO_ALBUM_DIR setting, or the user's pictures
+    // folder when it is empty. Pictures are saved to it and picked from it.
+    static QString photoLibraryFolder();
     static bool canUserPickVideosFromPhotoLibrary();
     static bool canUserPickPhotosFromPhotoLibrary();
     // NO for an empty media type ("public.image", "public.movie"); otherwise
