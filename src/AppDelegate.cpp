@@ -38,14 +38,14 @@ void AppDelegate::applicationDidFinishLaunching()
     m_socialClientInstalled = std::make_unique<Installation<SocialClient>>(*m_socialClient);
     m_ownServices = std::make_unique<AppServices>(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     m_ownServices->start();
-    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        UIDefaultStyle::setUIAppearance(*application);
     applicationDidFinishLaunchingWithServices(*m_ownServices);
 }
 
 void AppDelegate::applicationDidFinishLaunchingWithServices(AppServices &services)
 {
     m_services = &services;
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        UIDefaultStyle::setUIAppearance(*application);
     initSharePlat();
     // This platform has no push notification service to register with.
     // The registry opens the device channel at once, before any login; it

@@ -1,4 +1,7 @@
 #include "Platform/BuildVersion.h"
+#ifdef KETTLE_TEST_APPEARANCE
+#include "UI/Common/UIDefaultStyle.h"
+#endif
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -21,6 +24,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The version start-up gives the application, by the same code.
     BuildVersion::apply();
+#ifdef KETTLE_TEST_APPEARANCE
+    // Screens are tested in the look users see, applied by start-up's own
+    // function: a style sheet changes sizes, colours and what covers what.
+    UIDefaultStyle::setUIAppearance(app);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

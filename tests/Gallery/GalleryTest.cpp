@@ -154,12 +154,6 @@ public:
 class Gallery : public CloudTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        CloudTest::SetUpTestSuite();
-        UIDefaultStyle::setUIAppearance(*qApp);
-    }
-
     void SetUp() override
     {
         CloudTest::SetUp();
@@ -871,12 +865,6 @@ TEST_F(Gallery, KitAdvertBanner)
 class HomeGallery : public MainShellCloud
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainShellCloud::SetUpTestSuite();
-        UIDefaultStyle::setUIAppearance(*qApp);
-    }
-
     // Waits until nothing moves in the window any more (sheets, popovers).
     void waitForAnimations()
     {

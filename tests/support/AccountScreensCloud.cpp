@@ -6,7 +6,6 @@
 #include "UI/Common/UIActionSheet.h"
 #include "UI/Common/UIAlertView.h"
 #include "UI/Common/UIAlertViewEx.h"
-#include "UI/Common/UIDefaultStyle.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
@@ -16,18 +15,6 @@
 #include <QPainter>
 #include <QTest>
 
-void AccountScreensCloud::SetUpTestSuite()
-{
-    AccountCloud::SetUpTestSuite();
-    UIDefaultStyle::setUIAppearance(*qApp);
-}
-
-void AccountScreensCloud::TearDownTestSuite()
-{
-    qApp->setStyleSheet(QString());
-    QApplication::setFont(QFont());
-    AccountCloud::TearDownTestSuite();
-}
 
 void AccountScreensCloud::SetUp()
 {

@@ -21,10 +21,6 @@ class ImagePickerSheet;
 class AccountScreensCloud : public AccountCloud, public ApplicationDelegate
 {
 protected:
-    // The application's look for the suite; taken off again after it, so
-    // that other suites of the binary see the widgets' own.
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 

@@ -1,16 +1,27 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <QImage>
+#include <QModelIndex>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <gtest/gtest.h>
 
+class QAbstractItemView;
+class QMenu;
 class UIAlertView;
 
-// Driving screens as a user would: find widgets by object name, click them,
-// answer alerts, take pictures of what is shown.
+// Driving screens as a user would: find widgets by object name, click and
+// type through the window, answer alerts, take pictures of what is shown.
+//
+// Every mouse helper acts through the target's top-level window, as a real
+// pointer does: the target must be visible and enabled, the point is mapped
+// into its window, the widget Qt finds there must be the target or inside
+// it (otherwise the test fails naming what covers it), and the event goes in
+// through the window so that Qt's own hit-testing picks the receiver. A
+// widget that a user could not reach cannot be clicked by a test either.
 
 // The descendant of root with that object name and class; fails the test
 // (and answers null) when there is none.
@@ -23,13 +34,49 @@ T *findWidget(const QWidget *root, const QString &objectName)
     return widget;
 }
 
-// A left click in the middle of the button.
-void click(QAbstractButton *button);
+// Whether a pointer at pos of target (its middle when pos is null) would
+// reach target; when not, a failure names what is in the way. The helpers
+// below check this first and send nothing when it fails.
+bool canReach(const QWidget *target, QPoint pos = QPoint());
+
+// A left click at pos of target (its middle when pos is null).
+void click(QWidget *target, QPoint pos = QPoint(), Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A right click (a context menu's gesture).
+void rightClick(QWidget *target, QPoint pos = QPoint());
+void doubleClick(QWidget *target, QPoint pos = QPoint());
+// Presses the left button at from, moves to to in steps, releases there.
+void drag(QWidget *target, QPoint from, QPoint to, int steps = 10);
+// Presses the left button at pos, holds it for duration with the event loop
+// running, and releases it.
+void pressAndHold(QWidget *target, std::chrono::milliseconds duration, QPoint pos = QPoint());
+// Turns the mouse wheel over target by steps notches (positive: away from
+// the user, which scrolls up).
+void turnWheel(QWidget *target, int steps, QPoint pos = QPoint());
+
+// A click in the middle of the row or item at index of a list, table or tree.
+void clickItem(QAbstractItemView *view, const QModelIndex &index);
+void doubleClickItem(QAbstractItemView *view, const QModelIndex &index);
+// The row of a one-column list.
+void clickRow(QAbstractItemView *view, int row);
+
+// The menu on screen (a context menu or a drop-down), waiting a moment for
+// it; null when none comes.
+QMenu *waitForMenu();
+// Clicks the entry of the shown menu whose text is text; answers whether
+// there was such a menu and an enabled entry.
+bool chooseMenuEntry(const QString &text);
+
+// Keys go to the widget that has the keyboard focus, through its window.
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types text into the focus widget, a key at a time.
+void typeText(const QString &text);
+// Gives target the keyboard focus by clicking it (a field) and types text.
+void typeInto(QWidget *target, const QString &text);
 
 // The alert on screen, waiting a moment for it to come (it is shown through
 // the event loop); null when none comes.
 UIAlertView *waitForAlert();
-// Taps the button of the shown alert whose title is buttonTitle; answers
+// Clicks the button of the shown alert whose title is buttonTitle; answers
 // whether there was such an alert and button.
 bool answerAlert(const QString &buttonTitle);
 
