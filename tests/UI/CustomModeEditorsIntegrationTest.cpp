@@ -10,6 +10,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Foundation/SceneRegistry.h"
+#include "UI/Kit/PickerView.h"
 #include "UI/Mode/CustomMode1ViewController.h"
 #include "UI/Mode/CustomMode2ViewController.h"
 #include "UI/Mode/StaticTableRows.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
         EXPECT_NE(row, nullptr) << position;
         if (!row)
             return nullptr;
-        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(4, row->height() / 2));
+        click(row, QPoint(4, row->height() / 2));
         processPostedEvents();
         auto *sheet = window->findChild<FormSheetController *>();
         Picker *picker = sheet ? qobject_cast<Picker *>(sheet->viewController()) : nullptr;
@@ -68,9 +68,25 @@ protected:
         auto *picker = tapRow<TextPickerViewController>(editor, editor->tableRows(), position);
         ASSERT_NE(picker, nullptr) << "no picker for row " << position;
         ASSERT_TRUE(picker->dataSource().contains(text)) << text.toStdString();
-        picker->setSelectText(text);
+        wheelTo(picker->pickerView(), 0, text);
+        ASSERT_EQ(picker->selectText(), text);
         click(picker->btnOK());
         waitForSheetToGo();
+    }
+
+    // Turns a column of the wheel with the mouse wheel until it shows title.
+    static void wheelTo(PickerView *wheel, int component, const QString &title)
+    {
+        for (int row = 0; row < wheel->numberOfRowsInComponent(component); ++row) {
+            if (wheel->titleForRowForComponent(row, component) == title) {
+                // A notch away from the user brings the row above into the band.
+                const int notches = wheel->selectedRowInComponent(component) - row;
+                turnWheel(wheel, notches, wheel->componentRect(component).center());
+                EXPECT_EQ(wheel->selectedRowInComponent(component), row) << title.toStdString();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << title.toStdString();
     }
 
     // The bottom sheet slides away and goes.
@@ -138,7 +154,7 @@ TEST_F(CustomModeEditors, BoilingOffMeansNoDechlorination)
     click(editor->swIsBoil());
     EXPECT_EQ(editor->lblDechlTime()->text(), QStringLiteral("不除氯"));
 
-    QTest::keyClicks(editor->txtName(), QStringLiteral("tea"));
+    typeInto(editor->txtName(), QStringLiteral("tea"));
     click(editor->btnSave());
     ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
     const QJsonObject sent = lastRequest(QStringLiteral("api/mode/private/add"));
@@ -158,7 +174,7 @@ TEST_F(CustomModeEditors, AFailedSaveKeepsTheInputsAndARetryAddsNoDuplicate)
     EXPECT_EQ(alertText(), QStringLiteral("请输入模式名称"));
     EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/mode/private/add")).isEmpty());
 
-    QTest::keyClicks(editor->txtName(), QStringLiteral("warm"));
+    typeInto(editor->txtName(), QStringLiteral("warm"));
     choose(editor, CustomMode1ViewController::kTargetTempRow, QStringLiteral("80°C"));
     click(editor->swIsKeepWarm());
     // Refused outright.
@@ -212,7 +228,7 @@ TEST_F(CustomModeEditors, SoakAndStewStagesAreSavedWithTheirLevelsPeriodsAndKeep
     const KettlePtr kettle = addKettle(services(), soupKettleGuid);
     auto *editor = open<CustomMode2ViewController>("CustomMode2ViewController", kettle);
     EXPECT_EQ(editor->lblStewPower()->text(), QStringLiteral("小火慢炖")) << "a new mode";
-    QTest::keyClicks(editor->txtName(), QStringLiteral("soup"));
+    typeInto(editor->txtName(), QStringLiteral("soup"));
     choose(editor, CustomMode2ViewController::SoakTempRow, QStringLiteral("60°C"));
     choose(editor, CustomMode2ViewController::SoakTimeRow, QStringLiteral("30分钟"));
     choose(editor, CustomMode2ViewController::StewPowerRow, QStringLiteral("中火熬煮"));
@@ -260,7 +276,8 @@ TEST_F(CustomModeEditors, TwelveHoursOfKeepingWarmSurviveTheirPickerUntouched)
     auto *durations = tapRow<CostTimePickerViewController>(editor, editor->tableRows(),
                                                            CustomMode2ViewController::KeepWarmTimeRow);
     ASSERT_NE(durations, nullptr);
-    durations->setCostTime(720);
+    wheelTo(durations->pickerView(), CostTimePickerViewController::HourComponent, QStringLiteral("12小时"));
+    wheelTo(durations->pickerView(), CostTimePickerViewController::MinuteComponent, QStringLiteral("0分钟"));
     click(durations->btnOK());
     waitForSheetToGo();
     EXPECT_EQ(editor->lblKeepWarmTime()->text(), QStringLiteral("720分钟"));
@@ -282,7 +299,7 @@ TEST_F(CustomModeEditors, SoakAndStewSaveEndsOnceStoredEvenWhenTheReadBackFails)
 {
     const KettlePtr kettle = addKettle(services(), soupKettleGuid);
     auto *editor = open<CustomMode2ViewController>("CustomMode2ViewController", kettle);
-    QTest::keyClicks(editor->txtName(), QStringLiteral("porridge"));
+    typeInto(editor->txtName(), QStringLiteral("porridge"));
     // The add reads the mode back itself; the editor's own read-back after it
     // fails in transport.
     QObject::connect(

@@ -12,17 +12,27 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Kit/AdvertiseView.h"
 #include "UI/Kit/IdleStatusView.h"
+#include "UI/Kit/ImageView.h"
 #include "UI/Kit/WorkStatusView.h"
 #include "UI/Main/HasKettlesViewController.h"
 #include "UI/Main/ModeCell.h"
 #include "UI/Main/ModeCollectionView.h"
 #include "UI/Mode/ModeInfoViewController.h"
 #include "UI/Mode/SelectModeViewController.h"
+#include "UI/Common/WebViewController.h"
+#include "UI/Foundation/NavigationBar.h"
+#include "UI/Kit/PageControl.h"
+#include "devcloud/CloudReply.h"
+#include "devcloud/PictureEndpoints.h"
 #include "support/MainShellCloud.h"
 #include "support/WidgetHelpers.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -206,6 +216,64 @@ protected:
     }
 
     devcloud::SimulatedKettle *sim(const QString &guid) { return simulated.value(guid); }
+
+    NavigationController *navigation() const { return delegate->mainNavVC(); }
+
+    ViewController *topScreen() const
+    {
+        navigation()->finishTransition();
+        processPostedEvents();
+        return navigation()->topViewController();
+    }
+
+    // The bar's back button, as the user clicks it.
+    void goBack()
+    {
+        navigation()->finishTransition();
+        click(navigation()->navigationBar()->backButton());
+        navigation()->finishTransition();
+        processPostedEvents();
+        processDeferredDeletes();
+    }
+
+    // The middle of the grid's item: the cells let the grid take the mouse.
+    static QPoint itemPoint(const ModeCollectionView *grid, int item)
+    {
+        const ModeCell *cell = grid->cellForItem(item);
+        return cell ? cell->geometry().center() : QPoint(-1, -1);
+    }
+
+    // Waits for the banners of the list shown, with their pictures.
+    static bool waitForBanners(AdvertiseView *banners, int count)
+    {
+        return waitUntil([=] {
+            if (banners->images().size() != count)
+                return false;
+            for (int page = 0; page < count; ++page) {
+                if (!banners->imageViewAtPage(page))
+                    return false;
+            }
+            return true;
+        });
+    }
+
+    // Clicks the page's dot, then the banner shown.
+    static void clickBanner(AdvertiseView *banners, int page)
+    {
+        PageControl *dots = banners->pageControl();
+        for (int x = 0; x < dots->width(); ++x) {
+            if (PageControl::pageAtPosition(x, dots->width(), dots->numberOfPages()) == page) {
+                click(dots, QPoint(x + 2, dots->height() / 2));
+                break;
+            }
+        }
+        ASSERT_EQ(dots->currentPage(), page);
+        // The pictures slide to the page; the user clicks the one that came.
+        ASSERT_TRUE(waitUntil([&] {
+            return banners->scrollView()->horizontalScrollBar()->value() == page * banners->pageWidth();
+        }));
+        click(banners, QPoint(banners->width() / 2, banners->height() / 3));
+    }
 };
 
 TEST_F(HomeScreen, BoilAsksThenStartsACopyAndShowsTheKettlesAnswer)
@@ -291,6 +359,8 @@ TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndLeavesTheCatalogueAlone)
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->dataSource(), HasKettlesViewController::keepWarmRows());
         EXPECT_EQ(picker->selectText(), QString::fromUtf8(c.shown));
+        // The sheet slides up; the user clicks once it is there.
+        ASSERT_TRUE(waitUntil([&] { return picker->isOnScreen(); }));
         click(picker->btnOK());
         ASSERT_TRUE(waitUntil([&] { return sim(classicGuid)->requestCount(55) == before + 1; }));
         const QVariantList sent = sim(classicGuid)->requests().last().values;
@@ -307,6 +377,7 @@ TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndLeavesTheCatalogueAlone)
     const int before = sim(classicGuid)->requestCount(55);
     click(home->idleStatusView()->btnKeepWarm());
     auto *picker = qobject_cast<TextPickerViewController *>(home->keepWarmSheet()->viewController());
+    ASSERT_TRUE(waitUntil([&] { return picker->isOnScreen(); }));
     click(picker->btnCancel());
     processPostedEvents();
     EXPECT_EQ(sim(classicGuid)->requestCount(55), before);
@@ -314,9 +385,25 @@ TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndLeavesTheCatalogueAlone)
 
 TEST_F(HomeScreen, AMissingModeIsNeverStartedAndTheUserLearnsWhy)
 {
-    // The old model has no panel modes.
     readKettles();
     HasKettlesViewController *home = mainScreen()->hasKettlesVC();
+    // The first kettle's adverts have been asked for; the old model's
+    // adverts: a mode the catalogue does not know, a page that is no web
+    // address, and a web page.
+    const QString adverts = QStringLiteral("api/app-image/advert/get");
+    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(adverts).size() == 1; }));
+    const QString picture = cloud().pictures().url(QStringLiteral("banner-1.png")).toString();
+    const auto banner = [&](int type, const QString &content) {
+        return QJsonObject{{QStringLiteral("url"), picture}, {QStringLiteral("content"), content}, {QStringLiteral("type"), type}};
+    };
+    cloud().replyWith(adverts, devcloud::CloudReply::json(
+                                   {{QStringLiteral("rc"), 0},
+                                    {QStringLiteral("images"),
+                                     QJsonArray{banner(2, QStringLiteral("1001")),
+                                                banner(1, QStringLiteral("file:///etc/passwd")),
+                                                banner(1, QStringLiteral("http://127.0.0.1/advert/old.html"))}}}));
+
+    // The old model has no panel modes.
     const KettlePtr old = kettleOfGuid(oldModelGuid);
     services().kettles().setCurrentKettle(old);
     ASSERT_TRUE(waitUntil([&] { return home->kettle() == old; }));
@@ -328,25 +415,17 @@ TEST_F(HomeScreen, AMissingModeIsNeverStartedAndTheUserLearnsWhy)
     }
     EXPECT_EQ(sim(oldModelGuid)->requestCount(55), 0);
 
-    // A banner naming a mode the catalogue does not know opens nothing.
-    BannerImage banner;
-    banner.setType(2);
-    banner.setKettleType(QStringLiteral("3433H"));
-    banner.setContent(QStringLiteral("1001"));
-    home->advertiseViewSelectBannerImage(home->advertiseView(), banner);
+    ASSERT_TRUE(waitForBanners(home->advertiseView(), 3));
+    clickBanner(home->advertiseView(), 0);
     EXPECT_EQ(takeAlert(), "未找到该模式");
-    // A banner page that is not a web address opens nothing either.
-    banner.setType(BannerImage::WebPage);
-    banner.setContent(QStringLiteral("file:///etc/passwd"));
-    home->advertiseViewSelectBannerImage(home->advertiseView(), banner);
+    clickBanner(home->advertiseView(), 1);
     EXPECT_EQ(takeAlert(), "无法打开这个网页");
-    EXPECT_EQ(delegate->mainNavVC()->topViewController(), mainScreen());
+    EXPECT_EQ(topScreen(), mainScreen());
 
-    // A banner of a web page opens it.
-    banner.setContent(QStringLiteral("http://127.0.0.1/advert/3433H.html"));
-    home->advertiseViewSelectBannerImage(home->advertiseView(), banner);
-    delegate->mainNavVC()->finishTransition();
-    EXPECT_EQ(delegate->mainNavVC()->topViewController()->objectName(), "WebViewController");
+    clickBanner(home->advertiseView(), 2);
+    auto *page = qobject_cast<WebViewController *>(topScreen());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->urlString(), "http://127.0.0.1/advert/old.html");
 }
 
 TEST_F(HomeScreen, TheCatalogueNotReadYetStartsNothing)
@@ -388,24 +467,23 @@ TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
     EXPECT_EQ(more->lblName()->text(), "更多");
 
     // Long press: delete mode, marks on all but the preferred mode.
-    home->modeCollectionViewLongPressed(0);
+    pressAndHold(grid, std::chrono::milliseconds(ModeCollectionView::kLongPressMs + 200), itemPoint(grid, 0));
     EXPECT_TRUE(home->isDeleteMode());
     EXPECT_FALSE(grid->cellForItem(0)->removalMark()->isVisible());
     EXPECT_TRUE(grid->cellForItem(1)->removalMark()->isVisible());
     EXPECT_EQ(grid->cellForItem(grid->numberOfItems() - 1)->lblName()->text(), "取消删除");
+    EXPECT_EQ(topScreen(), mainScreen()) << "the long press opened nothing";
 
     // Item 0 opens its details instead of going.
-    home->modeCollectionViewPressed(0);
-    delegate->mainNavVC()->finishTransition();
-    auto *info = qobject_cast<ModeInfoViewController *>(delegate->mainNavVC()->topViewController());
+    click(grid, itemPoint(grid, 0));
+    auto *info = qobject_cast<ModeInfoViewController *>(topScreen());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->workMode(), preferred);
-    delegate->mainNavVC()->popViewControllerAnimated(false);
-    processDeferredDeletes();
+    goBack();
 
     // Another item leaves the common modes, on the service too.
     const WorkModePtr removed = expected.value(1);
-    home->modeCollectionViewPressed(1);
+    click(grid, itemPoint(grid, 1));
     ASSERT_TRUE(waitUntil([&] { return !home->commonModes().contains(removed); }));
     EXPECT_FALSE(removed->isCommon());
     const auto removals = cloud().requestsTo(QStringLiteral("api/mode/common-use/delete"));
@@ -413,12 +491,11 @@ TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
     EXPECT_EQ(removals.first().json().value("modeCode").toInteger(), removed->code().value_or(0));
 
     // The more cell leaves delete mode, then opens the catalogue.
-    home->modeCollectionViewPressed(grid->numberOfItems() - 1);
+    click(grid, itemPoint(grid, grid->numberOfItems() - 1));
     EXPECT_FALSE(home->isDeleteMode());
     EXPECT_FALSE(grid->cellForItem(1)->removalMark()->isVisible());
-    home->modeCollectionViewPressed(grid->numberOfItems() - 1);
-    delegate->mainNavVC()->finishTransition();
-    auto *select = qobject_cast<SelectModeViewController *>(delegate->mainNavVC()->topViewController());
+    click(grid, itemPoint(grid, grid->numberOfItems() - 1));
+    auto *select = qobject_cast<SelectModeViewController *>(topScreen());
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->kettle(), kettle);
     EXPECT_EQ(select->selectModeType(), SelectModeViewController::Browse);
@@ -430,9 +507,12 @@ TEST_F(HomeScreen, AfterASwitchTheOldKettleNoLongerDrivesThePanels)
     const KettlePtr old = kettleOfGuid(classicGuid);
     show(healthGuid);
     ASSERT_TRUE(home->idleStatusView()->isVisible());
-    // The kettle shown before starts working and reports it.
-    old->setRunningModeCode(qint64(12));
-    old->sigStatus().sendNext(true);
+    // The kettle shown before starts working (from another phone, say) and
+    // reports it.
+    const WorkModePtr keepWarm = services().modes().modeByCodeOfKettleType(12, QStringLiteral("3461H"));
+    ASSERT_TRUE(keepWarm);
+    run(old->rac_startWork(keepWarm->partialCopy()));
+    ASSERT_TRUE(waitUntil([&] { return HasKettlesViewController::isKettleWorking(old.get()); }));
     processPostedEvents();
     EXPECT_TRUE(home->idleStatusView()->isVisible());
     EXPECT_FALSE(home->workStatusView()->isVisible());
@@ -473,6 +553,125 @@ TEST_F(HomeScreen, ThePreferredModeIsTheKettlesOwnOrElseTheModels)
         EXPECT_EQ(preferred->code(), c.preferred);
         EXPECT_EQ(preferred, catalogue.modeByCodeOfKettleType(c.preferred, type));
     }
+}
+
+// Where a widget starts in its window, from the top.
+int windowTop(const QWidget *widget)
+{
+    return widget->mapTo(widget->window(), QPoint(0, 0)).y();
+}
+
+// The home screen fits the window under the bar, idle and working: no
+// scroll bar, and the panel's buttons, every item of the grid and the
+// banner in view and reachable by the mouse.
+TEST_F(HomeScreen, EverythingFitsUnderTheBarIdleAndWorking)
+{
+    HasKettlesViewController *home = show(healthGuid);
+    ASSERT_TRUE(waitForBanners(home->advertiseView(), 2));
+    ModeCollectionView *grid = home->modeCollectionView();
+    const auto allInView = [&](QWidget *panelButton) {
+        const QWidget *window = home->window();
+        EXPECT_EQ(window->size(), AppWindow::kDefaultSize);
+        EXPECT_EQ(windowTop(home), NavigationBar::kHeight) << "the body starts below the bar";
+        for (const QScrollBar *bar : home->findChildren<QScrollBar *>()) {
+            EXPECT_FALSE(bar->isVisible() && bar->orientation() == Qt::Vertical) << "a scroll bar cuts the screen";
+        }
+        EXPECT_TRUE(canReach(panelButton));
+        for (int item = 0; item < grid->numberOfItems(); ++item) {
+            EXPECT_TRUE(canReach(grid, itemPoint(grid, item))) << "grid item " << item;
+            EXPECT_GE(grid->cellForItem(item)->height(), 48) << "grid item " << item;
+        }
+        const QRect banner(home->advertiseView()->mapTo(window, QPoint(0, 0)), home->advertiseView()->size());
+        EXPECT_TRUE(window->rect().contains(banner)) << "the whole banner is in view";
+        EXPECT_GE(banner.height(), 40);
+        EXPECT_TRUE(canReach(home->advertiseView()));
+    };
+    {
+        SCOPED_TRACE("idle");
+        allInView(home->idleStatusView()->btnBoil());
+    }
+
+    click(home->idleStatusView()->btnBoil());
+    EXPECT_EQ(takeAlert(), "确定开始烧水?");
+    ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); }));
+    {
+        SCOPED_TRACE("working");
+        allInView(home->workStatusView()->btnStop());
+    }
+    // While the kettle works the grid still opens a mode.
+    click(grid, itemPoint(grid, 1));
+    auto *info = qobject_cast<ModeInfoViewController *>(topScreen());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->workMode(), home->commonModes().value(1));
+}
+
+// Back from a mode's detail, or started from it (which returns to the
+// root): the home screen is as it was, under the see-through bar, its grid
+// where it was and clickable.
+TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
+{
+    HasKettlesViewController *home = show(classicGuid);
+    ModeCollectionView *grid = home->modeCollectionView();
+    const NavigationBar *bar = navigation()->navigationBar();
+    ASSERT_TRUE(bar->isTranslucent());
+    const int gridTop = windowTop(grid);
+    const auto asItWas = [&] {
+        EXPECT_EQ(topScreen(), mainScreen());
+        EXPECT_TRUE(bar->isTranslucent()) << "the white title needs the see-through bar";
+        EXPECT_EQ(windowTop(home), NavigationBar::kHeight);
+        EXPECT_EQ(windowTop(grid), gridTop);
+    };
+
+    click(grid, itemPoint(grid, 0));
+    ASSERT_NE(qobject_cast<ModeInfoViewController *>(topScreen()), nullptr);
+    goBack();
+    {
+        SCOPED_TRACE("back");
+        asItWas();
+    }
+
+    click(grid, itemPoint(grid, 0));
+    auto *info = qobject_cast<ModeInfoViewController *>(topScreen());
+    ASSERT_NE(info, nullptr);
+    click(info->btnStart());
+    ASSERT_TRUE(waitUntil([&] { return navigation()->viewControllers().size() == 1; }));
+    {
+        SCOPED_TRACE("started");
+        asItWas();
+    }
+    // A click on the grid lands on its items: the more cell opens the catalogue.
+    click(grid, itemPoint(grid, grid->numberOfItems() - 1));
+    EXPECT_NE(qobject_cast<SelectModeViewController *>(topScreen()), nullptr);
+}
+
+// The main screen as start-up builds it after a login, the current kettle
+// known before the screen is made: the panel shows its model's colour over
+// the background picture, not the style sheet's plain ground.
+class FirstHomeScreen : public MainShellCloud
+{
+};
+
+TEST_F(FirstHomeScreen, ThePanelShowsTheModelsColour)
+{
+    signIn();
+    readKettles();
+    const KettlePtr kettle = services().kettles().currentKettle();
+    ASSERT_TRUE(kettle && kettle->type());
+    showMainShell();
+    HasKettlesViewController *home = mainScreen()->hasKettlesVC();
+    ASSERT_TRUE(waitUntil([&] { return home->isVisible() && home->kettle() == kettle; }));
+
+    QWidget *window = home->window();
+    const QWidget *panel = home->notWorkStatusView();
+    const QPoint at = panel->mapTo(window, QPoint(3, 3));
+    const QColor shown = window->grab().toImage().pixelColor(at);
+    QWidget *ground = mainScreen()->bgImageView();
+    const QColor under = ground->grab().toImage().pixelColor(ground->mapFrom(window, at));
+    const QColor back = kettle->type()->backColor();
+    const auto over = [&](int colour, int below) { return qRound(back.alphaF() * colour + (1 - back.alphaF()) * below); };
+    EXPECT_NEAR(shown.red(), over(back.red(), under.red()), 3) << shown.name().toStdString();
+    EXPECT_NEAR(shown.green(), over(back.green(), under.green()), 3) << shown.name().toStdString();
+    EXPECT_NEAR(shown.blue(), over(back.blue(), under.blue()), 3) << shown.name().toStdString();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Foundation/SceneRegistry.h"
+#include "UI/Kit/PickerView.h"
 #include "UI/Mode/ModeDescriptionView.h"
 #include "UI/Mode/ModeInfoViewController.h"
 #include "devcloud/SimulatedKettle.h"
@@ -22,7 +23,6 @@
 #include "support/WidgetHelpers.h"
 
 #include <QPushButton>
-#include <QTest>
 #include <QTextDocument>
 #include <QTimeZone>
 #include <QToolButton>
@@ -42,6 +42,14 @@ protected:
         navigation->pushViewController(screen, false);
         processPostedEvents();
         return screen;
+    }
+
+    // The time picker that the screen's "预约" opens.
+    TimePickerViewController *openTimePicker(ModeInfoViewController *screen)
+    {
+        click(screen->btnOrder());
+        auto *sheet = window->findChild<FormSheetController *>();
+        return sheet ? qobject_cast<TimePickerViewController *>(sheet->viewController()) : nullptr;
     }
 
     // Marks exactly these codes of the model common, in memory only.
@@ -147,7 +155,7 @@ TEST_F(ModeInfo, TheDescriptionNeitherRunsScriptsNorLoadsAnything)
     EXPECT_TRUE(view->refusedResources().contains(QUrl(QStringLiteral("file:///etc/hostname"))));
     // A click on the link opens nothing by itself.
     const QPoint link = view->cursorRect(view->document()->find(QStringLiteral("购买"))).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, link);
+    click(view->viewport(), link);
     processPostedEvents();
     for (const char *path : {"api/script-ran", "api/remote-picture.png", "api/link-followed"})
         EXPECT_TRUE(cloud().requestsTo(QString::fromLatin1(path)).isEmpty()) << path;
@@ -178,20 +186,28 @@ TEST_F(ModeInfo, StartAnswersShowTheirOutcome)
     // 74 °C from 25 (294 s) and a 25-minute stew: 1794 s, 29.9 minutes,
     // against an appointment one minute ahead.
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    const FixedCalendar calendar(QDateTime::currentDateTime(), zone);
+    const FixedCalendar calendar(QDateTime(QDate(2026, 3, 10), QTime(10, 30), zone), zone);
     const WorkModePtr slow = WorkMode::create();
     slow->setCode(70001);
     slow->setTargetTemp(74);
     slow->setStewTime(25);
-    slow->setOrderTime(QDateTime::currentDateTime().addSecs(60), calendar);
-    screen->startWorkMode(slow);
+    auto *slowScreen = open(slow);
+    slowScreen->setCalendar(calendar);
+    TimePickerViewController *picker = openTimePicker(slowScreen);
+    ASSERT_NE(picker, nullptr);
+    // A click on the row below the band: one minute later.
+    const QRect minutes = picker->pickerView()->componentRect(TimePickerViewController::MinuteComponent);
+    click(picker->pickerView(), minutes.center() + QPoint(0, PickerView::kRowHeight));
+    EXPECT_EQ(picker->selectDate().time(), QTime(10, 31));
+    click(picker->btnOK());
     alert = waitForAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(kettle->runningNeedTime(), 1794);
     EXPECT_EQ(alert->message(), QStringLiteral("预约时间不足,预计需要29分钟"));
     ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
-    EXPECT_EQ(topScreen(), screen) << "a refused start stays";
+    EXPECT_EQ(topScreen(), slowScreen) << "a refused start stays";
 
+    screen = open(modeOf(kettle, 303));
     click(screen->btnStart());
     ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));
     EXPECT_EQ(kettleSim.runMode(), 303);
@@ -226,13 +242,13 @@ TEST_F(ModeInfo, AnAppointmentForATimeAlreadyPastIsTomorrow)
     const FixedCalendar calendar(QDateTime(QDate(2026, 3, 10), QTime(10, 30), zone), zone);
     auto *screen = open(modeOf(kettle, 303));
     screen->setCalendar(calendar);
-    click(screen->btnOrder());
-    auto *sheet = window->findChild<FormSheetController *>();
-    ASSERT_NE(sheet, nullptr);
-    auto *picker = qobject_cast<TimePickerViewController *>(sheet->viewController());
+    TimePickerViewController *picker = openTimePicker(screen);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->selectDate(), calendar.now()) << "opens on now";
-    picker->setSelectDate(QDateTime(QDate(2026, 3, 10), QTime(10, 0), zone));
+    // Thirty notches of the mouse wheel over the minutes: 10:00.
+    const QRect minutes = picker->pickerView()->componentRect(TimePickerViewController::MinuteComponent);
+    turnWheel(picker->pickerView(), 30, minutes.center());
+    EXPECT_EQ(picker->selectDate(), QDateTime(QDate(2026, 3, 10), QTime(10, 0), zone));
     click(picker->btnOK());
     ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; })) << "started";
     const QList<devcloud::SimulatedKettle::Request> requests = kettleSim.requests();

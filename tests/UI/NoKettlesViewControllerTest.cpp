@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTest>
 
 namespace {
 
@@ -193,7 +192,7 @@ TEST_F(NoKettles, GoodsRowsShowTheirCouponButtonOnlyWhenTheyHaveOne)
     EXPECT_EQ(page->navigationItem()->title(), goods[1].title());
     goBack();
     // A tap on the row itself opens the page too.
-    QTest::mouseClick(screen->cellAtRow(1), Qt::LeftButton, {}, QPoint(4, 4));
+    click(screen->cellAtRow(1), QPoint(4, 4));
     page = qobject_cast<WebViewController *>(top());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), goods[0].webUrl());

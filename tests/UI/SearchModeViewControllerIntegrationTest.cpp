@@ -13,7 +13,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTest>
+#include <QGuiApplication>
 
 namespace {
 
@@ -46,6 +46,15 @@ protected:
         for (const WorkModePtr &mode : modes)
             names.append(mode->name().value_or(QString()));
         return names;
+    }
+
+    // Replaces what the field holds with text, typed.
+    static void retype(SearchModeViewController *screen, const QString &text)
+    {
+        click(screen->searchBar());
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        pressKey(Qt::Key_Backspace);
+        typeText(text);
     }
 
     static QList<qint64> codesOf(const QList<WorkModePtr> &modes)
@@ -107,15 +116,14 @@ TEST_F(SearchMode, TypingFindsByPinyinInitialsOrPartOfTheName)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        screen->searchBar()->clear();
-        // Typed as one input: keyClicks knows only ASCII.
-        screen->searchBar()->insert(c.typed);
+        retype(screen, c.typed);
+        EXPECT_EQ(screen->searchBar()->text(), c.typed);
         EXPECT_EQ(shownNames(screen), c.found);
         EXPECT_EQ(namesOf(screen->filterModes()), c.found);
     }
 
     // Clearing the field shows every mode again, in the first order.
-    screen->searchBar()->clear();
+    retype(screen, QString());
     EXPECT_EQ(shownNames(screen), everything);
 }
 
@@ -123,40 +131,44 @@ TEST_F(SearchMode, ComposingTextFiltersBeforeItIsCommitted)
 {
     const KettlePtr kettle = addKettle(services(), soupKettleGuid);
     auto *screen = open(kettle);
+    // An input method hands its text to the object with the focus.
+    click(screen->searchBar());
+    ASSERT_EQ(QGuiApplication::focusObject(), screen->searchBar());
     QInputMethodEvent composing(QStringLiteral("绿"), {});
-    QCoreApplication::sendEvent(screen->searchBar(), &composing);
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &composing);
     ASSERT_TRUE(waitUntil([&] { return shownNames(screen) == QStringList{QStringLiteral("绿豆汤")}; }));
 
     QInputMethodEvent committed;
     committed.setCommitString(QStringLiteral("菊"));
-    QCoreApplication::sendEvent(screen->searchBar(), &committed);
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &committed);
     ASSERT_TRUE(waitUntil([&] { return shownNames(screen) == QStringList{QStringLiteral("菊花茶")}; }));
     EXPECT_EQ(screen->searchBar()->text(), QStringLiteral("菊"));
 }
 
-TEST_F(SearchMode, EnterOrADoubleClickChoosesTheMode)
+// A click chooses a row, as a tap does (a double click is one choice);
+// Enter chooses the selected row, in the field or the list.
+TEST_F(SearchMode, OneClickOrEnterChoosesTheMode)
 {
     const KettlePtr kettle = addKettle(services(), soupKettleGuid);
     auto *screen = open(kettle, SearchModeViewController::Pick);
-    screen->searchBar()->insert(QStringLiteral("菊花"));
-    QTest::keyClick(screen->searchBar(), Qt::Key_Return);
+    typeInto(screen->searchBar(), QStringLiteral("菊花"));
+    pressKey(Qt::Key_Return);
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen.first(), modeOf(kettle, 304)) << "the catalogue's own object";
 
-    screen->searchBar()->clear();
+    retype(screen, QString());
     QListWidget *list = screen->tableView();
-    const QRect second = list->visualItemRect(list->item(1));
-    // A double click as the window system sends it: a click, then the second press.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
-    EXPECT_TRUE(chosen.size() == 1) << "a single click only selects";
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    clickRow(list, 1);
     ASSERT_EQ(chosen.size(), 2);
     EXPECT_EQ(chosen.last(), screen->modes().at(1));
+    doubleClickItem(list, list->model()->index(0, 0));
+    ASSERT_EQ(chosen.size(), 3) << "a double click is one choice";
+    EXPECT_EQ(chosen.last(), screen->modes().at(0));
 
-    list->setCurrentRow(2);
-    QTest::keyClick(list, Qt::Key_Return);
-    ASSERT_EQ(chosen.size(), 3);
-    EXPECT_EQ(chosen.last(), screen->modes().at(2));
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(chosen.size(), 4);
+    EXPECT_EQ(chosen.last(), screen->modes().at(1));
     EXPECT_EQ(topScreen(), screen) << "the caller decides what a choice does";
 }
 
@@ -166,7 +178,7 @@ TEST_F(SearchMode, NoCatalogueForTheModelListsNothing)
     kettle->setGuid(QStringLiteral("drev3448H100000000003"));
     auto *screen = open(kettle);
     EXPECT_TRUE(screen->modes().isEmpty());
-    QTest::keyClicks(screen->searchBar(), QStringLiteral("w"));
+    typeInto(screen->searchBar(), QStringLiteral("w"));
     EXPECT_EQ(screen->tableView()->count(), 0);
 }
 

@@ -3,6 +3,7 @@
 // picking, and the open row that must not outlive its list.
 #include "Service/WorkModeManager.h"
 #include "UI/Common/FormSheetController.h"
+#include "UI/Common/UIAlertViewEx.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Foundation/SceneRegistry.h"
@@ -11,6 +12,7 @@
 #include "UI/Kit/UIScrollTabBar.h"
 #include "UI/Mode/CustomMode1ViewController.h"
 #include "UI/Mode/CustomMode2ViewController.h"
+#include "UI/Mode/CustomModeEditor.h"
 #include "UI/Mode/ModeAlertViewController.h"
 #include "UI/Mode/ModeInfoViewController.h"
 #include "UI/Mode/SearchModeViewController.h"
@@ -19,13 +21,16 @@
 #include "support/ModeScreenCloud.h"
 #include "support/WidgetHelpers.h"
 
+#include "UI/Common/UIAlertView.h"
+#include "UI/Foundation/NavigationBar.h"
+#include "UI/Foundation/NavigationItem.h"
+
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QContextMenuEvent>
 #include <QPushButton>
-#include <QTest>
 
 namespace {
 
@@ -73,13 +78,44 @@ protected:
         ADD_FAILURE() << "no tab " << title.toStdString();
     }
 
-    static void doubleClick(SelectModeViewController *screen, int row)
+    // The widget of a row, scrolled into view.
+    static QWidget *rowWidget(SelectModeViewController *screen, int row)
     {
-        QWidget *widget = screen->tvMode()->itemWidget(screen->tvMode()->item(row));
-        ASSERT_NE(widget, nullptr);
-        const QPoint centre = widget->rect().center();
-        QTest::mouseClick(widget, Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(widget, Qt::LeftButton, {}, centre);
+        QListWidgetItem *item = screen->tvMode()->item(row);
+        EXPECT_NE(item, nullptr) << "no row " << row;
+        if (!item)
+            return nullptr;
+        screen->tvMode()->scrollToItem(item);
+        return screen->tvMode()->itemWidget(item);
+    }
+
+    // Slides an own mode's row open with the mouse, as far as both buttons.
+    static void swipeOpen(SwipeableCell *cell)
+    {
+        ASSERT_NE(cell, nullptr);
+        const QPoint from(cell->width() - 10, cell->height() / 2);
+        drag(cell, from, from - QPoint(int(cell->buttonTotalWidth()) + 20, 0));
+        EXPECT_TRUE(waitUntil([cell] { return !cell->isAnimating(); }));
+    }
+
+    void search(const QString &text)
+    {
+        QAbstractButton *searchButton = navigation->topViewController()->navigationItem()->rightBarButtonItem();
+        ASSERT_NE(searchButton, nullptr);
+        click(searchButton);
+        auto *searchScreen = qobject_cast<SearchModeViewController *>(pushedScreen());
+        ASSERT_NE(searchScreen, nullptr);
+        typeInto(searchScreen->searchBar(), text);
+        pressKey(Qt::Key_Return);
+    }
+
+    void goBack()
+    {
+        navigation->finishTransition();
+        click(navigation->navigationBar()->backButton());
+        navigation->finishTransition();
+        processPostedEvents();
+        processDeferredDeletes();
     }
 
     ViewController *pushedScreen()
@@ -87,6 +123,16 @@ protected:
         navigation->finishTransition();
         processPostedEvents();
         return navigation->topViewController();
+    }
+
+    // The question asked before an own mode goes, answered.
+    static void answerDeleteQuestion(const QString &mode, const QString &answer)
+    {
+        UIAlertView *alert = waitForAlert();
+        ASSERT_NE(alert, nullptr) << "no question before deleting";
+        EXPECT_EQ(alert->message(), QStringLiteral("确定删除\"%1\"模式?").arg(mode));
+        EXPECT_TRUE(answerAlert(answer));
+        processPostedEvents();
     }
 
     QList<WorkModePtr> picked;
@@ -134,28 +180,34 @@ TEST_F(SelectMode, OnlyOwnModesSwipeAndLongPressAndTheCreateRowDoesNeither)
     auto *screen = open(soup);
     ASSERT_NE(screen->cellAt(0), nullptr);
     EXPECT_FALSE(screen->cellAt(0)->isSwipe()) << "a public mode";
-    screen->tableViewCellLongPressed(0);
+    const auto hold = [](QWidget *row) {
+        pressAndHold(row, std::chrono::milliseconds(SelectModeViewController::kLongPressMilliseconds + 200));
+    };
+    hold(rowWidget(screen, 0));
     EXPECT_EQ(screen->modeAlertSheet(), nullptr);
+    EXPECT_EQ(pushedScreen(), screen) << "a long press is no click";
 
     chooseTab(screen, QStringLiteral("自定义"));
     EXPECT_EQ(names(screen->modes()), (QStringList{"我的花茶", "周末炖汤"}));
     ASSERT_EQ(screen->tvMode()->count(), 3) << "two own modes and the create row";
     EXPECT_TRUE(screen->cellAt(0)->isSwipe());
     EXPECT_EQ(screen->cellAt(2), nullptr) << "the create row is no mode row";
-    screen->tableViewCellLongPressed(2);
+    // Held on the create row: its click opens the editor, nothing more.
+    hold(rowWidget(screen, 2));
     EXPECT_EQ(screen->modeAlertSheet(), nullptr);
+    ASSERT_NE(qobject_cast<CustomModeEditor *>(pushedScreen()), nullptr);
+    goBack();
 
     // A press held for a second on an own mode.
-    SwipeableCell *cell = screen->cellAt(1);
-    QTest::mousePress(cell, Qt::LeftButton, {}, cell->rect().center());
-    ASSERT_TRUE(waitUntil([screen] { return screen->modeAlertSheet() != nullptr; }));
-    QTest::mouseRelease(cell, Qt::LeftButton, {}, cell->rect().center());
+    hold(screen->cellAt(1));
+    ASSERT_NE(screen->modeAlertSheet(), nullptr);
+    EXPECT_EQ(pushedScreen(), screen) << "the release after a long press chooses nothing";
     auto *alert = qobject_cast<ModeAlertViewController *>(screen->modeAlertSheet()->viewController());
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->lblInfo()->text(), QStringLiteral("请选择修改或删除\"周末炖汤\"模式"));
     EXPECT_EQ(alert->size(), QSize(300, 190));
 
-    // Delete, at once: the list is read again without it.
+    // The sheet's 删除 answers its question: the list is read again without it.
     click(alert->btnDelete());
     ASSERT_TRUE(waitUntil([screen] { return screen->modes().size() == 1; }));
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/delete")).size(), 1);
@@ -167,83 +219,106 @@ TEST_F(SelectMode, OneRowOpenAtATimeAndNoneAfterATabChange)
     const KettlePtr soup = addKettle(services(), soupKettleGuid);
     auto *screen = open(soup);
     chooseTab(screen, QStringLiteral("自定义"));
-    screen->cellAt(0)->openCell();
+    swipeOpen(screen->cellAt(0));
     EXPECT_EQ(screen->currentEditingRow(), 0);
-    screen->cellAt(1)->openCell();
-    screen->cellAt(0)->finishAnimation();
+    swipeOpen(screen->cellAt(1));
+    EXPECT_TRUE(waitUntil([screen] { return !screen->cellAt(0)->isAnimating(); }));
     EXPECT_EQ(screen->currentEditingRow(), 1);
     EXPECT_EQ(screen->cellAt(0)->rightConstant(), 0) << "the first row closed";
 
-    // A tab change forgets the open row: the buttons of the row that now
-    // holds a public mode delete nothing.
+    // A tab change forgets the open row; the public rows there neither
+    // slide nor offer a menu.
     chooseTab(screen, QStringLiteral("功效"));
     EXPECT_FALSE(screen->currentEditingRow().has_value());
-    screen->cellAt(0)->openCell();
+    swipeOpen(screen->cellAt(1));
+    EXPECT_FALSE(screen->currentEditingRow().has_value()) << "a public mode's row does not open";
+    EXPECT_EQ(screen->cellAt(1)->rightConstant(), 0);
+    rightClick(rowWidget(screen, 1));
     processPostedEvents();
-    screen->cellAt(0)->finishAnimation();
-    EXPECT_FALSE(screen->currentEditingRow().has_value()) << "a public mode's row does not stay open";
-    EXPECT_EQ(screen->cellAt(0)->rightConstant(), 0);
-    screen->buttonDeleteAction(screen->cellAt(0));
-    screen->buttonEditAction(screen->cellAt(0));
-    processPostedEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/mode/delete")).isEmpty());
     EXPECT_EQ(pushedScreen(), screen);
 
-    // Deleting through the open row's button.
+    // The open row's delete button asks first; cancelled, nothing goes.
     chooseTab(screen, QStringLiteral("自定义"));
-    screen->cellAt(1)->openCell();
+    swipeOpen(screen->cellAt(1));
     click(screen->cellAt(1)->button1());
+    answerDeleteQuestion(QStringLiteral("周末炖汤"), QStringLiteral("取消"));
+    EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/mode/delete")).isEmpty());
+    EXPECT_EQ(screen->modes().size(), 2);
+
+    swipeOpen(screen->cellAt(1));
+    click(screen->cellAt(1)->button1());
+    answerDeleteQuestion(QStringLiteral("周末炖汤"), QStringLiteral("确定"));
     ASSERT_TRUE(waitUntil([screen] { return screen->modes().size() == 1; }));
     EXPECT_EQ(names(screen->modes()), QStringList{"我的花茶"});
     EXPECT_FALSE(screen->currentEditingRow().has_value());
 }
 
+// One click chooses a row, as a tap does; the second press of a double
+// click chooses nothing more.
 TEST_F(SelectMode, PickingHandsTheModeBackEachTimeAndStays)
 {
     const KettlePtr soup = addKettle(services(), soupKettleGuid);
     auto *screen = open(soup, SelectModeViewController::Pick);
-    doubleClick(screen, 0);
-    doubleClick(screen, 0);
-    ASSERT_EQ(picked.size(), 2);
+    click(rowWidget(screen, 0));
+    ASSERT_EQ(picked.size(), 1);
     EXPECT_EQ(picked.first(), screen->modes().first());
-    screen->tvMode()->setCurrentRow(1);
-    QTest::keyClick(screen->tvMode(), Qt::Key_Return);
-    ASSERT_EQ(picked.size(), 3);
+    click(rowWidget(screen, 0));
+    EXPECT_EQ(picked.size(), 2) << "each time";
+    doubleClick(rowWidget(screen, 1));
+    ASSERT_EQ(picked.size(), 3) << "a double click is one choice";
     EXPECT_EQ(picked.last(), screen->modes().at(1));
+    // The keyboard: the next row, Enter.
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(picked.size(), 4);
+    EXPECT_EQ(picked.last(), screen->modes().at(2));
     EXPECT_EQ(pushedScreen(), screen);
 
     // Through the search: the search screen goes, the mode comes back.
-    screen->actionSearch();
-    auto *search = qobject_cast<SearchModeViewController *>(pushedScreen());
-    ASSERT_NE(search, nullptr);
-    search->searchBar()->insert(QStringLiteral("菊花"));
-    QTest::keyClick(search->searchBar(), Qt::Key_Return);
-    ASSERT_EQ(picked.size(), 4);
+    search(QStringLiteral("菊花"));
+    ASSERT_EQ(picked.size(), 5);
     EXPECT_EQ(picked.last()->name(), QStringLiteral("菊花茶"));
     EXPECT_EQ(pushedScreen(), screen);
 }
 
-TEST_F(SelectMode, BrowsingOpensTheModesDetail)
+TEST_F(SelectMode, BrowsingOpensTheModesDetailOnOneClick)
 {
     const KettlePtr soup = addKettle(services(), soupKettleGuid);
     auto *screen = open(soup);
-    doubleClick(screen, 0);
+    click(rowWidget(screen, 0));
     auto *info = qobject_cast<ModeInfoViewController *>(pushedScreen());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->workMode(), screen->modes().first());
-    navigation->popViewControllerAnimated(false);
+    goBack();
 
     // Through the search: the detail comes above the search screen.
-    screen->actionSearch();
-    auto *search = qobject_cast<SearchModeViewController *>(pushedScreen());
-    ASSERT_NE(search, nullptr);
-    search->searchBar()->insert(QStringLiteral("绿豆"));
-    QTest::keyClick(search->searchBar(), Qt::Key_Return);
+    search(QStringLiteral("绿豆"));
     info = qobject_cast<ModeInfoViewController *>(pushedScreen());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->workMode()->name(), QStringLiteral("绿豆汤"));
     EXPECT_EQ(navigation->viewControllers().size(), 4) << "home, selection, search, detail";
     EXPECT_TRUE(picked.isEmpty());
+}
+
+// Back from a mode's detail the list is where it was under the see-through
+// bar: the tab row right below the bar, its tabs clickable.
+TEST_F(SelectMode, BackFromTheDetailTheTabsAreWhereTheyWere)
+{
+    const KettlePtr soup = addKettle(services(), soupKettleGuid);
+    auto *screen = open(soup);
+    const auto top = [](const QWidget *widget) { return widget->mapTo(widget->window(), QPoint(0, 0)).y(); };
+    const int tabsTop = top(screen->scrollBar());
+    ASSERT_TRUE(navigation->navigationBar()->isTranslucent());
+    click(rowWidget(screen, 0));
+    ASSERT_NE(qobject_cast<ModeInfoViewController *>(pushedScreen()), nullptr);
+    goBack();
+    ASSERT_EQ(pushedScreen(), screen);
+    EXPECT_TRUE(navigation->navigationBar()->isTranslucent());
+    EXPECT_EQ(top(screen->scrollBar()), tabsTop);
+    chooseTab(screen, QStringLiteral("自定义"));
+    EXPECT_TRUE(screen->isCustomTab());
 }
 
 // A new mode's editor follows the kettle's model; an existing mode's its own.
@@ -260,17 +335,16 @@ TEST_F(SelectMode, TheEditorFollowsTheModel)
         const KettlePtr kettle = addKettle(services(), c.guid);
         auto *screen = open(kettle);
         chooseTab(screen, QStringLiteral("自定义"));
-        auto *add = qobject_cast<QPushButton *>(screen->tvMode()->itemWidget(screen->tvMode()->item(screen->modes().size())));
+        auto *add = qobject_cast<QPushButton *>(rowWidget(screen, int(screen->modes().size())));
         ASSERT_NE(add, nullptr);
         click(add);
         ViewController *editor = pushedScreen();
         EXPECT_EQ(editor->objectName(), QString::fromLatin1(c.newEditor));
-        navigation->popViewControllerAnimated(false);
-        processDeferredDeletes();
+        goBack();
 
         // Edit through the swipe button.
         const WorkModePtr mode = screen->modes().first();
-        screen->cellAt(0)->openCell();
+        swipeOpen(screen->cellAt(0));
         click(screen->cellAt(0)->button2());
         editor = pushedScreen();
         const QString expected = mode->belongKettleType()->contains("3433H") ? "CustomMode2ViewController"
@@ -288,11 +362,10 @@ TEST_F(SelectMode, ASavedModeJoinsTheOwnModes)
     auto *screen = open(kettle);
     chooseTab(screen, QStringLiteral("自定义"));
     const qsizetype before = screen->modes().size();
-    auto *add = qobject_cast<QPushButton *>(screen->tvMode()->itemWidget(screen->tvMode()->item(int(before))));
-    click(add);
+    click(rowWidget(screen, int(before)));
     auto *editor = qobject_cast<CustomMode1ViewController *>(pushedScreen());
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor->txtName(), QStringLiteral("night"));
+    typeInto(editor->txtName(), QStringLiteral("night"));
     click(editor->btnSave());
     ASSERT_TRUE(waitUntil([&] { return screen->modes().size() == before + 1; }));
     EXPECT_EQ(screen->modes().last()->name(), QStringLiteral("night"));
@@ -300,32 +373,43 @@ TEST_F(SelectMode, ASavedModeJoinsTheOwnModes)
 }
 
 // On the desktop an own mode's row also answers the Delete key and offers
-// edit and delete in its context menu; other rows offer neither.
-TEST_F(SelectMode, DeleteKeyAndContextMenuOnOwnModes)
+// edit and delete in its context menu, and a delete asks first; other rows
+// offer neither.
+TEST_F(SelectMode, DeleteKeyAndContextMenuOnOwnModesAskFirst)
 {
     const KettlePtr soup = addKettle(services(), soupKettleGuid);
-    auto *screen = open(soup);
-    SwipeableCell *publicRow = screen->cellAt(0);
-    QTest::keyClick(publicRow, Qt::Key_Delete);
-    QContextMenuEvent publicMenu(QContextMenuEvent::Mouse, publicRow->rect().center(),
-                                 publicRow->mapToGlobal(publicRow->rect().center()));
-    QCoreApplication::sendEvent(publicRow, &publicMenu);
-    EXPECT_EQ(window->findChild<QMenu *>("swipeableCellMenu"), nullptr);
+    auto *screen = open(soup, SelectModeViewController::Pick);
+    // A click gives the row the keyboard (and picks it).
+    click(rowWidget(screen, 0));
+    ASSERT_EQ(QApplication::focusWidget(), screen->cellAt(0));
+    pressKey(Qt::Key_Delete);
+    rightClick(rowWidget(screen, 0));
+    processPostedEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
 
     chooseTab(screen, QStringLiteral("自定义"));
-    const QPoint centre = screen->cellAt(0)->rect().center();
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, centre, screen->cellAt(0)->mapToGlobal(centre));
-    QCoreApplication::sendEvent(screen->cellAt(0), &menuEvent);
-    auto *menu = screen->cellAt(0)->findChild<QMenu *>("swipeableCellMenu");
+    rightClick(rowWidget(screen, 0));
+    QMenu *menu = waitForMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 2);
-    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("编辑"));
-    menu->actions().at(0)->trigger();
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("编辑")));
     EXPECT_EQ(pushedScreen()->objectName(), QStringLiteral("CustomMode2ViewController"));
-    navigation->popViewControllerAnimated(false);
-    processDeferredDeletes();
+    goBack();
 
-    QTest::keyClick(screen->cellAt(1), Qt::Key_Delete);
+    rightClick(rowWidget(screen, 1));
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("删除")));
+    answerDeleteQuestion(QStringLiteral("周末炖汤"), QStringLiteral("取消"));
+    click(rowWidget(screen, 1));
+    ASSERT_EQ(QApplication::focusWidget(), screen->cellAt(1));
+    pressKey(Qt::Key_Delete);
+    answerDeleteQuestion(QStringLiteral("周末炖汤"), QStringLiteral("取消"));
+    EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/mode/delete")).isEmpty()) << "nothing without a yes";
+    EXPECT_EQ(screen->modes().size(), 2);
+
+    click(rowWidget(screen, 1));
+    pressKey(Qt::Key_Delete);
+    answerDeleteQuestion(QStringLiteral("周末炖汤"), QStringLiteral("确定"));
     ASSERT_TRUE(waitUntil([screen] { return screen->modes().size() == 1; }));
     EXPECT_EQ(names(screen->modes()), QStringList{"我的花茶"});
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/delete")).size(), 1) << "the public row deleted nothing";

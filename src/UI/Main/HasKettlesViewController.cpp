@@ -20,7 +20,8 @@
 #include "Utils/Utility.h"
 #include "ui_HasKettlesViewController.h"
 
-#include <QScrollArea>
+#include <QEvent>
+#include <QPainter>
 
 namespace {
 
@@ -37,10 +38,12 @@ HasKettlesViewController::HasKettlesViewController(QWidget *parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("HasKettlesViewController"));
-    ui->scrollView->viewport()->setAutoFillBackground(false);
-    ui->contentView->setAutoFillBackground(false);
-    // The model's colour behind the panels.
-    ui->notWorkStatusView->setAutoFillBackground(true);
+    // The model's colour behind the panels is painted, and the panels take
+    // the area's bounds (eventFilter). A palette set under the application's
+    // style sheet would be replaced by the one the sheet saved as soon as
+    // the screen joins the window; a layout would make the area as high as
+    // its word-wrapped texts want, whatever its share of the screen.
+    ui->notWorkStatusView->installEventFilter(this);
 }
 
 HasKettlesViewController::~HasKettlesViewController() = default;
@@ -196,10 +199,8 @@ void HasKettlesViewController::reloadData()
     const KettlePtr kettle = m_kettle;
     const KettleTypePtr type = kettle->type();
     const QString typeName = type ? type->name() : QString();
-    const QColor backColor = type ? type->backColor() : QColor(Qt::transparent);
-    QPalette palette = ui->notWorkStatusView->palette();
-    palette.setColor(QPalette::Window, backColor);
-    ui->notWorkStatusView->setPalette(palette);
+    m_backColor = type ? type->backColor() : QColor(Qt::transparent);
+    ui->notWorkStatusView->update();
     navigationItem()->setTitle(kettle->name().value_or(QString()));
     updateStatusView();
     reloadCommonModes();
@@ -239,18 +240,36 @@ void HasKettlesViewController::updateStatusView()
         ui->idleStatusView->updateData(m_kettle);
 }
 
+HasKettlesViewController::HeightShares HasKettlesViewController::heightSharesFor(bool working, bool tall)
+{
+    if (tall)
+        return {working ? 1.425 : 0.7625, 0.73125, 0.28125};
+    return {working ? 1.5 : 0.65625, 0.625, 0.21875};
+}
+
 void HasKettlesViewController::layoutStatusView(bool working)
 {
     ui->idleStatusView->setVisible(!working);
     ui->workStatusView->setVisible(working);
-    const qreal width = this->width();
-    const bool tall = Utility::iPhone5Above();
-    const qreal panel = tall ? (working ? 1.425 : 0.7625) : (working ? 1.5 : 0.65625);
-    const qreal grid = tall ? 0.73125 : 0.625;
-    const qreal banner = tall ? 0.28125 : 0.21875;
-    ui->notWorkStatusView->setFixedHeight(qRound(panel * width));
-    ui->modeCollectionView->setFixedHeight(qRound(grid * width));
-    ui->advertiseView->setFixedHeight(qRound(banner * width));
+    // The three parts share the height under the bar in these proportions,
+    // however tall the window is.
+    const HeightShares shares = heightSharesFor(working, Utility::iPhone5Above());
+    const auto stretch = [](qreal share) { return qRound(share * 1000); };
+    ui->layout->setStretch(0, stretch(shares.panel));
+    ui->layout->setStretch(1, stretch(shares.grid));
+    ui->layout->setStretch(2, stretch(shares.banner));
+}
+
+bool HasKettlesViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->notWorkStatusView && event->type() == QEvent::Paint) {
+        QPainter painter(ui->notWorkStatusView);
+        painter.fillRect(ui->notWorkStatusView->rect(), m_backColor);
+    } else if (watched == ui->notWorkStatusView && event->type() == QEvent::Resize) {
+        ui->idleStatusView->setGeometry(ui->notWorkStatusView->rect());
+        ui->workStatusView->setGeometry(ui->notWorkStatusView->rect());
+    }
+    return ViewController::eventFilter(watched, event);
 }
 
 void HasKettlesViewController::reloadCommonModes()

@@ -10,6 +10,7 @@
 #include "UI/Kit/IdleStatusViewDelegate.h"
 #include "UI/Kit/WorkStatusViewDelegate.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -47,6 +48,14 @@ public:
     static constexpr int kMaxCommonModes = 5;
     static constexpr int kLowestKeepWarmTemp = 35;
     static constexpr int kHighestKeepWarmTemp = 95;
+    // How the height under the bar is shared out: panel area, mode grid,
+    // banner, in proportion to one another.
+    struct HeightShares
+    {
+        qreal panel;
+        qreal grid;
+        qreal banner;
+    };
 
     explicit HasKettlesViewController(QWidget *parent = nullptr);
     ~HasKettlesViewController() override;
@@ -66,6 +75,9 @@ public:
     static std::optional<QString> startResultText(qint64 code, qint64 needSeconds);
     // What a stop's answer shows: nothing for 0, otherwise the code's text.
     static std::optional<QString> stopResultText(qint64 code);
+    // The shares of a working or idle kettle's screen, on a tall screen or
+    // a short one.
+    static HeightShares heightSharesFor(bool working, bool tall);
     // The keep-warm wheel's rows, "35°C" to "95°C".
     static QStringList keepWarmRows();
     // The row the wheel opens on for a target temperature: the nearest row
@@ -89,14 +101,14 @@ public:
     void startKeepWarm() override;
     void startDechl() override;
     void stopWorkMode() override;
+    // The grid's tap and long press on an item.
+    void modeCollectionViewPressed(int item);
+    void modeCollectionViewLongPressed(int item);
+
     // AdvertiseViewDelegate
     void advertiseViewSelectBannerImage(AdvertiseView *view, const BannerImage &banner) override;
     // UIAlertViewDelegate
     void alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex) override;
-
-    // The grid's tap and long press on an item.
-    void modeCollectionViewPressed(int item);
-    void modeCollectionViewLongPressed(int item);
 
     QList<WorkModePtr> commonModes() const { return m_commonModes; }
     bool isDeleteMode() const { return m_isDeleteMode; }
@@ -111,6 +123,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The panel mode at position (0 boil, 1 keep warm, 2 dechlorinate), or
@@ -127,5 +140,6 @@ private:
     ScopedDisposable m_bannerSubscription;
     QList<WorkModePtr> m_commonModes;
     bool m_isDeleteMode = false;
+    QColor m_backColor = Qt::transparent;
     QPointer<FormSheetController> m_keepWarmSheet;
 };

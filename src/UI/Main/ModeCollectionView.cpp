@@ -5,9 +5,13 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+
 ModeCollectionView::ModeCollectionView(QWidget *parent) : QWidget(parent)
 {
     setAccessibleName(tr("常用模式"));
+    // Two rows of cells still large enough to read and click.
+    setMinimumHeight(kMinimumHeight);
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(kLongPressMs);
     connect(&m_longPress, &QTimer::timeout, this, [this] {
@@ -56,8 +60,11 @@ void ModeCollectionView::layoutCells()
     const qreal width = this->width();
     const qreal height = this->height();
     if (Utility::iPhone5Above()) {
-        // Three a row, spread over the width inside the insets 18, 10, 10, 10.
-        const QSizeF item(width / 3 - 15, width / 3 - 18);
+        // Three a row, spread over the width inside the insets 18, 10, 10,
+        // 10; lower where the grid is too low for every row at full height.
+        const int rows = std::max(1, int((m_cells.size() + 2) / 3));
+        const qreal fitting = (height - 18 - 10 - (rows - 1) * 10) / rows;
+        const QSizeF item(width / 3 - 15, std::max<qreal>(0, std::min(width / 3 - 18, fitting)));
         const qreal spacing = qMax<qreal>(0, (width - 20 - 3 * item.width()) / 2);
         for (int index = 0; index < m_cells.size(); ++index) {
             const int row = index / 3;

@@ -9,14 +9,17 @@
 class ModeCell;
 
 // The home screen's mode grid: one cell per mode, then the more cell. On a
-// tall screen three cells a row, W/3 − 15 by W/3 − 18 points; on a short one
-// two rows of H/2 − 8 by H/2 − 10. A tap on a cell announces pressed, a
-// press held for longPressMs announces longPressed instead.
+// tall screen three cells a row, W/3 − 15 by W/3 − 18 points (less high
+// when the grid is too low for all rows); on a short one two rows of H/2 − 8
+// by H/2 − 10. A tap on a cell announces pressed, a press held for
+// longPressMs announces longPressed instead.
 class ModeCollectionView : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kLongPressMs = 1000;
+    // The lowest the grid gets: two rows of cells 48 points high.
+    static constexpr int kMinimumHeight = 18 + 48 + 10 + 48 + 10;
 
     explicit ModeCollectionView(QWidget *parent = nullptr);
 

@@ -156,17 +156,13 @@ void ModeInfoViewController::viewDidLoad()
 void ModeInfoViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
+    // The bar is this screen's while it shows; the screen shown after it
+    // styles the bar again in its own viewWillAppear. Nothing is undone on
+    // leaving: a leaving screen's hooks run after the revealed one's.
     if (NavigationController *navigation = navigationController()) {
         UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), true);
         UIDefaultStyle::setNavigationBarBackColor(navigation->navigationBar(), QColor(0, 0, 0, 128));
     }
-}
-
-void ModeInfoViewController::viewDidDisappear(bool animated)
-{
-    ViewController::viewDidDisappear(animated);
-    if (NavigationController *navigation = navigationController())
-        navigation->navigationBar()->setTranslucent(false);
 }
 
 void ModeInfoViewController::actionBuy()

@@ -71,7 +71,6 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
 
 private:
     static void setSelected(QAbstractButton *button, bool selected);

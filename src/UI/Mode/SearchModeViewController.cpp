@@ -69,7 +69,9 @@ void SearchModeViewController::viewDidLoad()
     });
     // What an input method is composing filters too, before it is committed.
     ui->searchBar->installEventFilter(this);
-    connect(ui->tableView, &QListWidget::itemDoubleClicked, this,
+    // A click is the desktop's tap; a double click's second press chooses
+    // nothing more (the list reports one click for it).
+    connect(ui->tableView, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { tableViewDidSelectRow(ui->tableView->row(item)); });
     ui->tableView->installEventFilter(this);
     reloadData();

@@ -19,8 +19,8 @@ class SearchModeViewController;
 // those of the kettle's own panel buttons, then the user's own modes; the
 // list shows those that match what is typed (case ignored), in that order,
 // and all of them while the field is empty. The field filters as the user
-// types, input-method composition included. Choosing a row (Enter in the
-// field or the list, or a double click) hands the mode to submitBlock, which
+// types, input-method composition included. Choosing a row (a click, or
+// Enter in the field or the list) hands the mode to submitBlock, which
 // decides what it does.
 class SearchModeViewController : public ViewController
 {

@@ -3,6 +3,8 @@
 #include "Service/Kettle.h"
 #include "Service/WorkModeManager.h"
 #include "UI/Common/FormSheetController.h"
+#include "UI/Common/UIAlertView.h"
+#include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
@@ -17,6 +19,7 @@
 #include "UI/Mode/ModeListAppearance.h"
 #include "UI/Mode/ModeSelectionRules.h"
 #include "UI/Mode/SearchModeViewController.h"
+#include "Utils/Categories/AlertViewUserinfo.h"
 #include "ui_SelectModeViewController.h"
 
 #include <QHBoxLayout>
@@ -28,6 +31,7 @@
 namespace {
 constexpr int kLongPressSlop = 8;
 const QSize kModeAlertSize(300, 190);
+const QString kModeKey = QStringLiteral("mode");
 
 ViewController *modeScene(const QString &identifier)
 {
@@ -42,7 +46,10 @@ SelectModeViewController::SelectModeViewController(QWidget *parent)
     setObjectName(QStringLiteral("SelectModeViewController"));
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(kLongPressMilliseconds);
-    connect(&m_longPress, &QTimer::timeout, this, [this] { tableViewCellLongPressed(m_longPressRow); });
+    connect(&m_longPress, &QTimer::timeout, this, [this] {
+        m_longPressed = true;
+        tableViewCellLongPressed(m_longPressRow);
+    });
 }
 
 SelectModeViewController::~SelectModeViewController() = default;
@@ -197,6 +204,13 @@ void SelectModeViewController::reloadList()
         cell->setIsSwipe(custom && mode->type() == WorkMode::customType);
         cell->setDelegate(this);
         cell->installEventFilter(this);
+        // A click is the desktop's tap: it chooses the row, except the
+        // release that ends a long press.
+        connect(cell, &SwipeableCell::tapped, this, [this, cell] {
+            const std::optional<int> row = rowOfCell(cell);
+            if (row && !m_longPressed && isOnScreen())
+                tableViewDidSelectRow(*row);
+        });
         ui->tvMode->setItemWidget(item, cell);
     }
     if (custom) {
@@ -331,7 +345,19 @@ void SelectModeViewController::buttonDeleteAction(SwipeableCell *cell)
     if (!mode)
         return;
     closeOpenRow();
-    deleteMode(mode);
+    // The swipe button, the menu entry and the Delete key are one step
+    // each; a mode deleted on the service cannot come back: ask first.
+    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTagUserInfo(
+        std::nullopt, tr("确定删除\"%1\"模式?").arg(mode->name().value_or(QString())), this, 1, DeleteAlert,
+        {{kModeKey, QVariant::fromValue(mode)}});
+}
+
+void SelectModeViewController::alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex)
+{
+    if (alertView->tag() != DeleteAlert || buttonIndex != 1)
+        return;
+    if (const auto mode = AlertViewUserinfo::userinfo(alertView).toMap().value(kModeKey).value<WorkModePtr>())
+        deleteMode(mode);
 }
 
 void SelectModeViewController::buttonEditAction(SwipeableCell *cell)
@@ -387,6 +413,7 @@ bool SelectModeViewController::eventFilter(QObject *watched, QEvent *event)
             ui->tvMode->setCurrentRow(*row);
             m_longPressRow = *row;
             m_longPressPoint = mouse->globalPosition().toPoint();
+            m_longPressed = false;
             m_longPress.start();
         }
         break;
@@ -400,9 +427,8 @@ bool SelectModeViewController::eventFilter(QObject *watched, QEvent *event)
         m_longPress.stop();
         break;
     case QEvent::MouseButtonDblClick:
+        // Its first click has chosen the row already.
         m_longPress.stop();
-        if (const std::optional<int> row = rowOfCell(cell))
-            tableViewDidSelectRow(*row);
         return true;
     default:
         break;

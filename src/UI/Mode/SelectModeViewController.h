@@ -4,6 +4,7 @@
 #include "Service/ModeTag.h"
 #include "Service/ModeTagGroup.h"
 #include "Service/WorkMode.h"
+#include "UI/Common/UIAlertViewDelegate.h"
 #include "UI/Foundation/ViewController.h"
 #include "UI/Kit/SwipeableCellDelegate.h"
 #include "UI/Kit/UIGridTabBarDelegate.h"
@@ -32,15 +33,19 @@ class SelectModeViewController;
 // that creates a mode; an own mode's row slides open to delete and edit
 // buttons (at most one row open, forgotten at every tab change and
 // refresh), and a one-second press (or the context menu, or the Delete
-// key) offers the same. A row is chosen by Enter or a double click.
+// key) offers the same; a delete by the row's button, menu or key asks
+// first. A row is chosen by a click or Enter.
 class SelectModeViewController : public ViewController,
                                  public UIScrollTabBarDelegate,
                                  public UIGridTabBarDelegate,
-                                 public SwipeableCellDelegate
+                                 public SwipeableCellDelegate,
+                                 public UIAlertViewDelegate
 {
     Q_OBJECT
 public:
     enum SelectModeType { Pick = 0, Browse = 1 };
+    // The alert's tag: deleting an own mode.
+    enum AlertTag { DeleteAlert = 1 };
     using SubmitBlock = std::function<void(const WorkModePtr &)>;
     static constexpr int kLongPressMilliseconds = 1000;
 
@@ -76,11 +81,6 @@ public:
     void refreshCustomModesData();
     void setGridBarHeight(qreal height);
     void actionSearch();
-    // A row chosen (Enter, a double click): a mode opens or is handed back;
-    // the create row opens the editor.
-    void tableViewDidSelectRow(int row);
-    // A one-second press on a row: own modes only.
-    void tableViewCellLongPressed(int row);
 
     void scrollTabBarDidSelectIndex(UIScrollTabBar *bar, unsigned index) override;
     void gridTabBarDidSelectIndex(UIGridTabBar *bar, unsigned index) override;
@@ -88,6 +88,7 @@ public:
     void buttonEditAction(SwipeableCell *cell) override;
     void cellDidOpen(SwipeableCell *cell) override;
     void cellDidClose(SwipeableCell *cell) override;
+    void alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex) override;
 
 protected:
     void viewDidLoad() override;
@@ -95,6 +96,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A row chosen (a click, Enter): a mode opens or is handed back; the
+    // create row opens the editor.
+    void tableViewDidSelectRow(int row);
+    // A one-second press on a row: own modes only.
+    void tableViewCellLongPressed(int row);
     void setupUI();
     void reloadList();
     // The own mode on row, or null (another tab, the create row, no row).
@@ -115,6 +121,8 @@ private:
     bool m_hasFavorite = false;
     QTimer m_longPress;
     int m_longPressRow = -1;
+    // The press under way has lasted long enough to be a long press.
+    bool m_longPressed = false;
     QPoint m_longPressPoint;
     QPointer<FormSheetController> m_alertSheet;
 };

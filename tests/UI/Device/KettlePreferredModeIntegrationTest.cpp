@@ -13,7 +13,6 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -31,16 +30,17 @@ TEST_F(PreferredMode, APickedModeIsSetShownAndThePickerGoesARefusalSaysWhy)
         QStringLiteral("KettleEditViewController"), QStringLiteral("Device")));
     edit->setKettle(kettle);
     show(edit);
-    edit->tableView()->selectRow(0, 2);
+    click(edit->tableView()->cellForRow(0, 2));
     auto *select = qobject_cast<SelectModeViewController *>(topScreen());
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->kettle(), kettle);
     ASSERT_GE(select->modes().size(), 2);
     const WorkModePtr mode = select->modes().at(1);
 
+    // One click picks the row.
     simulated.forceReturnCode(51, 3);
-    select->tvMode()->setCurrentRow(1);
-    QTest::keyClick(select->tvMode(), Qt::Key_Return);
+    QWidget *row = select->tvMode()->itemWidget(select->tvMode()->item(1));
+    click(row);
     UIAlertView *alert = waitForAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message(), "设置偏好模式失败");
@@ -48,7 +48,7 @@ TEST_F(PreferredMode, APickedModeIsSetShownAndThePickerGoesARefusalSaysWhy)
     EXPECT_EQ(topScreen(), select);
 
     simulated.clearScript();
-    QTest::keyClick(select->tvMode(), Qt::Key_Return);
+    click(row);
     ASSERT_TRUE(waitUntil([&] { return topScreen() == edit; }));
     EXPECT_EQ(edit->valueLabel(2)->text(), mode->name().value_or(QString()));
     EXPECT_EQ(kettle->defaultModeCode().toLongLong(), mode->code().value_or(-1));
