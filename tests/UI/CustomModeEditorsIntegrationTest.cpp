@@ -58,6 +58,10 @@ protected:
         auto *sheet = window->findChild<FormSheetController *>();
         Picker *picker = sheet ? qobject_cast<Picker *>(sheet->viewController()) : nullptr;
         Q_UNUSED(editor)
+        // The sheet slides up; the user turns its wheel once it is there.
+        if (picker) {
+            EXPECT_TRUE(waitUntil([picker] { return picker->isOnScreen(); }));
+        }
         return picker;
     }
 

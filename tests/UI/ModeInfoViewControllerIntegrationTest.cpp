@@ -49,7 +49,12 @@ protected:
     {
         click(screen->btnOrder());
         auto *sheet = window->findChild<FormSheetController *>();
-        return sheet ? qobject_cast<TimePickerViewController *>(sheet->viewController()) : nullptr;
+        auto *picker = sheet ? qobject_cast<TimePickerViewController *>(sheet->viewController()) : nullptr;
+        // The sheet slides up; the user turns its wheels once it is there.
+        if (picker) {
+            EXPECT_TRUE(waitUntil([picker] { return picker->isOnScreen(); }));
+        }
+        return picker;
     }
 
     // Marks exactly these codes of the model common, in memory only.
@@ -206,6 +211,10 @@ TEST_F(ModeInfo, StartAnswersShowTheirOutcome)
     EXPECT_EQ(alert->message(), QStringLiteral("预约时间不足,预计需要29分钟"));
     ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
     EXPECT_EQ(topScreen(), slowScreen) << "a refused start stays";
+    ASSERT_TRUE(waitUntil([&] {
+        processDeferredDeletes();
+        return window->findChild<FormSheetController *>() == nullptr;
+    })) << "the sheet goes";
 
     screen = open(modeOf(kettle, 303));
     click(screen->btnStart());

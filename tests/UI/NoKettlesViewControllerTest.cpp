@@ -5,9 +5,11 @@
 #include "Service/VirtualKettle.h"
 #include "UI/Assistant/CouponsViewController.h"
 #include "UI/Assistant/MallCell.h"
+#include "UI/Common/FormSheetController.h"
 #include "UI/Common/UIActionSheet.h"
 #include "UI/Common/WebViewController.h"
 #include "UI/Device/AddKettleViewController.h"
+#include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Kit/ViewTag.h"
@@ -69,19 +71,30 @@ protected:
         click(button);
         UIActionSheet *sheet = screen->actionSheet();
         ASSERT_NE(sheet, nullptr);
+        // The sheet slides up; the user clicks once it is there, and the
+        // next click waits until it has gone.
+        ASSERT_TRUE(waitUntil([sheet] { return sheet->isOnScreen(); }));
         for (int index = 0; index < sheet->numberOfButtons(); ++index) {
             if (sheet->buttonAtIndex(index)->text() == title) {
                 click(sheet->buttonAtIndex(index));
-                processPostedEvents();
+                EXPECT_TRUE(waitUntil([this] {
+                    processDeferredDeletes();
+                    return delegate->window()->findChild<FormSheetController *>() == nullptr;
+                }));
                 return;
             }
         }
         ADD_FAILURE() << "no button " << title.toStdString();
     }
 
+    // Back to the main screen with the bar's back button.
     void goBack()
     {
-        navigation()->popToRootViewControllerAnimated(false);
+        while (navigation()->viewControllers().size() > 1) {
+            navigation()->finishTransition();
+            click(navigation()->navigationBar()->backButton());
+            navigation()->finishTransition();
+        }
         processDeferredDeletes();
     }
 
