@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 
 #include <gtest/gtest.h>
 
@@ -64,24 +65,52 @@ TEST_F(Guide, ThreeScreenSizedPagesOfTheBundlePictures)
     EXPECT_TRUE(navigation->isNavigationBarHidden());
 }
 
-TEST_F(Guide, SwipeComesToRestOnThePageUnderTheLeftEdge)
+TEST_F(Guide, SwipesComeToRestOnAPage)
 {
     const int w = guide->pageWidth();
+    QWidget *pages = guide->scrollView()->viewport();
     struct Row
     {
-        double offsetInPages;
+        const char *name;
+        int distance; // positive: the finger moves left, towards the next page
         int page;
     };
-    // Truncated: 1.9 pages rests on page 1; the last page offers no further.
-    const Row rows[] = {{0.4, 0}, {1.0, 1}, {1.9, 1}, {2.0, 2}, {2.7, 2}, {0.0, 0}};
+    const Row rows[] = {
+        // However fast, a swipe turns one page.
+        {"to the second page", w * 6 / 10, 1},     {"to the third page", w * 6 / 10, 2},
+        {"no page beyond the last", w * 6 / 10, 2}, {"back to the second", -w * 6 / 10, 1},
+        {"a short pull springs back", w / 20, 1},
+    };
     for (const Row &row : rows) {
-        SCOPED_TRACE(row.offsetInPages);
-        bar()->setValue(int(row.offsetInPages * w));
-        guide->scrollViewDidEndDecelerating();
+        SCOPED_TRACE(row.name);
+        const QPoint from(w / 2 + row.distance / 2, pages->height() / 3);
+        drag(pages, from, from - QPoint(row.distance, 0), 10, std::chrono::milliseconds(16));
+        EXPECT_TRUE(waitUntil([&] {
+            return QScroller::scroller(pages)->state() == QScroller::Inactive && bar()->value() == row.page * w;
+        })) << bar()->value();
         EXPECT_EQ(guide->pageControl()->currentPage(), row.page);
-        EXPECT_TRUE(waitUntil([&] { return bar()->value() == row.page * w; })) << bar()->value();
     }
     EXPECT_EQ(bar()->maximum(), 2 * w);
+}
+
+TEST_F(Guide, ADotTurnsToItsPage)
+{
+    PageControl *dots = guide->pageControl();
+    // The middle of a page's dot.
+    const auto dot = [dots](int page) {
+        QList<int> xs;
+        for (int x = 0; x < dots->width(); ++x) {
+            if (PageControl::pageAtPosition(x, dots->width(), dots->numberOfPages()) == page)
+                xs.append(x);
+        }
+        return QPoint(xs.value(xs.size() / 2), dots->height() / 2);
+    };
+    for (const int page : {2, 0, 1}) {
+        SCOPED_TRACE(page);
+        click(dots, dot(page));
+        EXPECT_EQ(dots->currentPage(), page);
+        EXPECT_TRUE(waitUntil([&] { return bar()->value() == page * guide->pageWidth(); })) << bar()->value();
+    }
 }
 
 TEST_F(Guide, ButtonsPushLoginAndRegistrationWithTheirBar)

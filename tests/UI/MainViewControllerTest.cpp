@@ -21,7 +21,8 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -47,6 +48,14 @@ protected:
     QImage shownFigure() const
     {
         return menu()->figureImage();
+    }
+
+    // Opens the side menu with the main screen's menu button.
+    void openMenu()
+    {
+        click(mainScreen()->navigationItem()->leftBarButtonItem());
+        delegate->rootMenu()->finishTransition();
+        ASSERT_TRUE(delegate->rootMenu()->isLeftMenuVisible());
     }
 };
 
@@ -153,14 +162,14 @@ TEST_F(MainShell, ThePopoverMarksTheCurrentKettleAndSwitchesToAnother)
     EXPECT_EQ(popover->selectedIndex(), 2);
 
     // Choosing the current kettle again changes nothing.
-    QTest::mouseClick(popover->cellForRow(2), Qt::LeftButton);
+    click(popover->cellForRow(2));
     ASSERT_TRUE(waitUntil([&] { return shownPopover() == nullptr; })) << "a choice closes the popover";
     EXPECT_EQ(registry.currentKettle(), kettles.value(2));
 
     click(qobject_cast<QAbstractButton *>(mainScreen()->titleView()));
     ASSERT_TRUE(waitUntil([&] { return shownPopover() != nullptr; }));
     popover = shownPopover();
-    QTest::mouseClick(popover->cellForRow(0), Qt::LeftButton);
+    click(popover->cellForRow(0));
     ASSERT_TRUE(waitUntil([&] { return mainScreen()->kettle() == kettles.value(0); }));
     EXPECT_EQ(registry.currentKettle(), kettles.value(0));
     EXPECT_EQ(title(), kettles.value(0)->name().value_or(QString()));
@@ -190,41 +199,77 @@ TEST_F(MainShell, TheSideMenuShowsTheUserAndOpensEveryEntry)
 
     const char *screens[] = {"UserInfoViewController", "KettleListViewController", "MallViewController",
                              "FeedbackViewController", "AboutViewController"};
+    NavigationController *stack = delegate->mainNavVC();
     for (int row = 0; row < 5; ++row) {
         SCOPED_TRACE(screens[row]);
-        click(mainScreen()->navigationItem()->leftBarButtonItem());
-        root->finishTransition();
-        ASSERT_TRUE(root->isLeftMenuVisible());
+        openMenu();
         EXPECT_TRUE(side->isVisible());
-        table->itemClicked(table->item(row));
+        clickRow(table, row);
         root->finishTransition();
-        delegate->mainNavVC()->finishTransition();
+        stack->finishTransition();
         EXPECT_FALSE(root->isLeftMenuVisible());
-        EXPECT_EQ(delegate->mainNavVC()->topViewController()->objectName(), screens[row]);
-        EXPECT_NE(delegate->mainNavVC()->navigationBar()->backButton(), nullptr);
-        EXPECT_TRUE(delegate->mainNavVC()->navigationBar()->backButton()->isVisible()) << "nav_back";
+        EXPECT_EQ(stack->topViewController()->objectName(), screens[row]);
+        EXPECT_NE(stack->navigationBar()->backButton(), nullptr);
+        EXPECT_TRUE(stack->navigationBar()->backButton()->isVisible()) << "nav_back";
         // Esc goes back.
-        QTest::keyClick(delegate->mainNavVC()->topViewController(), Qt::Key_Escape);
-        delegate->mainNavVC()->finishTransition();
+        pressKey(Qt::Key_Escape);
+        stack->finishTransition();
         processDeferredDeletes();
-        EXPECT_EQ(delegate->mainNavVC()->topViewController(), mainScreen());
+        EXPECT_EQ(stack->topViewController(), mainScreen());
     }
-    EXPECT_FALSE(delegate->mainNavVC()->navigationBar()->backButton()->isVisible()) << "the first screen has none";
+    EXPECT_FALSE(stack->navigationBar()->backButton()->isVisible()) << "the first screen has none";
 
-    // Esc and a click on the content close the menu.
-    click(mainScreen()->navigationItem()->leftBarButtonItem());
-    root->finishTransition();
-    QTest::keyClick(table, Qt::Key_Escape);
+    // Esc and a click on the strip of content still in view close the menu.
+    openMenu();
+    pressKey(Qt::Key_Escape);
     root->finishTransition();
     EXPECT_FALSE(root->isLeftMenuVisible());
     EXPECT_TRUE(mainScreen()->isVisible());
-    click(mainScreen()->navigationItem()->leftBarButtonItem());
-    root->finishTransition();
-    QWidget *picture = root->findChild<QWidget *>("sideMenuContentPicture");
+    openMenu();
+    QWidget *picture = findWidget<QWidget>(root, "sideMenuContentPicture");
     ASSERT_NE(picture, nullptr);
-    QTest::mouseClick(picture, Qt::LeftButton, {}, root->contentFrameWhenOpen().center());
+    EXPECT_EQ(picture->geometry(), root->contentFrameWhenOpen() & root->rect()) << "only the strip in view";
+    click(picture);
     root->finishTransition();
     EXPECT_FALSE(root->isLeftMenuVisible());
+}
+
+TEST_F(MainShell, AnEntryOpensItsScreenOnceHoweverFastTheClicks)
+{
+    signIn();
+    showMainShell();
+    QListWidget *table = menu()->tableView();
+    NavigationController *stack = delegate->mainNavVC();
+    struct Row
+    {
+        const char *name;
+        std::function<void()> clicks;
+        const char *opened;
+    };
+    const Row rows[] = {
+        {"a double click", [&] { doubleClickItem(table, table->model()->index(1, 0)); }, "KettleListViewController"},
+        // The second entry is clicked while the menu is closing.
+        {"a click on another entry at once",
+         [&] {
+             clickRow(table, 4);
+             clickRow(table, 1);
+         },
+         "AboutViewController"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        openMenu();
+        row.clicks();
+        delegate->rootMenu()->finishTransition();
+        stack->finishTransition();
+        processDeferredDeletes();
+        EXPECT_EQ(stack->viewControllers().size(), 2);
+        EXPECT_EQ(stack->topViewController()->objectName(), row.opened);
+        click(stack->navigationBar()->backButton());
+        stack->finishTransition();
+        processDeferredDeletes();
+        ASSERT_EQ(stack->topViewController(), mainScreen());
+    }
 }
 
 TEST_F(MainShell, TheAvatarIsTheUsersPictureOrTheDefaultOne)

@@ -17,7 +17,6 @@
 
 #include <QPushButton>
 #include <QLabel>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +81,36 @@ TEST_F(Navigation, HooksInThePlatformsOrder)
     EXPECT_TRUE(second.isNull()) << "a popped screen is destroyed";
     EXPECT_FALSE(navigation->navigationBar()->backButton()->isVisible()) << "the root has no back button";
     EXPECT_FALSE(navigation->popViewControllerAnimated(false));
+}
+
+TEST_F(Navigation, ADoubleClickPushesOnce)
+{
+    // A button that pushes a screen: its double click is two clicks, the
+    // second while the first screen slides in.
+    auto *next = new QPushButton(QStringLiteral("下一步"), navigation->topViewController());
+    next->setGeometry(20, 100, 120, 40);
+    next->show();
+    QObject::connect(next, &QPushButton::clicked, navigation, [this] {
+        navigation->pushViewController(new JournalScreen(QStringLiteral("next"), journal), true);
+    });
+    doubleClick(next);
+    navigation->finishTransition();
+    processDeferredDeletes();
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+    EXPECT_EQ(journal.count("next.load"), 1);
+
+    // Once it has arrived, the same scene may be pushed again.
+    click(navigation->navigationBar()->backButton());
+    navigation->finishTransition();
+    click(next);
+    navigation->finishTransition();
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+
+    // A guard no user path reaches: a screen already on the stack is not
+    // pushed a second time.
+    navigation->pushViewController(navigation->topViewController(), true);
+    navigation->finishTransition();
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
 }
 
 TEST_F(Navigation, PopToRootAndTheBar)
@@ -163,7 +192,7 @@ TEST(DefaultStyle, BottomSheetSitsOnTheTargetsLowerEdgeAndClosesOnATapOutside)
         bool dismissed = false;
         QObject::connect(sheet, &FormSheetController::dismissed, [&] { dismissed = true; });
         if (row.topInset > 0) {
-            QTest::mouseClick(sheet, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+            click(sheet, QPoint(10, 10));
             EXPECT_TRUE(waitUntil([&] { return dismissed; }));
         } else {
             sheet->dismissAnimated(false);

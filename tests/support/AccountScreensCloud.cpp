@@ -6,6 +6,7 @@
 #include "UI/Common/UIActionSheet.h"
 #include "UI/Common/UIAlertView.h"
 #include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/NavigationBar.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
@@ -13,7 +14,6 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QPainter>
-#include <QTest>
 
 
 void AccountScreensCloud::SetUp()
@@ -81,6 +81,13 @@ void AccountScreensCloud::pushScreen(ViewController *screen)
     processPostedEvents();
 }
 
+void AccountScreensCloud::goBack()
+{
+    click(rootStack()->navigationBar()->backButton());
+    rootStack()->finishTransition();
+    processDeferredDeletes();
+}
+
 QString AccountScreensCloud::takeAlert()
 {
     UIAlertView *alert = waitForAlert();
@@ -99,14 +106,7 @@ bool AccountScreensCloud::hasOverlay(const QWidget *screen)
 
 void AccountScreensCloud::typeInto(QLineEdit *field, const QString &text)
 {
-    field->clear();
-    bool latin1 = true;
-    for (const QChar c : text)
-        latin1 = latin1 && c.unicode() < 0x80;
-    if (latin1)
-        QTest::keyClicks(field, text);
-    else
-        field->insert(text);
+    replaceText(field, text);
 }
 
 bool AccountScreensCloud::pickFigure(QWidget *screen, const std::function<ImagePickerSheet *()> &sheet,
@@ -115,16 +115,16 @@ bool AccountScreensCloud::pickFigure(QWidget *screen, const std::function<ImageP
     QWidget *figure = findWidget<QWidget>(screen, QStringLiteral("figureImageView"));
     if (!figure)
         return false;
-    QTest::mouseClick(figure, Qt::LeftButton);
+    click(figure);
     processPostedEvents();
     if (!sheet() || !sheet()->actionSheet())
         return false;
-    click(sheet()->actionSheet()->buttonAtIndex(ImagePickerSheet::ChooseFromAlbum));
+    QWidget *album = sheet()->actionSheet()->buttonAtIndex(ImagePickerSheet::ChooseFromAlbum);
+    waitUntilInView(album);
+    click(album);
     if (!waitUntil([&sheet] { return sheet()->photoLibraryDialog() && sheet()->photoLibraryDialog()->isVisible(); }))
         return false;
-    QFileDialog *dialog = sheet()->photoLibraryDialog();
-    dialog->selectFile(path);
-    static_cast<QDialog *>(dialog)->accept();
+    chooseFile(sheet()->photoLibraryDialog(), path);
     if (!waitUntil([&sheet] { return sheet()->cropViewController() && sheet()->cropViewController()->isOnScreen(); }))
         return false;
     click(sheet()->cropViewController()->btnChoose());

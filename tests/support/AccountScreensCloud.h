@@ -53,6 +53,9 @@ protected:
         return screen;
     }
     void pushScreen(ViewController *screen);
+    // Clicks the bar's back button of the root stack and lets the popped
+    // screen go.
+    void goBack();
 
     // Clicks the avatar view of screen, chooses the picture file at path
     // from the album and confirms the crop; answers whether it got that far.
@@ -60,7 +63,8 @@ protected:
     // A picture file for pickFigure, in a folder of the test's.
     QString figureFile();
 
-    // Replaces the field's text by typing text (Chinese arrives as one input).
+    // Replaces the field's text as a user does: clicks it, selects all and
+    // types text over it through the window.
     static void typeInto(QLineEdit *field, const QString &text);
     // The message of the alert shown now, answered with its last button
     // (none shown: an empty text).

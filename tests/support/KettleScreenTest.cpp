@@ -1,10 +1,13 @@
 #include "support/KettleScreenTest.h"
 
 #include "Service/UserManager.h"
+#include "UI/Common/FormSheetController.h"
 #include "UI/Common/UIAlertView.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
+
+#include <algorithm>
 
 const QString KettleScreenTest::demoMobile = QStringLiteral("13800138000");
 const QString KettleScreenTest::demoEmail = QStringLiteral("demo@example.com");
@@ -72,4 +75,12 @@ bool KettleScreenTest::noAlert()
 {
     processPostedEvents();
     return UIAlertViewEx::visibleAlert() == nullptr;
+}
+
+bool KettleScreenTest::sheetsGone() const
+{
+    return waitUntil([this] {
+        const QList<FormSheetController *> sheets = window->findChildren<FormSheetController *>();
+        return std::none_of(sheets.cbegin(), sheets.cend(), [](const QWidget *sheet) { return sheet->isVisible(); });
+    });
 }

@@ -50,6 +50,9 @@ protected:
     static QString takeAlert(const QString &button = QStringLiteral("确定"));
     // No alert is shown once the events posted so far have run.
     static bool noAlert();
+    // Waits until no bottom sheet is left in the window: a closed one slides
+    // away first, covering what is under it meanwhile.
+    bool sheetsGone() const;
 
     std::unique_ptr<AppWindow> window;
 };

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -104,6 +105,15 @@ bool canReach(const QWidget *target, QPoint pos)
     return true;
 }
 
+bool waitUntilInView(const QWidget *widget)
+{
+    return widget && waitUntil([widget] {
+               const QWidget *window = widget->window();
+               return widget->isVisible()
+                   && window->rect().contains(QRect(widget->mapTo(window, QPoint()), widget->size()));
+           });
+}
+
 void click(QWidget *target, QPoint pos, Qt::KeyboardModifiers modifiers)
 {
     if (canReach(target, pos))
@@ -124,7 +134,7 @@ void doubleClick(QWidget *target, QPoint pos)
         QTest::mouseDClick(windowOf(target), Qt::LeftButton, Qt::NoModifier, windowPoint(target, pos));
 }
 
-void drag(QWidget *target, QPoint from, QPoint to, int steps)
+void drag(QWidget *target, QPoint from, QPoint to, int steps, std::chrono::milliseconds stepTime)
 {
     if (!canReach(target, from))
         return;
@@ -132,8 +142,11 @@ void drag(QWidget *target, QPoint from, QPoint to, int steps)
     const QPoint start = windowPoint(target, from);
     const QPoint end = target->mapTo(target->window(), to);
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
-    for (int step = 1; step <= steps; ++step)
+    for (int step = 1; step <= steps; ++step) {
+        if (stepTime.count() > 0)
+            QTest::qWait(int(stepTime.count()));
         QTest::mouseMove(window, start + (end - start) * step / steps);
+    }
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
 }
 
@@ -229,6 +242,34 @@ void typeInto(QWidget *target, const QString &text)
         return;
     }
     typeText(text);
+}
+
+void replaceText(QWidget *field, const QString &text)
+{
+    click(field);
+    if (QApplication::focusWidget() != field && !field->isAncestorOf(QApplication::focusWidget())) {
+        ADD_FAILURE() << "a click does not give " << describe(field) << " the keyboard focus";
+        return;
+    }
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        pressKey(Qt::Key_Backspace);
+    else
+        typeText(text);
+}
+
+void chooseFile(QWidget *fileDialog, const QString &path)
+{
+    auto *name = findWidget<QWidget>(fileDialog, QStringLiteral("fileNameEdit"));
+    if (!name)
+        return;
+    QPointer<QWidget> parent = fileDialog->parentWidget() ? fileDialog->parentWidget()->window() : nullptr;
+    replaceText(name, path);
+    pressKey(Qt::Key_Return);
+    // A window manager gives the keyboard back to the window under a closed
+    // dialog; the offscreen platform has none.
+    if (parent && QApplication::activeWindow() != parent)
+        parent->activateWindow();
 }
 
 UIAlertView *waitForAlert()

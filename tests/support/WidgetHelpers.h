@@ -39,13 +39,20 @@ T *findWidget(const QWidget *root, const QString &objectName)
 // below check this first and send nothing when it fails.
 bool canReach(const QWidget *target, QPoint pos = QPoint());
 
+// Waits until widget lies wholly inside its window (a sheet that slides in
+// has arrived), as a user waits before clicking it.
+bool waitUntilInView(const QWidget *widget);
+
 // A left click at pos of target (its middle when pos is null).
 void click(QWidget *target, QPoint pos = QPoint(), Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A right click (a context menu's gesture).
 void rightClick(QWidget *target, QPoint pos = QPoint());
 void doubleClick(QWidget *target, QPoint pos = QPoint());
 // Presses the left button at from, moves to to in steps, releases there.
-void drag(QWidget *target, QPoint from, QPoint to, int steps = 10);
+// stepTime passes between steps with the event loop running: kinetic
+// scrolling (QScroller) measures a drag against the clock.
+void drag(QWidget *target, QPoint from, QPoint to, int steps = 10,
+          std::chrono::milliseconds stepTime = std::chrono::milliseconds(0));
 // Presses the left button at pos, holds it for duration with the event loop
 // running, and releases it.
 void pressAndHold(QWidget *target, std::chrono::milliseconds duration, QPoint pos = QPoint());
@@ -72,6 +79,13 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void typeText(const QString &text);
 // Gives target the keyboard focus by clicking it (a field) and types text.
 void typeInto(QWidget *target, const QString &text);
+// Replaces what a field holds as a user does: clicks it, selects all
+// (Ctrl+A) and types text over it (an empty text: Backspace).
+void replaceText(QWidget *field, const QString &text);
+
+// Chooses the file at path in a shown file dialog (Qt's own) as a user
+// does: types it into the name field and presses Enter.
+void chooseFile(QWidget *fileDialog, const QString &path);
 
 // The alert on screen, waiting a moment for it to come (it is shown through
 // the event loop); null when none comes.

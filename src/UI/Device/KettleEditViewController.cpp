@@ -1,5 +1,6 @@
 #include "UI/Device/KettleEditViewController.h"
 
+#include "Platform/Scheduler.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
 #include "Service/VirtualKettle.h"
@@ -60,10 +61,18 @@ void KettleEditViewController::viewDidLoad()
 {
     if (!m_kettle)
         return;
-    navigationItem()->setTitle(m_kettle->name().value_or(QString()));
+    QPointer<KettleEditViewController> self(this);
+    // The title is the kettle's name, also after a rename here or elsewhere.
+    holdSubscription(m_kettle->sigName()
+                         .signal()
+                         .startWith(m_kettle->name())
+                         .deliverOn(Scheduler::mainThread())
+                         .subscribe([self](const std::optional<QString> &name) {
+                             if (self)
+                                 self->navigationItem()->setTitle(name.value_or(QString()));
+                         }));
     reloadData();
     readControllers();
-    QPointer<KettleEditViewController> self(this);
     m_deviceInfo = m_kettle->rac_readDeviceInfo().subscribe(
         [self](const Unit &) {
             if (self)

@@ -12,6 +12,7 @@ class QLabel;
 // preferred mode, panel keep-warm temperature, the light and sound screen,
 // firmware and owner. The owner of a real kettle also sees the users who
 // control it, withdraws their control and opens the sharing screen. The
+// title is the kettle's name and follows its renames. The
 // controllers and the device information are read once per opening; value
 // labels change in place after each accepted change.
 class KettleEditViewController : public ViewController, public UIAlertViewDelegate

@@ -1,6 +1,8 @@
 #include "UI/Device/KettleListViewController.h"
 
 #include "UI/Common/UIActionSheet.h"
+#include "UI/Common/UIAlertView.h"
+#include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/DeviceStoryboard.h"
@@ -9,11 +11,14 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Kit/BundleImage.h"
+#include "Utils/Categories/AlertViewUserinfo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 KettleListViewController::KettleListViewController(QWidget *parent)
     : ViewController(parent), m_tableView(new GroupedTableView(this))
@@ -134,12 +139,30 @@ void KettleListViewController::deleteKettleAtRow(int row)
 {
     if (row < 0 || row >= m_kettles.size() || m_kettles.at(row)->isDelete())
         return;
+    // Deleting cannot be undone (a kettle shared with the user then needs a
+    // new code from its owner): the user confirms first. The name is the
+    // user's own text; the alert shows it as plain text.
+    const KettlePtr &kettle = m_kettles.at(row);
+    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTagUserInfo(
+        std::nullopt, tr("确定删除水壶%1吗？").arg(kettle->name().value_or(QString())), this, 1, 0,
+        {{QStringLiteral("guid"), kettle->guid()}});
+}
+
+void KettleListViewController::alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex)
+{
+    if (buttonIndex != 1)
+        return;
+    // The list may have been read again while the question was shown.
+    const QString guid = AlertViewUserinfo::userinfo(alertView).toMap().value(QStringLiteral("guid")).toString();
+    const auto found = std::find_if(m_kettles.cbegin(), m_kettles.cend(),
+                                    [&guid](const KettlePtr &kettle) { return kettle->guid() == guid; });
+    if (found == m_kettles.cend() || (*found)->isDelete())
+        return;
     QPointer<KettleListViewController> self(this);
-    holdSubscription(KettleManager::defaultInstance().rac_deleteKettle(m_kettles.at(row)).subscribe(
+    holdSubscription(KettleManager::defaultInstance().rac_deleteKettle(*found).subscribe(
         [self](bool deleted) {
             if (self && deleted)
                 self->reloadData();
         },
         [](const Error &) {}));
 }
-

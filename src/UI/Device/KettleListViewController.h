@@ -2,6 +2,7 @@
 
 #include "Service/KettleManager.h"
 #include "UI/Common/UIActionSheet.h"
+#include "UI/Common/UIAlertViewDelegate.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QList>
@@ -13,9 +14,10 @@ class GroupedTableView;
 // registry, read again each time the screen is shown. A kettle the owner
 // deleted shows its name, number and a button that adds it again; the
 // others show whether they are connected, their name and guid. A row opens
-// the kettle's edit screen; kettles not deleted can be deleted. The bar's
-// add button offers configuring a new kettle or adding an existing one.
-class KettleListViewController : public ViewController
+// the kettle's edit screen; kettles not deleted can be deleted, once the
+// user has confirmed it. The bar's add button offers configuring a new
+// kettle or adding an existing one.
+class KettleListViewController : public ViewController, public UIAlertViewDelegate
 {
     Q_OBJECT
 public:
@@ -27,6 +29,8 @@ public:
 
     void reloadData();
     void actionAddKettle();
+    // The delete question: 1 deletes.
+    void alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex) override;
 
     // The action sheet while it is shown.
     UIActionSheet *actionSheet() const { return m_actionSheet; }
@@ -39,6 +43,7 @@ private:
     void setupUI();
     QWidget *cellForKettle(const KettlePtr &kettle);
     void actionSheetClickedButtonAtIndex(int buttonIndex);
+    // Asks whether to delete the kettle of the row.
     void deleteKettleAtRow(int row);
 
     GroupedTableView *m_tableView;

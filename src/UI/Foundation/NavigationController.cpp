@@ -53,6 +53,13 @@ QList<ViewController *> NavigationController::childViewControllersForAppearance(
 void NavigationController::pushViewController(ViewController *screen, bool animated)
 {
     Q_ASSERT(screen);
+    if (m_screens.contains(screen))
+        return;
+    if (isArriving(screen)) {
+        // The caller handed it over; it is never shown.
+        screen->deleteLater();
+        return;
+    }
     finishTransition();
     ViewController *previous = topViewController();
     m_screens.append(screen);
@@ -68,6 +75,7 @@ void NavigationController::pushViewController(ViewController *screen, bool anima
     QPointer<ViewController> old = previous;
     QPointer<ViewController> added = screen;
     const auto done = [this, old, added, onScreen] {
+        m_arriving = nullptr;
         if (added)
             m_stack->setCurrentWidget(added);
         if (!onScreen)
@@ -77,10 +85,19 @@ void NavigationController::pushViewController(ViewController *screen, bool anima
         if (added)
             added->endAppearanceTransition();
     };
-    if (animated && previous && isVisible())
+    if (animated && previous && isVisible()) {
+        m_arriving = screen;
         slide(screen, m_stack->width(), 0, done);
-    else
+    } else {
         done();
+    }
+}
+
+bool NavigationController::isArriving(const ViewController *screen) const
+{
+    const ViewController *top = topViewController();
+    return m_arriving && m_arriving == top && top->metaObject() == screen->metaObject()
+        && top->objectName() == screen->objectName();
 }
 
 bool NavigationController::popViewControllerAnimated(bool animated)

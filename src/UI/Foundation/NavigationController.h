@@ -26,6 +26,9 @@ public:
     QList<ViewController *> viewControllers() const;
     ViewController *topViewController() const;
 
+    // Pushes screen, owned from now on. A screen already on the stack is not
+    // pushed again, and while a push slides in, another screen of the same
+    // scene is refused and destroyed: a double click pushes once.
     void pushViewController(ViewController *screen, bool animated);
     // Pops and destroys the top screen, unless it is the root. Answers
     // whether one was popped.
@@ -44,6 +47,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Whether a screen of the same scene as screen is sliding in.
+    bool isArriving(const ViewController *screen) const;
     void showTopItem();
     void layoutContent();
     // Slides moving from start to end (x offsets), then runs done.
@@ -55,4 +60,5 @@ private:
     bool m_barHidden = false;
     std::function<void()> m_finishTransition;
     QPointer<QObject> m_animation;
+    QPointer<ViewController> m_arriving;
 };

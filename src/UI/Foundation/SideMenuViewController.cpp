@@ -8,6 +8,8 @@
 #include <QVariantAnimation>
 
 // The content's picture while the menu is open; a click on it closes the menu.
+// The widget covers only the part of the container where the picture is
+// drawn, so that the menu beside it takes its own clicks.
 class SideMenuViewController::ContentPicture : public QWidget
 {
 public:
@@ -20,9 +22,12 @@ public:
     }
 
     void setPicture(const QPixmap &picture) { m_picture = picture; }
+    // Where the picture is drawn, in the container's coordinates; the part
+    // outside the container is not in view.
     void setFrame(const QRectF &frame)
     {
         m_frame = frame;
+        setGeometry(frame.toAlignedRect() & m_owner->rect());
         update();
     }
 
@@ -31,13 +36,12 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(m_frame, m_picture, QRectF(m_picture.rect()));
+        painter.drawPixmap(m_frame.translated(-pos()), m_picture, QRectF(m_picture.rect()));
     }
 
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (m_frame.contains(event->position()))
-            m_owner->hideMenuViewController();
+        m_owner->hideMenuViewController();
         event->accept();
     }
 
@@ -175,7 +179,6 @@ void SideMenuViewController::setProgress(qreal progress)
 void SideMenuViewController::layoutViews()
 {
     m_background->setGeometry(rect());
-    m_picture->setGeometry(rect());
     if (m_menu)
         m_menu->setGeometry(rect());
     if (m_content)

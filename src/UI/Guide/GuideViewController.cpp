@@ -56,6 +56,8 @@ void GuideViewController::viewDidLoad()
         view->setImage(m_images.at(page));
     }
     ui->pageControl->setNumberOfPages(int(m_images.size()));
+    // A click on a dot turns to its page.
+    connect(ui->pageControl, &PageControl::currentPageClicked, this, &GuideViewController::scrollToPage);
 
     // Swiped with the mouse or a finger; it comes to rest on a page.
     PagingScroller::grabPagingGesture(ui->scrollView, this, [this] { scrollViewDidEndDecelerating(); });
@@ -101,8 +103,12 @@ void GuideViewController::layoutPages()
 
 void GuideViewController::scrollViewDidEndDecelerating()
 {
+    scrollToPage(ui->scrollView->horizontalScrollBar()->value() / m_pageWidth);
+}
+
+void GuideViewController::scrollToPage(int page)
+{
     QScrollBar *bar = ui->scrollView->horizontalScrollBar();
-    const int page = bar->value() / m_pageWidth;
     ui->pageControl->setCurrentPage(page);
     auto *move = new QPropertyAnimation(bar, "value", this);
     move->setDuration(200);

@@ -37,6 +37,8 @@ public:
     // The swipe has come to rest: the page under the left edge (truncated)
     // becomes the current one and the pages move to it.
     void scrollViewDidEndDecelerating();
+    // Makes page the current one and moves the pages to it.
+    void scrollToPage(int page);
 
 protected:
     void viewDidLoad() override;

@@ -1,22 +1,41 @@
 #include "UI/Kit/PagingScroller.h"
 
 #include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QScroller>
+
+#include <algorithm>
+#include <memory>
 
 void PagingScroller::grabPagingGesture(QAbstractScrollArea *area, QObject *context,
                                        std::function<void()> didEndDecelerating)
 {
-    QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
-    QScroller *scroller = QScroller::scroller(area->viewport());
+    QWidget *viewport = area->viewport();
+    QScroller::grabGesture(viewport, QScroller::LeftMouseButtonGesture);
+    QScroller *scroller = QScroller::scroller(viewport);
     QScrollerProperties properties = scroller->scrollerProperties();
     properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
                                QScrollerProperties::OvershootAlwaysOff);
     properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, QScrollerProperties::OvershootAlwaysOff);
     scroller->setScrollerProperties(properties);
+    // Where the swipe began: a swipe turns one page (the area's width) at
+    // most, however fast, as a phone's paging does; the fling would otherwise
+    // skip pages.
+    auto startX = std::make_shared<qreal>(0);
     QObject::connect(scroller, &QScroller::stateChanged, context,
-                     [didEndDecelerating = std::move(didEndDecelerating)](QScroller::State state) {
-                         if (state == QScroller::Inactive)
+                     [area, scroller, viewport, startX,
+                      didEndDecelerating = std::move(didEndDecelerating)](QScroller::State state) {
+                         const int pageWidth = viewport->width();
+                         if (state == QScroller::Pressed) {
+                             *startX = area->horizontalScrollBar()->value();
+                         } else if (state == QScroller::Scrolling && pageWidth > 0) {
+                             const QPointF target = scroller->finalPosition();
+                             const qreal x = std::clamp(target.x(), *startX - pageWidth, *startX + pageWidth);
+                             if (x != target.x())
+                                 scroller->scrollTo(QPointF(x, target.y()));
+                         } else if (state == QScroller::Inactive) {
                              didEndDecelerating();
+                         }
                      });
 }
 

@@ -6,7 +6,8 @@ class QAbstractScrollArea;
 class QObject;
 
 // Sideways paging of a scroll area by finger or mouse drag: no overshoot,
-// resting on page edges, and told when a swipe has come to rest.
+// resting on page edges, at most one page a swipe, and told when a swipe has
+// come to rest.
 class PagingScroller
 {
 public:

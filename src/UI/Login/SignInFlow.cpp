@@ -52,13 +52,17 @@ Disposable SignInFlow::run(QWidget *screen, const Signal<std::shared_ptr<User>> 
 
 QString SignInFlow::messageForError(const Error &error)
 {
+    // The table answers its text for success for any code it does not know.
+    const QString codeText = UserManager::getRequestReturnString(error.code);
+    const bool knownCode = codeText != UserManager::getRequestReturnString(0);
+    // A refused own-account login (UserManager's domain "Login") comes with
+    // only the generic description "登录失败"; its result code says why
+    // ("用户名或密码错误").
+    if (knownCode && error.domain == QLatin1String("Login"))
+        return codeText;
     if (!error.description.isEmpty())
         return error.description;
-    // The table answers its text for success for any code it does not know.
-    const QString text = UserManager::getRequestReturnString(error.code);
-    if (text == UserManager::getRequestReturnString(0))
-        return UserManager::getRequestReturnString(-1);
-    return text;
+    return knownCode ? codeText : UserManager::getRequestReturnString(-1);
 }
 
 void SignInFlow::showError(const Error &error)

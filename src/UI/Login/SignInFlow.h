@@ -36,9 +36,9 @@ public:
     [[nodiscard]] static Disposable run(QWidget *screen, const Signal<std::shared_ptr<User>> &chain,
                                         QWidget *submit = nullptr, SignedIn signedIn = {});
 
-    // The text an alert shows for error: its description, or, for a refusal
-    // that comes without one (an outside identity the service refused), the
-    // account result code's text.
+    // The text an alert shows for error: for a login the service refused
+    // (own account or outside identity), the account result code's text; for
+    // any other error its description, or the code's text when it has none.
     static QString messageForError(const Error &error);
     // Logs the error's domain and code and shows messageForError.
     static void showError(const Error &error);

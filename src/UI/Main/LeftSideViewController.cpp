@@ -198,7 +198,11 @@ void LeftSideViewController::didSelectRowAtIndexPath(int row)
         return;
     ApplicationDelegate &delegate = ApplicationDelegate::sharedDelegate();
     NavigationController *navigation = delegate.mainNavVC();
-    if (!navigation)
+    SideMenuViewController *menu = delegate.rootMenu();
+    // One choice per opening: the list announces a double click (and, in
+    // some styles, a single click) as a click and an activation, and the
+    // second arrives while the menu is already closing.
+    if (!navigation || (menu && !menu->isLeftMenuVisible()))
         return;
     const Destination &destination = destinations[row];
     navigation->pushViewController(destination.storyboard
@@ -207,6 +211,6 @@ void LeftSideViewController::didSelectRowAtIndexPath(int row)
                                              QString::fromLatin1(destination.storyboard))
                                        : new FeedbackViewController,
                                    true);
-    if (SideMenuViewController *menu = delegate.rootMenu())
+    if (menu)
         menu->hideMenuViewController();
 }

@@ -11,12 +11,12 @@
 #include "support/KettleScreenTest.h"
 #include "support/WidgetHelpers.h"
 
+#include <QFileDialog>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +68,18 @@ protected:
         return add;
     }
 
+    // Chooses the picture file at path with the scanner's picture button.
+    static void pickPicture(ScanQrViewController *scanner, const QString &path)
+    {
+        click(scanner->btnPicture());
+        QFileDialog *dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            dialog = scanner->findChild<QFileDialog *>(QStringLiteral("pictureDialog"));
+            return dialog && dialog->isVisible();
+        }));
+        chooseFile(dialog, path);
+    }
+
     // The scanning screen on top of the screen that offers it.
     ScanQrViewController *showScanner()
     {
@@ -100,12 +112,12 @@ TEST_F(AddExistingKettle, TypedCodeIsLookedUp)
     EXPECT_TRUE(cloud().requestsTo(lookUpPath).isEmpty());
 
     // Unknown code.
-    QTest::keyClicks(config->txtSn(), QStringLiteral("S9999999"));
+    typeInto(config->txtSn(), QStringLiteral("S9999999"));
     click(lookUp);
     EXPECT_EQ(takeAlert(), "添加设备失败,请检查串码是否输入正确");
 
     // Known: the add screen with the kettle found.
-    config->txtSn()->setText(code);
+    replaceText(config->txtSn(), code);
     click(lookUp);
     ASSERT_TRUE(waitUntil([&] { return topScreen<AddKettleViewController>(stack) != nullptr; }));
     const KettlePtr kettle = topScreen<AddKettleViewController>(stack)->kettle();
@@ -123,7 +135,7 @@ TEST_F(AddExistingKettle, AScannedUnknownCodeSaysSoAndScanningGoesOnWithoutAskin
     EXPECT_FALSE(scanner->hasCamera()) << "no camera on a test machine";
     EXPECT_TRUE(findWidget<QLabel>(scanner, QStringLiteral("lblNote"))->text().contains("没有摄像头"));
 
-    scanner->decodePictureFile(qrPicture(QStringLiteral("S7777777")));
+    pickPicture(scanner, qrPicture(QStringLiteral("S7777777")));
     ASSERT_TRUE(waitUntil([&] { return ProgressHUD::of(scanner) != nullptr; }));
     EXPECT_EQ(ProgressHUD::of(scanner)->status(), "无效的设备编码");
     ASSERT_TRUE(waitUntil([&] { return !scanner->isLookingUp(); }));
@@ -131,6 +143,7 @@ TEST_F(AddExistingKettle, AScannedUnknownCodeSaysSoAndScanningGoesOnWithoutAskin
     EXPECT_EQ(topScreen<ScanQrViewController>(stack), scanner);
 
     // The same code, still in front of the camera, is not asked again; another is.
+    // (The camera's decoder reports what it reads; there is no camera here.)
     scanner->scannerDidDecode(QStringLiteral("S7777777"));
     EXPECT_FALSE(scanner->isLookingUp());
     EXPECT_EQ(cloud().requestsTo(lookUpPath).size(), 1);
@@ -144,7 +157,9 @@ TEST_F(AddExistingKettle, AScannedUnknownCodeSaysSoAndScanningGoesOnWithoutAskin
     const QString blankPath = folder.filePath(QStringLiteral("blank.png"));
     ASSERT_TRUE(blank.save(blankPath));
     ASSERT_TRUE(waitUntil([&] { return !scanner->isLookingUp(); }));
-    scanner->decodePictureFile(blankPath);
+    // The note goes by itself; then the button is in reach again.
+    ASSERT_TRUE(waitUntil([&] { return ProgressHUD::of(scanner) == nullptr; }));
+    pickPicture(scanner, blankPath);
     EXPECT_EQ(takeAlert(), "图片中没有找到二维码");
 }
 
@@ -157,7 +172,7 @@ TEST_F(AddExistingKettle, NoSecondLookUpWhileOneRuns)
     ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(lookUpPath).size() == 1; }));
     scanner->scannerDidDecode(QStringLiteral("S1111111"));
     scanner->scannerDidDecode(QStringLiteral("S2222222"));
-    scanner->decodePictureFile(qrPicture(QStringLiteral("S3333333")));
+    pickPicture(scanner, qrPicture(QStringLiteral("S3333333")));
     processPostedEvents();
     EXPECT_EQ(cloud().requestsTo(lookUpPath).size(), 1);
 }
@@ -166,7 +181,7 @@ TEST_F(AddExistingKettle, AScannedKnownCodeStopsScanningAndOpensTheAddScreen)
 {
     const QString code = shareCodeForTheOtherUser();
     ScanQrViewController *scanner = showScanner();
-    scanner->decodePictureFile(qrPicture(code));
+    pickPicture(scanner, qrPicture(code));
     ASSERT_TRUE(waitUntil([&] { return topScreen<AddKettleViewController>(stack) != nullptr; }));
     EXPECT_FALSE(scanner->isCapturing());
     EXPECT_EQ(topScreen<AddKettleViewController>(stack)->kettle()->guid(), ownedGuid);
@@ -187,13 +202,13 @@ TEST_F(AddExistingKettle, TheAddScreenNamesAndAddsTheKettle)
     EXPECT_EQ(add->txtKettleName()->text(), found->name().value_or(QString()));
 
     // Empty name: an alert, nothing sent.
-    add->txtKettleName()->clear();
+    replaceText(add->txtKettleName(), QString());
     click(add->btnAddKettle());
     EXPECT_EQ(takeAlert(), "请输入水壶名称");
     EXPECT_TRUE(cloud().requestsTo(addPath).isEmpty());
 
     // Refusals: the table's text, or the fixed text for a code it lacks.
-    add->txtKettleName()->insert(QStringLiteral("客厅"));
+    typeInto(add->txtKettleName(), QStringLiteral("客厅"));
     for (const auto &[rc, text] : {std::pair<qint64, QString>{1005, QStringLiteral("设备已经存在，不能重复添加")},
                                    std::pair<qint64, QString>{4242, QStringLiteral("添加水壶失败")}}) {
         SCOPED_TRACE(rc);
@@ -212,6 +227,7 @@ TEST_F(AddExistingKettle, TheAddScreenNamesAndAddsTheKettle)
     cloud().stall(addPath);
     click(add->btnAddKettle());
     EXPECT_FALSE(add->btnAddKettle()->isEnabled());
+    // A guard no user path reaches while the button is off.
     add->btnAddKettleClick();
     ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(addPath).size() == 4; }));
     processPostedEvents();
@@ -224,7 +240,7 @@ TEST_F(AddExistingKettle, AddedTheStackReturnsToItsRootWithTheKettleCurrent)
     ASSERT_NE(found, nullptr);
     auto *root = new ViewController;
     AddKettleViewController *add = showAddScreen(root, found);
-    add->txtKettleName()->setText(QStringLiteral("客厅"));
+    replaceText(add->txtKettleName(), QStringLiteral("客厅"));
     click(add->btnAddKettle());
     ASSERT_TRUE(waitUntil([&] { return topScreen<ViewController>(stack) == root; }));
     const QJsonObject sent = cloud().requestsTo(addPath).last().json();

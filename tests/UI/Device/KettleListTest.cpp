@@ -16,6 +16,7 @@
 #include "UI/Device/KettleParamViewController.h"
 #include "UI/Device/ShareKettleViewController.h"
 #include "UI/Device/WifiConfigViewController.h"
+#include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Kit/CKSegmentControl.h"
 #include "UI/Kit/GroupedTableView.h"
@@ -24,12 +25,15 @@
 #include "support/KettleScreenTest.h"
 #include "support/WidgetHelpers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
+
+#include <cstdlib>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -110,39 +114,79 @@ TEST_F(KettleList, RowsShowEachKettleAndDeletedOnesOfferAddingAgain)
     auto *add = topScreen<AddKettleViewController>(stack);
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->kettle(), kettles.first());
-    stack->popViewControllerAnimated(false);
-    table->selectRow(0, 0);
+    click(stack->navigationBar()->backButton());
+    stack->finishTransition();
+    click(table->cellForRow(0, 0));
     auto *edit = topScreen<KettleEditViewController>(stack);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->kettle(), kettles.first());
 }
 
-TEST_F(KettleList, DeletingByButtonMenuOrKeyAsksTheServiceAndReloads)
+TEST_F(KettleList, DeletingByButtonMenuOrKeyAsksFirst)
 {
     signIn();
     loadKettles();
     showList();
     const int row = rowOf(ownedGuid);
     ASSERT_GE(row, 0);
+    const QString deletePath = QStringLiteral("api/device/delete");
+    GroupedTableView *table = list->tableView();
+    const auto cell = [&] { return table->cellForRow(0, row); };
+    struct Way
+    {
+        const char *name;
+        std::function<void()> ask;
+    };
+    const Way ways[] = {
+        {"the row's button", [&] { click(cell()->findChild<QPushButton *>(QStringLiteral("btnDeleteRow"))); }},
+        {"the context menu",
+         [&] {
+             rightClick(cell());
+             ASSERT_TRUE(chooseMenuEntry(QStringLiteral("删除")));
+         }},
+        // The menu's gesture makes the row current and gives the list the
+        // keyboard; Esc closes the menu, then the key.
+        {"the Delete key",
+         [&] {
+             rightClick(cell());
+             ASSERT_NE(waitForMenu(), nullptr);
+             pressKey(Qt::Key_Escape);
+             ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+             pressKey(Qt::Key_Delete);
+         }},
+    };
+    // Each way asks, naming the kettle; cancelled, nothing is sent.
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        way.ask();
+        EXPECT_EQ(takeAlert(QStringLiteral("取消")), "确定删除水壶厨房水壶吗？");
+        processPostedEvents();
+        EXPECT_TRUE(cloud().requestsTo(deletePath).isEmpty());
+        EXPECT_EQ(cell()->objectName(), "NormalKettleCell");
+    }
 
-    // Refused: nothing changes on the screen.
-    cloud().forceRc(QStringLiteral("api/device/delete"), 1002);
-    click(list->tableView()->cellForRow(0, row)->findChild<QPushButton *>(QStringLiteral("btnDeleteRow")));
-    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(QStringLiteral("api/device/delete")).size() == 1; }));
+    // Confirmed but refused: nothing changes on the screen.
+    cloud().forceRc(deletePath, 1002);
+    ways[0].ask();
+    EXPECT_EQ(takeAlert(QStringLiteral("确定")), "确定删除水壶厨房水壶吗？");
+    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(deletePath).size() == 1; }));
     processPostedEvents();
-    EXPECT_EQ(list->tableView()->cellForRow(0, row)->objectName(), "NormalKettleCell");
+    EXPECT_EQ(cell()->objectName(), "NormalKettleCell");
 
-    // The Delete key on the current row: the owner's kettle stays listed, deleted.
-    list->tableView()->setCurrentRow(row);
-    list->tableView()->setFocus();
-    QTest::keyClick(list->tableView(), Qt::Key_Delete);
-    ASSERT_TRUE(waitUntil([&] { return list->tableView()->cellForRow(0, row)->objectName() == "DeleteKettleCell"; }));
-    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/device/delete")).last().json().value("deviceGuid").toString(),
-              ownedGuid);
-    // A deleted kettle cannot be deleted again.
-    list->tableView()->deleteRow(0, row);
+    // Confirmed: the owner's kettle stays listed, deleted.
+    ways[2].ask();
+    EXPECT_EQ(takeAlert(QStringLiteral("确定")), "确定删除水壶厨房水壶吗？");
+    ASSERT_TRUE(waitUntil([&] { return cell()->objectName() == "DeleteKettleCell"; }));
     processPostedEvents();
-    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/device/delete")).size(), 2);
+    processDeferredDeletes();
+    EXPECT_EQ(cloud().requestsTo(deletePath).last().json().value("deviceGuid").toString(), ownedGuid);
+    // A deleted kettle cannot be deleted again: no button, no menu.
+    EXPECT_EQ(cell()->findChild<QPushButton *>(QStringLiteral("btnDeleteRow")), nullptr);
+    rightClick(cell());
+    processPostedEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(noAlert());
+    EXPECT_EQ(cloud().requestsTo(deletePath).size(), 2);
 }
 
 TEST_F(KettleList, TheAddSheetOpensNewOrExistingKettleSetup)
@@ -161,12 +205,14 @@ TEST_F(KettleList, TheAddSheetOpensNewOrExistingKettleSetup)
         UIActionSheet *sheet = list->actionSheet();
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheetTitles(sheet), (QStringList{"配置新壶", "添加已有壶", "取消"}));
-        sheet->clickButtonAtIndex(c.button);
-        processPostedEvents();
+        ASSERT_TRUE(waitUntilInView(sheet->buttonAtIndex(c.button)));
+        click(sheet->buttonAtIndex(c.button));
+        ASSERT_TRUE(sheetsGone());
         stack->finishTransition();
         EXPECT_EQ(stack->topViewController()->objectName(), c.pushed);
         if (stack->topViewController() != list)
-            stack->popViewControllerAnimated(false);
+            click(stack->navigationBar()->backButton());
+        stack->finishTransition();
         processPostedEvents();
     }
 }
@@ -260,9 +306,12 @@ TEST_F(KettleEdit, WithdrawingAsksWithTheNicknameAsPlainTextThenReadsTheControll
     ASSERT_TRUE(waitUntil([&] { return edit->tableView()->numberOfRowsInSection(1) == 2; }));
     kettle->setControlUsers({controller});
     edit->reloadData();
+    const auto withdraw = [&] {
+        click(edit->tableView()->cellForRow(1, 0)->findChild<QPushButton *>(QStringLiteral("btnDeleteRow")));
+    };
 
     // Cancelled: nothing is sent.
-    edit->tableView()->deleteRow(1, 0);
+    withdraw();
     UIAlertView *alert = waitForAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message(), "确定取消用户<b>小明</b>的控制权吗？");
@@ -272,7 +321,7 @@ TEST_F(KettleEdit, WithdrawingAsksWithTheNicknameAsPlainTextThenReadsTheControll
     EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/device/unshare")).isEmpty());
 
     const qsizetype reads = cloud().requestsTo(QStringLiteral("api/device/controller/get")).size();
-    edit->tableView()->deleteRow(1, 0);
+    withdraw();
     ASSERT_EQ(takeAlert(), "确定取消用户<b>小明</b>的控制权吗？");
     ASSERT_TRUE(waitUntil([&] { return edit->tableView()->numberOfRowsInSection(1) == 1; }));
     const auto unshare = cloud().requestsTo(QStringLiteral("api/device/unshare"));
@@ -287,21 +336,21 @@ TEST_F(KettleEdit, RenamingChecksTheNameAndShowsTheOutcome)
     loadKettles();
     const KettlePtr kettle = services().kettles().kettleByGuid(ownedGuid);
     showEdit(kettle);
-    const QString title = edit->navigationItem()->title();
-    edit->tableView()->selectRow(0, 1);
+    EXPECT_EQ(stack->navigationBar()->titleLabel()->text(), "厨房水壶");
+    click(edit->tableView()->cellForRow(0, 1));
     auto *input = topScreen<SingleInputViewController>(stack);
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->inputTitle(), "水壶名称");
     EXPECT_EQ(input->inputField()->text(), kettle->name().value_or(QString()));
     const QString renamePath = QStringLiteral("api/device/name/update");
 
-    input->inputField()->clear();
+    replaceText(input->inputField(), QString());
     click(input->btnOK());
     EXPECT_EQ(takeAlert(), "水壶名称不能为空");
     EXPECT_TRUE(cloud().requestsTo(renamePath).isEmpty());
 
     cloud().forceRc(renamePath, 1003);
-    input->inputField()->setText(QStringLiteral("新名字"));
+    replaceText(input->inputField(), QStringLiteral("新名字"));
     click(input->btnOK());
     EXPECT_EQ(takeAlert(), "修改水壶名称失败");
     EXPECT_EQ(topScreen<SingleInputViewController>(stack), input);
@@ -312,7 +361,8 @@ TEST_F(KettleEdit, RenamingChecksTheNameAndShowsTheOutcome)
     EXPECT_EQ(edit->valueLabel(1)->text(), "新名字");
     EXPECT_EQ(services().kettles().kettleByGuid(ownedGuid)->name(), "新名字");
     EXPECT_EQ(cloud().requestsTo(renamePath).last().json().value("deviceName").toString(), "新名字");
-    EXPECT_EQ(edit->navigationItem()->title(), title);
+    // The title follows the new name.
+    EXPECT_EQ(stack->navigationBar()->titleLabel()->text(), "新名字");
     EXPECT_TRUE(noAlert());
 }
 
@@ -322,6 +372,19 @@ TextPickerViewController *newestPicker()
     const QList<TextPickerViewController *> pickers =
         AppWindow::keyWindow()->findChildren<TextPickerViewController *>();
     return pickers.isEmpty() ? nullptr : pickers.last();
+}
+
+// Clicks the keep-warm row of the edit screen; the wheel, once it has the
+// keyboard.
+TextPickerViewController *openKeepWarmWheel(KettleEditViewController *edit)
+{
+    click(edit->tableView()->cellForRow(0, 3));
+    TextPickerViewController *picker = nullptr;
+    waitUntil([&] {
+        picker = newestPicker();
+        return picker && picker->isAncestorOf(QApplication::focusWidget());
+    });
+    return picker;
 }
 
 // The parameter screen talks to a simulated kettle through the broker.
@@ -412,14 +475,16 @@ TEST_F(KettleParam, TheKeepWarmLabelChangesOnlyWhenTheKettleTakesTheTemperature)
     EXPECT_EQ(shown, QStringLiteral("%1°C").arg(simulated.keepWarmTemp()));
 
     const auto choose = [&](const QString &text) {
-        edit->tableView()->selectRow(0, 3);
-        auto *picker = newestPicker();
-        EXPECT_NE(picker, nullptr);
-        if (!picker)
-            return;
+        TextPickerViewController *picker = openKeepWarmWheel(edit);
+        ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->dataSource().size(), 61);
-        picker->setSelectText(text);
+        // The wheel turns with the arrow keys, a row a press.
+        const int steps = int(picker->rows().indexOf(text) - picker->rows().indexOf(picker->selectText().value_or(QString())));
+        for (int step = 0; step < std::abs(steps); ++step)
+            pressKey(steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(picker->selectText(), text);
         click(picker->btnOK());
+        EXPECT_TRUE(sheetsGone());
         processDeferredDeletes();
     };
     choose(QStringLiteral("70°C"));
@@ -453,12 +518,12 @@ TEST_F(KettleParam, TheKeepWarmWheelOpensOnATemperatureItShows)
     for (const Case &c : {Case{QVariant(), "35°C"}, Case{120, "95°C"}, Case{20, "35°C"}, Case{80, "80°C"}}) {
         SCOPED_TRACE(c.preset);
         kettle->setKeepWarmTemp(c.reported);
-        edit->tableView()->selectRow(0, 3);
-        auto *picker = newestPicker();
+        TextPickerViewController *picker = openKeepWarmWheel(edit);
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->selectText(), QString::fromUtf8(c.preset));
         EXPECT_EQ(picker->rows().size(), 61) << "no row beyond the panel's range";
         click(picker->btnCancel());
+        ASSERT_TRUE(sheetsGone());
         processDeferredDeletes();
     }
     EXPECT_EQ(simulated.requestCount(58), 0);

@@ -83,7 +83,9 @@ TEST_F(ShareKettle, MessengersShareTheTextOrOfferTheClipboardWithoutAClient)
     for (int index = 0; index < sheet->numberOfButtons(); ++index)
         titles.append(sheet->buttonAtIndex(index)->text());
     EXPECT_EQ(titles, (QStringList{"短信分享", "微信分享", "QQ分享", "取消"}));
-    sheet->clickButtonAtIndex(2);
+    ASSERT_TRUE(waitUntilInView(sheet->buttonAtIndex(2)));
+    click(sheet->buttonAtIndex(2));
+    ASSERT_TRUE(sheetsGone());
     ASSERT_EQ(social.shares.size(), 1);
     EXPECT_EQ(social.shares.first().first, SocialClient::ShareTarget::QQ);
     EXPECT_EQ(social.shares.first().second.text, text);
@@ -95,13 +97,19 @@ TEST_F(ShareKettle, MessengersShareTheTextOrOfferTheClipboardWithoutAClient)
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         processPostedEvents();
         click(share->btnShareSn());
-        share->actionSheet()->clickButtonAtIndex(button);
+        ASSERT_TRUE(waitUntilInView(share->actionSheet()->buttonAtIndex(button)));
+        click(share->actionSheet()->buttonAtIndex(button));
+        ASSERT_TRUE(sheetsGone());
         EXPECT_EQ(takeAlert(QStringLiteral("取消")), "您没有安装客户端，无法使用分享功能\n要把分享内容拷贝到剪切板吗？");
         EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
         click(share->btnShareSn());
-        share->actionSheet()->clickButtonAtIndex(button);
+        ASSERT_TRUE(waitUntilInView(share->actionSheet()->buttonAtIndex(button)));
+        click(share->actionSheet()->buttonAtIndex(button));
+        ASSERT_TRUE(sheetsGone());
         takeAlert(QStringLiteral("确定"));
         EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+        // The copy's notice covers the screen for a moment.
+        ASSERT_TRUE(waitUntil([&] { return ProgressHUD::of(share) == nullptr; }));
     }
     EXPECT_EQ(social.shares.size(), 1);
 }
@@ -116,6 +124,8 @@ TEST_F(ShareKettle, NoCodeMeansNothingToShowCopyOrSend)
     EXPECT_TRUE(share->ivQr()->image().isNull());
     EXPECT_FALSE(share->btnCopySn()->isEnabled());
     EXPECT_FALSE(share->btnShareSn()->isEnabled());
+    // A guard no user path reaches (the buttons are off): the actions
+    // themselves do nothing without a code.
     share->btnCopySnClick();
     share->btnShareSnClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
@@ -135,7 +145,7 @@ TEST_F(ShareKettle, TheApplicationIsRecommendedOnEachPlatform)
     social.installed = {SocialClient::ShareTarget::QQ, SocialClient::ShareTarget::WeChatSession,
                         SocialClient::ShareTarget::WeChatTimeline, SocialClient::ShareTarget::SinaWeibo};
     for (int row = 0; row < 4; ++row)
-        share->tableView()->selectRow(0, row);
+        click(share->tableView()->cellForRow(0, row));
     ASSERT_EQ(social.shares.size(), 4);
     const QList<SocialClient::ShareTarget> targets{SocialClient::ShareTarget::QQ, SocialClient::ShareTarget::WeChatSession,
                                                    SocialClient::ShareTarget::WeChatTimeline,
@@ -152,7 +162,7 @@ TEST_F(ShareKettle, TheApplicationIsRecommendedOnEachPlatform)
 
     // Without the client: the missing-client alert, and nothing shared.
     social.installed.clear();
-    share->tableView()->selectRow(0, 2);
+    click(share->tableView()->cellForRow(0, 2));
     EXPECT_TRUE(takeAlert(QStringLiteral("取消")).startsWith("您没有安装客户端，无法使用分享功能"));
     EXPECT_EQ(social.shares.size(), 4);
 }

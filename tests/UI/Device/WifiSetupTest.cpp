@@ -17,6 +17,7 @@
 #include "UI/Device/ApConfigViewController.h"
 #include "UI/Device/WifiConfigViewController.h"
 #include "UI/Device/WifiSettingsTable.h"
+#include "UI/Foundation/NavigationBar.h"
 #include "devcloud/CloudReply.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/SimulatedKettle.h"
@@ -33,7 +34,6 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,7 @@ TEST_F(WifiSetup, ThePasswordIsOfferedOnlyOnTheRememberedNetworkAndTheSwitchKeep
     ASSERT_TRUE(waitUntil([&] { return wifi->settings()->passwordField()->text() == "secret-1"; }));
     QLineEdit *password = wifi->settings()->passwordField();
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-    password->setText(QStringLiteral("typed"));
+    replaceText(password, QStringLiteral("typed"));
     click(wifi->settings()->passwordSwitch());
     EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
     click(wifi->settings()->passwordSwitch());
@@ -160,7 +160,7 @@ TEST_F(WifiSetup, NoAnswerWithinTheTimeLimitOffersTheAccessPoint)
 {
     signInWithChannel();
     showWifi();
-    wifi->settings()->passwordField()->setText(QStringLiteral("pass-1234"));
+    replaceText(wifi->settings()->passwordField(), QStringLiteral("pass-1234"));
     EXPECT_FALSE(wifi->btnAP()->isVisibleTo(wifi));
     click(wifi->btnOK());
     ASSERT_TRUE(wifi->isDiscovering());
@@ -232,13 +232,19 @@ TEST_F(WifiSetupWithKettle, TheAnnouncedKettleOpensTheAddScreenWithItsOwner)
 
 TEST_F(WifiSetupWithKettle, LeavingDuringTheSetupEndsItWithoutAPush)
 {
-    showWifi();
+    // Opened from another screen, left with the bar's back button (the
+    // overlay covers only the screen).
+    auto *root = new ViewController;
+    stack = showInStack(root);
+    wifi = scene<WifiConfigViewController>("WifiConfigViewController");
+    stack->pushViewController(wifi, false);
+    processPostedEvents();
     click(wifi->btnOK());
     manual.advanceBy(1s);
     ASSERT_FALSE(sockets.made.empty());
     QPointer<WifiConfigViewController> gone(wifi);
-    stack->popViewControllerAnimated(false);
-    window->setRootViewController(new ViewController);
+    click(stack->navigationBar()->backButton());
+    stack->finishTransition();
     processPostedEvents();
     processDeferredDeletes();
     ASSERT_TRUE(gone.isNull());
@@ -319,7 +325,7 @@ TEST_F(AccessPointSetup, NotOnTheKettlesNetworkNothingIsSent)
     processPostedEvents();
     EXPECT_FALSE(accessPoint.hasPendingConnections());
 
-    ap->settings()->ssidField()->clear();
+    replaceText(ap->settings()->ssidField(), QString());
     facts.wifi->ssid = ApConfigViewController::kKettleNetworkName;
     click(ap->btnOK());
     EXPECT_EQ(takeAlert(), "请输入水壶需要连接的WiFi路由器");
@@ -330,7 +336,7 @@ TEST_F(AccessPointSetup, TheFrameCarriesTheHomeNetworkAndTheInstallationToTheGat
 {
     showAp();
     // The switch shows the password as typed, never the given one again.
-    ap->settings()->passwordField()->setText(QStringLiteral("edited-9"));
+    replaceText(ap->settings()->passwordField(), QStringLiteral("edited-9"));
     click(ap->settings()->passwordSwitch());
     EXPECT_EQ(ap->settings()->passwordField()->text(), "edited-9");
     const QByteArray frame = startOnTheKettlesNetwork();
@@ -361,11 +367,14 @@ TEST_F(AccessPointSetup, TheTimeLimitEndsEverythingAndALaterNetworkChangePollsNo
     EXPECT_FALSE(ap->isReadingKettles());
     EXPECT_EQ(ownerReads(), reads);
 
-    // Trying again is a fresh attempt, and a second press ends the first.
+    // Trying again is a fresh attempt, and a second start ends the first. A
+    // guard no user path reaches: the overlay covers the button while an
+    // attempt runs.
     startOnTheKettlesNetwork();
     EXPECT_TRUE(ap->isCheckingTimeout());
     facts.wifi->ssid = ApConfigViewController::kKettleNetworkName;
-    click(ap->btnOK());
+    EXPECT_NE(ProgressHUD::of(ap), nullptr);
+    ap->btnOKClick();
     EXPECT_TRUE(waitUntil([&] { return accessPoint.hasPendingConnections(); }));
     EXPECT_TRUE(ap->isWatchingNetwork());
     EXPECT_TRUE(ap->isCheckingTimeout());

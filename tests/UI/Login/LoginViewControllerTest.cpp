@@ -4,6 +4,7 @@
 #include "Platform/LinuxSocialClient.h"
 #include "Service/UserManager.h"
 #include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/NavigationBar.h"
 #include "UI/Login/LoginViewController.h"
 #include "UI/Login/RetrievePasswordViewController.h"
 #include "UI/Login/SignInFlow.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTest>
 
 namespace {
 
@@ -58,7 +58,6 @@ TEST_F(Login, EmptyFieldsTakeTheFocusInOrderAndSendNothing)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.focused);
         fill(QString::fromUtf8(row.account), QString::fromUtf8(row.password));
-        button->setFocus();
         click(button);
         processPostedEvents();
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -74,7 +73,8 @@ TEST_F(Login, EmptyFieldsTakeTheFocusInOrderAndSendNothing)
 TEST_F(Login, SuccessReadsTheKettlesAndShowsTheMainScreen)
 {
     fill(demoMobile, demoPassword);
-    QTest::keyClick(password, Qt::Key_Return);
+    // Enter in the password field.
+    pressKey(Qt::Key_Return);
     // The overlay and the disabled button last as long as the request.
     EXPECT_TRUE(hasOverlay(login));
     EXPECT_FALSE(button->isEnabled());
@@ -87,7 +87,7 @@ TEST_F(Login, AccountOfBlanksIsSentAsTyped)
 {
     fill(QStringLiteral("   "), demoPassword);
     click(button);
-    EXPECT_EQ(takeAlert(), "登录失败");
+    EXPECT_EQ(takeAlert(), "用户名或密码错误");
     const auto sent = cloud().requestsTo("casAuth/loginFromApp");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().json().value("account").toString(), "   ");
@@ -103,7 +103,12 @@ TEST_F(Login, FailuresAreShownAndTheOverlayGoes)
         QString message;
     };
     const Row rows[] = {
-        {"refused login", QStringLiteral("wrong-one"), [](devcloud::DevCloud &) {}, QStringLiteral("登录失败")},
+        // The result code's own text, not the generic "登录失败".
+        {"wrong password", QStringLiteral("wrong-one"), [](devcloud::DevCloud &) {}, QStringLiteral("用户名或密码错误")},
+        {"refused login of another code", demoPassword,
+         [](devcloud::DevCloud &c) { c.forceRc("casAuth/loginFromApp", 1015); }, QStringLiteral("用户不存在")},
+        {"refused login of an unknown code", demoPassword,
+         [](devcloud::DevCloud &c) { c.forceRc("casAuth/loginFromApp", 1); }, QStringLiteral("登录失败")},
         {"refused kettle list", demoPassword, [](devcloud::DevCloud &c) { c.forceRc("api/device/get", 1); },
          SignInFlow::kettleListRefused().description},
         {"failed kettle list", demoPassword,
@@ -179,18 +184,17 @@ TEST_F(Login, ForgottenPasswordMenu)
         int entry;
         int retrieveType; // -1: nothing opens
     };
+    const QStringList entries{"通过手机号码重置密码", "通过邮箱重置密码", "取消"};
     for (const Row &row : {Row{0, 0}, Row{1, 1}, Row{2, -1}}) {
         SCOPED_TRACE(row.entry);
         click(findWidget<QPushButton>(login, "btnForgetPassword"));
-        QMenu *menu = login->forgetPasswordMenu();
+        QMenu *menu = waitForMenu();
         ASSERT_NE(menu, nullptr);
-        const auto actions = menu->actions();
-        ASSERT_EQ(actions.size(), 3);
-        EXPECT_EQ(actions.at(0)->text(), "通过手机号码重置密码");
-        EXPECT_EQ(actions.at(1)->text(), "通过邮箱重置密码");
-        EXPECT_EQ(actions.at(2)->text(), "取消");
-        actions.at(row.entry)->trigger();
-        menu->close();
+        QStringList shown;
+        for (const QAction *action : menu->actions())
+            shown.append(action->text());
+        EXPECT_EQ(shown, entries);
+        ASSERT_TRUE(chooseMenuEntry(entries.at(row.entry)));
         auto *retrieve = qobject_cast<RetrievePasswordViewController *>(topScreen());
         if (row.retrieveType < 0) {
             EXPECT_EQ(topScreen(), login);
@@ -198,8 +202,7 @@ TEST_F(Login, ForgottenPasswordMenu)
         }
         ASSERT_NE(retrieve, nullptr);
         EXPECT_EQ(retrieve->retrieveType(), row.retrieveType);
-        rootStack()->popViewControllerAnimated(false);
-        processDeferredDeletes();
+        goBack();
     }
 }
 

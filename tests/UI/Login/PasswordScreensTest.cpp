@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 namespace {
 
@@ -146,7 +145,6 @@ TEST_F(PasswordScreens, ResetAppliesTheRegistrationsChecks)
         SCOPED_TRACE(row.password);
         typeInto(findWidget<QLineEdit>(reset, "txtPassword"), QString::fromUtf8(row.password));
         typeInto(findWidget<QLineEdit>(reset, "txtConfirmPassword"), QString::fromUtf8(row.confirmation));
-        findWidget<QPushButton>(reset, "btnReset")->setFocus();
         click(findWidget<QPushButton>(reset, "btnReset"));
         processPostedEvents();
         ASSERT_NE(QApplication::focusWidget(), nullptr);

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 namespace {
 
@@ -83,7 +82,6 @@ TEST_F(FillUserInfo, ChecksInTheirOrder)
         typeInto(findWidget<QLineEdit>(screen, "txtNickName"), QString::fromUtf8(row.nickName));
         fill(QString::fromUtf8(row.email), QString::fromUtf8(row.phone), QString::fromUtf8(row.password),
              QString::fromUtf8(row.confirmation));
-        okButton()->setFocus();
         click(okButton());
         processPostedEvents();
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -246,8 +244,7 @@ TEST_F(UserInfo, EmailAndPhoneEdits)
         edit(row.row, QString::fromUtf8(row.text));
         EXPECT_EQ(takeAlert(), QString::fromUtf8(row.alert));
         EXPECT_EQ(topScreen()->objectName(), "SingleInputViewController");
-        rootStack()->popViewControllerAnimated(false);
-        processDeferredDeletes();
+        goBack();
     }
     EXPECT_TRUE(cloud().requestsTo("casAuth/updateUserInfo").isEmpty());
 

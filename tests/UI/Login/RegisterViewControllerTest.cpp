@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 using namespace std::chrono_literals;
 
@@ -70,7 +69,6 @@ TEST_F(Register, ChecksInTheirOrder)
         SCOPED_TRACE(row.account + std::string("/") + row.password + "/" + row.confirmation);
         fill(QString::fromUtf8(row.account), QString::fromUtf8(row.nickName), QString::fromUtf8(row.password),
              QString::fromUtf8(row.confirmation));
-        registerButton()->setFocus();
         click(registerButton());
         processPostedEvents();
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -211,7 +209,7 @@ TEST_F(VerifyCode, CountdownFrom60To1ThenTheResendOffer)
     // A click on the offer asks again and counts down from 59.
     ASSERT_TRUE(waitUntil([verify] { return verify->verifyCode().has_value(); }));
     QLabel *label = findWidget<QLabel>(verify, "lblNote");
-    QTest::mouseClick(label, Qt::LeftButton);
+    click(label);
     ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo("casAuth/getVerifyCode").size() == 2; }));
     EXPECT_FALSE(verify->isResendOffered());
     ASSERT_TRUE(waitUntil([this, verify] {
@@ -229,8 +227,7 @@ TEST_F(VerifyCode, CountdownStandsStillWhileHiddenAndResumes)
         QStringLiteral("ModifyPasswordViewController"), QStringLiteral("Login")));
     clock.advanceBy(20s);
     EXPECT_EQ(note(verify), "接收短信大约需要51秒");
-    rootStack()->popViewControllerAnimated(false);
-    processDeferredDeletes();
+    goBack();
     clock.advanceBy(1s);
     EXPECT_EQ(note(verify), "接收短信大约需要50秒");
 }
@@ -247,7 +244,7 @@ TEST_F(VerifyCode, TypedCodes)
     click(button);
     EXPECT_EQ(takeAlert(), "请输入短信验证码");
     typeInto(field, QStringLiteral("123456"));
-    QTest::keyClick(field, Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(takeAlert(), "验证码错误");
     EXPECT_FALSE(matched);
 
