@@ -13,7 +13,6 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QPainter>
-#include <QTest>
 
 
 void AccountScreensCloud::SetUp()
@@ -99,14 +98,7 @@ bool AccountScreensCloud::hasOverlay(const QWidget *screen)
 
 void AccountScreensCloud::typeInto(QLineEdit *field, const QString &text)
 {
-    field->clear();
-    bool latin1 = true;
-    for (const QChar c : text)
-        latin1 = latin1 && c.unicode() < 0x80;
-    if (latin1)
-        QTest::keyClicks(field, text);
-    else
-        field->insert(text);
+    typeOver(field, text);
 }
 
 bool AccountScreensCloud::pickFigure(QWidget *screen, const std::function<ImagePickerSheet *()> &sheet,
@@ -115,16 +107,15 @@ bool AccountScreensCloud::pickFigure(QWidget *screen, const std::function<ImageP
     QWidget *figure = findWidget<QWidget>(screen, QStringLiteral("figureImageView"));
     if (!figure)
         return false;
-    QTest::mouseClick(figure, Qt::LeftButton);
-    processPostedEvents();
-    if (!sheet() || !sheet()->actionSheet())
+    click(figure);
+    // The sheet slides up before its buttons can be reached.
+    if (!waitUntil([&sheet] { return sheet() && sheet()->actionSheet() && sheet()->actionSheet()->isOnScreen(); }))
         return false;
     click(sheet()->actionSheet()->buttonAtIndex(ImagePickerSheet::ChooseFromAlbum));
     if (!waitUntil([&sheet] { return sheet()->photoLibraryDialog() && sheet()->photoLibraryDialog()->isVisible(); }))
         return false;
-    QFileDialog *dialog = sheet()->photoLibraryDialog();
-    dialog->selectFile(path);
-    static_cast<QDialog *>(dialog)->accept();
+    if (!chooseFile(sheet()->photoLibraryDialog(), path))
+        return false;
     if (!waitUntil([&sheet] { return sheet()->cropViewController() && sheet()->cropViewController()->isOnScreen(); }))
         return false;
     click(sheet()->cropViewController()->btnChoose());

@@ -60,7 +60,7 @@ protected:
     // A picture file for pickFigure, in a folder of the test's.
     QString figureFile();
 
-    // Replaces the field's text by typing text (Chinese arrives as one input).
+    // Replaces the field's text by typing text over it through the window.
     static void typeInto(QLineEdit *field, const QString &text);
     // The message of the alert shown now, answered with its last button
     // (none shown: an empty text).
