@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kFrameMilliseconds = 16;
+
 std::string describe(const QWidget *widget)
 {
     std::string text;
@@ -172,8 +174,13 @@ void drag(QWidget *target, QPoint from, QPoint to, int steps)
         return;
     const QPoint start = pointOf(target, from);
     pressMouse(target, start);
-    for (int step = 1; step <= steps; ++step)
+    // A hand takes its time: a frame between moves, with the event loop
+    // running (kinetic scrolling measures the speed in real time).
+    for (int step = 1; step <= steps; ++step) {
+        QTest::qWait(kFrameMilliseconds);
         moveMouse(target, start + (to - start) * step / steps);
+    }
+    QTest::qWait(kFrameMilliseconds);
     releaseMouse(target, to);
 }
 
@@ -207,11 +214,20 @@ void turnWheel(QWidget *target, qreal steps, QPoint pos)
 {
     if (!canReach(target, pos))
         return;
-    QWindow *window = windowOf(target);
-    const QPointF at = windowPoint(target, pos);
-    QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, qRound(120 * steps)), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(window, &event);
+    QWidget *window = target->window();
+    const QPoint inWindow = windowPoint(target, pos);
+    const QPointF global = window->mapToGlobal(QPointF(inWindow));
+    QWidget *under = window->childAt(inWindow);
+    // A turn of the platform's wheel goes from the widget under the pointer
+    // up to its parents until one takes it; an event a test sends would
+    // stop at its receiver, so the handing up is done here as Qt does it.
+    for (QWidget *widget = under ? under : window; widget; widget = widget->parentWidget()) {
+        QWheelEvent event(widget->mapFrom(window, QPointF(inWindow)), global, QPoint(), QPoint(0, qRound(120 * steps)),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        const bool handled = QCoreApplication::sendEvent(widget, &event);
+        if ((handled && event.isAccepted()) || widget->isWindow() || widget->testAttribute(Qt::WA_NoMousePropagation))
+            break;
+    }
     QCoreApplication::processEvents();
 }
 

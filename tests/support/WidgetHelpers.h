@@ -45,7 +45,8 @@ void click(QWidget *target, QPoint pos = QPoint(), Qt::KeyboardModifiers modifie
 // A right click (a context menu's gesture).
 void rightClick(QWidget *target, QPoint pos = QPoint());
 void doubleClick(QWidget *target, QPoint pos = QPoint());
-// Presses the left button at from, moves to to in steps, releases there.
+// Presses the left button at from, moves to to in steps a frame (16 ms)
+// apart with the event loop running, as a hand does, and releases there.
 void drag(QWidget *target, QPoint from, QPoint to, int steps = 10);
 // The parts of a gesture with a path of its own (a drag held still, a pan
 // cancelled with Esc): the left button pressed at pos of target, which must
