@@ -21,7 +21,7 @@ void KettleScreenTest::TearDown()
 {
     processPostedEvents();
     while (UIAlertView *alert = UIAlertViewEx::visibleAlert()) {
-        alert->clickButtonAtIndex(0);
+        answerAlert(alert->buttonTitles().constFirst());
         processPostedEvents();
     }
     window.reset();
