@@ -185,6 +185,11 @@ TEST_F(Popover, APresetMarksItsRowWithoutTellingAnyone)
 {
     show(titlesOf(3), 2);
     EXPECT_EQ(checked(), QList<int>{2});
+    // In the application's look the mark keeps its own small frame at the
+    // right, clear of the title.
+    PopoverTableViewCell *cell = popover->cellForRow(2);
+    EXPECT_EQ(cell->checkmarkView()->geometry(), QRect(132, 15, 13, 13));
+    EXPECT_EQ(cell->titleLabel()->geometry(), QRect(18, 0, 114, 44));
     EXPECT_EQ(popover->selectedIndex(), 2);
     EXPECT_TRUE(told.isEmpty());
 }

@@ -6,6 +6,8 @@
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
+#include <QPointer>
+
 const QString KettleScreenTest::demoMobile = QStringLiteral("13800138000");
 const QString KettleScreenTest::demoEmail = QStringLiteral("demo@example.com");
 const QString KettleScreenTest::demoPassword = QStringLiteral("kettle2024");
@@ -21,8 +23,11 @@ void KettleScreenTest::TearDown()
 {
     processPostedEvents();
     while (UIAlertView *alert = UIAlertViewEx::visibleAlert()) {
+        const QPointer<UIAlertView> answered(alert);
         answerAlert(alert->buttonTitles().constFirst());
-        processPostedEvents();
+        // An alert that stays could not be answered: the test has failed.
+        if (!waitUntil([answered] { return !answered || UIAlertViewEx::visibleAlert() != answered; }, 2000))
+            break;
     }
     window.reset();
     processPostedEvents();

@@ -141,7 +141,12 @@ bool canReach(const QWidget *target, QPoint pos)
     const QWidget *hit = window->childAt(inWindow);
     if (!hit)
         hit = window;
-    if (hit != target && !target->isAncestorOf(hit)) {
+    // A widget transparent for the mouse lets the click through to its
+    // parent, which handles it for it (a grid's cells).
+    const QWidget *receiver = target;
+    while (receiver->testAttribute(Qt::WA_TransparentForMouseEvents) && !receiver->isWindow())
+        receiver = receiver->parentWidget();
+    if (hit != receiver && !target->isAncestorOf(hit)) {
         ADD_FAILURE() << describe(hit) << " covers " << describe(target);
         return false;
     }
