@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -179,11 +180,11 @@ TEST_F(ImagePicker, CancellingAnywhereCallsNothing)
          }},
         {"the file dialog's cancel",
          [](ImagePicker &test) {
-             QFileDialog *dialog = test.openAlbum(test.showSheet());
+             const QPointer<QFileDialog> dialog = test.openAlbum(test.showSheet());
              if (!dialog)
                  return false;
              pressKey(Qt::Key_Escape);
-             return waitUntil([dialog] { return !dialog->isVisible(); });
+             return waitUntil([dialog] { return !dialog || !dialog->isVisible(); });
          }},
         {"the crop's cancel",
          [](ImagePicker &test) {

@@ -74,6 +74,9 @@ bool scrollUntilShown(QAbstractScrollArea *scroll, const std::function<QRect()> 
 {
     QWidget *viewport = scroll->viewport();
     QScrollBar *bar = scroll->verticalScrollBar();
+    // What a user sees has been laid out: rows just added have their place
+    // and the list its range.
+    QCoreApplication::processEvents();
     for (;;) {
         const QRect rect = shown();
         const QRect inside = viewport->rect();
@@ -89,7 +92,9 @@ bool scrollUntilShown(QAbstractScrollArea *scroll, const std::function<QRect()> 
         const int before = bar->value();
         turnWheel(viewport, above > 0 ? 1 : -1);
         if (bar->value() == before) {
-            ADD_FAILURE() << "the wheel does not bring " << what << " into view";
+            ADD_FAILURE() << "the wheel does not bring " << what << " into view: it lies at " << rect.y() << ".."
+                          << rect.bottom() << " of a view " << inside.height() << " high, scrolled to "
+                          << bar->value() << " of " << bar->minimum() << ".." << bar->maximum();
             return false;
         }
     }

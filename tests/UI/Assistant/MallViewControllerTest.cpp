@@ -91,7 +91,8 @@ TEST_F(Store, TheBannerStripComesToRestOnAWholePage)
 TEST_F(Store, TheCouponButtonFollowsHasCouponAndOpensThatGoodsCoupon)
 {
     openStore();
-    ASSERT_TRUE(waitUntil([this] { return store->cells().size() == 3; }));
+    // The rows show once the list's layout has run.
+    ASSERT_TRUE(waitUntil([this] { return store->cells().size() == 3 && store->cells().last()->isVisible(); }));
     const bool expected[] = {true, false, true};
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
@@ -120,7 +121,7 @@ TEST_F(Store, RowsAndDetailButtonsOpenOnlyWebAddresses)
                                                       QJsonObject{{"id", 4}, {"title", "咖啡壶"}},
                                                   }}}));
     openStore();
-    ASSERT_TRUE(waitUntil([this] { return store->cells().size() == 4; }));
+    ASSERT_TRUE(waitUntil([this] { return store->cells().size() == 4 && store->cells().last()->isVisible(); }));
     // Text from the network stays text.
     EXPECT_EQ(static_cast<QLabel *>(ViewTag::viewWithTag(store->cells().at(0), 20))->textFormat(), Qt::PlainText);
 

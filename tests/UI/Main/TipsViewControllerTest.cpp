@@ -53,6 +53,8 @@ protected:
     void tapCard(int row)
     {
         TipsCell *cell = tips->cells().at(row);
+        // A new row shows once the list's layout has run.
+        ASSERT_TRUE(waitUntil([cell] { return cell->isVisible(); }));
         if (scrollIntoView(cell))
             click(cell);
     }
