@@ -99,6 +99,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QFrame>
 #include <QTest>
 #include <QDir>
 #include <QFile>
@@ -206,9 +207,11 @@ TEST_F(Gallery, GuidePages)
     auto *guide = static_cast<GuideViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("GuideViewController"), QStringLiteral("Guide")));
     show(new NavigationController(guide));
+    QWidget *strip = guide->scrollView()->viewport();
     for (int page = 0; page < 3; ++page) {
-        guide->scrollView()->horizontalScrollBar()->setValue(page * guide->pageWidth());
-        guide->scrollViewDidEndDecelerating();
+        // Swiped on from the page before.
+        if (page > 0)
+            drag(strip, QPoint(290, strip->height() / 2), QPoint(40, strip->height() / 2), 25);
         ASSERT_TRUE(waitUntil([guide, page] {
             return guide->scrollView()->horizontalScrollBar()->value() == page * guide->pageWidth();
         }));
@@ -259,7 +262,7 @@ TEST_F(Gallery, AfterSalesChat)
     auto *navigation = new NavigationController(chat);
     show(navigation);
     ASSERT_TRUE(waitUntil([chat] { return chat->cellFrames().size() == 20 && !chat->refreshControl()->isRefreshing(); }));
-    chat->keyBoardView()->textField()->setText(QStringLiteral("水壶显示E3是什么意思？"));
+    typeInto(chat->keyBoardView()->textField(), QStringLiteral("水壶显示E3是什么意思？"));
     shoot(QStringLiteral("chat-2-conversation"));
 
     navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
@@ -268,21 +271,22 @@ TEST_F(Gallery, AfterSalesChat)
     navigation->finishTransition();
     auto *form = static_cast<AfterSaleViewController *>(navigation->topViewController());
     shoot(QStringLiteral("aftersale-1-empty"));
-    form->tableViewDidSelectRow(2);
+    click(findWidget<QFrame>(form, QStringLiteral("row2")));
     TextPickerViewController *wheel = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         wheel = window->findChild<TextPickerViewController *>();
         return wheel && wheel->isOnScreen();
     }));
     shoot(QStringLiteral("aftersale-2-question-wheel"));
-    QTest::keyClick(wheel->pickerView(), Qt::Key_Down);
-    QTest::keyClick(wheel->pickerView(), Qt::Key_Down);
+    ASSERT_TRUE(wheel->pickerView()->hasFocus());
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
     click(wheel->btnOK());
     ASSERT_TRUE(waitUntil([this] {
         processDeferredDeletes();
         return !window->findChild<TextPickerViewController *>();
     }));
-    form->txtNote()->setPlainText(QStringLiteral("按键按下去没有反应，指示灯也不亮。"));
+    typeInto(form->txtNote(), QStringLiteral("按键按下去没有反应，指示灯也不亮。"));
     shoot(QStringLiteral("aftersale-3-filled"));
 
     cloud().replyWith("api/chat/before/get", devcloud::CloudReply{500, "text/plain", "", {}});
@@ -481,10 +485,15 @@ TEST_F(Gallery, KitSwipeableCells)
     stand.column()->addStretch();
     stand.show();
     processPostedEvents();
-    cells.at(1)->openCell();
-    cells.at(2)->panThisCell(SwipeableCell::PanState::Began, {});
-    cells.at(2)->panThisCell(SwipeableCell::PanState::Changed, {-50, 0});
+    // Swiped open; the last one held half way.
+    drag(cells.at(1), QPoint(250, 30), QPoint(100, 30));
+    cells.at(1)->finishAnimation();
+    const int begin = QApplication::startDragDistance() + 1;
+    pressMouse(cells.at(2), QPoint(250, 30));
+    moveMouse(cells.at(2), QPoint(250 - begin, 30));
+    moveMouse(cells.at(2), QPoint(250 - begin - 50, 30));
     shootWidget(&stand, QStringLiteral("kit-swipeable-cells"));
+    releaseMouse(cells.at(2), QPoint(250 - begin - 50, 30));
 }
 
 // The wheels in their bottom sheet and the one-field input.
@@ -590,7 +599,7 @@ protected:
 
     static void type(QWidget *screen, const char *field, const QString &text)
     {
-        findWidget<QLineEdit>(screen, QString::fromLatin1(field))->setText(text);
+        typeOver(findWidget<QLineEdit>(screen, QString::fromLatin1(field)), text);
     }
 
     // Shoots the alert on screen now, then answers it.
@@ -804,7 +813,7 @@ TEST_F(Gallery, KitImagePicker)
     ASSERT_NE(actions, nullptr);
     ASSERT_TRUE(waitUntil([actions] { return actions->isOnScreen(); }));
     shoot(QStringLiteral("kit-image-picker-sheet"));
-    actions->clickButtonAtIndex(actions->cancelButtonIndex());
+    click(actions->buttonAtIndex(actions->cancelButtonIndex()));
     ASSERT_TRUE(waitUntil([this] {
         auto *sheetOnShow = window->findChild<QWidget *>(QStringLiteral("formSheet"));
         return !sheetOnShow || !sheetOnShow->isVisible();
@@ -930,10 +939,15 @@ TEST_F(HomeGallery, GridInDeleteModeKeepWarmWheelAndKettlePopover)
     showMainShell();
     readKettles();
     HasKettlesViewController *home = showKettle(kettleOfGuid(QStringLiteral("drev3433H100000000002")));
-    home->modeCollectionViewLongPressed(0);
+    QWidget *first = home->modeCollectionView()->cellForItem(0);
+    ASSERT_TRUE(scrollIntoView(first));
+    pressAndHold(first, std::chrono::milliseconds(ModeCollectionView::kLongPressMs + 100));
     shoot(QStringLiteral("home-grid-delete-mode"));
-    home->modeCollectionViewPressed(home->modeCollectionView()->numberOfItems() - 1);
+    QWidget *last = home->modeCollectionView()->cellForItem(home->modeCollectionView()->numberOfItems() - 1);
+    ASSERT_TRUE(scrollIntoView(last));
+    click(last);
 
+    ASSERT_TRUE(scrollIntoView(home->idleStatusView()->btnKeepWarm()));
     click(home->idleStatusView()->btnKeepWarm());
     processPostedEvents();
     shoot(QStringLiteral("home-keep-warm-wheel"));
@@ -956,9 +970,12 @@ TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)
     click(none->btnAddVirtualKettleButton());
     shoot(QStringLiteral("main-no-kettle-demo-sheet"));
     click(none->actionSheet()->buttonAtIndex(none->actionSheet()->numberOfButtons() - 1));
-    processPostedEvents();
+    ASSERT_TRUE(waitUntil([this] {
+        processDeferredDeletes();
+        return delegate->window()->findChildren<FormSheetController *>().isEmpty();
+    }));
 
-    delegate->rootMenu()->presentLeftMenuViewController();
+    click(mainScreen()->navigationItem()->leftBarButtonItem());
     delegate->rootMenu()->finishTransition();
     shoot(QStringLiteral("main-side-menu"));
 }
@@ -1026,7 +1043,7 @@ TEST_F(ModeGallery, ModeSearch)
             const QString use = type == SearchModeViewController::Browse ? QStringLiteral("browse") : QStringLiteral("pick");
             shoot(QStringLiteral("mode-search-%1-%2").arg(model, use));
             if (type == SearchModeViewController::Browse) {
-                search->searchBar()->insert(QStringLiteral("茶"));
+                typeInto(search->searchBar(), QStringLiteral("茶"));
                 ASSERT_TRUE(waitForIcons(search));
                 shoot(QStringLiteral("mode-search-%1-typed").arg(model));
             }
@@ -1083,9 +1100,11 @@ TEST_F(ModeGallery, ModeSelection)
             if (type == SelectModeViewController::Pick)
                 continue;
             // The own modes, one row open.
-            select->scrollBar()->setSelectItemIndex(unsigned(select->modeTagGroups().size()));
+            click(select->scrollBar()->itemAt(int(select->modeTagGroups().size())));
             ASSERT_TRUE(waitForIcons(select));
-            select->cellAt(0)->openCell();
+            SwipeableCell *own = select->cellAt(0);
+            drag(own, QPoint(own->width() - 70, own->height() / 2), QPoint(own->width() - 220, own->height() / 2));
+            own->finishAnimation();
             shoot(QStringLiteral("mode-select-%1-own").arg(model));
         }
     }
@@ -1110,7 +1129,7 @@ TEST_F(ModeGallery, ModeEditors)
         }
         // A picker over the editor on top.
         auto *editor = static_cast<NavigationController *>(window->rootViewController())->topViewController();
-        emit editor->findChild<StaticTableRows *>()->rowSelected(3);
+        click(editor->findChild<StaticTableRows *>()->row(3));
         auto *sheet = window->findChild<FormSheetController *>();
         ASSERT_NE(sheet, nullptr);
         ASSERT_TRUE(waitUntil([sheet] { return sheet->viewController()->isOnScreen(); }));
@@ -1165,10 +1184,10 @@ TEST_F(KettleGallery, KettleList)
     auto *list = scene<KettleListViewController>("KettleListViewController");
     show(new NavigationController(list));
     shoot(QStringLiteral("kettles-list"));
-    list->actionAddKettle();
+    click(findWidget<QAbstractButton>(window.get(), QStringLiteral("btnAddKettle")));
     ASSERT_TRUE(waitUntil([&] { return list->actionSheet()->mapTo(window.get(), QPoint(0, list->actionSheet()->height())).y() == window->height(); }));
     shoot(QStringLiteral("kettles-list-add-sheet"));
-    list->actionSheet()->clickButtonAtIndex(2);
+    click(list->actionSheet()->buttonAtIndex(2));
 }
 
 TEST_F(KettleGallery, KettleEditAndParameters)
@@ -1185,7 +1204,7 @@ TEST_F(KettleGallery, KettleEditAndParameters)
     ASSERT_TRUE(waitUntil([edit] { return edit->tableView()->numberOfRowsInSection(1) == 2; }));
     shoot(QStringLiteral("kettles-edit-owner"));
 
-    edit->tableView()->selectRow(0, 3);
+    click(edit->tableView()->cellForRow(0, 3));
     // Once the sheet has slid up onto the window's lower edge.
     ASSERT_TRUE(waitUntil([this] {
         const auto *picker = window->findChild<TextPickerViewController *>();
@@ -1198,7 +1217,7 @@ TEST_F(KettleGallery, KettleEditAndParameters)
         return window->findChildren<FormSheetController *>().isEmpty();
     }));
 
-    edit->tableView()->selectRow(0, 1);
+    click(edit->tableView()->cellForRow(0, 1));
     edit->navigationController()->finishTransition();
     processPostedEvents();
     shoot(QStringLiteral("kettles-edit-rename"));
@@ -1230,10 +1249,10 @@ TEST_F(KettleGallery, Sharing)
     push(share);
     ASSERT_TRUE(waitUntil([share] { return !share->ivQr()->image().isNull(); }));
     shoot(QStringLiteral("kettles-share-code"));
-    share->btnShareSnClick();
+    click(share->btnShareSn());
     ASSERT_TRUE(waitUntil([&] { return share->actionSheet()->mapTo(window.get(), QPoint(0, share->actionSheet()->height())).y() == window->height(); }));
     shoot(QStringLiteral("kettles-share-code-sheet"));
-    share->actionSheet()->clickButtonAtIndex(3);
+    click(share->actionSheet()->buttonAtIndex(3));
     ASSERT_TRUE(waitUntil([this] {
         processDeferredDeletes();
         return window->findChildren<FormSheetController *>().isEmpty();
@@ -1256,8 +1275,8 @@ TEST_F(KettleGallery, AddingAnExistingKettle)
     auto *config = scene<ConfigExistKettleViewController>("ConfigExistKettleViewController");
     push(config);
     shoot(QStringLiteral("kettles-add-existing"));
-    config->btnInputStrClick();
-    config->txtSn()->setText(QStringLiteral("S0000001"));
+    click(config->btnInputStr());
+    typeInto(config->txtSn(), QStringLiteral("S0000001"));
     shoot(QStringLiteral("kettles-add-existing-typing"));
 
     push(scene<ScanQrViewController>("ScanQrViewController"));
@@ -1276,8 +1295,8 @@ TEST_F(KettleGallery, WifiSetup)
     auto *wifi = scene<WifiConfigViewController>("WifiConfigViewController");
     push(wifi);
     shoot(QStringLiteral("kettles-wifi-setup"));
-    wifi->settings()->passwordField()->setText(QStringLiteral("kettle2024"));
-    wifi->settings()->passwordSwitch()->click();
+    typeOver(wifi->settings()->passwordField(), QStringLiteral("kettle2024"));
+    click(wifi->settings()->passwordSwitch());
     wifi->btnAP()->show();
     shoot(QStringLiteral("kettles-wifi-setup-access-point-offered"));
 

@@ -18,8 +18,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QScrollBar>
-#include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -128,7 +126,7 @@ protected:
     // A click in the middle of the strip.
     void tap()
     {
-        QTest::mouseClick(banner->scrollView()->viewport(), Qt::LeftButton, {}, QPoint(160, 50));
+        click(banner->scrollView()->viewport(), QPoint(160, 50));
         processPostedEvents();
     }
 
@@ -215,6 +213,8 @@ TEST_F(Banner, AnEmptyListHasNoPagesAndReportsNothing)
         EXPECT_EQ(offset(), 0);
     }
     tap();
+    // The tap's own guard, asked directly: a banner made by the list's code
+    // could report without a list.
     banner->imageClick();
     EXPECT_TRUE(delegate.tapped.isEmpty());
     EXPECT_TRUE(pictureViews().isEmpty());
@@ -296,23 +296,18 @@ TEST_F(Banner, DotsAndTheWheelTurnPages)
     ASSERT_TRUE(waitUntil([this] { return allLoaded(); }));
     PageControl *dots = banner->pageControl();
     // The third dot.
-    QTest::mouseClick(dots, Qt::LeftButton, {}, QPoint(68, dots->height() / 2));
+    click(dots, QPoint(68, dots->height() / 2));
     EXPECT_EQ(page(), 2);
     ASSERT_TRUE(waitUntil([this] { return offset() == 640; }));
 
-    const auto wheel = [this](int delta) {
-        QWidget *viewport = banner->scrollView()->viewport();
-        QWheelEvent event(QPointF(160, 50), viewport->mapToGlobal(QPointF(160, 50)), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(viewport, &event);
-    };
-    wheel(120); // up: back a page
+    const auto wheel = [this](qreal notches) { turnWheel(banner->scrollView()->viewport(), notches, QPoint(160, 50)); };
+    wheel(1); // up: back a page
     EXPECT_EQ(page(), 1);
-    wheel(-60); // half a notch: nothing yet
+    wheel(-0.5); // half a notch: nothing yet
     EXPECT_EQ(page(), 1);
-    wheel(-60);
+    wheel(-0.5);
     EXPECT_EQ(page(), 2);
-    wheel(-120); // past the last: stays
+    wheel(-1); // past the last: stays
     EXPECT_EQ(page(), 2);
     ASSERT_TRUE(waitUntil([this] { return offset() == 640; }));
     tap();
@@ -323,10 +318,11 @@ TEST_F(Banner, ASwipeComesToRestOnThePageAtOrBeforeTheOffset)
 {
     banner->setImages({served(QStringLiteral("a"), Qt::red), served(QStringLiteral("b"), Qt::green),
                        served(QStringLiteral("c"), Qt::blue)});
-    banner->scrollView()->horizontalScrollBar()->setValue(320 + 250);
-    banner->scrollViewDidEndDecelerating();
-    EXPECT_EQ(page(), 1);
-    ASSERT_TRUE(waitUntil([this] { return offset() == 320; }));
+    ASSERT_TRUE(waitUntil([this] { return allLoaded(); }));
+    // Dragged 250 points to the left, slowly: the strip rests on the second page.
+    drag(banner->scrollView()->viewport(), QPoint(290, 50), QPoint(40, 50), 25);
+    ASSERT_TRUE(waitUntil([this] { return page() == 1 && offset() == 320; }))
+        << "page " << page() << " at " << offset();
 }
 
 } // namespace

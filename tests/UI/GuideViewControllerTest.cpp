@@ -84,7 +84,7 @@ TEST_F(Guide, SwipesComeToRestOnAPage)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const QPoint from(w / 2 + row.distance / 2, pages->height() / 3);
-        drag(pages, from, from - QPoint(row.distance, 0), 10, std::chrono::milliseconds(16));
+        drag(pages, from, from - QPoint(row.distance, 0), 10);
         EXPECT_TRUE(waitUntil([&] {
             return QScroller::scroller(pages)->state() == QScroller::Inactive && bar()->value() == row.page * w;
         })) << bar()->value();

@@ -15,9 +15,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -45,9 +45,6 @@ QImage bandedPicture()
 class ImagePicker : public ::testing::Test
 {
 public:
-    // The file dialog's OK (QFileDialog keeps its accept() protected).
-    static void acceptDialog(QFileDialog *dialog) { static_cast<QDialog *>(dialog)->accept(); }
-
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
@@ -72,23 +69,36 @@ public:
     {
         sheet = std::make_unique<ImagePickerSheet>(std::nullopt, &delegate);
         sheet->showWithViewController(screen);
-        processPostedEvents();
-        return sheet->actionSheet();
+        return settled(sheet->actionSheet());
+    }
+
+    // The action sheet once it has slid up (null when none came).
+    static UIActionSheet *settled(UIActionSheet *actions)
+    {
+        return actions && waitUntil([actions] { return actions->isOnScreen(); }) ? actions : nullptr;
+    }
+
+    // Taps "从相册中选取" and waits for the file dialog.
+    QFileDialog *openAlbum(UIActionSheet *actions)
+    {
+        if (!actions)
+            return nullptr;
+        click(actions->buttonAtIndex(ImagePickerSheet::ChooseFromAlbum));
+        if (!waitUntil([this] { return sheet->photoLibraryDialog() && sheet->photoLibraryDialog()->isVisible(); }))
+            return nullptr;
+        return sheet->photoLibraryDialog();
     }
 
     // Taps "从相册中选取" and answers the file dialog with the picture.
     bool chooseFromAlbum()
     {
-        UIActionSheet *actions = showSheet();
-        if (!actions)
+        QFileDialog *dialog = openAlbum(showSheet());
+        if (!dialog)
             return false;
-        click(actions->buttonAtIndex(ImagePickerSheet::ChooseFromAlbum));
-        if (!waitUntil([this] { return sheet->photoLibraryDialog() && sheet->photoLibraryDialog()->isVisible(); }))
-            return false;
-        QFileDialog *dialog = sheet->photoLibraryDialog();
         EXPECT_EQ(dialog->directory().absolutePath(), QDir(folder.path()).absolutePath());
-        dialog->selectFile(QFileInfo(picturePath).fileName());
-        acceptDialog(dialog);
+        // The dialog opens in the album: the name alone finds the picture.
+        if (!chooseFile(dialog, QFileInfo(picturePath).fileName()))
+            return false;
         return waitUntil([this] { return sheet->cropViewController() && sheet->cropViewController()->isOnScreen(); });
     }
 
@@ -134,12 +144,10 @@ TEST_F(ImagePicker, TheCropFollowsDragAndZoom)
     ImageCropViewController *crop = sheet->cropViewController();
     // Dragged far to the right: the picture's left edge comes into the frame.
     const QPoint middle = crop->rect().center();
-    QTest::mousePress(crop, Qt::LeftButton, {}, middle);
-    QTest::mouseMove(crop, middle + QPoint(150, 0));
-    QTest::mouseRelease(crop, Qt::LeftButton, {}, middle + QPoint(150, 0));
-    QTest::keyClick(crop, Qt::Key_Plus);
+    drag(crop, middle, middle + QPoint(150, 0), 1);
+    pressKey(Qt::Key_Plus);
     EXPECT_GT(crop->zoom(), 1.0);
-    QTest::keyClick(crop, Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return !delegate.images.isEmpty(); }));
     const QImage picked = delegate.images.first();
     EXPECT_EQ(picked.width(), picked.height());
@@ -167,16 +175,16 @@ TEST_F(ImagePicker, CancellingAnywhereCallsNothing)
              QWidget *dimmed = test.window.findChild<QWidget *>(QStringLiteral("formSheet"));
              if (!dimmed)
                  return false;
-             QTest::mouseClick(dimmed, Qt::LeftButton, {}, QPoint(10, 10));
+             click(dimmed, QPoint(10, 10));
              return true;
          }},
         {"the file dialog's cancel",
          [](ImagePicker &test) {
-             click(test.showSheet()->buttonAtIndex(ImagePickerSheet::ChooseFromAlbum));
-             if (!waitUntil([&test] { return test.sheet->photoLibraryDialog() != nullptr; }))
+             const QPointer<QFileDialog> dialog = test.openAlbum(test.showSheet());
+             if (!dialog)
                  return false;
-             test.sheet->photoLibraryDialog()->reject();
-             return true;
+             pressKey(Qt::Key_Escape);
+             return waitUntil([dialog] { return !dialog || !dialog->isVisible(); });
          }},
         {"the crop's cancel",
          [](ImagePicker &test) {
@@ -189,7 +197,7 @@ TEST_F(ImagePicker, CancellingAnywhereCallsNothing)
          [](ImagePicker &test) {
              if (!test.chooseFromAlbum())
                  return false;
-             QTest::keyClick(test.sheet->cropViewController(), Qt::Key_Escape);
+             pressKey(Qt::Key_Escape);
              return waitUntil([&test] { return test.screen->presentedViewController() == nullptr; });
          }},
     };
@@ -218,12 +226,10 @@ TEST_F(ImagePicker, ADelegateThatIsGoneIsNotCalled)
     auto gone = std::make_unique<RecordingDelegate>();
     sheet = std::make_unique<ImagePickerSheet>(std::nullopt, gone.get());
     sheet->showWithViewController(screen);
-    processPostedEvents();
-    click(sheet->actionSheet()->buttonAtIndex(ImagePickerSheet::ChooseFromAlbum));
-    ASSERT_TRUE(waitUntil([this] { return sheet->photoLibraryDialog() != nullptr; }));
-    sheet->photoLibraryDialog()->selectFile(picturePath);
-    acceptDialog(sheet->photoLibraryDialog());
-    ASSERT_TRUE(waitUntil([this] { return sheet->cropViewController() != nullptr; }));
+    QFileDialog *dialog = openAlbum(settled(sheet->actionSheet()));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(chooseFile(dialog, picturePath));
+    ASSERT_TRUE(waitUntil([this] { return sheet->cropViewController() && sheet->cropViewController()->isOnScreen(); }));
     gone.reset();
     click(sheet->cropViewController()->btnChoose());
     EXPECT_TRUE(waitUntil([this] { return screen->presentedViewController() == nullptr; }));
@@ -238,12 +244,13 @@ TEST_F(ImagePicker, WithoutACameraThePhotoEntryIsDisabled)
     QPushButton *photo = actions->buttonAtIndex(ImagePickerSheet::TakePhoto);
     EXPECT_FALSE(photo->isEnabled());
     EXPECT_TRUE(actions->buttonAtIndex(ImagePickerSheet::ChooseFromAlbum)->isEnabled());
-    // A tap on it does nothing: the sheet stays, nothing is presented.
-    click(photo);
+    // It cannot be clicked (the click helpers refuse a disabled target): the
+    // sheet stays, nothing is presented.
     processPostedEvents();
     EXPECT_EQ(sheet->actionSheet(), actions);
     EXPECT_EQ(screen->presentedViewController(), nullptr);
-    // Even when asked directly, no camera screen comes.
+    // No user can choose the disabled entry; the sheet's own guard is asked
+    // directly: still no camera screen comes.
     sheet->actionSheetClickedButtonAtIndex(ImagePickerSheet::TakePhoto);
     processPostedEvents();
     EXPECT_EQ(sheet->cameraViewController(), nullptr);

@@ -21,8 +21,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -45,29 +43,31 @@ QString shown(const PickerView *wheel, int component)
     return wheel->titleForRowForComponent(wheel->selectedRowInComponent(component), component);
 }
 
+// Keys to the wheel, which must have the keyboard focus.
 void press(QWidget *widget, Qt::Key key, int times = 1)
 {
+    ASSERT_TRUE(widget->hasFocus()) << "the keys would go elsewhere";
     for (int i = 0; i < times; ++i)
-        QTest::keyClick(widget, key);
+        pressKey(key);
 }
 
 // Notches of a mouse wheel over the middle of a column (positive: away from
 // the user).
-void turnWheel(PickerView *wheel, int component, int notches)
+void turnColumn(PickerView *wheel, int component, int notches)
 {
-    const QPointF at = QRectF(wheel->componentRect(component)).center();
-    QWheelEvent event(at, wheel->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(wheel, &event);
+    turnWheel(wheel, notches, wheel->componentRect(component).center());
 }
 
-// A screen loaded and shown at the size of its sheet.
+// A screen loaded and shown at the size of its sheet, its wheel clicked in
+// the band (which moves nothing) to give it the keyboard.
 template<class T>
 void load(T *screen)
 {
     screen->resize(320, 280);
     screen->loadViewIfNeeded();
     screen->show();
+    ASSERT_TRUE(waitUntil([screen] { return screen->isActiveWindow(); }));
+    click(screen->pickerView());
 }
 
 // --- Text picker ---------------------------------------------------------
@@ -127,10 +127,10 @@ TEST(TextPicker, FirstOfEqualRowsAndTurningTheWheelAnswersTheShownRow)
     press(wheel, Qt::Key_Down);
     EXPECT_EQ(moves.size(), 3);
 
-    turnWheel(wheel, 0, 2); // two notches away from the user: two rows up
+    turnColumn(wheel, 0, 2); // two notches away from the user: two rows up
     EXPECT_EQ(wheel->selectedRowInComponent(0), 1);
     EXPECT_EQ(picker->selectText(), QStringLiteral("乙"));
-    turnWheel(wheel, 0, -1);
+    turnColumn(wheel, 0, -1);
     EXPECT_EQ(picker->selectText(), QStringLiteral("甲"));
     EXPECT_EQ(shown(wheel, 0), *picker->selectText());
 }
@@ -149,25 +149,22 @@ TEST(TextPicker, DragsSnapToTheNearestRowAndClicksBringARowToTheBand)
     const int rowHeight = PickerView::kRowHeight;
 
     // Up by 2.4 rows: the rows below come up, two of them into the band.
-    QTest::mousePress(wheel, Qt::LeftButton, {}, middle);
-    QTest::mouseMove(wheel, middle - QPoint(0, rowHeight));
-    QTest::mouseMove(wheel, middle - QPoint(0, rowHeight * 12 / 5));
-    QTest::mouseRelease(wheel, Qt::LeftButton, {}, middle - QPoint(0, rowHeight * 12 / 5));
+    const auto dragBy = [wheel, middle](int dy) {
+        pressMouse(wheel, middle);
+        moveMouse(wheel, middle + QPoint(0, dy > 0 ? PickerView::kRowHeight : -PickerView::kRowHeight));
+        moveMouse(wheel, middle + QPoint(0, dy));
+        releaseMouse(wheel, middle + QPoint(0, dy));
+    };
+    dragBy(-rowHeight * 12 / 5);
     EXPECT_EQ(picker->selectText(), QStringLiteral("7"));
     // Down by 1.6 rows: two rows back.
-    QTest::mousePress(wheel, Qt::LeftButton, {}, middle);
-    QTest::mouseMove(wheel, middle + QPoint(0, rowHeight));
-    QTest::mouseMove(wheel, middle + QPoint(0, rowHeight * 8 / 5));
-    QTest::mouseRelease(wheel, Qt::LeftButton, {}, middle + QPoint(0, rowHeight * 8 / 5));
+    dragBy(rowHeight * 8 / 5);
     EXPECT_EQ(picker->selectText(), QStringLiteral("5"));
-    // Far past the end: the last row.
-    QTest::mousePress(wheel, Qt::LeftButton, {}, middle);
-    QTest::mouseMove(wheel, middle - QPoint(0, rowHeight));
-    QTest::mouseMove(wheel, middle - QPoint(0, rowHeight * 30));
-    QTest::mouseRelease(wheel, Qt::LeftButton, {}, middle - QPoint(0, rowHeight * 30));
+    // Far past the end (and out of the window): the last row.
+    dragBy(-rowHeight * 30);
     EXPECT_EQ(picker->selectText(), QStringLiteral("11"));
     // A click two rows above the band brings that row into it.
-    QTest::mouseClick(wheel, Qt::LeftButton, {}, middle - QPoint(0, 2 * rowHeight));
+    click(wheel, middle - QPoint(0, 2 * rowHeight));
     EXPECT_EQ(picker->selectText(), QStringLiteral("9"));
     EXPECT_EQ(shown(wheel, 0), QStringLiteral("9"));
 }
@@ -332,7 +329,7 @@ TEST_F(TimePicker, WheelsTurnWithoutEndAndAnswerTodayAtTheShownTime)
     EXPECT_EQ(wheel->selectedRowInComponent(TimePickerViewController::HourComponent), 4 + 24 * 50);
     EXPECT_EQ(picker->selectDate(), todayAt(4, 40));
     // Far back through midnight with the mouse wheel.
-    turnWheel(wheel, TimePickerViewController::HourComponent, 5);
+    turnColumn(wheel, TimePickerViewController::HourComponent, 5);
     EXPECT_EQ(shown(wheel, TimePickerViewController::HourComponent), "23");
     EXPECT_EQ(picker->selectDate(), todayAt(23, 40));
     // The arrow keys pass over the ":" column to the minutes.
@@ -503,12 +500,13 @@ TEST_F(SingleInput, OkAndEnterHandOverWhatWasTyped)
     QStringList submitted;
     input->setSubmitBlock([&submitted](const QString &text) { submitted.append(text); });
     QLineEdit *field = input->inputField();
-    field->selectAll();
-    QTest::keyClicks(field, QStringLiteral("kitchen"));
+    typeOver(field, QStringLiteral("kitchen"));
     EXPECT_EQ(input->inputString(), QStringLiteral("kitchen"));
     click(input->btnOK());
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClick(field, Qt::Key_Return);
+    // The field keeps the keyboard after the button's click.
+    typeInto(field, QString());
+    pressKey(Qt::Key_Backspace);
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(submitted, (QStringList{QStringLiteral("kitchen"), QStringLiteral("kitche")}));
 }
 

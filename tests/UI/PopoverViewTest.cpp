@@ -11,8 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -129,7 +127,8 @@ protected:
     void tapRow(int row)
     {
         PopoverTableViewCell *cell = popover->cellForRow(row);
-        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+        if (scrollIntoView(cell))
+            click(cell);
     }
 
     bool closed() { return waitUntil([this] { return popover.isNull(); }); }
@@ -158,11 +157,7 @@ TEST_F(Popover, TenRowsAre400HighAndScroll)
     EXPECT_EQ(popover->contentSize(), QSize(150, 400));
     QScrollBar *bar = popover->tableView()->verticalScrollBar();
     EXPECT_EQ(bar->maximum(), 10 * 44 - 400);
-    QWidget *viewport = popover->tableView()->viewport();
-    const QPointF at(75, 200);
-    QWheelEvent turn(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
-    QApplication::sendEvent(viewport, &turn);
+    turnWheel(popover->tableView()->viewport(), -1, QPoint(75, 200));
     EXPECT_GT(bar->value(), 0);
 }
 
@@ -190,6 +185,11 @@ TEST_F(Popover, APresetMarksItsRowWithoutTellingAnyone)
 {
     show(titlesOf(3), 2);
     EXPECT_EQ(checked(), QList<int>{2});
+    // In the application's look the mark keeps its own small frame at the
+    // right, clear of the title.
+    PopoverTableViewCell *cell = popover->cellForRow(2);
+    EXPECT_EQ(cell->checkmarkView()->geometry(), QRect(132, 15, 13, 13));
+    EXPECT_EQ(cell->titleLabel()->geometry(), QRect(18, 0, 114, 44));
     EXPECT_EQ(popover->selectedIndex(), 2);
     EXPECT_TRUE(told.isEmpty());
 }
@@ -225,7 +225,7 @@ TEST_F(Popover, TappingOutsideClosesAndTellsNothing)
     // The layer follows the host's size.
     host->resize(400, 600);
     EXPECT_EQ(cancel->geometry(), QRect(0, 0, 400, 600));
-    QTest::mouseClick(cancel, Qt::LeftButton, {}, QPoint(20, 500));
+    click(cancel, QPoint(20, 500));
     ASSERT_TRUE(closed());
     EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(host->findChild<QPushButton *>(QStringLiteral("cancelView")), nullptr);
@@ -234,26 +234,28 @@ TEST_F(Popover, TappingOutsideClosesAndTellsNothing)
 TEST_F(Popover, EscClosesAndEnterChoosesTheHighlightedRow)
 {
     show(titlesOf(3), 0);
-    QTest::keyClick(popover, Qt::Key_Escape);
+    ASSERT_TRUE(popover->hasFocus()) << "a shown popover takes the keys";
+    pressKey(Qt::Key_Escape);
     ASSERT_TRUE(closed());
     EXPECT_TRUE(told.isEmpty());
 
     // The first key shows the highlight on the chosen row; it stops at the ends.
     show(titlesOf(12), 1);
     EXPECT_EQ(popover->highlightedRow(), -1);
-    QTest::keyClick(popover, Qt::Key_Up);
+    ASSERT_TRUE(popover->hasFocus());
+    pressKey(Qt::Key_Up);
     EXPECT_EQ(popover->highlightedRow(), 1);
-    QTest::keyClick(popover, Qt::Key_Up);
-    QTest::keyClick(popover, Qt::Key_Up);
+    pressKey(Qt::Key_Up);
+    pressKey(Qt::Key_Up);
     EXPECT_EQ(popover->highlightedRow(), 0);
     for (int i = 0; i < 15; ++i)
-        QTest::keyClick(popover, Qt::Key_Down);
+        pressKey(Qt::Key_Down);
     EXPECT_EQ(popover->highlightedRow(), 11);
     EXPECT_TRUE(popover->cellForRow(11)->isHighlighted());
     EXPECT_FALSE(popover->cellForRow(1)->isHighlighted());
     // Scrolled to it.
     EXPECT_EQ(popover->tableView()->verticalScrollBar()->value(), 12 * 44 - 400);
-    QTest::keyClick(popover, Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(closed());
     EXPECT_EQ(told, QList<int>{11});
 }

@@ -8,10 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -78,18 +76,20 @@ protected:
     }
 
     // Presses in the middle of the content, moves sideways until the pan
-    // begins, then dx further, and releases there unless told not to.
-    void drag(qreal dx, bool release = true)
+    // begins, then dx further, and releases there unless told not to;
+    // answers where the pointer is.
+    QPoint drag(qreal dx, bool release = true)
     {
         const QPoint press(160, 30);
         const int begin = QApplication::startDragDistance() + 1;
         const QPoint began = press + QPoint(dx < 0 ? -begin : begin, 0);
-        QTest::mousePress(&cell, Qt::LeftButton, {}, press);
-        QTest::mouseMove(&cell, began);
+        pressMouse(&cell, press);
+        moveMouse(&cell, began);
         const QPoint end = began + QPoint(qRound(dx), 0);
-        QTest::mouseMove(&cell, end);
+        moveMouse(&cell, end);
         if (release)
-            QTest::mouseRelease(&cell, Qt::LeftButton, {}, end);
+            releaseMouse(&cell, end);
+        return end;
     }
 
     bool restsOpen() const
@@ -131,13 +131,13 @@ TEST_F(Cell, DraggedWithTheMouse)
 
 TEST_F(Cell, AFarDragOpensBeforeTheReleaseWithTheOvershoot)
 {
-    drag(-200, false);
+    const QPoint held = drag(-200, false);
     EXPECT_TRUE(cell.isAnimating());
     EXPECT_EQ(cell.rightConstant(), 140) << "20 points past the buttons";
     EXPECT_TRUE(delegate.calls.isEmpty()) << "told only at the release";
     ASSERT_TRUE(waitUntil([this] { return !cell.isAnimating(); })) << "the spring runs by itself";
     EXPECT_TRUE(restsOpen());
-    QTest::mouseRelease(&cell, Qt::LeftButton, {}, QPoint(160 - 200, 30));
+    releaseMouse(&cell, held);
     cell.finishAnimation();
     EXPECT_TRUE(restsOpen());
     EXPECT_EQ(delegate.calls, QStringList{"open"});
@@ -150,14 +150,16 @@ TEST_F(Cell, WithoutSwipingDragsDoNothingAndTapsStillCount)
     QObject::connect(&cell, &SwipeableCell::tapped, [&taps] { ++taps; });
     drag(-100);
     EXPECT_TRUE(restsClosed());
+    // Not even a pan told to it directly moves it (no user path gets there
+    // without the mouse, but the list's own code could).
     cell.panThisCell(SwipeableCell::PanState::Began, {});
     cell.panThisCell(SwipeableCell::PanState::Changed, {-100, 0});
     EXPECT_TRUE(restsClosed());
-    QTest::mouseClick(&cell, Qt::LeftButton, {}, QPoint(100, 30));
+    click(&cell, QPoint(100, 30));
     EXPECT_EQ(taps, 1);
-    QTest::keyClick(&cell, Qt::Key_Delete);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 30), cell.mapToGlobal(QPoint(100, 30)));
-    QApplication::sendEvent(&cell, &menu);
+    ASSERT_TRUE(cell.hasFocus()) << "a click gives the row the keyboard";
+    pressKey(Qt::Key_Delete);
+    rightClick(&cell, QPoint(100, 30));
     EXPECT_EQ(cell.findChild<QMenu *>(), nullptr);
     EXPECT_TRUE(delegate.calls.isEmpty());
 }
@@ -173,14 +175,14 @@ TEST_F(Cell, OpeningAndClosingTellTheDelegateReuseDoesNot)
     EXPECT_TRUE(restsClosed());
     EXPECT_EQ(delegate.calls, (QStringList{"close", "open"}));
 
-    // A cancelled pan goes back where it began, and says so.
+    // A pan cancelled with Esc goes back where it began, and says so.
     cell.openCell();
     delegate.calls.clear();
-    cell.panThisCell(SwipeableCell::PanState::Began, {});
-    cell.panThisCell(SwipeableCell::PanState::Changed, {70, 0});
+    const QPoint held = drag(70, false);
     EXPECT_EQ(cell.rightConstant(), 50);
     EXPECT_EQ(cell.contentOffset(), -50);
-    cell.panThisCell(SwipeableCell::PanState::Cancelled, {});
+    pressKey(Qt::Key_Escape);
+    releaseMouse(&cell, held);
     cell.finishAnimation();
     EXPECT_TRUE(restsOpen());
     EXPECT_EQ(delegate.calls, QStringList{"open"});
@@ -197,22 +199,26 @@ TEST_F(Cell, ButtonsMenuAndDeleteKeyReachTheDelegate)
     delegate.calls.clear();
     cell.closeCell();
     delegate.calls.clear();
-    QTest::keyClick(&cell, Qt::Key_Delete);
+    // A click on the closed row gives it the keyboard; Delete deletes.
+    click(&cell, QPoint(100, 30));
+    pressKey(Qt::Key_Delete);
     EXPECT_EQ(delegate.calls, QStringList{"delete"});
 
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(100, 30), cell.mapToGlobal(QPoint(100, 30)));
-    QApplication::sendEvent(&cell, &event);
-    auto *menu = cell.findChild<QMenu *>(QStringLiteral("swipeableCellMenu"));
+    rightClick(&cell, QPoint(100, 30));
+    QMenu *menu = waitForMenu();
     ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("swipeableCellMenu"));
     const QList<QAction *> actions = menu->actions();
     ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions.at(0)->text(), QStringLiteral("编辑"));
-    actions.at(0)->trigger();
+    EXPECT_EQ(actions.at(1)->text(), QStringLiteral("删除"));
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("编辑")));
     EXPECT_EQ(delegate.calls, (QStringList{"delete", "edit"}));
-    menu->close();
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
     processDeferredDeletes();
 
-    // Anything but the two buttons is only logged.
+    // Anything but the two buttons is only logged: a guard no user reaches
+    // (only the cell's own buttons are connected), so it is called directly.
     QObject stranger;
     const LogCapture log(LogCapture::everyCategory);
     cell.buttonClicked(&stranger);
@@ -220,6 +226,7 @@ TEST_F(Cell, ButtonsMenuAndDeleteKeyReachTheDelegate)
     EXPECT_EQ(delegate.calls, (QStringList{"delete", "edit"}));
 
     cell.setDelegate(nullptr);
+    cell.openCell();
     click(cell.button1()); // no delegate: nothing to tell
 }
 

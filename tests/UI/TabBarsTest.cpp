@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -93,9 +92,7 @@ TEST(ScrollTabBar, ManyTabsScrollWithTheWheelAndAChoiceSnapsToATab)
     ASSERT_GT(width, 320.0 / 12) << "as wide as the titles";
     ASSERT_GT(bar.horizontalScrollBar()->maximum(), 0);
 
-    QWheelEvent down(QPointF(100, 20), bar.mapToGlobal(QPointF(100, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(bar.viewport(), &down);
+    turnWheel(bar.viewport(), -1, QPoint(100, 20));
     EXPECT_EQ(bar.horizontalScrollBar()->value(), qRound(width)) << "one tab per turn";
 
     bar.horizontalScrollBar()->setValue(qRound(width / 2));

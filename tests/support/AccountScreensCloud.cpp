@@ -106,7 +106,7 @@ bool AccountScreensCloud::hasOverlay(const QWidget *screen)
 
 void AccountScreensCloud::typeInto(QLineEdit *field, const QString &text)
 {
-    replaceText(field, text);
+    typeOver(field, text);
 }
 
 bool AccountScreensCloud::pickFigure(QWidget *screen, const std::function<ImagePickerSheet *()> &sheet,
@@ -116,15 +116,16 @@ bool AccountScreensCloud::pickFigure(QWidget *screen, const std::function<ImageP
     if (!figure)
         return false;
     click(figure);
-    processPostedEvents();
-    if (!sheet() || !sheet()->actionSheet())
+    // The sheet slides up before its buttons can be reached.
+    if (!waitUntil([&sheet] { return sheet() && sheet()->actionSheet() && sheet()->actionSheet()->isOnScreen(); }))
         return false;
     QWidget *album = sheet()->actionSheet()->buttonAtIndex(ImagePickerSheet::ChooseFromAlbum);
     waitUntilInView(album);
     click(album);
     if (!waitUntil([&sheet] { return sheet()->photoLibraryDialog() && sheet()->photoLibraryDialog()->isVisible(); }))
         return false;
-    chooseFile(sheet()->photoLibraryDialog(), path);
+    if (!chooseFile(sheet()->photoLibraryDialog(), path))
+        return false;
     if (!waitUntil([&sheet] { return sheet()->cropViewController() && sheet()->cropViewController()->isOnScreen(); }))
         return false;
     click(sheet()->cropViewController()->btnChoose());

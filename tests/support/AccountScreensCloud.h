@@ -63,8 +63,7 @@ protected:
     // A picture file for pickFigure, in a folder of the test's.
     QString figureFile();
 
-    // Replaces the field's text as a user does: clicks it, selects all and
-    // types text over it through the window.
+    // Replaces the field's text by typing text over it through the window.
     static void typeInto(QLineEdit *field, const QString &text);
     // The message of the alert shown now, answered with its last button
     // (none shown: an empty text).

@@ -8,6 +8,7 @@
 #include "support/WidgetHelpers.h"
 
 #include <algorithm>
+#include <QPointer>
 
 const QString KettleScreenTest::demoMobile = QStringLiteral("13800138000");
 const QString KettleScreenTest::demoEmail = QStringLiteral("demo@example.com");
@@ -24,8 +25,11 @@ void KettleScreenTest::TearDown()
 {
     processPostedEvents();
     while (UIAlertView *alert = UIAlertViewEx::visibleAlert()) {
-        alert->clickButtonAtIndex(0);
-        processPostedEvents();
+        const QPointer<UIAlertView> answered(alert);
+        answerAlert(alert->buttonTitles().constFirst());
+        // An alert that stays could not be answered: the test has failed.
+        if (!waitUntil([answered] { return !answered || UIAlertViewEx::visibleAlert() != answered; }, 2000))
+            break;
     }
     window.reset();
     processPostedEvents();

@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -16,7 +19,11 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <functional>
+
 namespace {
+
+constexpr int kFrameMilliseconds = 16;
 
 std::string describe(const QWidget *widget)
 {
@@ -60,6 +67,39 @@ QWindow *focusWindow()
     return window;
 }
 
+// Turns the wheel over the middle of the area's viewport until shown() (in
+// viewport coordinates) lies within it, or its middle does for a rectangle
+// taller than the viewport.
+bool scrollUntilShown(QAbstractScrollArea *scroll, const std::function<QRect()> &shown, const std::string &what)
+{
+    QWidget *viewport = scroll->viewport();
+    QScrollBar *bar = scroll->verticalScrollBar();
+    // What a user sees has been laid out: rows just added have their place
+    // and the list its range.
+    QCoreApplication::processEvents();
+    for (;;) {
+        const QRect rect = shown();
+        const QRect inside = viewport->rect();
+        if (rect.left() < inside.left() || rect.right() > inside.right()) {
+            ADD_FAILURE() << what << " lies sideways out of view; the wheel scrolls up and down only";
+            return false;
+        }
+        const bool fits = rect.height() <= inside.height();
+        const int above = inside.top() - (fits ? rect.top() : rect.center().y());
+        const int below = (fits ? rect.bottom() : rect.center().y()) - inside.bottom();
+        if (above <= 0 && below <= 0)
+            return true;
+        const int before = bar->value();
+        turnWheel(viewport, above > 0 ? 1 : -1);
+        if (bar->value() == before) {
+            ADD_FAILURE() << "the wheel does not bring " << what << " into view: it lies at " << rect.y() << ".."
+                          << rect.bottom() << " of a view " << inside.height() << " high, scrolled to "
+                          << bar->value() << " of " << bar->minimum() << ".." << bar->maximum();
+            return false;
+        }
+    }
+}
+
 } // namespace
 
 bool canReach(const QWidget *target, QPoint pos)
@@ -91,6 +131,14 @@ bool canReach(const QWidget *target, QPoint pos)
         ADD_FAILURE() << describe(target) << " lies outside its window at that point";
         return false;
     }
+    const QWidget *modal = QApplication::activeModalWidget();
+    const bool blocked = modal && modal != window
+                         && (modal->windowModality() == Qt::ApplicationModal
+                             || (modal->parentWidget() && modal->parentWidget()->window() == window));
+    if (blocked) {
+        ADD_FAILURE() << "the dialog " << describe(modal) << " blocks the window of " << describe(target);
+        return false;
+    }
     if (const QWidget *popup = QApplication::activePopupWidget(); popup && popup != window) {
         ADD_FAILURE() << "the popup " << describe(popup) << " takes the click meant for " << describe(target);
         return false;
@@ -98,7 +146,12 @@ bool canReach(const QWidget *target, QPoint pos)
     const QWidget *hit = window->childAt(inWindow);
     if (!hit)
         hit = window;
-    if (hit != target && !target->isAncestorOf(hit)) {
+    // A widget transparent for the mouse lets the click through to its
+    // parent, which handles it for it (a grid's cells).
+    const QWidget *receiver = target;
+    while (receiver->testAttribute(Qt::WA_TransparentForMouseEvents) && !receiver->isWindow())
+        receiver = receiver->parentWidget();
+    if (hit != receiver && !target->isAncestorOf(hit)) {
         ADD_FAILURE() << describe(hit) << " covers " << describe(target);
         return false;
     }
@@ -138,55 +191,97 @@ void drag(QWidget *target, QPoint from, QPoint to, int steps, std::chrono::milli
 {
     if (!canReach(target, from))
         return;
-    QWindow *window = windowOf(target);
-    const QPoint start = windowPoint(target, from);
-    const QPoint end = target->mapTo(target->window(), to);
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    const QPoint start = pointOf(target, from);
+    pressMouse(target, start);
+    // A hand takes its time: a frame between moves, with the event loop
+    // running (kinetic scrolling measures the speed in real time).
     for (int step = 1; step <= steps; ++step) {
-        if (stepTime.count() > 0)
-            QTest::qWait(int(stepTime.count()));
-        QTest::mouseMove(window, start + (end - start) * step / steps);
+        QTest::qWait(kFrameMilliseconds);
+        moveMouse(target, start + (to - start) * step / steps);
     }
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
+    QTest::qWait(kFrameMilliseconds);
+    releaseMouse(target, to);
+}
+
+void pressMouse(QWidget *target, QPoint pos)
+{
+    if (canReach(target, pos))
+        QTest::mousePress(windowOf(target), Qt::LeftButton, Qt::NoModifier, windowPoint(target, pos));
+}
+
+void moveMouse(QWidget *target, QPoint pos)
+{
+    QTest::mouseMove(windowOf(target), target->mapTo(target->window(), pos));
+}
+
+void releaseMouse(QWidget *target, QPoint pos)
+{
+    QTest::mouseRelease(windowOf(target), Qt::LeftButton, Qt::NoModifier, target->mapTo(target->window(), pos));
 }
 
 void pressAndHold(QWidget *target, std::chrono::milliseconds duration, QPoint pos)
 {
     if (!canReach(target, pos))
         return;
-    QWindow *window = windowOf(target);
-    const QPoint at = windowPoint(target, pos);
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    const QPoint at = pointOf(target, pos);
+    pressMouse(target, at);
     QTest::qWait(int(duration.count()));
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    releaseMouse(target, at);
 }
 
-void turnWheel(QWidget *target, int steps, QPoint pos)
+void turnWheel(QWidget *target, qreal steps, QPoint pos)
 {
     if (!canReach(target, pos))
         return;
-    QWindow *window = windowOf(target);
-    const QPointF at = windowPoint(target, pos);
-    QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(window, &event);
+    QWidget *window = target->window();
+    const QPoint inWindow = windowPoint(target, pos);
+    const QPointF global = window->mapToGlobal(QPointF(inWindow));
+    QWidget *under = window->childAt(inWindow);
+    // A turn of the platform's wheel goes from the widget under the pointer
+    // up to its parents until one takes it; an event a test sends would
+    // stop at its receiver, so the handing up is done here as Qt does it.
+    for (QWidget *widget = under ? under : window; widget; widget = widget->parentWidget()) {
+        QWheelEvent event(widget->mapFrom(window, QPointF(inWindow)), global, QPoint(), QPoint(0, qRound(120 * steps)),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        const bool handled = QCoreApplication::sendEvent(widget, &event);
+        if ((handled && event.isAccepted()) || widget->isWindow() || widget->testAttribute(Qt::WA_NoMousePropagation))
+            break;
+    }
     QCoreApplication::processEvents();
+}
+
+bool scrollIntoView(QWidget *target, QRect area)
+{
+    if (!target) {
+        ADD_FAILURE() << "no widget to scroll to";
+        return false;
+    }
+    const QRect wanted = area.isNull() ? target->rect() : area;
+    for (QWidget *parent = target->parentWidget(); parent; parent = parent->parentWidget()) {
+        auto *scroll = qobject_cast<QAbstractScrollArea *>(parent);
+        if (!scroll || !scroll->viewport()->isAncestorOf(target))
+            continue;
+        if (!scrollUntilShown(scroll, [&] { return QRect(target->mapTo(scroll->viewport(), wanted.topLeft()), wanted.size()); },
+                              describe(target)))
+            return false;
+    }
+    return true;
 }
 
 void clickItem(QAbstractItemView *view, const QModelIndex &index)
 {
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(index.isValid());
-    view->scrollTo(index);
-    click(view->viewport(), view->visualRect(index).center());
+    if (scrollUntilShown(view, [&] { return view->visualRect(index); }, "the row"))
+        click(view->viewport(), view->visualRect(index).center());
 }
 
 void doubleClickItem(QAbstractItemView *view, const QModelIndex &index)
 {
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(index.isValid());
-    view->scrollTo(index);
-    doubleClick(view->viewport(), view->visualRect(index).center());
+    if (scrollUntilShown(view, [&] { return view->visualRect(index); }, "the row"))
+        doubleClick(view->viewport(), view->visualRect(index).center());
 }
 
 void clickRow(QAbstractItemView *view, int row)
@@ -244,13 +339,9 @@ void typeInto(QWidget *target, const QString &text)
     typeText(text);
 }
 
-void replaceText(QWidget *field, const QString &text)
+void typeOver(QWidget *target, const QString &text)
 {
-    click(field);
-    if (QApplication::focusWidget() != field && !field->isAncestorOf(QApplication::focusWidget())) {
-        ADD_FAILURE() << "a click does not give " << describe(field) << " the keyboard focus";
-        return;
-    }
+    typeInto(target, QString());
     pressKey(Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
         pressKey(Qt::Key_Backspace);
@@ -258,18 +349,26 @@ void replaceText(QWidget *field, const QString &text)
         typeText(text);
 }
 
-void chooseFile(QWidget *fileDialog, const QString &path)
+bool chooseFile(QFileDialog *dialog, const QString &path)
 {
-    auto *name = findWidget<QWidget>(fileDialog, QStringLiteral("fileNameEdit"));
-    if (!name)
-        return;
-    QPointer<QWidget> parent = fileDialog->parentWidget() ? fileDialog->parentWidget()->window() : nullptr;
-    replaceText(name, path);
+    auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!name) {
+        ADD_FAILURE() << "no file dialog of Qt's own with a name field";
+        return false;
+    }
+    const QPointer<QWidget> under = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const QPointer<QFileDialog> shown = dialog;
+    typeOver(name, path);
     pressKey(Qt::Key_Return);
-    // A window manager gives the keyboard back to the window under a closed
-    // dialog; the offscreen platform has none.
-    if (parent && QApplication::activeWindow() != parent)
-        parent->activateWindow();
+    if (!waitUntil([shown] { return !shown || !shown->isVisible(); }, 5000))
+        return false;
+    // A window manager makes the window under a closed dialog active again;
+    // the offscreen platform and a bare X server have none.
+    if (!QApplication::activeWindow() && under) {
+        under->activateWindow();
+        waitUntil([under] { return under->isActiveWindow(); }, 1000);
+    }
+    return true;
 }
 
 UIAlertView *waitForAlert()

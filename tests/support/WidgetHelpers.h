@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 class QAbstractItemView;
+class QFileDialog;
 class QMenu;
 class UIAlertView;
 
@@ -48,19 +49,31 @@ void click(QWidget *target, QPoint pos = QPoint(), Qt::KeyboardModifiers modifie
 // A right click (a context menu's gesture).
 void rightClick(QWidget *target, QPoint pos = QPoint());
 void doubleClick(QWidget *target, QPoint pos = QPoint());
-// Presses the left button at from, moves to to in steps, releases there.
-// stepTime passes between steps with the event loop running: kinetic
-// scrolling (QScroller) measures a drag against the clock.
-void drag(QWidget *target, QPoint from, QPoint to, int steps = 10,
-          std::chrono::milliseconds stepTime = std::chrono::milliseconds(0));
+// Presses the left button at from, moves to to in steps a frame (16 ms)
+// apart with the event loop running, as a hand does, and releases there.
+void drag(QWidget *target, QPoint from, QPoint to, int steps = 10);
+// The parts of a gesture with a path of its own (a drag held still, a pan
+// cancelled with Esc): the left button pressed at pos of target, which must
+// be reachable; the pressed pointer moved to pos of target; the button
+// released there. Moves and the release go in through the window where the
+// press went, as a real pointer's do, and may leave target.
+void pressMouse(QWidget *target, QPoint pos = QPoint());
+void moveMouse(QWidget *target, QPoint pos);
+void releaseMouse(QWidget *target, QPoint pos);
 // Presses the left button at pos, holds it for duration with the event loop
 // running, and releases it.
 void pressAndHold(QWidget *target, std::chrono::milliseconds duration, QPoint pos = QPoint());
 // Turns the mouse wheel over target by steps notches (positive: away from
-// the user, which scrolls up).
-void turnWheel(QWidget *target, int steps, QPoint pos = QPoint());
+// the user, which scrolls up; 0.5 is half a notch of a fine wheel).
+void turnWheel(QWidget *target, qreal steps, QPoint pos = QPoint());
+// Turns the wheel over the scroll areas around target, innermost first,
+// until area of target (all of it when null) lies in their viewports, as a
+// user scrolls to what is to be clicked; fails the test, answering false,
+// when the wheel cannot bring it there.
+bool scrollIntoView(QWidget *target, QRect area = QRect());
 
-// A click in the middle of the row or item at index of a list, table or tree.
+// A click in the middle of the row or item at index of a list, table or
+// tree, scrolled into view with the wheel first.
 void clickItem(QAbstractItemView *view, const QModelIndex &index);
 void doubleClickItem(QAbstractItemView *view, const QModelIndex &index);
 // The row of a one-column list.
@@ -79,13 +92,13 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void typeText(const QString &text);
 // Gives target the keyboard focus by clicking it (a field) and types text.
 void typeInto(QWidget *target, const QString &text);
-// Replaces what a field holds as a user does: clicks it, selects all
-// (Ctrl+A) and types text over it (an empty text: Backspace).
-void replaceText(QWidget *field, const QString &text);
-
-// Chooses the file at path in a shown file dialog (Qt's own) as a user
-// does: types it into the name field and presses Enter.
-void chooseFile(QWidget *fileDialog, const QString &path);
+// The same, over what target holds: Ctrl+A selects it first, so text
+// replaces it (an empty text erases it).
+void typeOver(QWidget *target, const QString &text);
+// Answers Qt's own file dialog (not the platform's) with the file at path:
+// types the path into its name field and presses Enter; answers whether
+// the dialog took it.
+bool chooseFile(QFileDialog *dialog, const QString &path);
 
 // The alert on screen, waiting a moment for it to come (it is shown through
 // the event loop); null when none comes.

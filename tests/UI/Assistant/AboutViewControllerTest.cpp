@@ -50,7 +50,7 @@ TEST_F(AboutScreen, ShowsTheBuildsVersionAndTheThreeRows)
 TEST_F(AboutScreen, TheWebSiteOpensInTheWebPageScreen)
 {
     openAbout();
-    about->tableViewDidSelectRow(AboutViewController::WebSiteRow);
+    clickRow(about->tableView(), AboutViewController::WebSiteRow);
     navigation->finishTransition();
     auto *page = qobject_cast<WebViewController *>(navigation->topViewController());
     ASSERT_NE(page, nullptr);
@@ -67,7 +67,7 @@ TEST_F(AboutScreen, TheHotlineShowsTheNumberAndCopiesItsDigits)
     } cases[] = {{"取消", ""}, {"确定", "4008203433"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
-        about->tableViewDidSelectRow(AboutViewController::HotlineRow);
+        clickRow(about->tableView(), AboutViewController::HotlineRow);
         UIAlertView *alert = waitForAlert();
         ASSERT_NE(alert, nullptr);
         EXPECT_TRUE(alert->message().contains("400-820-3433"));

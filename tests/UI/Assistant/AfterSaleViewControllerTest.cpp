@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTest>
+#include <QFrame>
 
 namespace {
 
@@ -55,14 +55,15 @@ protected:
     // Taps a row, turns the wheel down by steps and presses OK.
     void choose(int row, int steps)
     {
-        form->tableViewDidSelectRow(row);
+        click(findWidget<QFrame>(form, QStringLiteral("row%1").arg(row)));
         TextPickerViewController *picker = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             picker = window->findChild<TextPickerViewController *>();
             return picker && picker->isOnScreen();
         }));
+        ASSERT_TRUE(picker->pickerView()->hasFocus()) << "the wheel takes the keys";
         for (int step = 0; step < steps; ++step)
-            QTest::keyClick(picker->pickerView(), Qt::Key_Down);
+            pressKey(Qt::Key_Down);
         click(picker->btnOK());
         processDeferredDeletes();
         ASSERT_TRUE(waitUntil([this] { return !window->findChild<TextPickerViewController *>(); }));
@@ -87,25 +88,19 @@ TEST_F(ServiceRequest, ChecksKettleThenQuestionThenDescription)
     openForm();
     EXPECT_EQ(form->lblKettle()->text(), "请选择");
     EXPECT_EQ(form->lblQuestionType()->text(), "请选择");
-    struct Case {
-        const char *name;
-        QString kettle;
-        QString question;
-        QString note;
-        const char *message;
-    } cases[] = {
-        {"nothing chosen", "请选择", "请选择", "漏水", "请选择水壶"},
-        {"no question type", "厨房(201400000011)", "请选择", "漏水", "请选择问题类型"},
-        {"no description", "厨房(201400000011)", "按键失效", "", "请输入问题描述"},
-        {"a kettle no longer in the list", "客厅(201400000099)", "按键失效", "漏水", "请选择水壶"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        form->lblKettle()->setText(c.kettle);
-        form->lblQuestionType()->setText(c.question);
-        form->txtNote()->setPlainText(c.note);
-        EXPECT_EQ(submit(), QString::fromUtf8(c.message));
-    }
+    // Filled in a step at a time: each submission names the first gap.
+    typeOver(form->txtNote(), QStringLiteral("漏水"));
+    EXPECT_EQ(submit(), "请选择水壶");
+    choose(1, 1);
+    EXPECT_EQ(form->lblKettle()->text(), "厨房(201400000011)");
+    EXPECT_EQ(submit(), "请选择问题类型");
+    choose(2, 1);
+    typeOver(form->txtNote(), QString());
+    EXPECT_EQ(submit(), "请输入问题描述");
+    // The chosen kettle leaves the list meanwhile.
+    typeOver(form->txtNote(), QStringLiteral("漏水"));
+    KettleManager::defaultInstance().deleteKettle(kettles.first());
+    EXPECT_EQ(submit(), "请选择水壶");
     EXPECT_TRUE(cloud().requestsTo(applicationPath).isEmpty());
     // The vanished kettle is no choice any more.
     EXPECT_EQ(form->lblKettle()->text(), "请选择");
@@ -119,7 +114,7 @@ TEST_F(ServiceRequest, TwoKettlesOfOneNameAreToldApartByNumberAndSuccessGoesBack
     EXPECT_EQ(form->lblKettle()->text(), "厨房(201400000012)");
     choose(2, 3);
     EXPECT_EQ(form->lblQuestionType()->text(), "联网问题");
-    form->txtNote()->setPlainText(QStringLiteral("  "));
+    typeOver(form->txtNote(), QStringLiteral("  "));
 
     click(form->btnSubmit());
     // No second submission while it runs.
@@ -145,7 +140,7 @@ TEST_F(ServiceRequest, ARefusalOrFailureKeepsTheFormFilledIn)
     openForm();
     choose(1, 1);
     choose(2, 1);
-    form->txtNote()->setPlainText(QStringLiteral("烧水时有异响"));
+    typeOver(form->txtNote(), QStringLiteral("烧水时有异响"));
     const struct {
         const char *name;
         std::function<void()> script;
@@ -184,7 +179,7 @@ TEST_F(ServiceRequest, WithoutKettlesTheWheelIsEmptyAndTheFormRefuses)
     choose(1, 0);
     EXPECT_EQ(form->lblKettle()->text(), "请选择");
     choose(2, 1);
-    form->txtNote()->setPlainText(QStringLiteral("漏水"));
+    typeOver(form->txtNote(), QStringLiteral("漏水"));
     EXPECT_EQ(submit(), "请选择水壶");
 }
 

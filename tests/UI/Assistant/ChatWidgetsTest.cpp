@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -117,15 +116,14 @@ TEST(ChatCellTest, CopyPutsTheWholeTextOnTheClipboardAndTheBubbleIsFocusedWhileT
     const QImage normal = cell->chatView()->backImage().toImage();
     QApplication::clipboard()->clear();
 
-    QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, QPoint(5, 5), cell->chatView()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(cell->chatView(), &menuAsked);
+    rightClick(cell->chatView(), QPoint(20, 20));
     ASSERT_TRUE(waitUntil([cell] { return cell->menu() && cell->menu()->isVisible(); }));
     EXPECT_EQ(cell->chatView()->backImage().toImage(), BundleImage::imageNamed("chatto_bg_focused.png").toImage());
     QAction *copy = cell->menu()->findChild<QAction *>(QStringLiteral("copy"));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->text(), "复制");
-    copy->trigger();
-    cell->menu()->hide();
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("复制")));
+    ASSERT_TRUE(waitUntil([cell] { return !cell->menu() || !cell->menu()->isVisible(); }));
     EXPECT_EQ(QApplication::clipboard()->text(), text);
     EXPECT_EQ(cell->chatView()->backImage().toImage(), normal);
 }
@@ -151,26 +149,26 @@ TEST(ChatKeyBoardViewTest, SendButtonAndEnterBothReachTheDelegateAlsoWhenEmpty)
     EXPECT_EQ(bar.btnSend()->width(), 60);
     EXPECT_EQ(bar.textField()->placeholderText(), " 写点什么...");
 
+    ASSERT_TRUE(waitUntil([&bar] { return bar.isActiveWindow(); }));
+    const int begun = delegate.begun;
+
     struct Case {
         QString text;
         bool byEnter;
     } cases[] = {{QString(), false}, {QString(), true}, {QStringLiteral("你好"), false}, {QStringLiteral(" "), true}};
     QStringList expected;
     for (const Case &c : cases) {
-        bar.textField()->setText(c.text);
+        typeOver(bar.textField(), c.text);
         if (c.byEnter)
-            QTest::keyClick(bar.textField(), Qt::Key_Return);
+            pressKey(Qt::Key_Return);
         else
             click(bar.btnSend());
         expected.append(c.text);
     }
     EXPECT_EQ(delegate.returned, expected);
-
-    bar.textField()->setFocus();
-    bar.activateWindow();
-    QFocusEvent focusIn(QEvent::FocusIn);
-    QApplication::sendEvent(bar.textField(), &focusIn);
-    EXPECT_GE(delegate.begun, 1);
+    // The send button took the keyboard; each click back in the field began
+    // the typing again.
+    EXPECT_GE(delegate.begun, begun + 2);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "UI/Assistant/ChatKeyBoardView.h"
 #include "UI/Assistant/FeedbackViewController.h"
 #include "UI/Common/UIAlertView.h"
+#include "UI/Foundation/NavigationBar.h"
 #include "UI/Kit/RefreshControl.h"
 #include "devcloud/ChatEndpoints.h"
 #include "AssistantScreens.h"
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTest>
 
 namespace {
 
@@ -82,6 +82,14 @@ protected:
 
     void advancePoll() { poll.advanceBy(10s); }
 
+    // Scrolls up to "load earlier" and clicks it.
+    void loadEarlier()
+    {
+        QPushButton *button = chat->refreshControl()->button();
+        if (scrollIntoView(button))
+            click(button);
+    }
+
     ManualScheduler poll;
     FeedbackViewController *chat = nullptr;
 };
@@ -102,10 +110,10 @@ TEST_F(ChatScreen, FirstLoadIsTheNewestTenThenTheTenBeforeAndEarlierPagesGoOnTop
     EXPECT_EQ(chat->tableView()->verticalScrollBar()->value(), chat->tableView()->verticalScrollBar()->maximum());
 
     // "Load earlier": the four oldest above, then nothing more.
-    click(chat->refreshControl()->button());
+    loadEarlier();
     ASSERT_TRUE(waitUntil([this] { return chat->cellFrames().size() == 24 && !chat->refreshControl()->isRefreshing(); }));
     EXPECT_EQ(shownTexts(), conversationTexts(24));
-    click(chat->refreshControl()->button());
+    loadEarlier();
     ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(beforePath).size() == 4; }));
     ASSERT_TRUE(waitUntil([this] { return !chat->refreshControl()->isRefreshing(); }));
     EXPECT_EQ(chat->cellFrames().size(), 24);
@@ -184,12 +192,13 @@ TEST_F(ChatScreen, ASuccessfulSendShowsExactlyWhatWasSent)
     ASSERT_TRUE(loaded(20));
     QLineEdit *field = chat->keyBoardView()->textField();
     QPushButton *send = chat->keyBoardView()->btnSend();
-    field->setText(QStringLiteral("水壶不加热"));
+    typeOver(field, QStringLiteral("水壶不加热"));
     click(send);
     // While it runs: no second send, and the user types on.
     EXPECT_FALSE(send->isEnabled());
-    field->setText(QStringLiteral("水壶不加热了"));
-    QTest::keyClick(field, Qt::Key_Return);
+    typeInto(field, QStringLiteral("了"));
+    EXPECT_EQ(field->text(), "水壶不加热了");
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return chat->cellFrames().size() == 21; }));
     EXPECT_TRUE(send->isEnabled());
 
@@ -207,9 +216,9 @@ TEST_F(ChatScreen, ASuccessfulSendShowsExactlyWhatWasSent)
     EXPECT_EQ(cloud().requestsTo(afterPath).size(), 1);
 
     // An empty field sends nothing; blanks are sent.
-    field->clear();
+    typeOver(field, QString());
     click(send);
-    field->setText(QStringLiteral("  "));
+    typeOver(field, QStringLiteral("  "));
     click(send);
     ASSERT_TRUE(waitUntil([this] { return chat->cellFrames().size() == 22; }));
     EXPECT_EQ(cloud().requestsTo(sendPath).size(), 2);
@@ -232,7 +241,7 @@ TEST_F(ChatScreen, ARefusedOrFailedSendKeepsTheText)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         c.script();
-        field->setText(QStringLiteral("在吗"));
+        typeOver(field, QStringLiteral("在吗"));
         click(chat->keyBoardView()->btnSend());
         UIAlertView *alert = waitForAlert();
         ASSERT_NE(alert, nullptr);
@@ -255,11 +264,11 @@ TEST_F(ChatScreen, AFailedReadEndsTheSpinnerAndSaysWhy)
     EXPECT_FALSE(chat->refreshControl()->statusLabel()->text().isEmpty());
 
     // Trying again loads; an earlier page that fails stops the spinner too.
-    click(chat->refreshControl()->button());
+    loadEarlier();
     ASSERT_TRUE(waitUntil([this] { return chat->cellFrames().size() == 10 && !chat->refreshControl()->isRefreshing(); }));
     EXPECT_TRUE(chat->refreshControl()->statusLabel()->isHidden());
     cloud().replyWith(beforePath, {500, "text/plain", "", {}});
-    click(chat->refreshControl()->button());
+    loadEarlier();
     EXPECT_TRUE(chat->refreshControl()->isRefreshing());
     ASSERT_TRUE(waitUntil([this] { return !chat->refreshControl()->isRefreshing(); }));
     EXPECT_FALSE(chat->refreshControl()->statusLabel()->isHidden());
@@ -282,7 +291,7 @@ TEST_F(ChatScreen, ThePollRunsOnlyWhileTheChatIsOnScreen)
     EXPECT_TRUE(cloud().requestsTo(afterPath).isEmpty());
 
     // Back: it polls again.
-    navigation->popViewControllerAnimated(false);
+    click(navigation->navigationBar()->backButton());
     navigation->finishTransition();
     advancePoll();
     ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(afterPath).size() == 1; }));

@@ -10,6 +10,7 @@
 #include "UI/Kit/ViewTag.h"
 #include "devcloud/PictureEndpoints.h"
 #include "UI/Foundation/SceneRegistry.h"
+#include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationItem.h"
 
 #include "AssistantScreens.h"
@@ -63,23 +64,24 @@ TEST_F(Store, TheBannerStripComesToRestOnAWholePage)
     EXPECT_EQ(store->scrollView()->widget()->width(), 960);
     EXPECT_EQ(store->pageControl()->numberOfPages(), 3);
 
-    const struct {
-        int offset;
-        int page;
-    } rests[] = {{650, 2}, {319, 0}, {320, 1}, {959, 2}, {0, 0}};
-    for (const auto &rest : rests) {
-        SCOPED_TRACE(rest.offset);
-        QScrollBar *bar = store->scrollView()->horizontalScrollBar();
-        bar->setValue(rest.offset);
-        store->scrollViewDidEndDecelerating();
-        EXPECT_EQ(store->pageControl()->currentPage(), rest.page);
-        ASSERT_TRUE(waitUntil([&] { return bar->value() == rest.page * 320; }));
-    }
+    // Swipes of most of a page: each rests on the next page in its direction,
+    // never past the ends.
+    QWidget *strip = store->scrollView()->viewport();
+    QScrollBar *bar = store->scrollView()->horizontalScrollBar();
+    const auto swipe = [&](int dx, int page) {
+        SCOPED_TRACE(testing::Message() << dx << " to page " << page);
+        const QPoint from(dx < 0 ? 290 : 30, strip->height() / 2);
+        drag(strip, from, from + QPoint(dx, 0), 25);
+        EXPECT_TRUE(waitUntil([&] { return store->pageControl()->currentPage() == page && bar->value() == page * 320; }))
+            << "page " << store->pageControl()->currentPage() << " at " << bar->value();
+    };
+    for (const auto &[dx, page] : {std::pair{-250, 1}, {-250, 2}, {-250, 2}, {250, 1}, {250, 0}, {250, 0}})
+        swipe(dx, page);
 
     // A tap opens the banner of the current page.
-    store->scrollView()->horizontalScrollBar()->setValue(640);
-    store->scrollViewDidEndDecelerating();
-    store->imageClick();
+    swipe(-250, 1);
+    swipe(-250, 2);
+    click(strip);
     WebViewController *page = openedPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), "http://127.0.0.1/c.html");
@@ -89,7 +91,8 @@ TEST_F(Store, TheBannerStripComesToRestOnAWholePage)
 TEST_F(Store, TheCouponButtonFollowsHasCouponAndOpensThatGoodsCoupon)
 {
     openStore();
-    ASSERT_TRUE(waitUntil([this] { return store->cells().size() == 3; }));
+    // The rows show once the list's layout has run.
+    ASSERT_TRUE(waitUntil([this] { return store->cells().size() == 3 && store->cells().last()->isVisible(); }));
     const bool expected[] = {true, false, true};
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
@@ -118,7 +121,7 @@ TEST_F(Store, RowsAndDetailButtonsOpenOnlyWebAddresses)
                                                       QJsonObject{{"id", 4}, {"title", "咖啡壶"}},
                                                   }}}));
     openStore();
-    ASSERT_TRUE(waitUntil([this] { return store->cells().size() == 4; }));
+    ASSERT_TRUE(waitUntil([this] { return store->cells().size() == 4 && store->cells().last()->isVisible(); }));
     // Text from the network stays text.
     EXPECT_EQ(static_cast<QLabel *>(ViewTag::viewWithTag(store->cells().at(0), 20))->textFormat(), Qt::PlainText);
 
@@ -127,12 +130,15 @@ TEST_F(Store, RowsAndDetailButtonsOpenOnlyWebAddresses)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), "https://127.0.0.1/1.html");
     EXPECT_EQ(page->navigationItem()->title(), "<b>养生壶</b>");
-    navigation->popViewControllerAnimated(false);
+    click(navigation->navigationBar()->backButton());
     navigation->finishTransition();
 
     for (int row = 1; row < 4; ++row) {
         SCOPED_TRACE(row);
-        store->tableViewDidSelectRow(row);
+        MallCell *cell = store->cells().at(row);
+        ASSERT_TRUE(scrollIntoView(cell));
+        // On the row, left of its buttons.
+        click(cell, QPoint(cell->width() / 2, 12));
         UIAlertView *alert = waitForAlert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->message(), "无法打开这个网页");

@@ -117,7 +117,7 @@ TEST_F(AddExistingKettle, TypedCodeIsLookedUp)
     EXPECT_EQ(takeAlert(), "添加设备失败,请检查串码是否输入正确");
 
     // Known: the add screen with the kettle found.
-    replaceText(config->txtSn(), code);
+    typeOver(config->txtSn(), code);
     click(lookUp);
     ASSERT_TRUE(waitUntil([&] { return topScreen<AddKettleViewController>(stack) != nullptr; }));
     const KettlePtr kettle = topScreen<AddKettleViewController>(stack)->kettle();
@@ -202,7 +202,7 @@ TEST_F(AddExistingKettle, TheAddScreenNamesAndAddsTheKettle)
     EXPECT_EQ(add->txtKettleName()->text(), found->name().value_or(QString()));
 
     // Empty name: an alert, nothing sent.
-    replaceText(add->txtKettleName(), QString());
+    typeOver(add->txtKettleName(), QString());
     click(add->btnAddKettle());
     EXPECT_EQ(takeAlert(), "请输入水壶名称");
     EXPECT_TRUE(cloud().requestsTo(addPath).isEmpty());
@@ -240,7 +240,7 @@ TEST_F(AddExistingKettle, AddedTheStackReturnsToItsRootWithTheKettleCurrent)
     ASSERT_NE(found, nullptr);
     auto *root = new ViewController;
     AddKettleViewController *add = showAddScreen(root, found);
-    replaceText(add->txtKettleName(), QStringLiteral("客厅"));
+    typeOver(add->txtKettleName(), QStringLiteral("客厅"));
     click(add->btnAddKettle());
     ASSERT_TRUE(waitUntil([&] { return topScreen<ViewController>(stack) == root; }));
     const QJsonObject sent = cloud().requestsTo(addPath).last().json();

@@ -344,13 +344,13 @@ TEST_F(KettleEdit, RenamingChecksTheNameAndShowsTheOutcome)
     EXPECT_EQ(input->inputField()->text(), kettle->name().value_or(QString()));
     const QString renamePath = QStringLiteral("api/device/name/update");
 
-    replaceText(input->inputField(), QString());
+    typeOver(input->inputField(), QString());
     click(input->btnOK());
     EXPECT_EQ(takeAlert(), "水壶名称不能为空");
     EXPECT_TRUE(cloud().requestsTo(renamePath).isEmpty());
 
     cloud().forceRc(renamePath, 1003);
-    replaceText(input->inputField(), QStringLiteral("新名字"));
+    typeOver(input->inputField(), QStringLiteral("新名字"));
     click(input->btnOK());
     EXPECT_EQ(takeAlert(), "修改水壶名称失败");
     EXPECT_EQ(topScreen<SingleInputViewController>(stack), input);

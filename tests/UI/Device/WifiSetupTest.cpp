@@ -142,7 +142,7 @@ TEST_F(WifiSetup, ThePasswordIsOfferedOnlyOnTheRememberedNetworkAndTheSwitchKeep
     ASSERT_TRUE(waitUntil([&] { return wifi->settings()->passwordField()->text() == "secret-1"; }));
     QLineEdit *password = wifi->settings()->passwordField();
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-    replaceText(password, QStringLiteral("typed"));
+    typeOver(password, QStringLiteral("typed"));
     click(wifi->settings()->passwordSwitch());
     EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
     click(wifi->settings()->passwordSwitch());
@@ -160,7 +160,7 @@ TEST_F(WifiSetup, NoAnswerWithinTheTimeLimitOffersTheAccessPoint)
 {
     signInWithChannel();
     showWifi();
-    replaceText(wifi->settings()->passwordField(), QStringLiteral("pass-1234"));
+    typeOver(wifi->settings()->passwordField(), QStringLiteral("pass-1234"));
     EXPECT_FALSE(wifi->btnAP()->isVisibleTo(wifi));
     click(wifi->btnOK());
     ASSERT_TRUE(wifi->isDiscovering());
@@ -325,7 +325,7 @@ TEST_F(AccessPointSetup, NotOnTheKettlesNetworkNothingIsSent)
     processPostedEvents();
     EXPECT_FALSE(accessPoint.hasPendingConnections());
 
-    replaceText(ap->settings()->ssidField(), QString());
+    typeOver(ap->settings()->ssidField(), QString());
     facts.wifi->ssid = ApConfigViewController::kKettleNetworkName;
     click(ap->btnOK());
     EXPECT_EQ(takeAlert(), "请输入水壶需要连接的WiFi路由器");
@@ -336,7 +336,7 @@ TEST_F(AccessPointSetup, TheFrameCarriesTheHomeNetworkAndTheInstallationToTheGat
 {
     showAp();
     // The switch shows the password as typed, never the given one again.
-    replaceText(ap->settings()->passwordField(), QStringLiteral("edited-9"));
+    typeOver(ap->settings()->passwordField(), QStringLiteral("edited-9"));
     click(ap->settings()->passwordSwitch());
     EXPECT_EQ(ap->settings()->passwordField()->text(), "edited-9");
     const QByteArray frame = startOnTheKettlesNetwork();

@@ -8,6 +8,7 @@
 #include "UI/Kit/RefreshControl.h"
 #include "UI/Kit/ViewTag.h"
 #include "devcloud/PictureEndpoints.h"
+#include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Main/TipsCell.h"
 #include "UI/Main/TipsViewController.h"
@@ -46,6 +47,16 @@ protected:
         return waitUntil([this, reads] {
             return cloud().requestsTo(beforePath).size() == reads && !tips->refreshControl()->isRefreshing();
         });
+    }
+
+    // Scrolls to a card and clicks it.
+    void tapCard(int row)
+    {
+        TipsCell *cell = tips->cells().at(row);
+        // A new row shows once the list's layout has run.
+        ASSERT_TRUE(waitUntil([cell] { return cell->isVisible(); }));
+        if (scrollIntoView(cell))
+            click(cell);
     }
 
     TipsViewController *tips = nullptr;
@@ -97,17 +108,17 @@ TEST_F(TipsScreen, ACardOpensItsArticleWhenItHasAWebAddress)
     openTips();
     ASSERT_TRUE(settled(1));
     // 104 has a page of its own.
-    emit tips->cells().at(1)->tapped();
+    tapCard(1);
     navigation->finishTransition();
     auto *page = qobject_cast<WebViewController *>(navigation->topViewController());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), "http://127.0.0.1/tips/104.html");
     EXPECT_EQ(page->navigationItem()->title(), "温奶的时间");
-    navigation->popViewControllerAnimated(false);
+    click(navigation->navigationBar()->backButton());
     navigation->finishTransition();
 
     // 105 has none: nothing opens.
-    emit tips->cells().at(2)->tapped();
+    tapCard(2);
     UIAlertView *alert = waitForAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message(), "无法打开这个网页");
