@@ -132,8 +132,10 @@ void drag(QWidget *target, QPoint from, QPoint to, int steps)
     const QPoint start = windowPoint(target, from);
     const QPoint end = target->mapTo(target->window(), to);
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
-    for (int step = 1; step <= steps; ++step)
+    for (int step = 1; step <= steps; ++step) {
+        QTest::qWait(10);
         QTest::mouseMove(window, start + (end - start) * step / steps);
+    }
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
 }
 

@@ -45,6 +45,8 @@ void click(QWidget *target, QPoint pos = QPoint(), Qt::KeyboardModifiers modifie
 void rightClick(QWidget *target, QPoint pos = QPoint());
 void doubleClick(QWidget *target, QPoint pos = QPoint());
 // Presses the left button at from, moves to to in steps, releases there.
+// The steps come 10 ms apart, as a hand's do: a kinetic scroller measures the
+// drag by time, and under xcb it ignores moves that all come at one instant.
 void drag(QWidget *target, QPoint from, QPoint to, int steps = 10);
 // Presses the left button at pos, holds it for duration with the event loop
 // running, and releases it.
