@@ -11,8 +11,11 @@
 #                                 bounded number of inputs
 # Warnings are errors (KETTLE_WERROR=OFF to allow them). KETTLE_JOBS sets the
 # parallel compile and test jobs (default: all cores). The sanitizer flavours
-# leave out the screen tests (label "ui"). A flavour that fails does not stop
-# the next one; the exit status is non-zero when any failed.
+# leave out the screen tests and the journeys (labels "ui" and "journey"); the
+# release flavour runs the journeys offscreen and once more in a real window
+# under xcb on a private Xvfb (tools/with-xvfb.sh, started by the test itself).
+# A flavour that fails does not stop the next one; the exit status is non-zero
+# when any failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh" || exit 1
@@ -41,14 +44,14 @@ run_flavour() {
       # turn it off for our code too. The release flavour runs them.
       ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=1 \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L whole -LE ui || status=1 ;;
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L whole -LE 'ui|journey' || status=1 ;;
     tsan)
       # Qt is not built with TSan: its own threads (image thread pool, network
       # thread) hand memory over in ways TSan can't see, so only accesses made
       # from instrumented code (ours) are checked; tsan.supp covers what Qt and
       # GLib allocate or copy on our behalf.
       TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/tools/tsan.supp" \
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L whole -LE ui || status=1 ;;
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L whole -LE 'ui|journey' || status=1 ;;
     fuzz)
       ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L fuzz || status=1 ;;
   esac

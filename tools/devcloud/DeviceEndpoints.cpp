@@ -110,6 +110,14 @@ std::optional<QString> DeviceEndpoints::shareCode(const QString &guid) const
     return std::nullopt;
 }
 
+std::optional<QString> DeviceEndpoints::shareAs(qint64 ownerId, const QString &guid)
+{
+    const QJsonObject reply = share(ownerId, guid);
+    if (reply.value(QStringLiteral("rc")).toInteger() != Ok)
+        return std::nullopt;
+    return reply.value(QStringLiteral("sn")).toString();
+}
+
 QJsonObject DeviceEndpoints::handle(const QString &path, const QJsonObject &params)
 {
     if (path == QLatin1String("device/get-by-sn"))

@@ -60,6 +60,9 @@ public:
 
     // The share code last handed out for a guid, for tests.
     std::optional<QString> shareCode(const QString &guid) const;
+    // The owner shares the kettle from an app of their own (a test's other
+    // phone): the code handed out, none when ownerId does not own it.
+    std::optional<QString> shareAs(qint64 ownerId, const QString &guid);
 
 private:
     // The reply to a request below "api/": params are the JSON body of a

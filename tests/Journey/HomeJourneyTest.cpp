@@ -1,0 +1,157 @@
+// The kettle home screen as a returning user works it: boil after the
+// question, the working panel, stop; a mode's detail, started at a time of
+// day, and back home with the bar and the layout as they were.
+#include "Journey/JourneyTest.h"
+
+#include "Service/Kettle.h"
+#include "UI/Common/FormSheetController.h"
+#include "UI/Common/TimePickerViewController.h"
+#include "UI/Foundation/NavigationBar.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Kit/AdvertiseView.h"
+#include "UI/Kit/IdleStatusView.h"
+#include "UI/Kit/PickerView.h"
+#include "UI/Kit/WorkStatusView.h"
+#include "UI/Main/HasKettlesViewController.h"
+#include "UI/Main/ModeCell.h"
+#include "UI/Main/ModeCollectionView.h"
+#include "UI/Mode/ModeInfoViewController.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace {
+
+class Home : public JourneyTest
+{
+protected:
+    void SetUp() override
+    {
+        JourneyTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startSignedIn());
+        home = mainScreen()->hasKettlesVC();
+        kettle = mainScreen()->kettle();
+        onBroker = simulated.value(kettle->guid());
+        ASSERT_NE(onBroker, nullptr);
+        ASSERT_TRUE(waitUntil([this] { return !home->commonModes().isEmpty(); })) << "the grid is filled";
+    }
+
+    // Where the widget lies in the window.
+    QRect placeOf(const QWidget *widget) const { return QRect(widget->mapTo(window(), QPoint(0, 0)), widget->size()); }
+
+    // Everything of the home screen fits the window: no scrolling, the panel,
+    // the grid and the banner in sight.
+    void expectWholeHomeInSight()
+    {
+        QScrollArea *scroll = home->findChild<QScrollArea *>(QStringLiteral("scrollView"));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "the home screen scrolls";
+        for (const QWidget *part : {home->notWorkStatusView(), static_cast<QWidget *>(home->modeCollectionView()),
+                                    static_cast<QWidget *>(home->advertiseView())}) {
+            EXPECT_TRUE(window()->rect().contains(placeOf(part))) << part->objectName().toStdString() << " lies outside";
+        }
+    }
+
+    HasKettlesViewController *home = nullptr;
+    KettlePtr kettle;
+    devcloud::SimulatedKettle *onBroker = nullptr;
+};
+
+TEST_F(Home, BoilAfterTheQuestionThenStop)
+{
+    expectWholeHomeInSight();
+    click(home->idleStatusView()->btnBoil());
+    EXPECT_EQ(takeAlert(QStringLiteral("取消")), "确定开始烧水?");
+    EXPECT_EQ(onBroker->requestCount(55), 0) << "cancelled: nothing sent";
+
+    click(home->idleStatusView()->btnBoil());
+    EXPECT_EQ(takeAlert(), "确定开始烧水?");
+    ASSERT_TRUE(waitUntil([&] { return onBroker->requestCount(55) == 1; }));
+    EXPECT_EQ(onBroker->requests().last().values.value(2).toLongLong(), 11) << "the boil mode";
+    ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); })) << "the working panel";
+    EXPECT_FALSE(home->idleStatusView()->isVisible());
+    EXPECT_FALSE(home->workStatusView()->lblMode()->text().isEmpty());
+    EXPECT_TRUE(canReach(home->workStatusView()->btnStop()));
+    // While the kettle works, the grid stays in sight.
+    expectWholeHomeInSight();
+
+    click(home->workStatusView()->btnStop());
+    EXPECT_EQ(takeAlert(), "确定停止烧水?");
+    ASSERT_TRUE(waitUntil([&] { return onBroker->requestCount(56) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return home->idleStatusView()->isVisible(); })) << "idle again";
+    EXPECT_FALSE(home->workStatusView()->isVisible());
+}
+
+TEST_F(Home, AModeStartedAtATimeOfDayLeadsBackHomeAsItWas)
+{
+    NavigationBar *bar = shownStack()->navigationBar();
+    const bool barTranslucent = bar->isTranslucent();
+    const QRect gridBefore = placeOf(home->modeCollectionView());
+    const QString title = barTitle();
+
+    // A mode of the grid: its detail.
+    ModeCollectionView *grid = home->modeCollectionView();
+    const WorkModePtr mode = home->commonModes().value(0);
+    ASSERT_TRUE(mode);
+    ASSERT_NO_FATAL_FAILURE(clickGridItem(grid, 0));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("ModeInfoViewController")));
+    auto *detail = qobject_cast<ModeInfoViewController *>(screenOnTop());
+    EXPECT_EQ(detail->workMode()->code(), mode->code());
+    EXPECT_EQ(barTitle(), mode->name().value_or(QString()));
+    EXPECT_TRUE(detail->btnStart()->isEnabled());
+    EXPECT_TRUE(detail->btnOrder()->isEnabled());
+
+    // Back: home as before.
+    ASSERT_NO_FATAL_FAILURE(goBack(QStringLiteral("MainViewController")));
+    EXPECT_EQ(bar->isTranslucent(), barTranslucent) << "the bar after leaving the detail";
+    EXPECT_EQ(placeOf(home->modeCollectionView()), gridBefore) << "the grid moved";
+    EXPECT_EQ(barTitle(), title);
+
+    // Again, now started at a time of day: two hours on the hour wheel.
+    ASSERT_NO_FATAL_FAILURE(clickGridItem(grid, 0));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("ModeInfoViewController")));
+    detail = qobject_cast<ModeInfoViewController *>(screenOnTop());
+    click(detail->btnOrder());
+    FormSheetController *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = window()->findChild<FormSheetController *>();
+        return sheet && sheet->isVisible() && settled();
+    }));
+    auto *picker = qobject_cast<TimePickerViewController *>(sheet->viewController());
+    ASSERT_NE(picker, nullptr);
+    auto *wheels = picker->findChild<PickerView *>();
+    ASSERT_NE(wheels, nullptr);
+    const QRect hours = wheels->componentRect(TimePickerViewController::HourComponent);
+    turnWheel(wheels, -2, hours.center());
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    const int hour = wheels->titleForRowForComponent(
+                                 wheels->selectedRowInComponent(TimePickerViewController::HourComponent),
+                                 TimePickerViewController::HourComponent)
+                         .toInt();
+    const int minute = wheels->titleForRowForComponent(
+                                   wheels->selectedRowInComponent(TimePickerViewController::MinuteComponent),
+                                   TimePickerViewController::MinuteComponent)
+                           .toInt();
+    EXPECT_NE(hour, QTime::currentTime().hour()) << "the wheel turned";
+    click(picker->btnOK());
+
+    // Started: home again, the kettle has the appointment, the bar and the
+    // grid as before.
+    ASSERT_TRUE(waitForScreen(QStringLiteral("MainViewController")));
+    ASSERT_TRUE(waitUntil([&] { return onBroker->requestCount(55) == 1; }));
+    const QVariantList start = onBroker->requests().last().values;
+    EXPECT_EQ(start.value(2).toLongLong(), mode->code().value_or(0));
+    EXPECT_EQ(start.value(17).toInt(), hour);
+    EXPECT_EQ(start.value(18).toInt(), minute);
+    EXPECT_EQ(bar->isTranslucent(), barTranslucent) << "the bar after a start";
+    EXPECT_EQ(placeOf(home->modeCollectionView()), gridBefore) << "the grid moved";
+    EXPECT_EQ(barTitle(), title);
+    // The grid's tabs take clicks where they are drawn.
+    ModeCell *firstCell = grid->cellForItem(0);
+    EXPECT_TRUE(canReach(grid, firstCell->mapTo(grid, firstCell->rect().center())));
+}
+
+} // namespace
