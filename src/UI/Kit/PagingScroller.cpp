@@ -3,15 +3,9 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QScroller>
-#include <QVariant>
 
 #include <algorithm>
 #include <memory>
-
-namespace {
-// The page width setPages gave the area, kept on its viewport.
-constexpr const char *kPageWidthProperty = "pagingScrollerPageWidth";
-} // namespace
 
 void PagingScroller::grabPagingGesture(QAbstractScrollArea *area, QObject *context,
                                        std::function<void()> didEndDecelerating)
@@ -24,13 +18,14 @@ void PagingScroller::grabPagingGesture(QAbstractScrollArea *area, QObject *conte
                                QScrollerProperties::OvershootAlwaysOff);
     properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, QScrollerProperties::OvershootAlwaysOff);
     scroller->setScrollerProperties(properties);
-    // Where the swipe began: a swipe turns one page at most, however fast,
-    // as a phone's paging does; the fling would otherwise skip pages.
+    // Where the swipe began: a swipe turns one page (the area's width) at
+    // most, however fast, as a phone's paging does; the fling would otherwise
+    // skip pages.
     auto startX = std::make_shared<qreal>(0);
     QObject::connect(scroller, &QScroller::stateChanged, context,
                      [area, scroller, viewport, startX,
                       didEndDecelerating = std::move(didEndDecelerating)](QScroller::State state) {
-                         const int pageWidth = viewport->property(kPageWidthProperty).toInt();
+                         const int pageWidth = viewport->width();
                          if (state == QScroller::Pressed) {
                              *startX = area->horizontalScrollBar()->value();
                          } else if (state == QScroller::Scrolling && pageWidth > 0) {
@@ -49,6 +44,5 @@ void PagingScroller::setPages(QAbstractScrollArea *area, int pageWidth, int page
     QList<qreal> snaps;
     for (int page = 0; page < pages; ++page)
         snaps.append(page * pageWidth);
-    area->viewport()->setProperty(kPageWidthProperty, pageWidth);
     QScroller::scroller(area->viewport())->setSnapPositionsX(snaps);
 }
