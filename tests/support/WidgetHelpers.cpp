@@ -187,7 +187,7 @@ void doubleClick(QWidget *target, QPoint pos)
         QTest::mouseDClick(windowOf(target), Qt::LeftButton, Qt::NoModifier, windowPoint(target, pos));
 }
 
-void drag(QWidget *target, QPoint from, QPoint to, int steps, std::chrono::milliseconds stepTime)
+void drag(QWidget *target, QPoint from, QPoint to, int steps)
 {
     if (!canReach(target, from))
         return;
