@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,27 @@ TEST_F(DevCloudTest, ScriptsAnswerTheNextRequestsInOrder)
     EXPECT_EQ(scripted.body, "down");
     // Scripts are used up: the endpoint answers again.
     EXPECT_EQ(json("api/appid/get?type=ip").value("rc").toInteger(), 0);
+}
+
+// A held request waits for release and is then answered by the route as it
+// stands then; other paths and later requests are not held.
+TEST_F(DevCloudTest, HoldsARequestUntilReleased)
+{
+    int answers = 0;
+    cloud.addRoute("GET", "test/slow", [&answers](const devcloud::CloudRequest &) { return CloudReply::rc(++answers); });
+    cloud.hold("test/slow");
+    static QNetworkAccessManager manager;
+    QNetworkReply *held = manager.get(QNetworkRequest(at("test/slow")));
+    ASSERT_TRUE(waitUntil([this] { return cloud.requestsTo("test/slow").size() == 1; }));
+    EXPECT_EQ(json("test/slow").value("rc").toInteger(), 1);
+    cloud.release("api/appid/get");
+    QTest::qWait(50);
+    EXPECT_FALSE(held->isFinished());
+
+    cloud.release("test/slow");
+    ASSERT_TRUE(waitUntil([held] { return held->isFinished(); }));
+    EXPECT_EQ(QJsonDocument::fromJson(held->readAll()).object().value("rc").toInteger(), 2);
+    delete held;
 }
 
 TEST_F(DevCloudTest, RecordsTheRequestsItReceives)

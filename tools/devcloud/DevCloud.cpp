@@ -106,12 +106,33 @@ void DevCloud::forceRc(const QString &path, qint64 rc)
 
 void DevCloud::replyWith(const QString &path, const CloudReply &reply)
 {
-    m_scripts[path].enqueue(Script{false, reply});
+    m_scripts[path].enqueue(Script{Script::Kind::Reply, reply});
 }
 
 void DevCloud::stall(const QString &path)
 {
-    m_scripts[path].enqueue(Script{true, {}});
+    m_scripts[path].enqueue(Script{Script::Kind::Stall, {}});
+}
+
+void DevCloud::hold(const QString &path)
+{
+    m_scripts[path].enqueue(Script{Script::Kind::Hold, {}});
+}
+
+void DevCloud::release(const QString &path)
+{
+    for (auto it = m_stalled.begin(); it != m_stalled.end();) {
+        const qsizetype index = it->first;
+        if (!m_held.contains(index) || m_requests[index].path != path) {
+            ++it;
+            continue;
+        }
+        const std::unique_ptr<QHttpServerResponder> responder = std::move(it->second);
+        it = m_stalled.erase(it);
+        m_held.remove(index);
+        disconnect(responder->socket(), nullptr, this, nullptr);
+        answer(route(m_requests[index]), *responder);
+    }
 }
 
 QList<CloudRequest> DevCloud::requestsTo(const QString &path) const
@@ -145,7 +166,9 @@ void DevCloud::dispatch(const QHttpServerRequest &request, QHttpServerResponder 
         reply = textReply(404, "not a REST address");
     } else if (!scripts.isEmpty()) {
         const Script script = scripts.dequeue();
-        if (script.stall) {
+        if (script.kind != Script::Kind::Reply) {
+            if (script.kind == Script::Kind::Hold)
+                m_held.insert(index);
             keepStalled(index, std::move(responder));
             return;
         }
@@ -153,7 +176,11 @@ void DevCloud::dispatch(const QHttpServerRequest &request, QHttpServerResponder 
     } else {
         reply = route(received);
     }
+    answer(reply, responder);
+}
 
+void DevCloud::answer(const CloudReply &reply, QHttpServerResponder &responder)
+{
     QHttpServerResponse response(reply.contentType, reply.body,
                                  static_cast<QHttpServerResponse::StatusCode>(reply.status));
     for (const auto &[name, value] : reply.headers)
@@ -180,6 +207,7 @@ void DevCloud::keepStalled(qsizetype index, QHttpServerResponder &&responder)
     m_stalled[index] = std::move(kept);
     connect(socket, &QTcpSocket::disconnected, this, [this, index] {
         m_stalled.erase(index);
+        m_held.remove(index);
         m_requests[index].aborted = true;
         emit requestAborted(m_requests[index]);
     });

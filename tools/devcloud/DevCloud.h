@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QQueue>
+#include <QSet>
 #include <QUrl>
 
 #include <functional>
@@ -52,6 +53,10 @@ public:
     void forceRc(const QString &path, qint64 rc);          // {"rc": rc}
     void replyWith(const QString &path, const CloudReply &reply);
     void stall(const QString &path);                       // never answered
+    // Held: kept unanswered until release(path), then answered by the route
+    // as it stands at that moment (a slow service, under the test's control).
+    void hold(const QString &path);
+    void release(const QString &path);
 
     // Every request received, oldest first.
     QList<CloudRequest> requests() const { return m_requests; }
@@ -70,13 +75,15 @@ signals:
 private:
     struct Script
     {
-        bool stall = false;
+        enum class Kind { Reply, Stall, Hold };
+        Kind kind = Kind::Reply;
         CloudReply reply;
     };
 
     void dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder);
     CloudReply route(const CloudRequest &request) const;
     void keepStalled(qsizetype index, QHttpServerResponder &&responder);
+    static void answer(const CloudReply &reply, QHttpServerResponder &responder);
 
     std::unique_ptr<QHttpServer> m_server;
     quint16 m_port = 0;
@@ -84,6 +91,7 @@ private:
     QHash<QString, QQueue<Script>> m_scripts;
     QList<CloudRequest> m_requests;
     std::map<qsizetype, std::unique_ptr<QHttpServerResponder>> m_stalled;
+    QSet<qsizetype> m_held; // of m_stalled, answered on release
     PictureEndpoints *m_pictures = nullptr;
     DeviceEndpoints *m_devices = nullptr;
     ChatEndpoints *m_chat = nullptr;
