@@ -661,17 +661,7 @@ TEST_F(FirstHomeScreen, ThePanelShowsTheModelsColour)
     HasKettlesViewController *home = mainScreen()->hasKettlesVC();
     ASSERT_TRUE(waitUntil([&] { return home->isVisible() && home->kettle() == kettle; }));
 
-    QWidget *window = home->window();
-    const QWidget *panel = home->notWorkStatusView();
-    const QPoint at = panel->mapTo(window, QPoint(3, 3));
-    const QColor shown = window->grab().toImage().pixelColor(at);
-    QWidget *ground = mainScreen()->bgImageView();
-    const QColor under = ground->grab().toImage().pixelColor(ground->mapFrom(window, at));
-    const QColor back = kettle->type()->backColor();
-    const auto over = [&](int colour, int below) { return qRound(back.alphaF() * colour + (1 - back.alphaF()) * below); };
-    EXPECT_NEAR(shown.red(), over(back.red(), under.red()), 3) << shown.name().toStdString();
-    EXPECT_NEAR(shown.green(), over(back.green(), under.green()), 3) << shown.name().toStdString();
-    EXPECT_NEAR(shown.blue(), over(back.blue(), under.blue()), 3) << shown.name().toStdString();
+    expectPanelShowsColourOf(kettle);
 }
 
 } // namespace

@@ -95,8 +95,7 @@ TEST_F(MainShell, TheCurrentKettleDecidesTitleBackgroundAndBody)
         EXPECT_EQ(main->bgImageView()->image(), kettle->type()->backImage());
         EXPECT_EQ(main->currentVC(), main->hasKettlesVC());
         EXPECT_EQ(main->hasKettlesVC()->kettle(), kettle);
-        EXPECT_EQ(main->hasKettlesVC()->notWorkStatusView()->palette().color(QPalette::Window),
-                  kettle->type()->backColor());
+        expectPanelShowsColourOf(kettle);
         EXPECT_EQ(main->hasKettlesVC()->navigationItem()->title(), kettle->name().value_or(QString()));
         EXPECT_TRUE(main->hasKettlesVC()->isVisible());
         EXPECT_FALSE(main->noKettlesVC()->isVisible());
