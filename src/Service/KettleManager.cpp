@@ -99,9 +99,9 @@ void KettleManager::start()
     openDeviceChannelWhenPossible();
 }
 
-bool KettleManager::sendPacketCallback(Packet &packet, Channel::ReplyCallback callback)
+Channel::SendResult KettleManager::sendPacketCallback(Packet &packet, Channel::ReplyCallback callback)
 {
-    return m_channel && m_channel->sendDataCallback(packet, std::move(callback));
+    return m_channel ? m_channel->sendPacketCallback(packet, std::move(callback)) : Channel::SendResult::NotWritten;
 }
 
 void KettleManager::adopt(const KettlePtr &kettle) const
@@ -513,8 +513,8 @@ QString KettleManager::getMqttReturnString(int code)
     };
     if (code >= 0 && code < int(texts.size()))
         return QCoreApplication::translate("KettleManager", texts[size_t(code)]);
-    if (code < 0 && -code >= Kettle::NotSent && -code <= Kettle::KettleGone)
-        return Kettle::errorDescription(Kettle::ErrorCode(-code));
+    if (const std::optional<Kettle::ErrorCode> failure = Kettle::errorCodeOfFailure(code))
+        return Kettle::errorDescription(*failure);
     // A code this version does not know is a failure, never a success.
     return QCoreApplication::translate("KettleManager", "操作失败(返回码%1)").arg(code);
 }

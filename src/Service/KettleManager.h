@@ -151,7 +151,7 @@ private:
     KettlePtr firstNotDeleted() const;
     // Gives the kettle this registry's link and forms its topics with it.
     void adopt(const KettlePtr &kettle) const;
-    bool sendPacketCallback(Packet &packet, Channel::ReplyCallback callback);
+    Channel::SendResult sendPacketCallback(Packet &packet, Channel::ReplyCallback callback);
 
     ChannelManager &m_channels;
     CacheManager &m_cache;

@@ -15,6 +15,7 @@
 #include "support/FixedCalendar.h"
 #include "support/SignalRecorder.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QThread>
 
@@ -30,13 +31,6 @@ const QString requestTopic = QStringLiteral("/q/D2/201400000077");
 class KettleDeviceTest : public BrokerCloudTest
 {
 protected:
-    KettleLink::Environment kettleEnvironment() override
-    {
-        KettleLink::Environment environment;
-        environment.isApplicationActive = [this] { return active.load(); };
-        return environment;
-    }
-
     void SetUp() override
     {
         BrokerCloudTest::SetUp();
@@ -108,7 +102,6 @@ protected:
         return mode;
     }
 
-    std::atomic<bool> active{true};
     std::unique_ptr<SimulatedKettle> sim;
     KettlePtr kettle;
     QStringList toasts;
@@ -334,34 +327,32 @@ TEST_F(KettleDeviceTest, CommandsWithoutAReplyEnd)
     ASSERT_TRUE(newer.waitForEnd());
 }
 
-// Alarms 11, 12, 13 and 16 sound, only while the application is active;
-// every alarm is kept and announced.
-TEST_F(KettleDeviceTest, AlarmsSoundOnlyWhileTheApplicationIsActive)
+// Alarms 11, 12, 13 and 16 sound, and events 10 and 14 play the prompt and
+// show their message, whatever window has the focus: here no window of the
+// process has it. Every alarm is kept and announced.
+TEST_F(KettleDeviceTest, AlarmsSoundWithoutTheFocus)
 {
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
     const FakeDeviceFacts facts;
     int alarms = 0;
     subscriptions.add(kettle->sigAlarm().signal().subscribe([&](const Unit &) { ++alarms; }));
     int expectedSounds = 0;
-    for (const bool foreground : {true, false}) {
-        active = foreground;
-        for (const int alarm : {11, 12, 13, 14, 15, 16, 17}) {
-            SCOPED_TRACE(alarm);
-            const int before = alarms;
-            sim->sendAlarm(alarm);
-            ASSERT_TRUE(waitUntil([&] { return alarms == before + 1; }));
-            EXPECT_EQ(kettle->alarmState(), alarm);
-            if (foreground && (alarm == 11 || alarm == 12 || alarm == 13 || alarm == 16))
-                ++expectedSounds;
-            EXPECT_EQ(facts.sounds->played().size(), expectedSounds);
-        }
+    for (const int alarm : {11, 12, 13, 14, 15, 16, 17}) {
+        SCOPED_TRACE(alarm);
+        const int before = alarms;
+        sim->sendAlarm(alarm);
+        ASSERT_TRUE(waitUntil([&] { return alarms == before + 1; }));
+        EXPECT_EQ(kettle->alarmState(), alarm);
+        if (alarm == 11 || alarm == 12 || alarm == 13 || alarm == 16)
+            ++expectedSounds;
+        EXPECT_EQ(facts.sounds->played().size(), expectedSounds);
     }
     EXPECT_EQ(facts.sounds->played(), QStringList(4, QStringLiteral(":/sounds/warning.mp3")));
 }
 
-// Events 10 and 14 play the prompt and show the message while active; in
-// the background only the state and the event change.
-TEST_F(KettleDeviceTest, EventsPlayThePromptAndShowTheMessage)
+TEST_F(KettleDeviceTest, EventsPlayThePromptAndShowTheMessageWithoutTheFocus)
 {
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
     const FakeDeviceFacts facts;
     QList<QVariant> events;
     subscriptions.add(kettle->sigEvent().signal().subscribe([&](const QVariant &event) { events.append(event); }));
@@ -375,12 +366,6 @@ TEST_F(KettleDeviceTest, EventsPlayThePromptAndShowTheMessage)
     }
     EXPECT_EQ(toasts, (QStringList{QStringLiteral("<b>妈妈</b>:烧水已完成"), QStringLiteral("<b>妈妈</b>:加料提醒")}));
     EXPECT_EQ(facts.sounds->played(), QStringList(2, QStringLiteral(":/sounds/prompt.mp3")));
-
-    active = false;
-    sim->sendEvent(10);
-    ASSERT_TRUE(waitUntil([&] { return events.size() == 1; }));
-    EXPECT_EQ(toasts.size(), 2);
-    EXPECT_EQ(facts.sounds->played().size(), 2);
 }
 
 TEST_F(KettleDeviceTest, APreferredModeChangedOnTheKettleShowsAtOnce)
