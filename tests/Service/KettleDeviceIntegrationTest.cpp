@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -244,6 +245,44 @@ TEST_F(KettleDeviceTest, StartCarriesTheWholeProgramme)
     EXPECT_EQ(request.values.mid(17), (QVariantList{qint64(0), qint64(0), 0.0}));
     EXPECT_EQ(sim->runMode(), 70000);
     EXPECT_EQ(sim->runState(), 17) << "soaking first";
+}
+
+// A user's own modes carry codes up to the wire's four unsigned bytes: they
+// start and become the preferred mode. A code beyond them is never sent;
+// the command ends as unencodable, in words of its own, not as a lost
+// connection.
+TEST_F(KettleDeviceTest, OwnModesStartAndBecomePreferredWithinFourBytes)
+{
+    for (const qint64 code : {qint64(0x80000001), qint64(0xFFFFFFFF)}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(run(kettle->rac_startWork(programme(code))).values(), QList<qint64>{0});
+        EXPECT_EQ(sim->runMode(), code);
+        EXPECT_EQ(kettle->runningModeCode().toLongLong(), code);
+        EXPECT_EQ(run(kettle->rac_setDefaultMode(programme(code))).values(), QList<bool>{true});
+        EXPECT_EQ(sim->defaultMode(), code);
+        EXPECT_EQ(kettle->defaultModeCode().toLongLong(), code);
+        EXPECT_EQ(run(kettle->rac_stopWork()).values(), QList<qint64>{0});
+    }
+
+    // The status poll goes on meanwhile: only starts and settings count.
+    const auto commands = [this] {
+        const QList<SimulatedKettle::Request> requests = sim->requests();
+        return std::count_if(requests.cbegin(), requests.cend(),
+                             [](const SimulatedKettle::Request &r) { return r.cmd == 55 || r.cmd == 51; });
+    };
+    const auto sent = commands();
+    const WorkModePtr beyond = programme(qint64(0x100000001));
+    const auto start = run(kettle->rac_startWork(beyond));
+    EXPECT_EQ(start.values(), QList<qint64>{Kettle::failureCodeOf(Kettle::Unencodable)});
+    const QString text = KettleManager::getMqttReturnString(int(start.values().value(0)));
+    EXPECT_EQ(text, Kettle::errorDescription(Kettle::Unencodable));
+    EXPECT_NE(text, Kettle::errorDescription(Kettle::NotSent));
+    const auto preferred = run(kettle->rac_setDefaultMode(beyond));
+    EXPECT_EQ(preferred.error(), (Error{Kettle::RCErrorDomain, Kettle::failureCodeOf(Kettle::Unencodable),
+                                        QStringLiteral("设置偏好模式失败")}));
+    EXPECT_EQ(kettle->defaultModeCode().toLongLong(), 0xFFFFFFFF);
+    processPostedEvents();
+    EXPECT_EQ(commands(), sent) << "nothing reached the kettle";
 }
 
 TEST_F(KettleDeviceTest, AnAppointmentFortySecondsAheadGoesAsFractionalMinutes)
