@@ -19,6 +19,7 @@
 #include "support/MainShellCloud.h"
 #include "support/WidgetHelpers.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 
@@ -318,8 +319,16 @@ TEST_F(MainShell, TheKettlesMessagesShowInTheWindow)
     // Event 10: the water has boiled.
     simulated.value(kettle->guid())->sendEvent(10);
     ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(delegate->window()) != nullptr; }));
+    QElapsedTimer shown;
+    shown.start();
     EXPECT_EQ(ToastView::visibleToast(delegate->window())->text(),
               kettle->name().value_or(QString()) + QStringLiteral(":烧水已完成"));
+    // It stays three seconds, then goes by itself.
+    ASSERT_TRUE(waitUntil([&] {
+        processDeferredDeletes();
+        return ToastView::visibleToast(delegate->window()) == nullptr;
+    }));
+    EXPECT_GE(shown.elapsed(), 2900);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "UI/Kit/PickerView.h"
 #include "UI/Mode/ModeDescriptionView.h"
 #include "UI/Mode/ModeInfoViewController.h"
+#include "devcloud/PictureEndpoints.h"
 #include "devcloud/SimulatedKettle.h"
 #include "support/EventLoop.h"
 #include "support/FixedCalendar.h"
@@ -138,31 +139,45 @@ TEST_F(ModeInfo, FavouriteFlipsWhenAcceptedAndShowsOnlyForModelsWithFavourites)
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/collect/add")).size(), 1);
 }
 
-TEST_F(ModeInfo, TheDescriptionNeitherRunsScriptsNorLoadsAnything)
+// The description shows its web pictures, through the image loader and
+// scaled down to the view; nothing else is fetched or run.
+TEST_F(ModeInfo, TheDescriptionShowsWebPicturesAndNeitherRunsNorLoadsAnythingElse)
 {
     const KettlePtr kettle = addKettle(services(), soupKettleGuid);
     const QString base = cloud().baseUrl().toString();
+    const QString picturePath = QStringLiteral("pic/stew-wide.png");
+    const QUrl picture = cloud().pictures().add(QStringLiteral("stew-wide.png"),
+                                                devcloud::PictureEndpoints::makePng(Qt::darkGreen, 2000, 100));
+    // The text shows before the picture has come.
+    cloud().hold(picturePath);
     const WorkModePtr mode = modeOf(kettle, 301)->partialCopy();
     mode->setDetailComments(
         QStringLiteral("<p>慢炖两小时</p>"
                        "<script>document.title='ran'; new Image().src='%1api/script-ran';</script>"
-                       "<img src=\"%1api/remote-picture.png\"><img src=\"file:///etc/hostname\">"
+                       "<img src=\"%2\"><img src=\"file:///etc/hostname\">"
                        "<a href=\"%1api/link-followed\">购买</a>")
-            .arg(base));
+            .arg(base, picture.toString()));
     auto *screen = open(mode);
     ModeDescriptionView *view = screen->webView();
-    screenshot(window.get());
     processPostedEvents();
     const QString text = view->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("慢炖两小时")));
     EXPECT_FALSE(text.contains(QStringLiteral("document.title"))) << "the script is not even shown";
-    EXPECT_TRUE(view->refusedResources().contains(QUrl(base + QStringLiteral("api/remote-picture.png"))));
+    const auto shown = [&] { return view->document()->resource(QTextDocument::ImageResource, picture).value<QImage>(); };
+    EXPECT_TRUE(shown().isNull());
+    cloud().release(picturePath);
+    ASSERT_TRUE(waitUntil([&] { return !shown().isNull(); }));
+    EXPECT_LE(shown().width(), view->viewport()->width()) << "scaled down to the view";
+    EXPECT_EQ(shown().pixelColor(shown().width() / 2, shown().height() / 2), QColor(Qt::darkGreen));
+    EXPECT_EQ(cloud().requestsTo(picturePath).size(), 1);
+    screenshot(window.get());
+    EXPECT_FALSE(view->refusedResources().contains(picture));
     EXPECT_TRUE(view->refusedResources().contains(QUrl(QStringLiteral("file:///etc/hostname"))));
     // A click on the link opens nothing by itself.
     const QPoint link = view->cursorRect(view->document()->find(QStringLiteral("购买"))).center();
     click(view->viewport(), link);
     processPostedEvents();
-    for (const char *path : {"api/script-ran", "api/remote-picture.png", "api/link-followed"})
+    for (const char *path : {"api/script-ran", "api/link-followed"})
         EXPECT_TRUE(cloud().requestsTo(QString::fromLatin1(path)).isEmpty()) << path;
     EXPECT_EQ(view->toPlainText(), text) << "nothing navigated away";
 }
@@ -220,6 +235,25 @@ TEST_F(ModeInfo, StartAnswersShowTheirOutcome)
     click(screen->btnStart());
     ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));
     EXPECT_EQ(kettleSim.runMode(), 303);
+}
+
+// A mode whose code the kettle's protocol cannot carry is never sent; the
+// screen says so in words of its own, not that the kettle is not connected.
+TEST_F(ModeInfo, AModeTheKettleCannotReceiveSaysSo)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    simulate(kettle);
+    const WorkModePtr own = modeOf(kettle, 303)->partialCopy();
+    own->setCode(qint64(0x100000001));
+    auto *screen = open(own);
+    click(screen->btnStart());
+    UIAlertView *alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), QStringLiteral("水壶无法接受此指令的参数"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    EXPECT_EQ(topScreen(), screen);
+    EXPECT_TRUE(screen->btnStart()->isEnabled());
+    EXPECT_EQ(ProgressHUD::of(screen), nullptr);
 }
 
 TEST_F(ModeInfo, WithoutACurrentKettleNothingIsStartedOrCounted)

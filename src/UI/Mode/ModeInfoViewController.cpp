@@ -14,6 +14,7 @@
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/SceneRegistry.h"
 #include "UI/Kit/BundleImage.h"
+#include "UI/Main/HasKettlesViewController.h"
 #include "UI/Mode/ModeDescriptionView.h"
 #include "ui_ModeInfoViewController.h"
 
@@ -244,20 +245,19 @@ void ModeInfoViewController::startWorkMode(const WorkModePtr &mode)
             if (!self)
                 return;
             self->setStarting(false);
-            if (code == 0) {
-                if (NavigationController *navigation = self->navigationController())
-                    navigation->popToRootViewControllerAnimated(true);
-            } else if (code == 9) {
-                const KettlePtr kettle = weakKettle.lock();
-                const qint64 minutes = kettle ? kettle->runningNeedTime() / 60 : 0;
-                UIAlertViewEx::show(tr("预约时间不足,预计需要%1分钟").arg(minutes));
-            } else {
-                UIAlertViewEx::show(KettleManager::getMqttReturnString(int(code)));
+            const KettlePtr kettle = weakKettle.lock();
+            if (const std::optional<QString> text =
+                    HasKettlesViewController::startResultText(code, kettle ? kettle->runningNeedTime() : 0)) {
+                UIAlertViewEx::show(*text);
+            } else if (NavigationController *navigation = self->navigationController()) {
+                navigation->popToRootViewControllerAnimated(true);
             }
         },
-        [self](const Error &) {
-            if (self)
-                self->setStarting(false);
+        [self](const Error &error) {
+            if (!self)
+                return;
+            self->setStarting(false);
+            UIAlertViewEx::show(error.description);
         },
         [self] {
             if (self)

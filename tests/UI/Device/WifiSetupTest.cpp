@@ -421,6 +421,33 @@ TEST_F(AccessPointSetup, OnlyAKettleNotKnownBeforeIsTaken)
     EXPECT_EQ(ProgressHUD::of(ap), nullptr);
 }
 
+// The kettle's own announcement to this installation is taken even for a
+// kettle the user has already (re-connected to a new router): only the
+// owner list's guids are weighed against the known ones.
+TEST_F(AccessPointSetup, TheAnnouncementOfAKettleTheUserHasAlreadyIsTaken)
+{
+    const QList<KettlePtr> owned = services().kettles().getAllKettles();
+    ASSERT_FALSE(owned.isEmpty());
+    const KettlePtr known = owned.first();
+    devcloud::SimulatedKettle kettle{known->guid(), known->type()->abbrName(), 1000};
+    ASSERT_TRUE(kettle.start({broker().host(), broker().port(), broker().userName(), broker().password()}));
+    ASSERT_TRUE(waitUntil([&] { return kettle.isReady(); }));
+    showAp();
+    startOnTheKettlesNetwork();
+    const QString appId = services().kettles().appId().value_or(QString());
+    SignalRecorder<QString> heard(DiscoverDeviceService::deviceConfigNotifies(
+        QStringLiteral("DeviceChannel"), QStringLiteral("/n/A1/") + appId));
+    ASSERT_TRUE(waitUntil([&] {
+        kettle.announce(appId);
+        return !heard.values().isEmpty();
+    }));
+    manual.advanceBy(1s);
+    ASSERT_NE(topScreen<AddKettleViewController>(stack), nullptr);
+    EXPECT_EQ(topScreen<AddKettleViewController>(stack)->kettle()->guid(), known->guid());
+    EXPECT_FALSE(ap->isCheckingTimeout());
+    EXPECT_EQ(ProgressHUD::of(ap), nullptr);
+}
+
 TEST_F(AccessPointSetup, AnotherNetworkStopsTheAttempt)
 {
     showAp();
