@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -186,4 +187,40 @@ TEST_F(DevCloudTest, UserRecordsCarryEveryFieldWithItsType)
     expectTexts(self, {"nickname", "gender", "phone", "email", "figureUrl", "password"});
     EXPECT_EQ(self.value("email"), QJsonValue(""));
     EXPECT_TRUE(self.value("thirdBind").isObject());
+}
+
+// A start command carries the mode code in four unsigned bytes: every code
+// the stand-in hands out, public or own, seeded or new, fits them, and no
+// two modes share one.
+TEST_F(DevCloudTest, EveryModeCodeFitsTheWire)
+{
+    QList<qint64> codes;
+    const auto collect = [&codes](const QJsonObject &reply) {
+        EXPECT_EQ(reply.value("rc").toInteger(-1), 0);
+        for (const QJsonValue &mode : reply.value("modes").toArray())
+            codes.append(mode.toObject().value("code").toInteger());
+    };
+    for (const char *type : {"3402H", "3461H", "3433H", "3448H", "3417H"}) {
+        collect(json(QStringLiteral("api/mode/public/get?deviceType=%1").arg(type)));
+        for (const int user : {1000, 1001})
+            collect(json(QStringLiteral("api/mode/private/get?deviceType=%1&userId=%2").arg(type).arg(user)));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject added = QJsonDocument::fromJson(
+            fetch(at("api/mode/private/add"),
+                  QJsonDocument(QJsonObject{{"userId", 1000 + i % 2}, {"deviceType", "3433H"},
+                                            {"name", QStringLiteral("新模式%1").arg(i)}})
+                      .toJson())
+                .body).object();
+        ASSERT_EQ(added.value("rc").toInteger(-1), 0);
+        codes.append(added.value("modeCode").toInteger());
+    }
+    ASSERT_GT(codes.size(), 40);
+    for (const qint64 code : codes) {
+        EXPECT_GT(code, 0);
+        EXPECT_LE(code, qint64(UINT32_MAX));
+    }
+    EXPECT_EQ(QSet<qint64>(codes.cbegin(), codes.cend()).size(), codes.size());
+    // Own modes lie past the signed range, where a signed 32-bit code would turn negative.
+    EXPECT_GT(codes.last(), qint64(INT32_MAX));
 }

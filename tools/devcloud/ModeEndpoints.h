@@ -20,7 +20,8 @@ struct CloudRequest;
 // has tag groups of both kinds (type 1: shown as the mode screen's tabs,
 // type 2: not), tags, public modes (the panel buttons' modes and recipes,
 // with pictures and full programmes), and the demo users' own modes,
-// favourites and common modes. Own modes get codes beyond 32 bits.
+// favourites and common modes. Every code, public or own, fits the four
+// bytes a start command carries it in.
 class ModeEndpoints : public EndpointFamily
 {
 public:
@@ -38,8 +39,10 @@ public:
 
     // The service's category of the user's own modes.
     static constexpr qint64 ownType = 3;
-    // The code of the first seeded own mode.
-    static constexpr qint64 firstOwnCode = 4294967297LL;
+    // The code of the first seeded own mode: just past the signed 32-bit
+    // range, so a client that keeps codes in a signed int shows it, and
+    // still within the unsigned four bytes of the wire.
+    static constexpr qint64 firstOwnCode = 0x80000001LL;
 
     explicit ModeEndpoints(DevCloud &cloud);
 
