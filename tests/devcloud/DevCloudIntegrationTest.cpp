@@ -190,7 +190,8 @@ TEST_F(DevCloudTest, EveryModeCodeFitsTheWire)
         ASSERT_EQ(added.value("rc").toInteger(-1), 0);
         codes.append(added.value("modeCode").toInteger());
     }
-    ASSERT_GT(codes.size(), 40);
+    // 31 public modes, 4 seeded own ones and the 3 new ones.
+    ASSERT_EQ(codes.size(), 38);
     for (const qint64 code : codes) {
         EXPECT_GT(code, 0);
         EXPECT_LE(code, qint64(UINT32_MAX));

@@ -173,8 +173,11 @@ QSqlQuery CloudDatabase::exec(const QString &sql, const QVariantList &values) co
     QSqlQuery query(QSqlDatabase::database(m_connection));
     query.setForwardOnly(true);
     bool ok = query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
+    for (const QVariant &value : values) {
+        // A null text is stored as the empty text: texts are never NULL here.
+        const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
+        query.addBindValue(nullText ? QVariant(QLatin1String("")) : value);
+    }
     ok = ok && query.exec();
     if (!ok)
         qCWarning(lcDatabase) << "statement failed:" << sql << query.lastError().text();

@@ -42,8 +42,9 @@ public:
     // data (once in the life of a data folder).
     bool isNew() const { return m_new; }
 
-    // Runs one statement with values bound to its "?" in order. A failed
-    // statement is logged and answers an inactive query (no rows).
+    // Runs one statement with values bound to its "?" in order (a null text
+    // as the empty one). A failed statement is logged and answers an
+    // inactive query (no rows).
     QSqlQuery exec(const QString &sql, const QVariantList &values = {}) const;
     // The first column of the first row, or an invalid variant.
     QVariant value(const QString &sql, const QVariantList &values = {}) const;
