@@ -6,6 +6,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/SceneRegistry.h"
 #include "UI/Mode/SearchModeViewController.h"
+#include "devcloud/ModeEndpoints.h"
 #include "support/EventLoop.h"
 #include "support/ModeScreenCloud.h"
 #include "support/WidgetHelpers.h"
@@ -73,7 +74,7 @@ TEST_F(SearchMode, PanelButtonModesAreLeftOutOfThePublicModesOnly)
     const KettlePtr kettle = addKettle(services(), kettleGuid);
     auto *screen = open(kettle);
     // 3461H: public 11-14, 101, 102 with panel buttons 11, 12, 13; own 温水.
-    EXPECT_EQ(codesOf(screen->modes()), (QList<qint64>{14, 101, 102, 4294967299}));
+    EXPECT_EQ(codesOf(screen->modes()), (QList<qint64>{14, 101, 102, devcloud::ModeEndpoints::firstOwnCode + 2}));
     EXPECT_EQ(shownNames(screen), namesOf(screen->modes()));
 
     // The rule itself: an own mode keeps a panel button's code.
