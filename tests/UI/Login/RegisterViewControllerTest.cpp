@@ -97,6 +97,33 @@ TEST_F(Register, EmailAccountRegistersWithoutVerifyScreenAndSignsIn)
     EXPECT_EQ(cloud().requestsTo("api/device/get").size(), 1);
 }
 
+// The overlay follows the registration's flow: through the sign-in and the
+// kettle-list read that the registration's answer starts it stays, and
+// 注册 stays unavailable (Enter in a field sends nothing), until the last of
+// them has ended.
+TEST_F(Register, OverlayStaysUntilTheSignInAndTheKettleListHaveEnded)
+{
+    const QString stages[] = {QStringLiteral("casAuth/loginFromApp"), QStringLiteral("api/device/get")};
+    for (const QString &path : stages)
+        cloud().hold(path);
+    fill(QStringLiteral("flow@example.com"), QStringLiteral("小壶"), QStringLiteral("123456"),
+         QStringLiteral("123456"));
+    pressKey(Qt::Key_Return);
+    for (const QString &path : stages) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(waitUntil([&path] { return cloud().requestsTo(path).size() == 1; }));
+        EXPECT_TRUE(hasOverlay(screen));
+        EXPECT_FALSE(registerButton()->isEnabled());
+        pressKey(Qt::Key_Return);
+        processPostedEvents();
+        EXPECT_EQ(cloud().requestsTo("casAuth/register").size(), 1);
+        cloud().release(path);
+    }
+    ASSERT_TRUE(waitUntil([this] { return rootScreenName() == "MainViewController"; }));
+    EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+    EXPECT_EQ(cloud().requestsTo("casAuth/register").size(), 1);
+}
+
 TEST_F(Register, PickedAvatarIsSent)
 {
     ASSERT_TRUE(pickFigure(screen, [this] { return screen->imagePickerSheet(); }, figureFile()));
