@@ -220,43 +220,52 @@ TEST_F(VerifyCode, CountdownFrom60To1ThenTheResendOffer)
         int tick;
         const char *note;
     };
-    const Row rows[] = {{1, "接收短信大约需要60秒"}, {2, "接收短信大约需要59秒"}, {30, "接收短信大约需要31秒"},
-                        {60, "接收短信大约需要1秒"}, {61, "未收到验证码?重新发送"}};
+    // The time left shows from the first moment, before any tick.
+    const Row rows[] = {{0, "接收短信大约需要60秒"}, {1, "接收短信大约需要59秒"}, {30, "接收短信大约需要30秒"},
+                        {59, "接收短信大约需要1秒"}, {60, "未收到验证码?重新发送"}};
     int tick = 0;
     for (const Row &row : rows) {
         clock.advanceBy(std::chrono::seconds(row.tick - tick));
         tick = row.tick;
         EXPECT_EQ(note(verify), QString::fromUtf8(row.note)) << "tick " << tick;
-        EXPECT_EQ(verify->isResendOffered(), row.tick == 61);
+        EXPECT_EQ(verify->isResendOffered(), row.tick == 60);
     }
-    // The countdown has stopped with the offer.
+    // The countdown has stopped with the offer, which stays when the
+    // screen is left and shown again.
     clock.advanceBy(5s);
     EXPECT_EQ(note(verify), "未收到验证码?重新发送");
+    pushScreen(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("ModifyPasswordViewController"), QStringLiteral("Login")));
+    goBack();
+    clock.advanceBy(2s);
+    EXPECT_EQ(note(verify), "未收到验证码?重新发送");
+    EXPECT_TRUE(verify->isResendOffered());
 
-    // A click on the offer asks again and counts down from 59.
+    // A click on the offer asks again and counts down from 60 once the
+    // service has answered.
     ASSERT_TRUE(waitUntil([verify] { return verify->verifyCode().has_value(); }));
     QLabel *label = findWidget<QLabel>(verify, "lblNote");
     click(label);
     ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo("casAuth/getVerifyCode").size() == 2; }));
     EXPECT_FALSE(verify->isResendOffered());
-    ASSERT_TRUE(waitUntil([this, verify] {
-        clock.advanceBy(1s);
-        return note(verify) == "接收短信大约需要59秒";
-    }));
+    ASSERT_TRUE(waitUntil([verify] { return note(verify) == "接收短信大约需要60秒"; }));
+    clock.advanceBy(1s);
+    EXPECT_EQ(note(verify), "接收短信大约需要59秒");
 }
 
 TEST_F(VerifyCode, CountdownStandsStillWhileHiddenAndResumes)
 {
     VerifyCodeViewController *verify = pushVerify();
     clock.advanceBy(10s);
-    EXPECT_EQ(note(verify), "接收短信大约需要51秒");
+    EXPECT_EQ(note(verify), "接收短信大约需要50秒");
     pushScreen(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("ModifyPasswordViewController"), QStringLiteral("Login")));
     clock.advanceBy(20s);
-    EXPECT_EQ(note(verify), "接收短信大约需要51秒");
-    goBack();
-    clock.advanceBy(1s);
     EXPECT_EQ(note(verify), "接收短信大约需要50秒");
+    goBack();
+    EXPECT_EQ(note(verify), "接收短信大约需要50秒");
+    clock.advanceBy(1s);
+    EXPECT_EQ(note(verify), "接收短信大约需要49秒");
 }
 
 TEST_F(VerifyCode, TypedCodes)
