@@ -356,8 +356,17 @@ TEST_F(KettleEdit, RenamingChecksTheNameAndShowsTheOutcome)
     EXPECT_EQ(topScreen<SingleInputViewController>(stack), input);
     EXPECT_EQ(edit->valueLabel(1)->text(), "厨房水壶");
 
-    click(input->btnOK());
+    // Enter while the rename runs sends nothing more.
+    cloud().hold(renamePath);
+    typeOver(input->inputField(), QStringLiteral("新名字"));
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(renamePath).size() == 2; }));
+    EXPECT_FALSE(input->btnOK()->isEnabled());
+    pressKey(Qt::Key_Return);
+    processPostedEvents();
+    cloud().release(renamePath);
     ASSERT_TRUE(waitUntil([&] { return topScreen<KettleEditViewController>(stack) == edit; }));
+    EXPECT_EQ(cloud().requestsTo(renamePath).size(), 2);
     EXPECT_EQ(edit->valueLabel(1)->text(), "新名字");
     EXPECT_EQ(services().kettles().kettleByGuid(ownedGuid)->name(), "新名字");
     EXPECT_EQ(cloud().requestsTo(renamePath).last().json().value("deviceName").toString(), "新名字");

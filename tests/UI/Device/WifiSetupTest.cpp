@@ -186,6 +186,34 @@ TEST_F(WifiSetup, NoAnswerWithinTheTimeLimitOffersTheAccessPoint)
     EXPECT_EQ(ap->wifiPassword(), "pass-1234");
 }
 
+// While a run goes on, the keyboard cannot open the access-point screen over
+// it (Tab from the main button to the access-point button and Space): the
+// run ends on the screen that started it.
+TEST_F(WifiSetup, TheKeyboardCannotOpenTheAccessPointDuringARun)
+{
+    signInWithChannel();
+    showWifi();
+    click(wifi->btnOK());
+    manual.advanceBy(31s);
+    EXPECT_EQ(takeAlert(), "搜索超时，未发现新水壶");
+    ASSERT_TRUE(wifi->btnAP()->isVisibleTo(wifi));
+
+    click(wifi->btnOK());
+    ASSERT_TRUE(wifi->isDiscovering());
+    pressKey(Qt::Key_Tab);
+    pressKey(Qt::Key_Space);
+    processPostedEvents();
+    EXPECT_EQ(topScreen<ApConfigViewController>(stack), nullptr);
+    EXPECT_EQ(stack->topViewController(), wifi);
+
+    manual.advanceBy(31s);
+    EXPECT_EQ(takeAlert(), "搜索超时，未发现新水壶");
+    EXPECT_EQ(stack->topViewController(), wifi);
+    // Once the run has ended, the access point is offered again.
+    click(wifi->btnAP());
+    EXPECT_NE(topScreen<ApConfigViewController>(stack), nullptr);
+}
+
 class WifiSetupWithKettle : public WifiSetup
 {
 protected:
