@@ -7,6 +7,7 @@
 #include "Service/KettleType.h"
 #include "Service/UserManager.h"
 #include "UI/Foundation/AppWindow.h"
+#include "UI/Kit/PopoverView.h"
 #include "UI/Main/MainViewController.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/SimulatedKettle.h"
@@ -94,6 +95,16 @@ protected:
     }
 
     KettlePtr kettleOfGuid(const QString &guid) { return services().kettles().kettleByGuid(guid); }
+
+    // The kettle popover on screen, if any.
+    PopoverView *shownPopover() const
+    {
+        for (PopoverView *popover : delegate->window()->findChildren<PopoverView *>()) {
+            if (popover->isShown())
+                return popover;
+        }
+        return nullptr;
+    }
 
     FakeSocialClient social;
     ManualScheduler clock;
