@@ -22,6 +22,7 @@
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Kit/PageControl.h"
+#include "UI/Kit/PopoverTableViewCell.h"
 #include "devcloud/CloudReply.h"
 #include "devcloud/PictureEndpoints.h"
 #include "support/MainShellCloud.h"
@@ -549,6 +550,7 @@ TEST_F(HomeScreen, ANewKettleShowsNoBannerOfTheKettleBefore)
         click(qobject_cast<QAbstractButton *>(mainScreen()->titleView()));
         ASSERT_TRUE(waitUntil([&] { return shownPopover() != nullptr; }));
         click(shownPopover()->cellForRow(int(row)));
+        ASSERT_TRUE(waitUntil([&] { return shownPopover() == nullptr; }));
         ASSERT_TRUE(waitUntil([&] { return mainScreen()->kettle() == kettleOfGuid(guid); }));
     };
 

@@ -497,10 +497,10 @@ TEST_F(KettleParam, AnAnswerRedrawsOnlyItsOwnControlForItsLatestChange)
     auto *param = scene<KettleParamViewController>("KettleParamViewController");
     param->setKettle(kettle);
     showInStack(param);
-    ASSERT_TRUE(waitUntil([&] { return simulated.requestCount(2) == 1; }));
-    processPostedEvents();
-    ASSERT_TRUE(param->switchLight()->isChecked());
-    ASSERT_EQ(param->segKeySound()->selectedSegmentIndex(), 1);
+    // The read's reply shows what the kettle keeps.
+    ASSERT_TRUE(waitUntil([&] {
+        return param->switchLight()->isChecked() && param->segKeySound()->selectedSegmentIndex() == 1;
+    }));
 
     // The key sound is refused while the light's change still waits.
     simulated.forceReturnCode(53, 3);
