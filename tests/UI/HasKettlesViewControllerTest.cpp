@@ -22,6 +22,7 @@
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Kit/PageControl.h"
+#include "UI/Kit/PopoverTableViewCell.h"
 #include "devcloud/CloudReply.h"
 #include "devcloud/PictureEndpoints.h"
 #include "support/MainShellCloud.h"
@@ -532,6 +533,44 @@ TEST_F(HomeScreen, AfterASwitchTheOldKettleNoLongerDrivesThePanels)
     processPostedEvents();
     ASSERT_LT(shown.size(), HasKettlesViewController::kMaxCommonModes) << "room for one more";
     EXPECT_TRUE(home->commonModes().contains(*newcomer));
+}
+
+// Switching to a kettle of another model through the title's popover: the
+// banners of the kettle shown before go at once, not when (or if) the new
+// model's adverts come.
+TEST_F(HomeScreen, ANewKettleShowsNoBannerOfTheKettleBefore)
+{
+    HasKettlesViewController *home = show(healthGuid);
+    ASSERT_TRUE(waitForBanners(home->advertiseView(), 2));
+    const QString adverts = QStringLiteral("api/app-image/advert/get");
+    const auto choose = [&](const QString &guid) {
+        const QList<KettlePtr> listed = services().kettles().getNoDeleteKettles();
+        const qsizetype row = listed.indexOf(kettleOfGuid(guid));
+        ASSERT_GE(row, 0);
+        click(qobject_cast<QAbstractButton *>(mainScreen()->titleView()));
+        ASSERT_TRUE(waitUntil([&] { return shownPopover() != nullptr; }));
+        click(shownPopover()->cellForRow(int(row)));
+        ASSERT_TRUE(waitUntil([&] { return shownPopover() == nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return mainScreen()->kettle() == kettleOfGuid(guid); }));
+    };
+
+    // A model whose adverts have not been read yet.
+    const QString youthGuid = QStringLiteral("drev3448H100000000003");
+    const qsizetype asked = cloud().requestsTo(adverts).size();
+    cloud().hold(adverts);
+    ASSERT_NO_FATAL_FAILURE(choose(youthGuid));
+    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(adverts).size() == asked + 1; }))
+        << "the new model's adverts asked";
+    processPostedEvents();
+    EXPECT_TRUE(home->advertiseView()->images().isEmpty());
+    EXPECT_EQ(home->advertiseView()->imageViewAtPage(0), nullptr);
+    EXPECT_EQ(home->advertiseView()->pageControl()->numberOfPages(), 0);
+    cloud().release(adverts);
+
+    // Back to the model read before: its banners come at once.
+    ASSERT_NO_FATAL_FAILURE(choose(healthGuid));
+    EXPECT_EQ(home->advertiseView()->images().size(), 2);
+    EXPECT_TRUE(waitForBanners(home->advertiseView(), 2));
 }
 
 TEST_F(HomeScreen, ThePreferredModeIsTheKettlesOwnOrElseTheModels)

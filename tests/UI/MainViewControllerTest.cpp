@@ -32,15 +32,6 @@ class MainShell : public MainShellCloud
 protected:
     QString title() const { return mainScreen()->lblTitle()->text(); }
 
-    PopoverView *shownPopover() const
-    {
-        for (PopoverView *popover : delegate->window()->findChildren<PopoverView *>()) {
-            if (popover->isShown())
-                return popover;
-        }
-        return nullptr;
-    }
-
     LeftSideViewController *menu() const
     {
         return qobject_cast<LeftSideViewController *>(delegate->rootMenu()->leftMenuViewController());

@@ -2,7 +2,9 @@
 // the common-mode limit, the favourite button by model, starting and what
 // each answer of the kettle shows, and a description that may neither run
 // nor fetch anything.
+#include "Platform/HttpClient.h"
 #include "Service/KettleManager.h"
+#include "Service/RestRequest.h"
 #include "Service/WorkModeManager.h"
 #include "UI/Common/FormSheetController.h"
 #include "UI/Common/ProgressHUD.h"
@@ -23,6 +25,9 @@
 #include "support/ModeScreenCloud.h"
 #include "support/WidgetHelpers.h"
 
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTimeZone>
@@ -137,6 +142,70 @@ TEST_F(ModeInfo, FavouriteFlipsWhenAcceptedAndShowsOnlyForModelsWithFavourites)
     ASSERT_TRUE(waitUntil([&] { return ModeInfoViewController::isSelected(screen->btnFavorite()); }));
     EXPECT_TRUE(mode->isFavorite());
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/collect/add")).size(), 1);
+}
+
+// Two quick clicks on a mark, both sent before the first answer comes: the
+// button ends as the service keeps the mark, marking and unmarking alike.
+TEST_F(ModeInfo, TwoQuickClicksLeaveTheMarkAsTheServiceKeepsIt)
+{
+    const KettlePtr soup = addKettle(services(), soupKettleGuid);
+    setCommonModes(soup, {});
+    const WorkModePtr mode = modeOf(soup, 303);
+    ASSERT_FALSE(mode->isFavorite());
+    ASSERT_FALSE(mode->isCommon());
+    auto *screen = open(mode);
+
+    // Counts the mark requests that have come back to the application.
+    int answered = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        &HttpClient::networkAccessManager(), &QNetworkAccessManager::finished, [&answered](QNetworkReply *reply) {
+            if (reply->url().path().contains(QStringLiteral("/api/mode/collect/"))
+                || reply->url().path().contains(QStringLiteral("/api/mode/common-use/")))
+                ++answered;
+        });
+    // Whether the service keeps the mode under the mark, as it answers.
+    const auto kept = [&](const QString &markPath) {
+        const auto reply = run(RestRequest::client().rac_GET(
+            markPath + QStringLiteral("get"),
+            {{QStringLiteral("userId"), 1000}, {QStringLiteral("deviceType"), QStringLiteral("3433H")}}));
+        EXPECT_FALSE(reply.error().has_value());
+        return reply.values().value(0).value(QStringLiteral("modes")).toArray().contains(303);
+    };
+
+    struct Case
+    {
+        const char *mark;
+        QToolButton *button;
+        QString path;
+        bool marking;
+    };
+    const Case cases[] = {
+        {"favourite", screen->btnFavorite(), QStringLiteral("api/mode/collect/"), true},
+        {"favourite", screen->btnFavorite(), QStringLiteral("api/mode/collect/"), false},
+        {"common", screen->btnCommon(), QStringLiteral("api/mode/common-use/"), true},
+        {"common", screen->btnCommon(), QStringLiteral("api/mode/common-use/"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.mark) + (c.marking ? " marked" : " unmarked"));
+        const QString path = c.path + (c.marking ? QStringLiteral("add") : QStringLiteral("delete"));
+        ASSERT_EQ(ModeInfoViewController::isSelected(c.button), !c.marking);
+        const qsizetype sent = cloud().requestsTo(path).size();
+        cloud().hold(path);
+        cloud().hold(path);
+        click(c.button);
+        click(c.button);
+        ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(path).size() == sent + 2; }));
+        EXPECT_EQ(ModeInfoViewController::isSelected(c.button), !c.marking) << "nothing accepted yet";
+        answered = 0;
+        cloud().release(path);
+        ASSERT_TRUE(waitUntil([&] { return answered == 2; }));
+        processPostedEvents();
+        EXPECT_EQ(kept(c.path), c.marking);
+        EXPECT_EQ(ModeInfoViewController::isSelected(c.button), c.marking);
+    }
+    QObject::disconnect(counting);
+    EXPECT_FALSE(mode->isFavorite());
+    EXPECT_FALSE(mode->isCommon());
 }
 
 // The description shows its web pictures, through the image loader and

@@ -8,6 +8,7 @@
 #include "Service/UserManager.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Kit/ImageView.h"
+#include "UI/Kit/PopoverView.h"
 #include "UI/Main/HasKettlesViewController.h"
 #include "UI/Main/MainViewController.h"
 #include "devcloud/DeviceEndpoints.h"
@@ -120,6 +121,16 @@ protected:
         EXPECT_NEAR(shown.red(), over(back.red(), under.red()), 3) << shown.name().toStdString();
         EXPECT_NEAR(shown.green(), over(back.green(), under.green()), 3) << shown.name().toStdString();
         EXPECT_NEAR(shown.blue(), over(back.blue(), under.blue()), 3) << shown.name().toStdString();
+    }
+
+    // The kettle popover on screen, if any.
+    PopoverView *shownPopover() const
+    {
+        for (PopoverView *popover : delegate->window()->findChildren<PopoverView *>()) {
+            if (popover->isShown())
+                return popover;
+        }
+        return nullptr;
     }
 
     FakeSocialClient social;

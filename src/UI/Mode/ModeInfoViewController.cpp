@@ -180,13 +180,8 @@ void ModeInfoViewController::actionBuy()
 
 void ModeInfoViewController::btnFavoriteClick()
 {
-    if (!m_workMode)
-        return;
-    QPointer<ModeInfoViewController> self(this);
-    holdSubscription(m_workMode->rac_setFavorite(!isSelected(ui->btnFavorite)).subscribe([self](bool accepted) {
-        if (self && accepted)
-            setSelected(self->ui->btnFavorite, !isSelected(self->ui->btnFavorite));
-    }));
+    if (m_workMode)
+        requestMark(ui->btnFavorite, &WorkMode::rac_setFavorite);
 }
 
 void ModeInfoViewController::btnCommonClick()
@@ -198,10 +193,20 @@ void ModeInfoViewController::btnCommonClick()
         UIAlertViewEx::show(tr("已有足够数目常用模式，不允许添加"));
         return;
     }
-    QPointer<ModeInfoViewController> self(this);
-    holdSubscription(m_workMode->rac_setCommon(!isSelected(ui->btnCommon)).subscribe([self](bool accepted) {
-        if (self && accepted)
-            setSelected(self->ui->btnCommon, !isSelected(self->ui->btnCommon));
+    requestMark(ui->btnCommon, &WorkMode::rac_setCommon);
+}
+
+void ModeInfoViewController::requestMark(QAbstractButton *button, Signal<bool> (WorkMode::*setMark)(bool))
+{
+    // The button takes the value asked for once the service has accepted
+    // it, never the opposite of what it shows by then: a second click made
+    // before the first answer came asks for the same value again, and both
+    // answers leave the button as the service keeps the mark.
+    const bool wanted = !isSelected(button);
+    QPointer<QAbstractButton> guard(button);
+    holdSubscription(((*m_workMode).*setMark)(wanted).subscribe([guard, wanted](bool accepted) {
+        if (guard && accepted)
+            setSelected(guard, wanted);
     }));
 }
 
