@@ -1,6 +1,7 @@
 #include "UI/Assistant/FeedbackViewController.h"
 
 #include "Service/ChatMessageManager.h"
+#include "UI/Assistant/AfterSaleViewController.h"
 #include "UI/Assistant/ChatCell.h"
 #include "UI/Assistant/ChatKeyBoardView.h"
 #include "UI/Common/UIAlertViewEx.h"
@@ -383,9 +384,14 @@ void FeedbackViewController::chatCellTapContent(ChatCell *, const QString &)
 
 void FeedbackViewController::actionAfterSale()
 {
-    if (NavigationController *navigation = navigationController()) {
-        navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-                                           QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")),
-                                       true);
-    }
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    ViewController *form = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant"));
+    // A request filed there finishes, and is answered over the chat, when the
+    // user comes back here before it has.
+    if (auto *afterSale = qobject_cast<AfterSaleViewController *>(form))
+        afterSale->setRequestKeeper(m_afterSaleRequests.get());
+    navigation->pushViewController(form, true);
 }

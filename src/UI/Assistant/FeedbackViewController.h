@@ -105,4 +105,6 @@ private:
     ScopedDisposable m_firstLoad;
     ScopedDisposable m_refresh;
     ScopedDisposable m_send;
+    // The service requests of forms opened here that still run.
+    ScopedDisposable m_afterSaleRequests{Disposable()};
 };
