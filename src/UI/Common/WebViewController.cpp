@@ -1,18 +1,15 @@
 #include "UI/Common/WebViewController.h"
 
 #include "UI/Common/UIDefaultStyle.h"
+#include "UI/Common/WebEngineLoader.h"
+#include "UI/Common/WebViewFactory.h"
 #include "UI/Foundation/NavigationController.h"
 
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
-WebViewController::WebViewController(QWidget *parent) : ViewController(parent), m_webView(new QWebEngineView(this))
+WebViewController::WebViewController(QWidget *parent) : ViewController(parent), m_layout(new QVBoxLayout(this))
 {
-    m_webView->setObjectName(QStringLiteral("webView"));
-    m_webView->setAccessibleName(tr("网页"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_webView);
+    m_layout->setContentsMargins(0, 0, 0, 0);
 }
 
 QUrl WebViewController::pageUrlForString(const QString &urlString)
@@ -26,7 +23,13 @@ QUrl WebViewController::pageUrlForString(const QString &urlString)
 void WebViewController::viewDidLoad()
 {
     const QUrl url = pageUrlForString(m_urlString);
-    m_webView->load(url.isEmpty() ? QUrl(QStringLiteral("about:blank")) : url);
+    const QUrl page = url.isEmpty() ? QUrl(QStringLiteral("about:blank")) : url;
+    // Without the engine the screen stays empty, as for a page that fails.
+    WebViewFactory *engine = WebEngineLoader::factory();
+    m_webView = engine ? engine->createWebView(page, this) : new QWidget(this);
+    m_webView->setObjectName(QStringLiteral("webView"));
+    m_webView->setAccessibleName(tr("网页"));
+    m_layout->addWidget(m_webView);
 }
 
 void WebViewController::viewWillAppear(bool animated)

@@ -4,14 +4,15 @@
 
 #include <QUrl>
 
-class QWebEngineView;
+class QVBoxLayout;
 
 // One web page that the REST service names by address (a goods page, a
 // banner's page, a tip, a mode's purchase page), filling the screen under an
 // opaque navigation bar. The presenter sets urlString and the title, then
 // pushes the screen. The page is requested once, when the view loads; only
 // http and https addresses load, anything else shows an empty page. Load
-// errors are not reported.
+// errors are not reported. The view comes from the web engine's plugin,
+// loaded with the first page (WebEngineLoader).
 class WebViewController : public ViewController
 {
     Q_OBJECT
@@ -21,7 +22,8 @@ public:
     QString urlString() const { return m_urlString; }
     void setUrlString(const QString &urlString) { m_urlString = urlString; }
 
-    QWebEngineView *webView() const { return m_webView; }
+    // The page's view (a QWebEngineView), once the view has loaded.
+    QWidget *webView() const { return m_webView; }
 
     // The address the page of urlString loads from: an http or https URL
     // with a host; empty for anything else.
@@ -33,5 +35,6 @@ protected:
 
 private:
     QString m_urlString;
-    QWebEngineView *m_webView;
+    QVBoxLayout *m_layout;
+    QWidget *m_webView = nullptr;
 };
