@@ -1,7 +1,9 @@
 // The screen gallery: renders each screen in its main states against the
 // REST stand-in into build/screens (KETTLE_SCREENS_DIR overrides it), at
-// twice the point size, and writes index.html showing them side by side.
-// Run it with tools/gallery.sh (CTest label "gallery").
+// twice the point size, and writes index.html showing them side by side,
+// grouped by screen. Run it with tools/gallery.sh (CTest label "gallery"):
+// in a real window under xcb on a private Xvfb, as users see it, into
+// build/screens, and offscreen into build/screens/offscreen.
 #include "Platform/KeyValueCache.h"
 #include "UI/Assistant/AfterSaleViewController.h"
 #include "UI/Assistant/ChatKeyBoardView.h"
@@ -97,6 +99,10 @@
 #include "support/FakeDeviceFacts.h"
 #include <QCheckBox>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QFrame>
@@ -122,14 +128,29 @@ namespace {
 
 QString screensFolder()
 {
-    const QString folder = qEnvironmentVariableIsSet("KETTLE_SCREENS_DIR")
-                               ? qEnvironmentVariable("KETTLE_SCREENS_DIR")
-                               : QStringLiteral(KETTLE_SCREENS_DIR);
+    QString folder = qEnvironmentVariableIsSet("KETTLE_SCREENS_DIR") ? qEnvironmentVariable("KETTLE_SCREENS_DIR")
+                                                                     : QStringLiteral(KETTLE_SCREENS_DIR);
+    // The pictures users see come from a real window; the offscreen ones
+    // lie beside them, for comparison.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        folder += QStringLiteral("/") + QGuiApplication::platformName();
     QDir().mkpath(folder);
     return folder;
 }
 
-// index.html: every picture of the folder, side by side, after the tests.
+// The screen a picture shows, from its name: "kettles-edit-owner" is the
+// kettle edit screen, "home-3461H-idle" the home screen.
+QString screenOfPicture(const QString &name)
+{
+    static const QStringList families = {QStringLiteral("account"), QStringLiteral("kit"), QStringLiteral("common"),
+                                         QStringLiteral("mode"),    QStringLiteral("kettles"), QStringLiteral("main")};
+    const QStringList words = name.split(QLatin1Char('-'));
+    return families.contains(words.first()) && words.size() > 2 ? words.mid(0, 2).join(QLatin1Char('-'))
+                                                                  : words.first();
+}
+
+// index.html: every picture of the folder, side by side, one row a screen,
+// after the tests.
 class GalleryIndex : public ::testing::Environment
 {
 public:
@@ -137,13 +158,25 @@ public:
     {
         const QDir folder(screensFolder());
         QString html = QStringLiteral(
-            "<!doctype html><meta charset=\"utf-8\"><title>Screens</title>\n"
-            "<style>body{font-family:sans-serif;background:#eee}figure{display:inline-block;margin:12px;"
-            "text-align:center}img{width:320px;box-shadow:0 2px 8px #0004}</style>\n");
+            "<!doctype html><meta charset=\"utf-8\"><title>Screens (%1)</title>\n"
+            "<style>body{font-family:sans-serif;background:#eee}section{border-top:1px solid #ccc}"
+            "h2{font-size:16px;margin:12px}figure{display:inline-block;margin:12px;vertical-align:top;"
+            "text-align:center}img{width:320px;box-shadow:0 2px 8px #0004}</style>\n")
+                           .arg(QGuiApplication::platformName());
+        QString screen;
         for (const QString &name : folder.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+            const QString picture = name.chopped(4);
+            if (screenOfPicture(picture) != screen) {
+                html += QStringLiteral("%1<section><h2>%2</h2>\n")
+                            .arg(screen.isEmpty() ? QString() : QStringLiteral("</section>\n"),
+                                 screenOfPicture(picture).toHtmlEscaped());
+                screen = screenOfPicture(picture);
+            }
             html += QStringLiteral("<figure><img src=\"%1\"><figcaption>%2</figcaption></figure>\n")
-                        .arg(name, name.chopped(4).toHtmlEscaped());
+                        .arg(name, picture.toHtmlEscaped());
         }
+        if (!screen.isEmpty())
+            html += QStringLiteral("</section>\n");
         QFile file(folder.filePath(QStringLiteral("index.html")));
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(html.toUtf8());
@@ -1305,6 +1338,60 @@ TEST_F(KettleGallery, WifiSetup)
     ap->setWifiPassword(QStringLiteral("kettle2024"));
     push(ap);
     shoot(QStringLiteral("kettles-access-point-setup"));
+}
+
+// --- One screen drawn on both platforms ---
+
+// A real window under xcb once drew the home panel opaque grey where the
+// offscreen gallery drew it transparent: the gallery then did not show what
+// users see. This runs the home screens' pictures in a child of this binary
+// on each platform and compares them pixel for pixel.
+TEST(GalleryPlatforms, OffscreenAndXcbDrawTheHomeScreenAlike)
+{
+    if (qEnvironmentVariableIsSet("KETTLE_GALLERY_CHILD"))
+        GTEST_SKIP() << "a child of the comparison";
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "compared once, by the offscreen run";
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is missing (Debian: xvfb)";
+    const QString filter = QStringLiteral("--gtest_filter=HomeGallery.EveryModelIdleAndWorking");
+    const auto render = [&filter](const QString &folder, const QString &platform) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KETTLE_GALLERY_CHILD"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("KETTLE_SCREENS_DIR"), folder);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString self = QCoreApplication::applicationFilePath();
+        if (platform == QLatin1String("xcb"))
+            child.start(QStringLiteral(KETTLE_SOURCE_DIR "/tools/with-xvfb.sh"), {self, filter});
+        else
+            child.start(self, {filter});
+        EXPECT_TRUE(child.waitForFinished(300000)) << platform.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << platform.toStdString() << ": " << child.readAllStandardOutput().toStdString();
+    };
+    QTemporaryDir offscreen;
+    QTemporaryDir xcb;
+    render(offscreen.path(), QStringLiteral("offscreen"));
+    render(xcb.path(), QStringLiteral("xcb"));
+
+    // The idle home screen of each model (a working one counts its seconds).
+    const QStringList idle = QDir(xcb.path()).entryList({QStringLiteral("home-*-idle.png")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(idle.isEmpty()) << "no picture under xcb";
+    for (const QString &name : idle) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage real(QDir(xcb.path()).filePath(name));
+        const QImage drawn(QDir(QDir(offscreen.path()).filePath(QStringLiteral("offscreen"))).filePath(name));
+        ASSERT_FALSE(drawn.isNull()) << "no picture offscreen";
+        ASSERT_EQ(real.size(), drawn.size());
+        int differing = 0;
+        for (int y = 0; y < real.height(); ++y) {
+            for (int x = 0; x < real.width(); ++x)
+                differing += real.pixel(x, y) != drawn.pixel(x, y);
+        }
+        EXPECT_EQ(differing, 0) << "pixels that differ between xcb and offscreen";
+    }
 }
 
 } // namespace

@@ -19,7 +19,6 @@ ChatContentView::ChatContentView(QWidget *parent) : QWidget(parent), m_contentLa
     m_contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_contentLabel->setFont(ChatCellFrame::contentFont());
     m_contentLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_contentLabel->setStyleSheet(QStringLiteral("background: transparent; color: #222222;"));
     setAccessibleName(tr("消息"));
 }
 

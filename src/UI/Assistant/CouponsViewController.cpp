@@ -72,10 +72,6 @@ void CouponsViewController::viewDidLoad()
     for (QPushButton *button : {ui->btnQQSend, ui->btnSave, ui->btnWeiChatSend})
         UIDefaultStyle::setButtonWithCornerRadius(button, 4);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#CouponsViewController { background: #efeff4; }"
-                                 "#lblName { font-size: 18px; color: #222222; }"
-                                 "#lblHint { font-size: 13px; color: #8a8a8a; }"
-                                 "#ivQr { background: white; border: 1px solid #d9d9d9; color: #8a8a8a; }"));
     setHasCode(false);
     ui->ivQr->setText(tr("正在获取优惠券..."));
 

@@ -68,7 +68,6 @@ void MallViewController::viewDidLoad()
 {
     navigationItem()->setTitle(tr("商城"));
     ui->bgImageView->setImage(BundleImage::imageNamed(QStringLiteral("background_classic.jpg")).toImage());
-    ui->content->setStyleSheet(QStringLiteral("#content, #rows, QScrollArea { background: transparent; }"));
     ui->tableView->viewport()->setAutoFillBackground(false);
     ui->scrollView->viewport()->installEventFilter(this);
 
