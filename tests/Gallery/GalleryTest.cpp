@@ -351,12 +351,29 @@ TEST_F(Gallery, StoreCouponTipsAndAbout)
     navigation->finishTransition();
     ASSERT_TRUE(waitUntil([coupon] { return !coupon->qrImage().isNull(); }));
     shoot(QStringLiteral("coupon-1-code"));
+    QTemporaryDir album;
+    qputenv("KETTLE_PHOTO_ALBUM_DIR", album.filePath(QStringLiteral("相册")).toUtf8());
+    click(coupon->btnSave());
+    shoot(QStringLiteral("coupon-3-saved"));
+    qunsetenv("KETTLE_PHOTO_ALBUM_DIR");
     auto *none = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
     none->setGoods(store->saleGoodes().at(1));
     navigation->pushViewController(none, false);
     navigation->finishTransition();
     ASSERT_TRUE(waitUntil([none] { return none->ivQr()->text() == QStringLiteral("暂无优惠券"); }));
     shoot(QStringLiteral("coupon-2-none"));
+
+    // The store with no goods, and with a list that failed to come.
+    cloud().replyWith("api/mall/goods/get", devcloud::CloudReply::json({{"rc", 0}, {"goodses", QJsonArray()}}));
+    auto *empty = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));
+    show(new NavigationController(empty));
+    ASSERT_TRUE(waitUntil([empty] { return empty->lblGoodsNotice() && empty->lblGoodsNotice()->isVisible(); }));
+    shoot(QStringLiteral("store-2-empty"));
+    cloud().replyWith("api/mall/goods/get", devcloud::CloudReply{500, "text/plain", "", {}});
+    auto *failedStore = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));
+    show(new NavigationController(failedStore));
+    ASSERT_TRUE(waitUntil([failedStore] { return failedStore->lblGoodsNotice() && failedStore->lblGoodsNotice()->isVisible(); }));
+    shoot(QStringLiteral("store-3-error"));
 
     cloud().stall("api/tip/before/get");
     show(new NavigationController(scene("TipsViewController", "Main")));
@@ -991,6 +1008,46 @@ TEST_F(HomeGallery, GridInDeleteModeKeepWarmWheelAndKettlePopover)
     shoot(QStringLiteral("main-kettle-popover"));
 }
 
+TEST_F(HomeGallery, StartAndStopQuestions)
+{
+    signIn();
+    showMainShell();
+    readKettles();
+    const KettlePtr kettle = kettleOfGuid(QStringLiteral("drev3461H100000000001"));
+    ASSERT_NE(kettle, nullptr);
+    HasKettlesViewController *home = showKettle(kettle);
+    const struct
+    {
+        QToolButton *button;
+        const char *name;
+    } starts[] = {
+        {home->idleStatusView()->btnBoil(), "home-boil-question"},
+        {home->idleStatusView()->btnDechl(), "home-dechlorinate-question"},
+    };
+    for (const auto &start : starts) {
+        ASSERT_TRUE(scrollIntoView(start.button));
+        click(start.button);
+        ASSERT_NE(waitForAlert(), nullptr) << start.name;
+        shoot(QString::fromLatin1(start.name));
+        ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+        processPostedEvents();
+    }
+
+    // Started: the stop question over the working panel.
+    ASSERT_TRUE(scrollIntoView(home->idleStatusView()->btnBoil()));
+    click(home->idleStatusView()->btnBoil());
+    ASSERT_NE(waitForAlert(), nullptr);
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); }));
+    processPostedEvents();
+    waitForAnimations();
+    ASSERT_TRUE(scrollIntoView(home->workStatusView()->btnStop()));
+    click(home->workStatusView()->btnStop());
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("home-stop-question"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+}
+
 TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)
 {
     signIn();
@@ -1221,6 +1278,22 @@ TEST_F(KettleGallery, KettleList)
     ASSERT_TRUE(waitUntil([&] { return list->actionSheet()->mapTo(window.get(), QPoint(0, list->actionSheet()->height())).y() == window->height(); }));
     shoot(QStringLiteral("kettles-list-add-sheet"));
     click(list->actionSheet()->buttonAtIndex(2));
+    ASSERT_TRUE(waitUntil([this] {
+        processDeferredDeletes();
+        return window->findChildren<FormSheetController *>().isEmpty();
+    }));
+
+    // A kettle row swiped open over its delete button, then the question.
+    SwipeableCell *row = list->tableView()->swipeableCellForRow(0, 0);
+    ASSERT_NE(row, nullptr);
+    const QPoint from(row->width() - 10, row->height() / 2);
+    drag(row, from, from - QPoint(int(row->buttonTotalWidth()) + 20, 0));
+    ASSERT_TRUE(waitUntil([row] { return !row->isAnimating() && row->contentOffset() < 0; }));
+    shoot(QStringLiteral("kettles-list-swiped"));
+    click(row->button1());
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("kettles-list-delete-question"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
 }
 
 TEST_F(KettleGallery, KettleEditAndParameters)
@@ -1236,6 +1309,24 @@ TEST_F(KettleGallery, KettleEditAndParameters)
     push(edit);
     ASSERT_TRUE(waitUntil([edit] { return edit->tableView()->numberOfRowsInSection(1) == 2; }));
     shoot(QStringLiteral("kettles-edit-owner"));
+
+    // Withdrawing a controller: the row swiped open, then the question.
+    SwipeableCell *controller = edit->tableView()->swipeableCellForRow(1, 0);
+    if (!controller)
+        controller = edit->tableView()->swipeableCellForRow(1, 1);
+    if (controller) {
+        ASSERT_TRUE(scrollIntoView(controller));
+        const QPoint from(controller->width() - 10, controller->height() / 2);
+        drag(controller, from, from - QPoint(int(controller->buttonTotalWidth()) + 20, 0));
+        ASSERT_TRUE(waitUntil([controller] { return !controller->isAnimating() && controller->contentOffset() < 0; }));
+        shoot(QStringLiteral("kettles-edit-controller-swiped"));
+        click(controller->button1());
+        ASSERT_NE(waitForAlert(), nullptr);
+        shoot(QStringLiteral("kettles-edit-withdraw-question"));
+        ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+    } else {
+        ADD_FAILURE() << "the controller row does not swipe";
+    }
 
     click(edit->tableView()->cellForRow(0, 3));
     // Once the sheet has slid up onto the window's lower edge.
@@ -1282,6 +1373,8 @@ TEST_F(KettleGallery, Sharing)
     push(share);
     ASSERT_TRUE(waitUntil([share] { return !share->ivQr()->image().isNull(); }));
     shoot(QStringLiteral("kettles-share-code"));
+    click(share->btnCopySn());
+    shoot(QStringLiteral("kettles-share-code-copied"));
     click(share->btnShareSn());
     ASSERT_TRUE(waitUntil([&] { return share->actionSheet()->mapTo(window.get(), QPoint(0, share->actionSheet()->height())).y() == window->height(); }));
     shoot(QStringLiteral("kettles-share-code-sheet"));
