@@ -1217,15 +1217,24 @@ TEST_F(ModeGallery, ModeEditors)
             push(editor);
             shoot(QStringLiteral("mode-editor-%1-%2").arg(model, mode ? QStringLiteral("edit") : QStringLiteral("new")));
         }
-        // A picker over the editor on top.
+        // Each wheel over the editor on top: the first as "-picker", then
+        // the others by their row.
         auto *editor = static_cast<NavigationController *>(window->rootViewController())->topViewController();
-        click(editor->findChild<StaticTableRows *>()->row(3));
-        auto *sheet = window->findChild<FormSheetController *>();
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(waitUntil([sheet] { return sheet->viewController()->isOnScreen(); }));
-        shoot(QStringLiteral("mode-editor-%1-picker").arg(model));
-        sheet->dismissAnimated(false);
-        processDeferredDeletes();
+        const QList<int> wheels = model == QStringLiteral("3433H") ? QList<int>{3, 4, 6, 7, 9, 10} : QList<int>{3, 5};
+        for (const int row : wheels) {
+            SCOPED_TRACE(row);
+            QWidget *target = editor->findChild<StaticTableRows *>()->row(row);
+            ASSERT_NE(target, nullptr);
+            ASSERT_TRUE(scrollIntoView(target));
+            click(target);
+            ASSERT_TRUE(waitUntil([this] { return window->findChild<FormSheetController *>() != nullptr; }));
+            auto *sheet = window->findChild<FormSheetController *>();
+            ASSERT_TRUE(waitUntil([sheet] { return sheet->viewController()->isOnScreen(); }));
+            shoot(row == 3 ? QStringLiteral("mode-editor-%1-picker").arg(model)
+                           : QStringLiteral("mode-editor-%1-wheel-%2").arg(model).arg(row));
+            sheet->dismissAnimated(false);
+            processDeferredDeletes();
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QStyle>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {

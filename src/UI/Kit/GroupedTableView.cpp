@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -182,8 +181,10 @@ void GroupedTableView::buttonDeleteAction(SwipeableCell *cell)
     cell->resetConstraintContstantsToZeroNotifyDelegateDidClose(true, false);
     for (int index = 0; index < count(); ++index) {
         QListWidgetItem *candidate = item(index);
-        if (itemWidget(candidate) == cell)
+        if (itemWidget(candidate) == cell) {
             deleteRow(candidate->data(SectionRole).toInt(), candidate->data(RowRole).toInt());
+            return;
+        }
     }
 }
 
