@@ -1057,13 +1057,19 @@ TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)
     waitUntil([&] { return !qobject_cast<ImageView *>(ViewTag::viewWithTag(none->cellAtRow(0), 10))->image().isNull(); }, 3000);
     shoot(QStringLiteral("main-no-kettle"));
 
+    const auto closeSheet = [&] {
+        click(none->actionSheet()->buttonAtIndex(none->actionSheet()->numberOfButtons() - 1));
+        ASSERT_TRUE(waitUntil([this] {
+            processDeferredDeletes();
+            return delegate->window()->findChildren<FormSheetController *>().isEmpty();
+        }));
+    };
     click(none->btnAddVirtualKettleButton());
     shoot(QStringLiteral("main-no-kettle-demo-sheet"));
-    click(none->actionSheet()->buttonAtIndex(none->actionSheet()->numberOfButtons() - 1));
-    ASSERT_TRUE(waitUntil([this] {
-        processDeferredDeletes();
-        return delegate->window()->findChildren<FormSheetController *>().isEmpty();
-    }));
+    closeSheet();
+    click(none->btnAddKettle());
+    shoot(QStringLiteral("main-no-kettle-add-sheet"));
+    closeSheet();
 
     click(mainScreen()->navigationItem()->leftBarButtonItem());
     delegate->rootMenu()->finishTransition();
@@ -1387,11 +1393,15 @@ TEST_F(KettleGallery, Sharing)
     click(share->btnShareSn());
     ASSERT_TRUE(waitUntil([&] { return share->actionSheet()->mapTo(window.get(), QPoint(0, share->actionSheet()->height())).y() == window->height(); }));
     shoot(QStringLiteral("kettles-share-code-sheet"));
-    click(share->actionSheet()->buttonAtIndex(3));
+    // WeChat has no client here: the alert offers the clipboard.
+    click(share->actionSheet()->buttonAtIndex(1));
     ASSERT_TRUE(waitUntil([this] {
         processDeferredDeletes();
         return window->findChildren<FormSheetController *>().isEmpty();
     }));
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("kettles-share-code-no-client"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
 
     cloud().forceRc(QStringLiteral("api/device/share"), 1003);
     auto *refused = scene<ShareKettleViewController>("ShareKettleViewController");
