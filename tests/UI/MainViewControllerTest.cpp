@@ -62,6 +62,13 @@ TEST_F(MainShell, WithoutAKettleTheTitleInvitesToAddOneAndDoesNothing)
     EXPECT_EQ(main->currentVC(), main->noKettlesVC());
     EXPECT_TRUE(main->noKettlesVC()->isVisible());
     EXPECT_FALSE(main->hasKettlesVC()->isVisible());
+    // Without the arrow the words stand in the bar's middle (the hidden
+    // arrow's room once put them 8 points to the left).
+    const QWidget *words = main->titleView()->findChild<QLabel *>(QStringLiteral("lblTitle"));
+    ASSERT_NE(words, nullptr);
+    const QWidget *bar = main->navigationController()->navigationBar();
+    const int middle = words->mapTo(bar, QPoint(words->width() / 2, 0)).x();
+    EXPECT_LE(std::abs(middle - bar->width() / 2), 2) << middle << " in a bar " << bar->width() << " wide";
 
     click(qobject_cast<QAbstractButton *>(main->titleView()));
     processPostedEvents();

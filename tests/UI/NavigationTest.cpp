@@ -165,12 +165,12 @@ TEST(DefaultStyle, ButtonLooks)
     QPushButton button(QStringLiteral("登录"));
     UIDefaultStyle::setButtonWithCornerRadius(&button, 0);
     EXPECT_EQ(button.property("look").toString(), "standard");
-    EXPECT_EQ(button.styleSheet(), "border-radius: 0px;");
+    EXPECT_EQ(button.property("corner"), QVariant(0));
     UIDefaultStyle::setButtonGray(&button);
     EXPECT_EQ(button.property("look").toString(), "gray");
     UIDefaultStyle::setButtonNormal(&button);
     EXPECT_EQ(button.property("look").toString(), "standard");
-    EXPECT_EQ(button.styleSheet(), "border-radius: 0px;") << "corners untouched";
+    EXPECT_EQ(button.property("corner"), QVariant(0)) << "corners untouched";
     // The looks' colours are in the application's style sheet.
     EXPECT_TRUE(UIDefaultStyle::styleSheet().contains(UIDefaultStyle::kButtonNormal.name()));
     EXPECT_TRUE(UIDefaultStyle::styleSheet().contains(UIDefaultStyle::kGrayHighlighted.name()));

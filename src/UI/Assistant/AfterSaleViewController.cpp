@@ -58,14 +58,6 @@ void AfterSaleViewController::viewDidLoad()
     ui->lblKettle->setText(tr(kChoose));
     ui->lblQuestionType->setText(tr(kChoose));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#AfterSaleViewController { background: #efeff4; }"
-                                 "#tableView { background: white; border-top: 1px solid #d9d9d9;"
-                                 " border-bottom: 1px solid #d9d9d9; }"
-                                 "#row1, #row2 { border-top: 1px solid #e5e5e5; }"
-                                 "#lblIntro { color: #8a8a8a; font-size: 13px; }"
-                                 "#lblKettle, #lblQuestionType, #lblKettleMore, #lblQuestionTypeMore { color: #8a8a8a; }"
-                                 "#txtNote { background: white; border: none; border-top: 1px solid #d9d9d9;"
-                                 " border-bottom: 1px solid #d9d9d9; padding: 8px; }"));
 }
 
 void AfterSaleViewController::viewWillAppear(bool animated)

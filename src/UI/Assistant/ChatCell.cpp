@@ -35,7 +35,6 @@ ChatCell::ChatCell(QWidget *parent)
     QFont font(UIDefaultStyle::kFontFamily);
     font.setPixelSize(11);
     m_timelabel->setFont(font);
-    m_timelabel->setStyleSheet(QStringLiteral("background: transparent; color: #8a8a8a;"));
     m_chatView->setObjectName(QStringLiteral("chatView"));
     m_chatView->setDelegate(this);
 }

@@ -14,7 +14,6 @@ ChatContentView::ChatContentView(QWidget *parent) : QWidget(parent), m_contentLa
 {
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
     m_contentLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_contentLabel->setStyleSheet(QStringLiteral("background: transparent; color: #222222;"));
     setAccessibleName(tr("消息"));
 }
 

@@ -66,7 +66,6 @@ void FeedbackViewController::viewDidLoad()
     // Rows are laid out for the list's own width.
     m_tableView->viewport()->installEventFilter(this);
     m_tableView->setWidget(m_rows);
-    m_tableView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: #ebebeb; }"));
     m_keyBoardView->setFixedHeight(kKeyBoardHeight);
     m_keyBoardView->setDelegate(this);
     auto *layout = new QVBoxLayout(this);

@@ -377,6 +377,7 @@ void HasKettlesViewController::startKeepWarm()
     auto *picker = static_cast<TextPickerViewController *>(
         SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
+    picker->navigationItem()->setTitle(tr("保温温度"));
     picker->setDataSource(keepWarmRows());
     picker->setSelectText(keepWarmPresetText(mode->targetTemp()));
     QPointer<HasKettlesViewController> self(this);

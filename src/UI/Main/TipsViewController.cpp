@@ -50,13 +50,12 @@ void TipsViewController::viewDidLoad()
     const KettlePtr kettle = KettleManager::defaultInstance().currentKettle();
     ui->bgImageView->setImage(kettle ? (kettle->type() ? kettle->type()->backImage() : QImage())
                                      : BundleImage::imageNamed(QStringLiteral("background_classic.jpg")).toImage());
-    ui->tableView->setStyleSheet(QStringLiteral("QScrollArea, #rows { background: transparent; }"));
     ui->tableView->viewport()->setAutoFillBackground(false);
     ui->tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QScroller::grabGesture(ui->tableView->viewport(), QScroller::TouchGesture);
 
     m_refreshControl = new RefreshControl(tr("查看更早的小贴士"), ui->rows);
-    m_refreshControl->setTextColor(Qt::white);
+    m_refreshControl->setOnDarkBackground(true);
     ui->rowsLayout->insertWidget(0, m_refreshControl);
     connect(m_refreshControl, &RefreshControl::valueChanged, this, &TipsViewController::refresh);
     m_openedAt = QDateTime::currentDateTime();

@@ -224,6 +224,7 @@ void ModeInfoViewController::btnOrderClick()
     // screen's calendar.
     auto *picker = new TimePickerViewController(*m_calendar);
     picker->setObjectName(QStringLiteral("TimePickerViewController"));
+    picker->navigationItem()->setTitle(tr("开始时间"));
     picker->setSelectDate(m_calendar->now());
     QPointer<ModeInfoViewController> self(this);
     QPointer<TimePickerViewController> guard(picker);

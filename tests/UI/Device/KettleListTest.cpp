@@ -98,13 +98,14 @@ TEST_F(KettleList, RowsShowEachKettleAndDeletedOnesOfferAddingAgain)
             EXPECT_EQ(cell->objectName(), "DeleteKettleCell");
             EXPECT_EQ(labelText(cell, 10), kettle->name().value_or(QString()));
             EXPECT_EQ(labelText(cell, 20), kettle->number());
-            EXPECT_EQ(cell->findChild<QPushButton *>(QStringLiteral("btnDeleteRow")), nullptr) << "not deletable";
+            EXPECT_EQ(table->swipeableCellForRow(0, row), nullptr) << "not deletable";
         } else {
             EXPECT_EQ(cell->objectName(), "NormalKettleCell");
             EXPECT_EQ(GroupedTableView::viewWithTag<QLabel>(cell, 10)->property("imageName").toString(), "notconnect");
             EXPECT_EQ(labelText(cell, 20), kettle->name().value_or(QString()));
             EXPECT_EQ(labelText(cell, 30), QStringLiteral("ID:") + kettle->guid());
-            EXPECT_NE(cell->findChild<QPushButton *>(QStringLiteral("btnDeleteRow")), nullptr);
+            ASSERT_NE(table->swipeableCellForRow(0, row), nullptr);
+            EXPECT_TRUE(table->swipeableCellForRow(0, row)->button2()->isHidden()) << "it deletes, nothing else";
         }
     }
 
@@ -122,7 +123,7 @@ TEST_F(KettleList, RowsShowEachKettleAndDeletedOnesOfferAddingAgain)
     EXPECT_EQ(edit->kettle(), kettles.first());
 }
 
-TEST_F(KettleList, DeletingByButtonMenuOrKeyAsksFirst)
+TEST_F(KettleList, DeletingBySwipeMenuOrKeyAsksFirst)
 {
     signIn();
     loadKettles();
@@ -138,7 +139,7 @@ TEST_F(KettleList, DeletingByButtonMenuOrKeyAsksFirst)
         std::function<void()> ask;
     };
     const Way ways[] = {
-        {"the row's button", [&] { click(cell()->findChild<QPushButton *>(QStringLiteral("btnDeleteRow"))); }},
+        {"the swipe", [&] { swipeToDelete(table->swipeableCellForRow(0, row)); }},
         {"the context menu",
          [&] {
              rightClick(cell());
@@ -180,8 +181,8 @@ TEST_F(KettleList, DeletingByButtonMenuOrKeyAsksFirst)
     processPostedEvents();
     processDeferredDeletes();
     EXPECT_EQ(cloud().requestsTo(deletePath).last().json().value("deviceGuid").toString(), ownedGuid);
-    // A deleted kettle cannot be deleted again: no button, no menu.
-    EXPECT_EQ(cell()->findChild<QPushButton *>(QStringLiteral("btnDeleteRow")), nullptr);
+    // A deleted kettle cannot be deleted again: no swipe, no menu.
+    EXPECT_EQ(table->swipeableCellForRow(0, row), nullptr);
     rightClick(cell());
     processPostedEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -307,7 +308,7 @@ TEST_F(KettleEdit, WithdrawingAsksWithTheNicknameAsPlainTextThenReadsTheControll
     kettle->setControlUsers({controller});
     edit->reloadData();
     const auto withdraw = [&] {
-        click(edit->tableView()->cellForRow(1, 0)->findChild<QPushButton *>(QStringLiteral("btnDeleteRow")));
+        swipeToDelete(edit->tableView()->swipeableCellForRow(1, 0));
     };
 
     // Cancelled: nothing is sent.
