@@ -233,6 +233,7 @@ TEST_F(ModeInfo, TheDescriptionShowsWebPicturesAndNeitherRunsNorLoadsAnythingEls
     EXPECT_TRUE(text.contains(QStringLiteral("慢炖两小时")));
     EXPECT_FALSE(text.contains(QStringLiteral("document.title"))) << "the script is not even shown";
     const auto shown = [&] { return view->document()->resource(QTextDocument::ImageResource, picture).value<QImage>(); };
+    ASSERT_TRUE(waitUntil([&] { return !cloud().requestsTo(picturePath).isEmpty(); }));
     EXPECT_TRUE(shown().isNull());
     cloud().release(picturePath);
     ASSERT_TRUE(waitUntil([&] { return !shown().isNull(); }));

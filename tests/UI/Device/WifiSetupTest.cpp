@@ -105,6 +105,18 @@ protected:
         return RememberedNetwork(*services().cache().dataCache(), SecretStore::defaultStore());
     }
 
+    // Announces the kettle until the registry's channel has passed it on.
+    void announceUntilHeard(devcloud::SimulatedKettle &kettle)
+    {
+        const QString appId = services().kettles().appId().value_or(QString());
+        SignalRecorder<QString> heard(DiscoverDeviceService::deviceConfigNotifies(
+            QStringLiteral("DeviceChannel"), QStringLiteral("/n/A1/") + appId));
+        ASSERT_TRUE(waitUntil([&] {
+            kettle.announce(appId);
+            return !heard.values().isEmpty();
+        }));
+    }
+
     int datagramsSent() const
     {
         int sent = 0;
@@ -225,17 +237,7 @@ protected:
         signInWithChannel();
     }
 
-    // Announces the kettle until the registry's channel has passed it on.
-    void announce()
-    {
-        const QString appId = services().kettles().appId().value_or(QString());
-        SignalRecorder<QString> heard(DiscoverDeviceService::deviceConfigNotifies(
-            QStringLiteral("DeviceChannel"), QStringLiteral("/n/A1/") + appId));
-        ASSERT_TRUE(waitUntil([&] {
-            kettle.announce(appId);
-            return !heard.values().isEmpty();
-        }));
-    }
+    void announce() { announceUntilHeard(kettle); }
 
     devcloud::SimulatedKettle kettle{newGuid, KettleType::kettleTypeByName(QStringLiteral("3448H"))->abbrName(), 1000};
 };
@@ -462,13 +464,7 @@ TEST_F(AccessPointSetup, TheAnnouncementOfAKettleTheUserHasAlreadyIsTaken)
     ASSERT_TRUE(waitUntil([&] { return kettle.isReady(); }));
     showAp();
     startOnTheKettlesNetwork();
-    const QString appId = services().kettles().appId().value_or(QString());
-    SignalRecorder<QString> heard(DiscoverDeviceService::deviceConfigNotifies(
-        QStringLiteral("DeviceChannel"), QStringLiteral("/n/A1/") + appId));
-    ASSERT_TRUE(waitUntil([&] {
-        kettle.announce(appId);
-        return !heard.values().isEmpty();
-    }));
+    announceUntilHeard(kettle);
     manual.advanceBy(1s);
     ASSERT_NE(topScreen<AddKettleViewController>(stack), nullptr);
     EXPECT_EQ(topScreen<AddKettleViewController>(stack)->kettle()->guid(), known->guid());
