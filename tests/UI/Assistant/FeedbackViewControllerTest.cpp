@@ -120,6 +120,14 @@ protected:
 
     void advancePoll() { poll.advanceBy(10s); }
 
+    // The window goes, and with it the chat; the stand-in forgets what it heard.
+    void closeForNextCase()
+    {
+        window.reset();
+        processPostedEvents();
+        cloud().clearRequests();
+    }
+
     // Scrolls up to "load earlier" and clicks it.
     void loadEarlier()
     {
@@ -183,9 +191,7 @@ TEST_F(ChatScreen, AnInsertedOlderPageRecomputesTheFormerTopRowsTimeLabel)
         EXPECT_EQ(formerTop->cellFrame().iconRect().y(), c.labelShown ? 40 : 10);
         EXPECT_FALSE(chat->cells().at(0)->timelabel()->isHidden());
         EXPECT_TRUE(chat->cells().at(3)->timelabel()->isHidden());
-        window.reset();
-        processPostedEvents();
-        cloud().clearRequests();
+        closeForNextCase();
     }
 }
 
@@ -478,9 +484,7 @@ TEST_F(ChatScreen, AMessageSentBeforeTheFirstPageWaitsForIt)
         EXPECT_EQ(shown.count(text), 1);
         EXPECT_EQ(shown.last(), text);
         EXPECT_GT(shown.size(), 1);
-        window.reset();
-        processPostedEvents();
-        cloud().clearRequests();
+        closeForNextCase();
     }
 }
 
