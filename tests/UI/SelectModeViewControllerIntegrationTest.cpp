@@ -111,6 +111,14 @@ protected:
         pressKey(Qt::Key_Return);
     }
 
+    // The own modes' create row, clicked: the editor of a new heating mode.
+    CustomMode1ViewController *openNewModeEditor(SelectModeViewController *screen)
+    {
+        chooseTab(screen, QStringLiteral("自定义"));
+        click(rowWidget(screen, int(screen->modes().size())));
+        return qobject_cast<CustomMode1ViewController *>(pushedScreen());
+    }
+
     void goBack()
     {
         navigation->finishTransition();
@@ -360,13 +368,10 @@ TEST_F(SelectMode, TheEditorFollowsTheModel)
 // An editor's save reads the own modes again.
 TEST_F(SelectMode, ASavedModeJoinsTheOwnModes)
 {
-    const KettlePtr kettle = addKettle(services(), kettleGuid);
-    auto *screen = open(kettle);
-    chooseTab(screen, QStringLiteral("自定义"));
-    const qsizetype before = screen->modes().size();
-    click(rowWidget(screen, int(before)));
-    auto *editor = qobject_cast<CustomMode1ViewController *>(pushedScreen());
+    auto *screen = open(addKettle(services(), kettleGuid));
+    auto *editor = openNewModeEditor(screen);
     ASSERT_NE(editor, nullptr);
+    const qsizetype before = screen->modes().size();
     typeInto(editor->txtName(), QStringLiteral("night"));
     click(editor->btnSave());
     ASSERT_TRUE(waitUntil([&] { return screen->modes().size() == before + 1; }));
@@ -380,13 +385,10 @@ TEST_F(SelectMode, ASavedModeJoinsTheOwnModes)
 // catalogue, and an accepted one changes it only once the service has it.
 TEST_F(SelectMode, AStoredModeIsListedAtOnceAndOnlyAcceptedSavesChangeIt)
 {
-    const KettlePtr kettle = addKettle(services(), kettleGuid);
-    auto *screen = open(kettle);
-    chooseTab(screen, QStringLiteral("自定义"));
-    const qsizetype before = screen->modes().size();
-    click(rowWidget(screen, int(before)));
-    auto *editor = qobject_cast<CustomMode1ViewController *>(pushedScreen());
+    auto *screen = open(addKettle(services(), kettleGuid));
+    auto *editor = openNewModeEditor(screen);
     ASSERT_NE(editor, nullptr);
+    const qsizetype before = screen->modes().size();
     const auto refusedSave = [&] {
         click(editor->btnSave());
         UIAlertView *alert = waitForAlert();
