@@ -172,7 +172,7 @@ TEST_F(WebPage, APageThatCannotLoadSaysSoInChinese)
 
     // A page that loads shows no message.
     WebViewController *loaded = showPage(pageAddress());
-    ASSERT_TRUE(waitForLoad(loaded->webView()));
+    ASSERT_TRUE(waitForLoad(qobject_cast<QWebEngineView *>(loaded->webView())));
     EXPECT_TRUE(loaded->webView()->isVisible());
     EXPECT_FALSE(loaded->lblLoadFailed()->isVisible());
 }
