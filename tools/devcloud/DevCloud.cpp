@@ -6,6 +6,7 @@
 #include "devcloud/CloudDatabase.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/ModeEndpoints.h"
+#include "devcloud/PageEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
 #include "devcloud/StoreEndpoints.h"
 #include "devcloud/StoreLookupEndpoints.h"
@@ -63,6 +64,9 @@ DevCloud::DevCloud(std::unique_ptr<CloudDatabase> database, QObject *parent)
         auto pictures = std::make_unique<PictureEndpoints>(*this);
         m_pictures = pictures.get();
         m_families.push_back(std::move(pictures));
+        auto pages = std::make_unique<PageEndpoints>(*this);
+        m_pages = pages.get();
+        m_families.push_back(std::move(pages));
         // One line per endpoint family.
         m_families.push_back(std::make_unique<AppIdEndpoints>(*this));
         auto accounts = std::make_unique<AccountEndpoints>(*this);

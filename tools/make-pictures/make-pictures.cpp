@@ -1,7 +1,11 @@
 // Draws the pictures of the application bundle (resources/images) with
 // QPainter: the launch background, the guide pages, the bars' and the side
 // menu's backgrounds, the kettle models' backgrounds and the small icons.
-// Everything is drawn at twice the point size. Run by tools/make-pictures.sh.
+// Everything is drawn at twice the point size. Given a second folder, also
+// the local cloud stand-in's pictures (cloud-pictures.cpp). Run by
+// tools/make-pictures.sh.
+#include "Sketches.h"
+
 #include <cmath>
 #include <functional>
 
@@ -69,8 +73,8 @@ void bubbles(QPainter &p, const QRect &rect, const QColor &color, int seed)
     }
 }
 
-// A kettle seen from the side: body, lid, handle and spout; centre and
-// height in pixels.
+} // namespace
+
 void kettle(QPainter &p, QPointF centre, qreal height, const QColor &body, const QColor &accent)
 {
     p.save();
@@ -122,7 +126,6 @@ void kettle(QPainter &p, QPointF centre, qreal height, const QColor &body, const
     p.restore();
 }
 
-// Steam curls above a point.
 void steam(QPainter &p, QPointF base, qreal size, const QColor &color)
 {
     p.save();
@@ -137,6 +140,8 @@ void steam(QPainter &p, QPointF base, qreal size, const QColor &color)
     }
     p.restore();
 }
+
+namespace {
 
 void text(QPainter &p, const QRect &rect, const QString &line, int pixelSize, const QColor &color, bool bold = false)
 {
@@ -248,7 +253,8 @@ void modelBackground(const QString &name, const QColor &top, const QColor &botto
     save(image, name);
 }
 
-// A person's head and shoulders on a round background, as avatars show.
+} // namespace
+
 void figure(QPainter &p, const QRectF &bounds, const QColor &background, const QColor &person, const QRectF &head,
             const QRectF &shoulders)
 {
@@ -264,6 +270,8 @@ void figure(QPainter &p, const QRectF &bounds, const QColor &background, const Q
     circle.addEllipse(bounds);
     p.drawPath(body.intersected(circle));
 }
+
+namespace {
 
 void defaultFigure()
 {
@@ -728,8 +736,8 @@ void kettlePictures()
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: make-pictures <output folder>" << Qt::endl;
+    if (argc != 2 && argc != 3) {
+        QTextStream(stderr) << "usage: make-pictures <bundle folder> [<stand-in folder>]" << Qt::endl;
         return 2;
     }
     outputFolder = QString::fromLocal8Bit(argv[1]);
@@ -789,5 +797,7 @@ int main(int argc, char *argv[])
     statusButtons();
     kettleCheck();
     kettlePictures();
+    if (argc == 3)
+        drawCloudPictures(QString::fromLocal8Bit(argv[2]));
     return 0;
 }
