@@ -5,9 +5,16 @@
 #include <QRectF>
 #include <QString>
 
+#include <QImage>
+
 class QPainter;
 
 // Drawings shared by the bundle's pictures and the stand-in's.
+
+// A white picture, or a transparent one.
+QImage canvas(int width, int height, bool transparent = false);
+// A soft round light: color at alpha in the middle, fading out.
+void glow(QPainter &p, QPointF centre, qreal radius, const QColor &color, int alpha);
 
 // A kettle seen from the side: body, lid, handle and spout; centre and
 // height in pixels.

@@ -10,7 +10,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
 #include <QTextStream>
 
 #include <functional>
@@ -22,6 +21,9 @@ using Drawing = std::function<void(QPainter &)>;
 const QString kFont = QStringLiteral("WenQuanYi Micro Hei");
 const QColor kPorcelain(250, 250, 248);
 const QColor kRim(214, 220, 224);
+const QColor kTea(196, 140, 60);
+const QColor kKettle(245, 245, 245);
+const QColor kKettleTrim(13, 200, 225);
 
 QString folder;
 
@@ -34,19 +36,17 @@ void write(const QImage &image, const QString &name)
     }
 }
 
-// A soft round light behind a subject.
-void glow(QPainter &p, QPointF centre, qreal radius, const QColor &color)
+// A picture's background: a gradient from the top left corner to end, and a
+// soft light behind the subject.
+void backdrop(QPainter &p, const QRect &rect, QPointF end, const QColor &from, const QColor &to, QPointF light,
+              qreal radius, const QColor &lightColor)
 {
-    QRadialGradient light(centre, radius);
-    QColor inner = color;
-    inner.setAlpha(160);
-    QColor outer = color;
-    outer.setAlpha(0);
-    light.setColorAt(0, inner);
-    light.setColorAt(1, outer);
-    p.setPen(Qt::NoPen);
-    p.setBrush(light);
-    p.drawEllipse(centre, radius, radius);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(QPointF(0, 0), end);
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    p.fillRect(rect, gradient);
+    glow(p, light, radius, lightColor, 160);
 }
 
 void caption(QPainter &p, const QRectF &rect, const QString &line, int pixelSize, const QColor &color, bool bold)
@@ -77,6 +77,26 @@ void leaf(QPainter &p, QPointF base, qreal length, const QColor &color)
     p.restore();
 }
 
+// The rounded body of a cup or a bowl below its rim (rect), lit from the left.
+void basin(QPainter &p, const QRectF &rect, const QColor &light, const QColor &dark)
+{
+    const qreal w = rect.width();
+    const qreal middle = rect.center().x();
+    QPainterPath body;
+    body.moveTo(rect.topLeft());
+    body.lineTo(rect.topRight());
+    body.cubicTo(rect.right() - w * 0.03, rect.top() + rect.height() * 0.62, middle + w * 0.26, rect.bottom(), middle,
+                 rect.bottom());
+    body.cubicTo(middle - w * 0.26, rect.bottom(), rect.left() + w * 0.03, rect.top() + rect.height() * 0.62,
+                 rect.left(), rect.top());
+    QLinearGradient shade(rect.left(), 0, rect.right(), 0);
+    shade.setColorAt(0, light);
+    shade.setColorAt(1, dark);
+    p.setPen(Qt::NoPen);
+    p.setBrush(shade);
+    p.drawPath(body);
+}
+
 // A cup on its saucer with a drink inside, seen a little from above.
 void cup(QPainter &p, const QColor &drink, bool withSteam = true)
 {
@@ -90,18 +110,7 @@ void cup(QPainter &p, const QColor &drink, bool withSteam = true)
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(kPorcelain.darker(108), 6, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(QRectF(64, 44, 20, 20), -100 * 16, 200 * 16);
-    // Body.
-    QPainterPath body;
-    body.moveTo(22, 42);
-    body.lineTo(78, 42);
-    body.cubicTo(78, 66, 66, 80, 50, 80);
-    body.cubicTo(34, 80, 22, 66, 22, 42);
-    QLinearGradient shade(22, 0, 78, 0);
-    shade.setColorAt(0, kPorcelain);
-    shade.setColorAt(1, kPorcelain.darker(112));
-    p.setPen(Qt::NoPen);
-    p.setBrush(shade);
-    p.drawPath(body);
+    basin(p, QRectF(22, 42, 56, 38), kPorcelain, kPorcelain.darker(112));
     // Rim and the drink's surface.
     p.setBrush(kRim);
     p.drawEllipse(QRectF(22, 37, 56, 12));
@@ -111,22 +120,24 @@ void cup(QPainter &p, const QColor &drink, bool withSteam = true)
         steam(p, QPointF(50, 32), 22, QColor(160, 170, 180, 170));
 }
 
+// The white kettle with a cup of tea beside it (at cupAt, scaled).
+void teaTime(QPainter &p, QPointF kettleCentre, qreal kettleHeight, QPointF cupAt, qreal cupScale)
+{
+    kettle(p, kettleCentre, kettleHeight, kKettle, kKettleTrim);
+    p.save();
+    p.translate(cupAt);
+    p.scale(cupScale, cupScale);
+    cup(p, kTea);
+    p.restore();
+}
+
 // A bowl with a dish in it and a spoon.
 void bowl(QPainter &p, const QColor &dish, const std::function<void(QPainter &)> &topping)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 30));
     p.drawEllipse(QRectF(24, 80, 52, 8));
-    QPainterPath body;
-    body.moveTo(12, 48);
-    body.lineTo(88, 48);
-    body.cubicTo(86, 70, 70, 84, 50, 84);
-    body.cubicTo(30, 84, 14, 70, 12, 48);
-    QLinearGradient shade(12, 0, 88, 0);
-    shade.setColorAt(0, QColor(236, 244, 250));
-    shade.setColorAt(1, QColor(180, 196, 210));
-    p.setBrush(shade);
-    p.drawPath(body);
+    basin(p, QRectF(12, 48, 76, 36), QColor(236, 244, 250), QColor(180, 196, 210));
     // A blue band under the rim.
     p.setPen(QPen(QColor(70, 120, 180), 2.5));
     p.drawArc(QRectF(16, 42, 68, 26), 200 * 16, 140 * 16);
@@ -177,21 +188,9 @@ void water(QPainter &p)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(215, 236, 248));
-    QPainterPath glass;
-    glass.moveTo(28, 40);
-    glass.lineTo(72, 40);
-    glass.lineTo(66, 90);
-    glass.lineTo(34, 90);
-    glass.closeSubpath();
-    p.drawPath(glass);
+    p.drawPolygon(QPolygonF({QPointF(28, 40), QPointF(72, 40), QPointF(66, 90), QPointF(34, 90)}));
     p.setBrush(QColor(120, 196, 236));
-    QPainterPath inside;
-    inside.moveTo(31, 58);
-    inside.lineTo(69, 58);
-    inside.lineTo(65, 87);
-    inside.lineTo(35, 87);
-    inside.closeSubpath();
-    p.drawPath(inside);
+    p.drawPolygon(QPolygonF({QPointF(31, 58), QPointF(69, 58), QPointF(65, 87), QPointF(35, 87)}));
     QPainterPath drop;
     drop.moveTo(50, 6);
     drop.cubicTo(58, 20, 64, 26, 64, 34);
@@ -207,7 +206,7 @@ void water(QPainter &p)
 // A thermometer beside a kettle: keeping the water warm.
 void warmKettle(QPainter &p)
 {
-    kettle(p, QPointF(42, 54), 70, QColor(245, 245, 245), QColor(13, 200, 225));
+    kettle(p, QPointF(42, 54), 70, kKettle, kKettleTrim);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(76, 20, 12, 56), 6, 6);
@@ -225,19 +224,18 @@ struct Subject
 
 QList<Subject> subjects()
 {
-    const QColor tea(196, 140, 60);
     return {
         {QStringLiteral("boil"), QColor(204, 238, 246),
          [](QPainter &p) {
-             kettle(p, QPointF(50, 58), 72, QColor(245, 245, 245), QColor(13, 200, 225));
+             kettle(p, QPointF(50, 58), 72, kKettle, kKettleTrim);
              steam(p, QPointF(28, 22), 18, QColor(150, 170, 180, 200));
          }},
         {QStringLiteral("keep-warm"), QColor(255, 228, 206), warmKettle},
         {QStringLiteral("dechlorinate"), QColor(214, 238, 252), water},
         {QStringLiteral("milk"), QColor(255, 238, 214), bottle},
         {QStringLiteral("tea"), QColor(222, 240, 210),
-         [tea](QPainter &p) {
-             cup(p, tea);
+         [](QPainter &p) {
+             cup(p, kTea);
              leaf(p, QPointF(36, 44), 18, QColor(90, 160, 70));
          }},
         {QStringLiteral("flower-tea"), QColor(250, 230, 238),
@@ -319,12 +317,7 @@ QList<Subject> subjects()
         {QStringLiteral("mode"), QColor(212, 240, 246),
          [](QPainter &p) {
              // One's own mode: a kettle and a cup side by side.
-             kettle(p, QPointF(38, 56), 58, QColor(245, 245, 245), QColor(13, 200, 225));
-             p.save();
-             p.translate(52, 40);
-             p.scale(0.5, 0.5);
-             cup(p, QColor(196, 140, 60));
-             p.restore();
+             teaTime(p, QPointF(38, 56), 58, QPointF(52, 40), 0.5);
          }},
     };
 }
@@ -333,8 +326,7 @@ QList<Subject> subjects()
 void modePictures(const Subject &subject)
 {
     for (const int side : {64, 128}) {
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
+        QImage image = canvas(side, side, true);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(side / 100.0, side / 100.0);
@@ -345,14 +337,10 @@ void modePictures(const Subject &subject)
         p.end();
         write(image, QStringLiteral("%1-%2.png").arg(subject.name, side == 64 ? "small" : "medium"));
     }
-    QImage image(320, 180, QImage::Format_RGB32);
+    QImage image = canvas(320, 180);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, 180);
-    sky.setColorAt(0, subject.background.lighter(108));
-    sky.setColorAt(1, subject.background.darker(108));
-    p.fillRect(image.rect(), sky);
-    glow(p, QPointF(160, 90), 110, Qt::white);
+    backdrop(p, image.rect(), QPointF(0, 180), subject.background.lighter(108), subject.background.darker(108),
+             QPointF(160, 90), 110, Qt::white);
     // A table edge under the subject.
     p.fillRect(QRectF(0, 150, 320, 30), subject.background.darker(125));
     p.translate(85, 10);
@@ -360,6 +348,18 @@ void modePictures(const Subject &subject)
     subject.draw(p);
     p.end();
     write(image, subject.name + QStringLiteral("-large.png"));
+}
+
+// A product shot, 240 x 240: a wall, a light behind the product, the product.
+void product(const QString &name, const QColor &wallTop, const QColor &wallBottom, const QColor &light,
+             const Drawing &draw)
+{
+    QImage image = canvas(240, 240);
+    QPainter p(&image);
+    backdrop(p, image.rect(), QPointF(0, 240), wallTop, wallBottom, QPointF(120, 110), 110, light);
+    draw(p);
+    p.end();
+    write(image, name);
 }
 
 // The five kettle models, each in its colour.
@@ -371,17 +371,9 @@ void kettles()
         {QColor(200, 170, 226), QColor(120, 80, 170)},
     };
     for (int i = 0; i < colours.size(); ++i) {
-        QImage image(240, 240, QImage::Format_RGB32);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient wall(0, 0, 0, 240);
-        wall.setColorAt(0, QColor(250, 250, 250));
-        wall.setColorAt(1, QColor(226, 232, 236));
-        p.fillRect(image.rect(), wall);
-        glow(p, QPointF(120, 110), 110, colours.at(i).second.lighter(150));
-        kettle(p, QPointF(124, 130), 160, colours.at(i).first, colours.at(i).second);
-        p.end();
-        write(image, QStringLiteral("kettle-D%1.png").arg(i + 1));
+        const auto [body, accent] = colours.at(i);
+        product(QStringLiteral("kettle-D%1.png").arg(i + 1), QColor(250, 250, 250), QColor(226, 232, 236),
+                accent.lighter(150), [body, accent](QPainter &p) { kettle(p, QPointF(124, 130), 160, body, accent); });
     }
 }
 
@@ -417,32 +409,20 @@ void glassKettle(QPainter &p, QPointF centre, qreal height)
 
 void goods()
 {
-    QImage image(240, 240, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient wall(0, 0, 0, 240);
-    wall.setColorAt(0, QColor(255, 246, 236));
-    wall.setColorAt(1, QColor(240, 222, 204));
-    p.fillRect(image.rect(), wall);
-    glow(p, QPointF(120, 110), 110, QColor(255, 220, 180));
-    glassKettle(p, QPointF(120, 124), 170);
-    steam(p, QPointF(110, 36), 26, QColor(150, 150, 150, 170));
-    p.end();
-    write(image, QStringLiteral("goods-1.png"));
+    product(QStringLiteral("goods-1.png"), QColor(255, 246, 236), QColor(240, 222, 204), QColor(255, 220, 180),
+            [](QPainter &p) {
+                glassKettle(p, QPointF(120, 124), 170);
+                steam(p, QPointF(110, 36), 26, QColor(150, 150, 150, 170));
+            });
 }
 
 // A banner: a scene on the left, a headline and a line on the right.
 void banner(const QString &name, const QColor &top, const QColor &bottom, const QString &headline,
             const QString &line, const Drawing &scene)
 {
-    QImage image(640, 240, QImage::Format_RGB32);
+    QImage image = canvas(640, 240);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 640, 240);
-    sky.setColorAt(0, top);
-    sky.setColorAt(1, bottom);
-    p.fillRect(image.rect(), sky);
-    glow(p, QPointF(150, 120), 140, Qt::white);
+    backdrop(p, image.rect(), QPointF(640, 240), top, bottom, QPointF(150, 120), 140, Qt::white);
     scene(p);
     caption(p, QRectF(320, 60, 300, 60), headline, 44, Qt::white, true);
     caption(p, QRectF(320, 124, 300, 40), line, 24, QColor(255, 255, 255, 230), false);
@@ -454,12 +434,7 @@ void banners()
 {
     banner(QStringLiteral("banner-1.png"), QColor(80, 180, 160), QColor(30, 120, 110), QStringLiteral("春季新品"),
            QStringLiteral("一壶好茶，迎接春天"), [](QPainter &p) {
-               kettle(p, QPointF(110, 130), 150, QColor(245, 245, 245), QColor(13, 200, 225));
-               p.save();
-               p.translate(170, 110);
-               p.scale(1.1, 1.1);
-               cup(p, QColor(196, 140, 60));
-               p.restore();
+               teaTime(p, QPointF(110, 130), 150, QPointF(170, 110), 1.1);
            });
     banner(QStringLiteral("banner-2.png"), QColor(240, 120, 110), QColor(190, 60, 90), QStringLiteral("养生壶特惠"),
            QStringLiteral("炖汤煮粥，一键完成"), [](QPainter &p) {
@@ -476,21 +451,12 @@ void banners()
 
 void startPicture()
 {
-    QImage image(640, 1136, QImage::Format_RGB32);
+    QImage image = canvas(640, 1136);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, image.height());
-    sky.setColorAt(0, QColor(121, 134, 203));
-    sky.setColorAt(1, QColor(44, 62, 140));
-    p.fillRect(image.rect(), sky);
-    glow(p, QPointF(320, 520), 300, QColor(200, 210, 255));
-    kettle(p, QPointF(280, 560), 320, QColor(245, 245, 245), QColor(13, 200, 225));
+    backdrop(p, image.rect(), QPointF(0, 1136), QColor(121, 134, 203), QColor(44, 62, 140), QPointF(320, 520), 300,
+             QColor(200, 210, 255));
+    teaTime(p, QPointF(280, 560), 320, QPointF(380, 560), 2.2);
     steam(p, QPointF(150, 330), 90, QColor(255, 255, 255, 200));
-    p.save();
-    p.translate(380, 560);
-    p.scale(2.2, 2.2);
-    cup(p, QColor(196, 140, 60));
-    p.restore();
     QFont font(kFont);
     font.setPixelSize(40);
     p.setFont(font);
@@ -502,8 +468,7 @@ void startPicture()
 
 void avatar()
 {
-    QImage image(160, 160, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = canvas(160, 160, true);
     QPainter p(&image);
     figure(p, image.rect(), QColor(255, 226, 196), QColor(226, 140, 90), QRectF(52, 30, 56, 56),
            QRectF(26, 96, 108, 90));
@@ -513,8 +478,7 @@ void avatar()
 
 void tagLeaf()
 {
-    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = canvas(48, 48, true);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     leaf(p, QPointF(8, 40), 44, QColor(80, 160, 70));

@@ -38,12 +38,30 @@ void save(const QImage &image, const QString &name)
     }
 }
 
-QImage canvas(int width, int height, bool transparent = false)
+} // namespace
+
+QImage canvas(int width, int height, bool transparent)
 {
     QImage image(width, height, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(transparent ? Qt::transparent : Qt::white);
     return image;
 }
+
+void glow(QPainter &p, QPointF centre, qreal radius, const QColor &color, int alpha)
+{
+    QRadialGradient light(centre, radius);
+    QColor inner = color;
+    inner.setAlpha(alpha);
+    QColor outer = color;
+    outer.setAlpha(0);
+    light.setColorAt(0, inner);
+    light.setColorAt(1, outer);
+    p.setPen(Qt::NoPen);
+    p.setBrush(light);
+    p.drawEllipse(centre, radius, radius);
+}
+
+namespace {
 
 void fillGradient(QPainter &p, const QRect &rect, const QColor &top, const QColor &bottom)
 {
@@ -60,16 +78,7 @@ void bubbles(QPainter &p, const QRect &rect, const QColor &color, int seed)
         const int x = rect.left() + ((seed * 97 + i * 211) % rect.width());
         const int y = rect.top() + ((seed * 53 + i * 157) % rect.height());
         const int r = 40 + ((seed + i) * 37) % 120;
-        QRadialGradient glow(QPointF(x, y), r);
-        QColor inner = color;
-        inner.setAlpha(70);
-        QColor outer = color;
-        outer.setAlpha(0);
-        glow.setColorAt(0, inner);
-        glow.setColorAt(1, outer);
-        p.setPen(Qt::NoPen);
-        p.setBrush(glow);
-        p.drawEllipse(QPointF(x, y), r, r);
+        glow(p, QPointF(x, y), r, color, 70);
     }
 }
 
