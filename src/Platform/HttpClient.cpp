@@ -2,11 +2,13 @@
 
 #include "Platform/AppSettings.h"
 #include "Platform/CookieStore.h"
+#include "Platform/NetworkFailure.h"
 #include "Platform/Scheduler.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -18,10 +20,7 @@ namespace {
 
 const int kDefaultTimeoutMs = 60000;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("HttpClient", text);
-}
+Q_LOGGING_CATEGORY(lcHttp, "kettle.http")
 
 QString parameterText(const QVariant &value)
 {
@@ -43,12 +42,16 @@ std::optional<Error> transportOrStatusError(const QNetworkReply &reply, const Ht
 {
     const bool statusOk = response.statusCode >= 200 && response.statusCode <= 299;
     if (response.statusCode != 0 && !statusOk) {
-        const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        qCInfo(lcHttp) << reply.url().path() << "answered" << response.statusCode
+                       << reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         return Error{HttpClient::ErrorDomain, HttpClient::BadStatus,
-                     tr("Request failed: %1 (%2)").arg(reason).arg(response.statusCode)};
+                     NetworkFailure::text(NetworkFailure::ofStatus(response.statusCode))};
     }
-    if (reply.error() != QNetworkReply::NoError || response.statusCode == 0)
-        return Error{HttpClient::ErrorDomain, HttpClient::TransportFailed, reply.errorString()};
+    if (reply.error() != QNetworkReply::NoError || response.statusCode == 0) {
+        qCInfo(lcHttp) << reply.url().path() << "failed:" << reply.errorString();
+        return Error{HttpClient::ErrorDomain, HttpClient::TransportFailed,
+                     NetworkFailure::text(NetworkFailure::ofTransport(reply.error()))};
+    }
     return std::nullopt;
 }
 
@@ -185,11 +188,11 @@ std::optional<Error> HttpClient::decodeJson(const HttpResponse &response, const 
     const QByteArray mediaType = response.header("Content-Type").split(';').first().trimmed().toLower();
     static const QByteArrayList acceptable = {"application/json", "text/json", "text/javascript"};
     if (!acceptable.contains(mediaType)) {
-        return Error{ErrorDomain, UnacceptableContentType,
-                     tr("Request failed: unacceptable content-type: %1").arg(QString::fromLatin1(mediaType))};
+        qCInfo(lcHttp) << response.url.path() << "answered with the content type" << mediaType;
+        return Error{ErrorDomain, UnacceptableContentType, NetworkFailure::text(NetworkFailure::Kind::ServiceError)};
     }
     // A reply is one object; an array or a bare value is JSON but not a reply.
-    const Error notAnObject{ErrorDomain, NotAnObject, tr("The data couldn't be read because it isn't a JSON object.")};
+    const Error notAnObject{ErrorDomain, NotAnObject, NetworkFailure::text(NetworkFailure::Kind::ServiceError)};
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error == QJsonParseError::NoError) {
@@ -203,7 +206,7 @@ std::optional<Error> HttpClient::decodeJson(const HttpResponse &response, const 
     const QJsonDocument wrapped = QJsonDocument::fromJson('[' + body + ']', &parseError);
     if (parseError.error == QJsonParseError::NoError && wrapped.array().size() == 1)
         return notAnObject;
-    return Error{ErrorDomain, NotJson, tr("The data couldn't be read because it isn't in the correct format.")};
+    return Error{ErrorDomain, NotJson, NetworkFailure::text(NetworkFailure::Kind::ServiceError)};
 }
 
 Disposable HttpClient::send(const QNetworkRequest &request, const std::optional<QByteArray> &postBody,
@@ -240,7 +243,9 @@ Disposable HttpClient::send(const QNetworkRequest &request, const std::optional<
         QObject::connect(started, &QNetworkReply::finished, started, [started, pending] {
             *pending->reply = nullptr;
             const HttpResponse response = responseOf(*started);
-            const QByteArray body = started->readAll();
+            // A reply Qt aborted (the transfer time-out) is closed already:
+            // it has no body to read.
+            const QByteArray body = started->isOpen() ? started->readAll() : QByteArray();
             started->deleteLater();
             pending->completion(response, body, transportOrStatusError(*started, response));
         });

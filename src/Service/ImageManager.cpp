@@ -1,6 +1,7 @@
 #include "Service/ImageManager.h"
 
 #include "Platform/KeyValueCache.h"
+#include "Platform/NetworkFailure.h"
 #include "Platform/Scheduler.h"
 #include "Service/CacheManager.h"
 #include "Service/NetworkManager.h"
@@ -54,7 +55,7 @@ Signal<QImage> ImageManager::rac_downloadImageForURLStr(const QString &url)
     return download.flattenMap([url](const QImage &image) {
         if (image.isNull()) {
             return Signal<QImage>::error(
-                Error{ErrorDomain, NotAnImage, QStringLiteral("The reply is not a picture.")});
+                Error{ErrorDomain, NotAnImage, NetworkFailure::text(NetworkFailure::Kind::ServiceError)});
         }
         KeyValueCacheEntries::setImageForKey(*CacheManager::sharedManager().dataCache(), image, url);
         return Signal<QImage>::value(image);

@@ -1,7 +1,9 @@
 // The screen gallery: renders each screen in its main states against the
 // REST stand-in into build/screens (KETTLE_SCREENS_DIR overrides it), at
-// twice the point size, and writes index.html showing them side by side.
-// Run it with tools/gallery.sh (CTest label "gallery").
+// twice the point size, and writes index.html showing them side by side,
+// grouped by screen. Run it with tools/gallery.sh (CTest label "gallery"):
+// in a real window under xcb on a private Xvfb, as users see it, into
+// build/screens, and offscreen into build/screens/offscreen.
 #include "Platform/KeyValueCache.h"
 #include "UI/Assistant/AfterSaleViewController.h"
 #include "UI/Assistant/ChatKeyBoardView.h"
@@ -97,6 +99,10 @@
 #include "support/FakeDeviceFacts.h"
 #include <QCheckBox>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QFrame>
@@ -109,7 +115,6 @@
 #include <QVBoxLayout>
 #include <QBuffer>
 #include <QPainter>
-#include <QWebEngineView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -122,14 +127,29 @@ namespace {
 
 QString screensFolder()
 {
-    const QString folder = qEnvironmentVariableIsSet("KETTLE_SCREENS_DIR")
-                               ? qEnvironmentVariable("KETTLE_SCREENS_DIR")
-                               : QStringLiteral(KETTLE_SCREENS_DIR);
+    QString folder = qEnvironmentVariableIsSet("KETTLE_SCREENS_DIR") ? qEnvironmentVariable("KETTLE_SCREENS_DIR")
+                                                                     : QStringLiteral(KETTLE_SCREENS_DIR);
+    // The pictures users see come from a real window; the offscreen ones
+    // lie beside them, for comparison.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        folder += QStringLiteral("/") + QGuiApplication::platformName();
     QDir().mkpath(folder);
     return folder;
 }
 
-// index.html: every picture of the folder, side by side, after the tests.
+// The screen a picture shows, from its name: "kettles-edit-owner" is the
+// kettle edit screen, "home-3461H-idle" the home screen.
+QString screenOfPicture(const QString &name)
+{
+    static const QStringList families = {QStringLiteral("account"), QStringLiteral("kit"), QStringLiteral("common"),
+                                         QStringLiteral("mode"),    QStringLiteral("kettles"), QStringLiteral("main")};
+    const QStringList words = name.split(QLatin1Char('-'));
+    return families.contains(words.first()) && words.size() > 2 ? words.mid(0, 2).join(QLatin1Char('-'))
+                                                                  : words.first();
+}
+
+// index.html: every picture of the folder, side by side, one row a screen,
+// after the tests.
 class GalleryIndex : public ::testing::Environment
 {
 public:
@@ -137,13 +157,25 @@ public:
     {
         const QDir folder(screensFolder());
         QString html = QStringLiteral(
-            "<!doctype html><meta charset=\"utf-8\"><title>Screens</title>\n"
-            "<style>body{font-family:sans-serif;background:#eee}figure{display:inline-block;margin:12px;"
-            "text-align:center}img{width:320px;box-shadow:0 2px 8px #0004}</style>\n");
+            "<!doctype html><meta charset=\"utf-8\"><title>Screens (%1)</title>\n"
+            "<style>body{font-family:sans-serif;background:#eee}section{border-top:1px solid #ccc}"
+            "h2{font-size:16px;margin:12px}figure{display:inline-block;margin:12px;vertical-align:top;"
+            "text-align:center}img{width:320px;box-shadow:0 2px 8px #0004}</style>\n")
+                           .arg(QGuiApplication::platformName());
+        QString screen;
         for (const QString &name : folder.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+            const QString picture = name.chopped(4);
+            if (screenOfPicture(picture) != screen) {
+                html += QStringLiteral("%1<section><h2>%2</h2>\n")
+                            .arg(screen.isEmpty() ? QString() : QStringLiteral("</section>\n"),
+                                 screenOfPicture(picture).toHtmlEscaped());
+                screen = screenOfPicture(picture);
+            }
             html += QStringLiteral("<figure><img src=\"%1\"><figcaption>%2</figcaption></figure>\n")
-                        .arg(name, name.chopped(4).toHtmlEscaped());
+                        .arg(name, picture.toHtmlEscaped());
         }
+        if (!screen.isEmpty())
+            html += QStringLiteral("</section>\n");
         QFile file(folder.filePath(QStringLiteral("index.html")));
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(html.toUtf8());
@@ -318,12 +350,29 @@ TEST_F(Gallery, StoreCouponTipsAndAbout)
     navigation->finishTransition();
     ASSERT_TRUE(waitUntil([coupon] { return !coupon->qrImage().isNull(); }));
     shoot(QStringLiteral("coupon-1-code"));
+    QTemporaryDir album;
+    qputenv("KETTLE_PHOTO_ALBUM_DIR", album.filePath(QStringLiteral("相册")).toUtf8());
+    click(coupon->btnSave());
+    shoot(QStringLiteral("coupon-3-saved"));
+    qunsetenv("KETTLE_PHOTO_ALBUM_DIR");
     auto *none = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
     none->setGoods(store->saleGoodes().at(1));
     navigation->pushViewController(none, false);
     navigation->finishTransition();
     ASSERT_TRUE(waitUntil([none] { return none->ivQr()->text() == QStringLiteral("暂无优惠券"); }));
     shoot(QStringLiteral("coupon-2-none"));
+
+    // The store with no goods, and with a list that failed to come.
+    cloud().replyWith("api/mall/goods/get", devcloud::CloudReply::json({{"rc", 0}, {"goodses", QJsonArray()}}));
+    auto *empty = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));
+    show(new NavigationController(empty));
+    ASSERT_TRUE(waitUntil([empty] { return empty->lblGoodsNotice() && empty->lblGoodsNotice()->isVisible(); }));
+    shoot(QStringLiteral("store-2-empty"));
+    cloud().replyWith("api/mall/goods/get", devcloud::CloudReply{500, "text/plain", "", {}});
+    auto *failedStore = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));
+    show(new NavigationController(failedStore));
+    ASSERT_TRUE(waitUntil([failedStore] { return failedStore->lblGoodsNotice() && failedStore->lblGoodsNotice()->isVisible(); }));
+    shoot(QStringLiteral("store-3-error"));
 
     cloud().stall("api/tip/before/get");
     show(new NavigationController(scene("TipsViewController", "Main")));
@@ -958,6 +1007,46 @@ TEST_F(HomeGallery, GridInDeleteModeKeepWarmWheelAndKettlePopover)
     shoot(QStringLiteral("main-kettle-popover"));
 }
 
+TEST_F(HomeGallery, StartAndStopQuestions)
+{
+    signIn();
+    showMainShell();
+    readKettles();
+    const KettlePtr kettle = kettleOfGuid(QStringLiteral("drev3461H100000000001"));
+    ASSERT_NE(kettle, nullptr);
+    HasKettlesViewController *home = showKettle(kettle);
+    const struct
+    {
+        QToolButton *button;
+        const char *name;
+    } starts[] = {
+        {home->idleStatusView()->btnBoil(), "home-boil-question"},
+        {home->idleStatusView()->btnDechl(), "home-dechlorinate-question"},
+    };
+    for (const auto &start : starts) {
+        ASSERT_TRUE(scrollIntoView(start.button));
+        click(start.button);
+        ASSERT_NE(waitForAlert(), nullptr) << start.name;
+        shoot(QString::fromLatin1(start.name));
+        ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+        processPostedEvents();
+    }
+
+    // Started: the stop question over the working panel.
+    ASSERT_TRUE(scrollIntoView(home->idleStatusView()->btnBoil()));
+    click(home->idleStatusView()->btnBoil());
+    ASSERT_NE(waitForAlert(), nullptr);
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); }));
+    processPostedEvents();
+    waitForAnimations();
+    ASSERT_TRUE(scrollIntoView(home->workStatusView()->btnStop()));
+    click(home->workStatusView()->btnStop());
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("home-stop-question"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+}
+
 TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)
 {
     signIn();
@@ -967,13 +1056,19 @@ TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)
     waitUntil([&] { return !qobject_cast<ImageView *>(ViewTag::viewWithTag(none->cellAtRow(0), 10))->image().isNull(); }, 3000);
     shoot(QStringLiteral("main-no-kettle"));
 
+    const auto closeSheet = [&] {
+        click(none->actionSheet()->buttonAtIndex(none->actionSheet()->numberOfButtons() - 1));
+        ASSERT_TRUE(waitUntil([this] {
+            processDeferredDeletes();
+            return delegate->window()->findChildren<FormSheetController *>().isEmpty();
+        }));
+    };
     click(none->btnAddVirtualKettleButton());
     shoot(QStringLiteral("main-no-kettle-demo-sheet"));
-    click(none->actionSheet()->buttonAtIndex(none->actionSheet()->numberOfButtons() - 1));
-    ASSERT_TRUE(waitUntil([this] {
-        processDeferredDeletes();
-        return delegate->window()->findChildren<FormSheetController *>().isEmpty();
-    }));
+    closeSheet();
+    click(none->btnAddKettle());
+    shoot(QStringLiteral("main-no-kettle-add-sheet"));
+    closeSheet();
 
     click(mainScreen()->navigationItem()->leftBarButtonItem());
     delegate->rootMenu()->finishTransition();
@@ -1127,15 +1222,24 @@ TEST_F(ModeGallery, ModeEditors)
             push(editor);
             shoot(QStringLiteral("mode-editor-%1-%2").arg(model, mode ? QStringLiteral("edit") : QStringLiteral("new")));
         }
-        // A picker over the editor on top.
+        // Each wheel over the editor on top: the first as "-picker", then
+        // the others by their row.
         auto *editor = static_cast<NavigationController *>(window->rootViewController())->topViewController();
-        click(editor->findChild<StaticTableRows *>()->row(3));
-        auto *sheet = window->findChild<FormSheetController *>();
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(waitUntil([sheet] { return sheet->viewController()->isOnScreen(); }));
-        shoot(QStringLiteral("mode-editor-%1-picker").arg(model));
-        sheet->dismissAnimated(false);
-        processDeferredDeletes();
+        const QList<int> wheels = model == QStringLiteral("3433H") ? QList<int>{3, 4, 6, 7, 9, 10} : QList<int>{3, 5};
+        for (const int row : wheels) {
+            SCOPED_TRACE(row);
+            QWidget *target = editor->findChild<StaticTableRows *>()->row(row);
+            ASSERT_NE(target, nullptr);
+            ASSERT_TRUE(scrollIntoView(target));
+            click(target);
+            ASSERT_TRUE(waitUntil([this] { return window->findChild<FormSheetController *>() != nullptr; }));
+            auto *sheet = window->findChild<FormSheetController *>();
+            ASSERT_TRUE(waitUntil([sheet] { return sheet->viewController()->isOnScreen(); }));
+            shoot(row == 3 ? QStringLiteral("mode-editor-%1-picker").arg(model)
+                           : QStringLiteral("mode-editor-%1-wheel-%2").arg(model).arg(row));
+            sheet->dismissAnimated(false);
+            processDeferredDeletes();
+        }
     }
 }
 
@@ -1188,6 +1292,22 @@ TEST_F(KettleGallery, KettleList)
     ASSERT_TRUE(waitUntil([&] { return list->actionSheet()->mapTo(window.get(), QPoint(0, list->actionSheet()->height())).y() == window->height(); }));
     shoot(QStringLiteral("kettles-list-add-sheet"));
     click(list->actionSheet()->buttonAtIndex(2));
+    ASSERT_TRUE(waitUntil([this] {
+        processDeferredDeletes();
+        return window->findChildren<FormSheetController *>().isEmpty();
+    }));
+
+    // A kettle row swiped open over its delete button, then the question.
+    SwipeableCell *row = list->tableView()->swipeableCellForRow(0, 0);
+    ASSERT_NE(row, nullptr);
+    const QPoint from(row->width() - 10, row->height() / 2);
+    drag(row, from, from - QPoint(int(row->buttonTotalWidth()) + 20, 0));
+    ASSERT_TRUE(waitUntil([row] { return !row->isAnimating() && row->contentOffset() < 0; }));
+    shoot(QStringLiteral("kettles-list-swiped"));
+    click(row->button1());
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("kettles-list-delete-question"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
 }
 
 TEST_F(KettleGallery, KettleEditAndParameters)
@@ -1203,6 +1323,24 @@ TEST_F(KettleGallery, KettleEditAndParameters)
     push(edit);
     ASSERT_TRUE(waitUntil([edit] { return edit->tableView()->numberOfRowsInSection(1) == 2; }));
     shoot(QStringLiteral("kettles-edit-owner"));
+
+    // Withdrawing a controller: the row swiped open, then the question.
+    SwipeableCell *controller = edit->tableView()->swipeableCellForRow(1, 0);
+    if (!controller)
+        controller = edit->tableView()->swipeableCellForRow(1, 1);
+    if (controller) {
+        ASSERT_TRUE(scrollIntoView(controller));
+        const QPoint from(controller->width() - 10, controller->height() / 2);
+        drag(controller, from, from - QPoint(int(controller->buttonTotalWidth()) + 20, 0));
+        ASSERT_TRUE(waitUntil([controller] { return !controller->isAnimating() && controller->contentOffset() < 0; }));
+        shoot(QStringLiteral("kettles-edit-controller-swiped"));
+        click(controller->button1());
+        ASSERT_NE(waitForAlert(), nullptr);
+        shoot(QStringLiteral("kettles-edit-withdraw-question"));
+        ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+    } else {
+        ADD_FAILURE() << "the controller row does not swipe";
+    }
 
     click(edit->tableView()->cellForRow(0, 3));
     // Once the sheet has slid up onto the window's lower edge.
@@ -1249,14 +1387,20 @@ TEST_F(KettleGallery, Sharing)
     push(share);
     ASSERT_TRUE(waitUntil([share] { return !share->ivQr()->image().isNull(); }));
     shoot(QStringLiteral("kettles-share-code"));
+    click(share->btnCopySn());
+    shoot(QStringLiteral("kettles-share-code-copied"));
     click(share->btnShareSn());
     ASSERT_TRUE(waitUntil([&] { return share->actionSheet()->mapTo(window.get(), QPoint(0, share->actionSheet()->height())).y() == window->height(); }));
     shoot(QStringLiteral("kettles-share-code-sheet"));
-    click(share->actionSheet()->buttonAtIndex(3));
+    // WeChat has no client here: the alert offers the clipboard.
+    click(share->actionSheet()->buttonAtIndex(1));
     ASSERT_TRUE(waitUntil([this] {
         processDeferredDeletes();
         return window->findChildren<FormSheetController *>().isEmpty();
     }));
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("kettles-share-code-no-client"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
 
     cloud().forceRc(QStringLiteral("api/device/share"), 1003);
     auto *refused = scene<ShareKettleViewController>("ShareKettleViewController");
@@ -1305,6 +1449,60 @@ TEST_F(KettleGallery, WifiSetup)
     ap->setWifiPassword(QStringLiteral("kettle2024"));
     push(ap);
     shoot(QStringLiteral("kettles-access-point-setup"));
+}
+
+// --- One screen drawn on both platforms ---
+
+// A real window under xcb once drew the home panel opaque grey where the
+// offscreen gallery drew it transparent: the gallery then did not show what
+// users see. This runs the home screens' pictures in a child of this binary
+// on each platform and compares them pixel for pixel.
+TEST(GalleryPlatforms, OffscreenAndXcbDrawTheHomeScreenAlike)
+{
+    if (qEnvironmentVariableIsSet("KETTLE_GALLERY_CHILD"))
+        GTEST_SKIP() << "a child of the comparison";
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "compared once, by the offscreen run";
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is missing (Debian: xvfb)";
+    const QString filter = QStringLiteral("--gtest_filter=HomeGallery.EveryModelIdleAndWorking");
+    const auto render = [&filter](const QString &folder, const QString &platform) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KETTLE_GALLERY_CHILD"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("KETTLE_SCREENS_DIR"), folder);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString self = QCoreApplication::applicationFilePath();
+        if (platform == QLatin1String("xcb"))
+            child.start(QStringLiteral(KETTLE_SOURCE_DIR "/tools/with-xvfb.sh"), {self, filter});
+        else
+            child.start(self, {filter});
+        EXPECT_TRUE(child.waitForFinished(300000)) << platform.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << platform.toStdString() << ": " << child.readAllStandardOutput().toStdString();
+    };
+    QTemporaryDir offscreen;
+    QTemporaryDir xcb;
+    render(offscreen.path(), QStringLiteral("offscreen"));
+    render(xcb.path(), QStringLiteral("xcb"));
+
+    // The idle home screen of each model (a working one counts its seconds).
+    const QStringList idle = QDir(xcb.path()).entryList({QStringLiteral("home-*-idle.png")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(idle.isEmpty()) << "no picture under xcb";
+    for (const QString &name : idle) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage real(QDir(xcb.path()).filePath(name));
+        const QImage drawn(QDir(QDir(offscreen.path()).filePath(QStringLiteral("offscreen"))).filePath(name));
+        ASSERT_FALSE(drawn.isNull()) << "no picture offscreen";
+        ASSERT_EQ(real.size(), drawn.size());
+        int differing = 0;
+        for (int y = 0; y < real.height(); ++y) {
+            for (int x = 0; x < real.width(); ++x)
+                differing += real.pixel(x, y) != drawn.pixel(x, y);
+        }
+        EXPECT_EQ(differing, 0) << "pixels that differ between xcb and offscreen";
+    }
 }
 
 } // namespace

@@ -125,7 +125,7 @@ TEST_F(KettleList, RenameKeepWarmShareThenDeleteAfterTheQuestion)
 
     // Delete asks first; cancelled, nothing is sent.
     const QString deletePath = QStringLiteral("api/device/delete");
-    click(list->tableView()->cellForRow(0, row)->findChild<QPushButton *>(QStringLiteral("btnDeleteRow")));
+    swipeToDelete(list->tableView()->swipeableCellForRow(0, row));
     ASSERT_NE(waitForAlert(), nullptr) << "deleted without asking";
     takeAlert(QStringLiteral("取消"));
     processPostedEvents();
@@ -133,7 +133,7 @@ TEST_F(KettleList, RenameKeepWarmShareThenDeleteAfterTheQuestion)
     EXPECT_EQ(list->tableView()->cellForRow(0, row)->objectName(), "NormalKettleCell");
 
     // Confirmed: the service hears it and the row shows the kettle deleted.
-    click(list->tableView()->cellForRow(0, row)->findChild<QPushButton *>(QStringLiteral("btnDeleteRow")));
+    swipeToDelete(list->tableView()->swipeableCellForRow(0, row));
     confirmAlert();
     ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(deletePath).size() == 1; }));
     EXPECT_EQ(cloud().requestsTo(deletePath).first().json().value("deviceGuid").toString(), ownedGuid);

@@ -1,9 +1,11 @@
 #include "Platform/CookieStore.h"
 #include "Platform/HttpClient.h"
+#include "Platform/NetworkFailure.h"
 #include "devcloud/PictureEndpoints.h"
 #include "support/ChildProcess.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
+#include "support/LogCapture.h"
 #include "support/SignalRecorder.h"
 
 #include <QCoreApplication>
@@ -82,13 +84,16 @@ TEST_F(HttpClientCloud, TransferTimeOutEndsAStalledRequest)
 {
     qputenv("KETTLE_HTTP_TIMEOUT_MS", "200");
     cloud().stall(kAppId);
+    const LogCapture log(LogCapture::everyCategory);
     const SignalRecorder<QJsonObject> recorder(client().rac_GET(kAppId, kAppIdQuery));
     ASSERT_TRUE(recorder.waitForEnd());
     qunsetenv("KETTLE_HTTP_TIMEOUT_MS");
+    // The aborted reply is not read.
+    EXPECT_FALSE(log.contains(QStringLiteral("device not open"))) << log.lines().join(u'\n').toStdString();
     ASSERT_TRUE(recorder.error().has_value());
     EXPECT_EQ(recorder.error()->domain, HttpClient::ErrorDomain);
     EXPECT_EQ(recorder.error()->code, HttpClient::TransportFailed);
-    EXPECT_FALSE(recorder.error()->description.isEmpty());
+    EXPECT_EQ(recorder.error()->description, NetworkFailure::text(NetworkFailure::Kind::TimedOut));
     EXPECT_TRUE(waitUntil([] { return cloud().requests().first().aborted; }));
 }
 
@@ -127,7 +132,11 @@ TEST_F(HttpClientCloud, RepliesThatAreNotAJsonObjectFail)
             ASSERT_TRUE(recorder.error().has_value());
             EXPECT_EQ(recorder.error()->domain, HttpClient::ErrorDomain);
             EXPECT_EQ(recorder.error()->code, *test.errorCode);
-            EXPECT_FALSE(recorder.error()->description.isEmpty());
+            // What a screen shows: the service's refusal or its failure, in
+            // Chinese, never the status line or the parser's words.
+            const bool refused = test.reply.status >= 400 && test.reply.status <= 499;
+            EXPECT_EQ(recorder.error()->description,
+                      NetworkFailure::text(refused ? NetworkFailure::Kind::Refused : NetworkFailure::Kind::ServiceError));
             EXPECT_TRUE(recorder.values().isEmpty());
         } else {
             EXPECT_TRUE(recorder.completed());
@@ -149,6 +158,7 @@ TEST_F(HttpClientCloud, ARefusedConnectionIsATransportFailure)
     ASSERT_TRUE(recorder.waitForEnd());
     ASSERT_TRUE(recorder.error().has_value());
     EXPECT_EQ(recorder.error()->code, HttpClient::TransportFailed);
+    EXPECT_EQ(recorder.error()->description, NetworkFailure::text(NetworkFailure::Kind::NoNetwork));
 }
 
 TEST_F(HttpClientCloud, GetEscapesItsQueryAndPostSendsJson)

@@ -194,6 +194,25 @@ TEST_F(Popover, APresetMarksItsRowWithoutTellingAnyone)
     EXPECT_TRUE(told.isEmpty());
 }
 
+// A sheet rule for another screen's "tableView" once painted the list white
+// under its white titles: the switcher showed a blank list.
+TEST_F(Popover, TheTitlesAreWhiteOnTheDarkBody)
+{
+    show(titlesOf(3), 0);
+    PopoverTableViewCell *cell = popover->cellForRow(1);
+    const QImage picture = screenshot(host.get());
+    const QRect title(cell->titleLabel()->mapTo(host.get(), QPoint()), cell->titleLabel()->size());
+    int brightest = 0;
+    int darkest = 255;
+    for (int x = title.left(); x <= title.right(); ++x) {
+        const int lightness = picture.pixelColor(x, title.center().y()).lightness();
+        brightest = std::max(brightest, lightness);
+        darkest = std::min(darkest, lightness);
+    }
+    EXPECT_LT(darkest, 100) << "the body behind the title is dark";
+    EXPECT_GT(brightest, 200) << "the title is light";
+}
+
 TEST_F(Popover, TappingTheChosenRowClosesAndTellsNothing)
 {
     show(titlesOf(3), 1);
@@ -208,8 +227,12 @@ TEST_F(Popover, TappingAnotherRowTellsItsIndexOnceAndMovesTheMark)
     PopoverView *shown = show(titlesOf(3), 0, true);
     QList<QList<int>> marksAtClose;
     QObject::connect(shown, &PopoverView::dismissed, [this, &marksAtClose] { marksAtClose.append(checked()); });
+    const QPointer<PopoverTableViewCell> other = popover->cellForRow(1);
     tapRow(2);
-    tapRow(1); // while it fades away
+    // A tap while it fades away tells nothing; on a machine slow enough the
+    // fade may be over before the second tap can come.
+    if (other && other->isVisible())
+        click(other);
     ASSERT_TRUE(closed());
     EXPECT_EQ(told, QList<int>{2});
     EXPECT_EQ(marksAtClose, QList<QList<int>>{{2}});

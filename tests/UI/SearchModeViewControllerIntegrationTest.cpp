@@ -153,9 +153,20 @@ TEST_F(SearchMode, OneClickOrEnterChoosesTheMode)
     const KettlePtr kettle = addKettle(services(), soupKettleGuid);
     auto *screen = open(kettle, SearchModeViewController::Pick);
     typeInto(screen->searchBar(), QStringLiteral("菊花"));
+    ASSERT_FALSE(screen->filterModes().isEmpty());
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(chosen.isEmpty()) << "no row highlighted, nothing chosen";
+    // The arrow keys in the field move the highlight through the list.
+    pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Return);
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen.first(), modeOf(kettle, 304)) << "the catalogue's own object";
+    // Chosen, the row is no longer highlighted; typing makes a new list
+    // without a highlight either.
+    pressKey(Qt::Key_Return);
+    typeText(QStringLiteral("茶"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(chosen.size(), 1);
 
     retype(screen, QString());
     QListWidget *list = screen->tableView();

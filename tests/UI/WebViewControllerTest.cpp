@@ -11,6 +11,8 @@
 #include "support/WidgetHelpers.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
@@ -154,6 +156,25 @@ TEST_F(WebPage, OtherAddressesShowAnEmptyPage)
         EXPECT_NE(view->title(), QStringLiteral("local"));
         EXPECT_NE(view->title(), QStringLiteral("script"));
     }
+}
+
+// Chromium's own error page is English ("This site can't be reached").
+TEST_F(WebPage, APageThatCannotLoadSaysSoInChinese)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    WebViewController *screen = showPage(QStringLiteral("http://127.0.0.1:%1/page.html").arg(port));
+    ASSERT_TRUE(waitUntil([screen] { return screen->lblLoadFailed()->isVisible(); }));
+    EXPECT_EQ(screen->lblLoadFailed()->text(), QStringLiteral("网页无法打开，请检查网络后再试"));
+    EXPECT_FALSE(screen->webView()->isVisible()) << "the engine's English page stays hidden";
+
+    // A page that loads shows no message.
+    WebViewController *loaded = showPage(pageAddress());
+    ASSERT_TRUE(waitForLoad(loaded->webView()));
+    EXPECT_TRUE(loaded->webView()->isVisible());
+    EXPECT_FALSE(loaded->lblLoadFailed()->isVisible());
 }
 
 } // namespace

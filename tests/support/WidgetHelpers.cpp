@@ -1,5 +1,7 @@
 #include "support/WidgetHelpers.h"
 
+#include "UI/Kit/SwipeableCell.h"
+
 #include "UI/Common/UIAlertView.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "support/EventLoop.h"
@@ -201,6 +203,15 @@ void drag(QWidget *target, QPoint from, QPoint to, int steps)
     }
     QTest::qWait(kFrameMilliseconds);
     releaseMouse(target, to);
+}
+
+void swipeToDelete(SwipeableCell *row)
+{
+    ASSERT_NE(row, nullptr) << "not a swipeable row";
+    const QPoint from(row->width() - 10, row->height() / 2);
+    drag(row, from, from - QPoint(int(row->buttonTotalWidth()) + 20, 0));
+    ASSERT_TRUE(waitUntil([row] { return !row->isAnimating() && row->contentOffset() < 0; })) << "the row did not open";
+    click(row->button1());
 }
 
 void pressMouse(QWidget *target, QPoint pos)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class SwipeableCell;
+
 #include <chrono>
 #include <gtest/gtest.h>
 
@@ -52,6 +54,9 @@ void doubleClick(QWidget *target, QPoint pos = QPoint());
 // Presses the left button at from, moves to to in steps a frame (16 ms)
 // apart with the event loop running, as a hand does, and releases there.
 void drag(QWidget *target, QPoint from, QPoint to, int steps = 10);
+// Slides a swipeable row open with the mouse, as far as its buttons, waits
+// until it rests and clicks the delete button it uncovered.
+void swipeToDelete(SwipeableCell *row);
 // The parts of a gesture with a path of its own (a drag held still, a pan
 // cancelled with Esc): the left button pressed at pos of target, which must
 // be reachable; the pressed pointer moved to pos of target; the button

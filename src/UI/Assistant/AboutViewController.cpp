@@ -33,7 +33,6 @@ QWidget *rowWidget(const QString &title, const QString &value)
         auto *valueLabel = new QLabel(value, row);
         valueLabel->setTextFormat(Qt::PlainText);
         valueLabel->setProperty("tag", 20);
-        valueLabel->setStyleSheet(QStringLiteral("color: #8a8a8a;"));
         layout->addWidget(valueLabel);
     }
     return row;
@@ -85,13 +84,6 @@ void AboutViewController::viewDidLoad()
     ui->lblVersion->setText(QStringLiteral("V%1").arg(QCoreApplication::applicationVersion()));
     ui->ivLogo->setPixmap(BundleImage::imageNamed(QStringLiteral("app_icon")));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#AboutViewController { background: #efeff4; }"
-                                 "#lblName { font-size: 17px; color: #222222; }"
-                                 "#lblVersion { font-size: 13px; color: #8a8a8a; }"
-                                 "#tableView { background: white; border-top: 1px solid #d9d9d9;"
-                                 " border-bottom: 1px solid #d9d9d9; }"
-                                 "#tableView::item { border-bottom: 1px solid #e5e5e5; }"
-                                 "#tableView::item:selected { background: #e5e5e5; }"));
     const struct {
         QString title;
         QString value;

@@ -17,13 +17,6 @@ void ChatKeyBoardView::initialData()
 {
     setObjectName(QStringLiteral("keyBoardView"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#keyBoardView { background: #efeff4; }"
-                                 "#lineView { background: #d4d4d4; border: none; }"
-                                 "#textField { background: white; border: 1px solid #c8c8cc; border-radius: 5px;"
-                                 " padding: 0 4px; font-size: 14px; }"
-                                 "#btnSend { background: #43a4fe; color: white; border: none; border-radius: 2px;"
-                                 " font-size: 14px; }"
-                                 "#btnSend:pressed { background: #2f8be0; }"));
     m_lineView->setObjectName(QStringLiteral("lineView"));
     m_textField->setObjectName(QStringLiteral("textField"));
     m_textField->setPlaceholderText(tr(" 写点什么..."));

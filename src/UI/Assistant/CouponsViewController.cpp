@@ -1,7 +1,7 @@
 #include "UI/Assistant/CouponsViewController.h"
 
 #include "Service/SaleManager.h"
-#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/ToastView.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
@@ -14,12 +14,10 @@
 #include <QDir>
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
 constexpr int kQrSize = 500;
-constexpr int kStatusMs = 2000;
 
 } // namespace
 
@@ -72,10 +70,6 @@ void CouponsViewController::viewDidLoad()
     for (QPushButton *button : {ui->btnQQSend, ui->btnSave, ui->btnWeiChatSend})
         UIDefaultStyle::setButtonWithCornerRadius(button, 4);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#CouponsViewController { background: #efeff4; }"
-                                 "#lblName { font-size: 18px; color: #222222; }"
-                                 "#lblHint { font-size: 13px; color: #8a8a8a; }"
-                                 "#ivQr { background: white; border: 1px solid #d9d9d9; color: #8a8a8a; }"));
     setHasCode(false);
     ui->ivQr->setText(tr("正在获取优惠券..."));
 
@@ -140,13 +134,13 @@ void CouponsViewController::btnSaveClick()
                              .arg(m_goods.goodsId().value_or(0))
                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     const bool saved = !folder.isEmpty() && QDir().mkpath(folder) && m_qrImage.save(QDir(folder).filePath(name));
-    showStatus(saved ? tr("保存图片成功") : tr("保存图片失败"));
+    // Says where the picture went: the desktop has no one photo album.
+    showStatus(saved ? tr("图片已保存到%1").arg(QDir::toNativeSeparators(folder)) : tr("保存图片失败"));
 }
 
 void CouponsViewController::showStatus(const QString &status)
 {
-    ProgressHUD::showWithStatus(this, status);
-    QTimer::singleShot(kStatusMs, this, [this] { ProgressHUD::dismiss(this); });
+    ToastView::showInView(this, status);
 }
 
 void CouponsViewController::btnWeChatSendClick()

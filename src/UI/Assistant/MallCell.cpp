@@ -10,11 +10,6 @@ MallCell::MallCell(QWidget *parent) : TableViewCell(parent), ui(std::make_unique
     setObjectName(QStringLiteral("MallCell"));
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnDetail, 3);
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnCoupon, 3);
-    setStyleSheet(QStringLiteral(
-        "#container { background: white; border: 1px solid rgba(0, 0, 0, 0.2); border-radius: 8px; }"
-        "#lblTitle { font-size: 15px; color: #222222; border: none; }"
-        "#lblDesc { font-size: 12px; color: #8a8a8a; border: none; }"
-        "#btnDetail, #btnCoupon { font-size: 12px; }"));
     connect(ui->btnDetail, &QPushButton::clicked, this, &MallCell::detailTapped);
     connect(ui->btnCoupon, &QPushButton::clicked, this, &MallCell::couponTapped);
 }

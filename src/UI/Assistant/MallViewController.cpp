@@ -16,6 +16,7 @@
 #include "UI/Kit/WebPage.h"
 #include "ui_MallViewController.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -68,7 +69,6 @@ void MallViewController::viewDidLoad()
 {
     navigationItem()->setTitle(tr("商城"));
     ui->bgImageView->setImage(BundleImage::imageNamed(QStringLiteral("background_classic.jpg")).toImage());
-    ui->content->setStyleSheet(QStringLiteral("#content, #rows, QScrollArea { background: transparent; }"));
     ui->tableView->viewport()->setAutoFillBackground(false);
     ui->scrollView->viewport()->installEventFilter(this);
 
@@ -110,8 +110,12 @@ void MallViewController::viewDidLoad()
                 return;
             self->m_saleGoodes = goods;
             self->reloadData();
+            self->showGoodsNotice(goods.isEmpty() ? tr("暂无商品") : QString());
         },
-        [](const Error &) {});
+        [self](const Error &error) {
+            if (self)
+                self->showGoodsNotice(error.description);
+        });
 }
 
 void MallViewController::viewWillAppear(bool animated)
@@ -194,6 +198,20 @@ void MallViewController::reloadData()
         ui->rowsLayout->insertWidget(int(row), cell);
         m_cells.append(cell);
     }
+}
+
+void MallViewController::showGoodsNotice(const QString &notice)
+{
+    if (!m_lblGoodsNotice) {
+        m_lblGoodsNotice = new QLabel(ui->rows);
+        m_lblGoodsNotice->setObjectName(QStringLiteral("lblGoodsNotice"));
+        m_lblGoodsNotice->setTextFormat(Qt::PlainText);
+        m_lblGoodsNotice->setAlignment(Qt::AlignCenter);
+        m_lblGoodsNotice->setWordWrap(true);
+        ui->rowsLayout->insertWidget(0, m_lblGoodsNotice);
+    }
+    m_lblGoodsNotice->setText(notice);
+    m_lblGoodsNotice->setVisible(!notice.isEmpty());
 }
 
 void MallViewController::tableViewDidSelectRow(int row)

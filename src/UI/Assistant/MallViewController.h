@@ -13,6 +13,7 @@
 class ImageView;
 class MallCell;
 class PageControl;
+class QLabel;
 class QScrollArea;
 namespace Ui {
 class MallViewController;
@@ -36,6 +37,8 @@ public:
     const QList<MallImage> &images() const { return m_images; }
     const QList<Goods> &saleGoodes() const { return m_saleGoodes; }
     QList<MallCell *> cells() const { return m_cells; }
+    // What shows where the goods would be: none, or their read failed.
+    QLabel *lblGoodsNotice() const { return m_lblGoodsNotice; }
     int pageWidth() const;
 
     // The banner under the page indicator's current page was tapped.
@@ -54,6 +57,7 @@ protected:
 private:
     void layoutBanners();
     void reloadData();
+    void showGoodsNotice(const QString &notice);
     void openCoupon(const Goods &goods);
 
     std::unique_ptr<Ui::MallViewController> ui;
@@ -61,6 +65,7 @@ private:
     QList<ImageView *> m_bannerViews;
     QList<Goods> m_saleGoodes;
     QList<MallCell *> m_cells;
+    QLabel *m_lblGoodsNotice = nullptr;
     ScopedDisposable m_readImages;
     ScopedDisposable m_readGoods;
     Disposable m_bannerPictures;

@@ -1,17 +1,10 @@
 #include "UI/Common/ShareFallback.h"
 
-#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/ToastView.h"
 #include "UI/Common/UIAlertViewEx.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QTimer>
-
-namespace {
-
-constexpr int kNoticeMs = 3000;
-
-} // namespace
 
 ShareFallback::ShareFallback(QWidget *screen, const QString &text) : QObject(screen), m_screen(screen), m_text(text) {}
 
@@ -29,9 +22,8 @@ void ShareFallback::copyWithNotice(QWidget *screen, const QString &text, const Q
     QGuiApplication::clipboard()->setText(text);
     if (!screen)
         return;
-    ProgressHUD::showWithStatus(screen, notice);
-    QPointer<QWidget> shown(screen);
-    QTimer::singleShot(kNoticeMs, screen, [shown] { ProgressHUD::dismiss(shown); });
+    // Done at once: a message that goes by itself, no spinner.
+    ToastView::showInView(screen, notice);
 }
 
 void ShareFallback::alertViewClickedButtonAtIndex(UIAlertView *, int buttonIndex)

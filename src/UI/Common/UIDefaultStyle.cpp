@@ -6,9 +6,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QStyle>
+#include <QStyleFactory>
+
+#include <algorithm>
 
 const QColor UIDefaultStyle::kButtonNormal{13, 220, 239};
 const QColor UIDefaultStyle::kButtonHighlighted{9, 193, 210};
@@ -16,10 +20,68 @@ const QColor UIDefaultStyle::kGrayNormal{217, 217, 217};
 const QColor UIDefaultStyle::kGrayHighlighted{176, 176, 176};
 const QString UIDefaultStyle::kFontFamily = QStringLiteral("WenQuanYi Micro Hei");
 
+const QMap<QString, QColor> &UIDefaultStyle::designColours()
+{
+    static const QMap<QString, QColor> colours{
+        {QStringLiteral("accent"), kButtonNormal},
+        {QStringLiteral("accentPressed"), kButtonHighlighted},
+        {QStringLiteral("gray"), kGrayNormal},
+        {QStringLiteral("grayPressed"), kGrayHighlighted},
+        // Text on white or on the light ground; links and values.
+        {QStringLiteral("accentText"), QColor(0x0a, 0x9f, 0xb4)},
+        {QStringLiteral("text"), QColor(0x33, 0x33, 0x33)},
+        {QStringLiteral("textStrong"), QColor(0x22, 0x22, 0x22)},
+        {QStringLiteral("textSecondary"), QColor(0x8a, 0x8a, 0x8a)},
+        {QStringLiteral("textDisabled"), QColor(0xbb, 0xbb, 0xbb)},
+        // A pressed title over a coloured or dark ground.
+        {QStringLiteral("textPressed"), QColor(0xd3, 0xd3, 0xd3)},
+        {QStringLiteral("ground"), QColor(0xf4, 0xf6, 0xf7)},
+        // The ground of grouped lists (about, service request, coupons, chat).
+        {QStringLiteral("groupedGround"), QColor(0xef, 0xef, 0xf4)},
+        {QStringLiteral("surface"), QColor(Qt::white)},
+        {QStringLiteral("pressedSurface"), QColor(0xe6, 0xe6, 0xe6)},
+        {QStringLiteral("fieldBorder"), QColor(0xd9, 0xd9, 0xd9)},
+        {QStringLiteral("separator"), QColor(0xe5, 0xe5, 0xe5)},
+        {QStringLiteral("danger"), QColor(255, 59, 48)},
+        // What shows where a kettle model has no background picture.
+        {QStringLiteral("night"), QColor(38, 84, 112)},
+    };
+    return colours;
+}
+
+QPalette UIDefaultStyle::palette()
+{
+    const auto &colour = designColours();
+    QPalette palette;
+    palette.setColor(QPalette::Window, colour["ground"]);
+    palette.setColor(QPalette::WindowText, colour["text"]);
+    palette.setColor(QPalette::Base, colour["surface"]);
+    palette.setColor(QPalette::AlternateBase, colour["ground"]);
+    palette.setColor(QPalette::Text, colour["text"]);
+    palette.setColor(QPalette::PlaceholderText, colour["textSecondary"]);
+    palette.setColor(QPalette::Button, colour["surface"]);
+    palette.setColor(QPalette::ButtonText, colour["text"]);
+    palette.setColor(QPalette::BrightText, colour["surface"]);
+    palette.setColor(QPalette::Highlight, colour["accent"]);
+    palette.setColor(QPalette::HighlightedText, colour["surface"]);
+    palette.setColor(QPalette::Link, colour["accentText"]);
+    palette.setColor(QPalette::LinkVisited, colour["accentText"]);
+    palette.setColor(QPalette::ToolTipBase, colour["surface"]);
+    palette.setColor(QPalette::ToolTipText, colour["text"]);
+    palette.setColor(QPalette::Light, colour["surface"]);
+    palette.setColor(QPalette::Midlight, colour["separator"]);
+    palette.setColor(QPalette::Mid, colour["fieldBorder"]);
+    palette.setColor(QPalette::Dark, colour["textSecondary"]);
+    palette.setColor(QPalette::Shadow, colour["text"]);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, colour["textDisabled"]);
+    return palette;
+}
+
 void UIDefaultStyle::setButtonWithCornerRadius(QAbstractButton *button, qreal radius)
 {
     // The radius is the button's own; its colours come from the look.
-    button->setStyleSheet(QStringLiteral("border-radius: %1px;").arg(radius));
+    button->setProperty("corner", qRound(radius));
     setButtonLook(button, "standard");
 }
 
@@ -59,21 +121,40 @@ void UIDefaultStyle::setNavigationBarBackImage(NavigationBar *bar, const QPixmap
     bar->setTranslucent(false);
 }
 
+QMap<QString, QString> UIDefaultStyle::styleSheetFiles()
+{
+    QMap<QString, QString> files;
+    const QDir folder(QStringLiteral(":/style"));
+    for (const QString &name : folder.entryList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(name, QString::fromUtf8(file.readAll()));
+    }
+    return files;
+}
+
 QString UIDefaultStyle::styleSheet()
 {
-    QFile file(QStringLiteral(":/style/default.qss"));
-    const QString base = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    const auto rule = [](const QString &selector, const QColor &color) {
-        return QStringLiteral("%1 { background-color: %2; }\n").arg(selector, color.name());
-    };
-    return base + rule(QStringLiteral("QAbstractButton[look=\"standard\"]"), kButtonNormal)
-           + rule(QStringLiteral("QAbstractButton[look=\"standard\"]:pressed"), kButtonHighlighted)
-           + rule(QStringLiteral("QAbstractButton[look=\"gray\"]"), kGrayNormal)
-           + rule(QStringLiteral("QAbstractButton[look=\"gray\"]:pressed"), kGrayHighlighted);
+    QMap<QString, QString> files = styleSheetFiles();
+    // The base (Qt's own types, the application-wide looks) first, so that
+    // a screen's rule wins over it.
+    QString sheet = files.take(QStringLiteral("base.qss"));
+    for (const QString &text : std::as_const(files))
+        sheet += QLatin1Char('\n') + text;
+    // The longest name first: "@accentText" is not "@accent" + "Text".
+    QStringList names = designColours().keys();
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &name : std::as_const(names))
+        sheet.replace(QLatin1Char('@') + name, designColours().value(name).name());
+    return sheet;
 }
 
 void UIDefaultStyle::setUIAppearance(QApplication &application)
 {
+    // The same style and palette on every platform, whatever the desktop's
+    // theme (a dark one would give white text on the sheet's white fields).
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(palette());
     // Naming the family reads no font yet: the launch screen shows before
     // the system's fonts are scanned.
     QFont font(kFontFamily);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QMap>
+#include <QPalette>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -12,10 +14,15 @@ class QApplication;
 class QWidget;
 class ViewController;
 
-// The application's look in one place. setUIAppearance applies the style
-// sheet (resources/style/default.qss plus the button colours below) and the
-// Chinese font to the whole application once at start-up; screens only name
-// the look a widget takes (standard or grey button, bar translucent or not).
+// The application's look in one place. setUIAppearance gives the whole
+// application its widget style (Fusion), a palette of the design colours,
+// the style sheet (resources/style: base.qss, then one file per screen
+// folder) and the Chinese font, so that every platform and desktop theme
+// draws the same. Screens only name the look a widget takes (standard or
+// grey button, bar translucent or not).
+//
+// The design colours are named once, in designColours(); the sheets write
+// them as "@name".
 class UIDefaultStyle
 {
 public:
@@ -26,7 +33,8 @@ public:
     // The family the application's texts are set in.
     static const QString kFontFamily;
 
-    // The standard backgrounds, clipped to the corner radius (0: square).
+    // The standard backgrounds, clipped to the corner radius (0: square;
+    // the sheet has the radii 2, 3, 4, 5 and 8).
     static void setButtonWithCornerRadius(QAbstractButton *button, qreal radius);
     // The standard backgrounds only; corners as they were.
     static void setButtonNormal(QAbstractButton *button);
@@ -44,7 +52,15 @@ public:
     // Whether the Chinese font is installed; logs how to install it when not.
     // Reads the system's fonts: not before the first screen is shown.
     static bool checkChineseFont();
+    // The sheets, base first, with the design colours filled in.
     static QString styleSheet();
+    // Each sheet file by name ("base.qss", "main.qss", ...), as written.
+    static QMap<QString, QString> styleSheetFiles();
+    // The design colours by the name the sheets use ("accent" for @accent).
+    static const QMap<QString, QColor> &designColours();
+    // The palette of the design colours: what a widget the sheet does not
+    // style shows, whatever the desktop's theme.
+    static QPalette palette();
 
     // The bottom sheet holding screen, made but not shown; its lower edge on
     // the target's (the pickers use the target's width and 280 points).

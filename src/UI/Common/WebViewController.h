@@ -4,14 +4,17 @@
 
 #include <QUrl>
 
-class QWebEngineView;
+class QLabel;
+class QVBoxLayout;
 
 // One web page that the REST service names by address (a goods page, a
 // banner's page, a tip, a mode's purchase page), filling the screen under an
 // opaque navigation bar. The presenter sets urlString and the title, then
 // pushes the screen. The page is requested once, when the view loads; only
-// http and https addresses load, anything else shows an empty page. Load
-// errors are not reported.
+// http and https addresses load, anything else shows an empty page. A page
+// that cannot load (no network, no server) gives way to a Chinese message
+// (lblLoadFailed), never the engine's own English error page. The view comes
+// from the web engine's plugin, loaded with the first page (WebEngineLoader).
 class WebViewController : public ViewController
 {
     Q_OBJECT
@@ -21,17 +24,25 @@ public:
     QString urlString() const { return m_urlString; }
     void setUrlString(const QString &urlString) { m_urlString = urlString; }
 
-    QWebEngineView *webView() const { return m_webView; }
+    // The page's view (a QWebEngineView), once the view has loaded.
+    QWidget *webView() const { return m_webView; }
 
     // The address the page of urlString loads from: an http or https URL
     // with a host; empty for anything else.
     static QUrl pageUrlForString(const QString &urlString);
 
+    QLabel *lblLoadFailed() const { return m_lblLoadFailed; }
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
+private slots:
+    void webViewDidFinishLoad(bool ok);
+
 private:
     QString m_urlString;
-    QWebEngineView *m_webView;
+    QVBoxLayout *m_layout;
+    QWidget *m_webView = nullptr;
+    QLabel *m_lblLoadFailed;
 };

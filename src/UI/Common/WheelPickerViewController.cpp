@@ -2,6 +2,7 @@
 
 #include "UI/Common/FormSheetController.h"
 #include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/NavigationItem.h"
 #include "UI/Kit/PickerView.h"
 #include "ui_WheelPickerViewController.h"
 
@@ -15,6 +16,8 @@ WheelPickerViewController::WheelPickerViewController(QWidget *parent)
     : ViewController(parent), ui(std::make_unique<Ui::WheelPickerViewController>())
 {
     ui->setupUi(this);
+    // The presenter names the wheel through the screen's navigation item.
+    connect(navigationItem(), &NavigationItem::changed, this, [this] { ui->lblTitle->setText(navigationItem()->title()); });
     connect(ui->btnOK, &QPushButton::clicked, this, &WheelPickerViewController::btnOKClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, &WheelPickerViewController::btnCancelClick);
     connect(ui->pickerView, &PickerView::didSelectRowInComponent, this,

@@ -53,13 +53,6 @@ void CKSegmentControl::setTitleFont(const QFont &font)
         restyle(button);
 }
 
-void CKSegmentControl::setTitleColorForState(const QColor &color, State state)
-{
-    (state == State::Normal ? m_normalColor : m_selectedColor) = color;
-    for (QPushButton *button : std::as_const(m_buttons))
-        restyle(button);
-}
-
 int CKSegmentControl::selectedSegmentIndex() const
 {
     for (int index = 0; index < m_buttons.size(); ++index) {
@@ -80,6 +73,4 @@ void CKSegmentControl::setSelectedSegmentIndex(int index)
 void CKSegmentControl::restyle(QPushButton *button) const
 {
     button->setFont(m_titleFont);
-    const QColor color = CKSegmentHelper::isItemSelected(button) ? m_selectedColor : m_normalColor;
-    button->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
 }

@@ -2,7 +2,6 @@
 
 #include "UI/Kit/CKSegmentHelper.h"
 
-#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QStringList>
@@ -11,14 +10,12 @@
 class QPushButton;
 
 // A row of segments of which one is selected, kept as a radio group of
-// CKSegmentHelper. Titles in titleFont (14 points unless set) and in the
-// colour set for the normal or the selected state.
+// CKSegmentHelper. Titles in titleFont (14 points unless set), coloured by
+// the style sheet for the normal and the selected state.
 class CKSegmentControl : public QWidget
 {
     Q_OBJECT
 public:
-    enum class State { Normal, Selected };
-
     explicit CKSegmentControl(QWidget *parent = nullptr);
 
     QStringList items() const { return m_items; }
@@ -27,7 +24,6 @@ public:
 
     QFont titleFont() const { return m_titleFont; }
     void setTitleFont(const QFont &font);
-    void setTitleColorForState(const QColor &color, State state);
 
     // -1 while none is selected.
     int selectedSegmentIndex() const;
@@ -42,8 +38,6 @@ private:
 
     QStringList m_items;
     QFont m_titleFont;
-    QColor m_normalColor{0x66, 0x66, 0x66};
-    QColor m_selectedColor{Qt::white};
     QList<QPushButton *> m_buttons;
     CKSegmentHelper m_helper;
 };

@@ -27,18 +27,17 @@ void CKShadowView::setShadowInsets(const QMargins &insets)
 
 void CKShadowView::setBackgroundColor(const QColor &color)
 {
-    QPalette palette = m_contentView->palette();
-    palette.setColor(QPalette::Window, color);
-    m_contentView->setPalette(palette);
-    m_contentView->setAutoFillBackground(true);
+    m_backgroundColor = color;
+    update();
 }
 
 void CKShadowView::paintEvent(QPaintEvent *)
 {
-    if (m_shadowImage.isNull())
-        return;
     QPainter painter(this);
-    qDrawBorderPixmap(&painter, rect(), m_shadowInsets, m_shadowImage);
+    if (!m_shadowImage.isNull())
+        qDrawBorderPixmap(&painter, rect(), m_shadowInsets, m_shadowImage);
+    if (m_backgroundColor.isValid())
+        painter.fillRect(m_contentView->geometry(), m_backgroundColor);
 }
 
 void CKShadowView::resizeEvent(QResizeEvent *event)

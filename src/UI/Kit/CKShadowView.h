@@ -19,7 +19,8 @@ public:
     QMargins shadowInsets() const { return m_shadowInsets; }
     void setShadowInsets(const QMargins &insets);
     QWidget *contentView() const { return m_contentView; }
-    // Colours the content, not the shadow.
+    // Colours the content, not the shadow (painted behind the content view:
+    // a palette would be undone by the style sheet).
     void setBackgroundColor(const QColor &color);
 
 protected:
@@ -31,5 +32,6 @@ private:
 
     QPixmap m_shadowImage;
     QMargins m_shadowInsets;
+    QColor m_backgroundColor;
     QWidget *m_contentView;
 };

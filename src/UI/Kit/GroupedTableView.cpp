@@ -1,14 +1,14 @@
 #include "UI/Kit/GroupedTableView.h"
 
+#include "UI/Kit/SwipeableCell.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QPushButton>
 
 namespace {
 
-enum Role { SectionRole = Qt::UserRole + 1, RowRole, SelectableRole, DeletableRole, HeaderRole };
+enum Role { SectionRole = Qt::UserRole + 1, RowRole, SelectableRole, DeletableRole, HeaderRole, CellRole };
 
 } // namespace
 
@@ -22,8 +22,6 @@ GroupedTableView::GroupedTableView(QWidget *parent) : QListWidget(parent)
     setFrameShape(QFrame::NoFrame);
     // Rows follow the list's width, also when they were added before it had one.
     setResizeMode(QListView::Adjust);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QListWidget::customContextMenuRequested, this, &GroupedTableView::showRowMenu);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         if (item->data(HeaderRole).toBool())
             return;
@@ -68,14 +66,21 @@ void GroupedTableView::addRow(QWidget *cell, bool selectable, bool deletable)
     const int row = numberOfRowsInSection(section);
     cell->setAttribute(Qt::WA_StyledBackground);
     cell->setProperty("tableCell", true);
+    QWidget *shown = cell;
     if (deletable) {
-        auto *remove = new QPushButton(tr("删除"), cell);
-        remove->setObjectName(QStringLiteral("btnDeleteRow"));
-        remove->setAccessibleName(tr("删除"));
-        remove->setCursor(Qt::PointingHandCursor);
-        if (auto *layout = qobject_cast<QBoxLayout *>(cell->layout()))
-            layout->addWidget(remove);
-        connect(remove, &QPushButton::clicked, this, [this, section, row] { deleteRow(section, row); });
+        // The phone's swipe to delete: the row slides over its "删除" button;
+        // a right click offers it as a menu, and the Delete key deletes.
+        auto *swipe = new SwipeableCell;
+        swipe->setObjectName(QStringLiteral("swipeableRow"));
+        swipe->setEditable(false);
+        swipe->setIsSwipe(true);
+        swipe->setDelegate(this);
+        swipe->setAccessibleName(cell->accessibleName());
+        auto *layout = new QHBoxLayout(swipe->myContentView());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(cell);
+        connect(swipe, &SwipeableCell::tapped, this, [this, section, row] { selectRow(section, row); });
+        shown = swipe;
     }
     auto *item = new QListWidgetItem(this);
     item->setFlags(selectable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled);
@@ -83,8 +88,9 @@ void GroupedTableView::addRow(QWidget *cell, bool selectable, bool deletable)
     item->setData(RowRole, row);
     item->setData(SelectableRole, selectable);
     item->setData(DeletableRole, deletable);
+    item->setData(CellRole, QVariant::fromValue<QObject *>(cell));
     item->setSizeHint(QSize(0, std::max(44, cell->sizeHint().height())));
-    setItemWidget(item, cell);
+    setItemWidget(item, shown);
 }
 
 int GroupedTableView::numberOfRowsInSection(int section) const
@@ -111,7 +117,7 @@ QListWidgetItem *GroupedTableView::rowItem(int section, int row) const
 QWidget *GroupedTableView::cellForRow(int section, int row) const
 {
     QListWidgetItem *found = rowItem(section, row);
-    return found ? itemWidget(found) : nullptr;
+    return found ? qobject_cast<QWidget *>(found->data(CellRole).value<QObject *>()) : nullptr;
 }
 
 QLabel *GroupedTableView::headerForSection(int section) const
@@ -164,15 +170,33 @@ void GroupedTableView::keyPressEvent(QKeyEvent *event)
     QListWidget::keyPressEvent(event);
 }
 
-void GroupedTableView::showRowMenu(const QPoint &position)
+SwipeableCell *GroupedTableView::swipeableCellForRow(int section, int row) const
 {
-    QListWidgetItem *found = itemAt(position);
-    if (!found || !found->data(DeletableRole).toBool())
-        return;
-    const int section = found->data(SectionRole).toInt();
-    const int row = found->data(RowRole).toInt();
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(tr("删除"), this, [this, section, row] { deleteRow(section, row); });
-    menu->popup(viewport()->mapToGlobal(position));
+    QListWidgetItem *found = rowItem(section, row);
+    return found ? qobject_cast<SwipeableCell *>(itemWidget(found)) : nullptr;
 }
+
+void GroupedTableView::buttonDeleteAction(SwipeableCell *cell)
+{
+    cell->resetConstraintContstantsToZeroNotifyDelegateDidClose(true, false);
+    for (int index = 0; index < count(); ++index) {
+        QListWidgetItem *candidate = item(index);
+        if (itemWidget(candidate) == cell) {
+            deleteRow(candidate->data(SectionRole).toInt(), candidate->data(RowRole).toInt());
+            return;
+        }
+    }
+}
+
+void GroupedTableView::buttonEditAction(SwipeableCell *) {}
+
+void GroupedTableView::cellDidOpen(SwipeableCell *cell)
+{
+    // One row open at a time.
+    for (SwipeableCell *other : findChildren<SwipeableCell *>()) {
+        if (other != cell)
+            other->resetConstraintContstantsToZeroNotifyDelegateDidClose(true, false);
+    }
+}
+
+void GroupedTableView::cellDidClose(SwipeableCell *) {}

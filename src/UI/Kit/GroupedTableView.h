@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Kit/SwipeableCellDelegate.h"
 #include "UI/Kit/ViewTag.h"
 
 #include <QListWidget>
@@ -10,11 +11,11 @@ class QLabel;
 // A grouped list of table screens: section headers and rows, each row
 // a cell widget whose object name is its kind ("NormalKettleCell") and whose
 // parts carry an integer "tag" property. A row may be selectable (a click
-// announces it) and deletable: on the desktop the phone's swipe to delete is
-// the row's own "删除" button, the context menu's "删除" and the Delete key,
-// each of which announces the row to delete at once (the button is the
-// confirmation).
-class GroupedTableView : public QListWidget
+// announces it) and deletable: the row is a SwipeableCell that slides over
+// its "删除" button, as the mode list's rows do, with the context menu's
+// "删除" and the Delete key as the desktop's ways; each announces the row to
+// delete, and the screen asks before it deletes.
+class GroupedTableView : public QListWidget, public SwipeableCellDelegate
 {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
     int numberOfRowsInSection(int section) const;
     // The cell of the row, or null.
     QWidget *cellForRow(int section, int row) const;
+    // The sliding row around a deletable row's cell, or null.
+    SwipeableCell *swipeableCellForRow(int section, int row) const;
     // The header label of the section, or null.
     QLabel *headerForSection(int section) const;
 
@@ -57,8 +60,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buttonDeleteAction(SwipeableCell *cell) override;
+    void buttonEditAction(SwipeableCell *cell) override;
+    void cellDidOpen(SwipeableCell *cell) override;
+    void cellDidClose(SwipeableCell *cell) override;
+
     QListWidgetItem *rowItem(int section, int row) const;
-    void showRowMenu(const QPoint &position);
 
     int m_sections = 0;
 };

@@ -17,10 +17,7 @@ IdleStatusView::IdleStatusView(QWidget *parent) : QWidget(parent), ui(std::make_
     ui->btnDechl->setIcon(BundleImage::imageNamed(QStringLiteral("status_dechl")));
     // On taller screens the outer buttons keep their pictures away from the
     // panel's edges.
-    if (Utility::iPhone5Above()) {
-        ui->btnBoil->setStyleSheet(QStringLiteral("padding-bottom: 10px;"));
-        ui->btnDechl->setStyleSheet(QStringLiteral("padding-top: 10px;"));
-    }
+    setProperty("tall", Utility::iPhone5Above());
     connect(ui->btnBoil, &QToolButton::clicked, this, &IdleStatusView::btnBoilClick);
     connect(ui->btnKeepWarm, &QToolButton::clicked, this, &IdleStatusView::btnKeepWarmClick);
     connect(ui->btnDechl, &QToolButton::clicked, this, &IdleStatusView::btnDechlClick);

@@ -16,7 +16,10 @@ constexpr int kWheelStep = 120; // one notch of a mouse wheel
 constexpr int kClickSlop = 4;   // a press that moves less is a click
 constexpr int kPageRows = 5;
 const QColor kBandLine(217, 217, 217);
-const QColor kFocusBand(13, 220, 239, 28);
+// The band the chosen rows rest in: one colour in every sheet, focused or
+// not; the focused wheel's part of it is edged in the accent.
+const QColor kBand(13, 220, 239, 28);
+const QColor kFocusLine(13, 220, 239);
 } // namespace
 
 PickerView::PickerView(QWidget *parent) : QWidget(parent)
@@ -205,11 +208,16 @@ void PickerView::paintEvent(QPaintEvent *)
     p.fillRect(rect(), Qt::white);
     const qreal middle = height() / 2.0;
     const QRectF band(0, middle - kRowHeight / 2.0, width(), kRowHeight);
-    if (hasFocus() && isMovable(m_focused))
-        p.fillRect(QRectF(componentRect(m_focused)).intersected(band), kFocusBand);
+    p.fillRect(band, kBand);
     p.setPen(kBandLine);
     p.drawLine(band.topLeft(), band.topRight());
     p.drawLine(band.bottomLeft(), band.bottomRight());
+    if (hasFocus() && isMovable(m_focused)) {
+        const QRectF focused = QRectF(componentRect(m_focused)).intersected(band);
+        p.setPen(kFocusLine);
+        p.drawLine(focused.topLeft(), focused.topRight());
+        p.drawLine(focused.bottomLeft(), focused.bottomRight());
+    }
 
     QFont font = this->font();
     for (int component = 0; component < numberOfComponents(); ++component) {

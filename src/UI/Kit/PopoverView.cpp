@@ -147,6 +147,7 @@ void PopoverView::showAtAnchorPointInViewAnimated(const QPoint &anchor, QWidget 
     if (!m_cancelView) {
         m_cancelView = new QPushButton;
         m_cancelView->setObjectName(QStringLiteral("cancelView"));
+        m_cancelView->setProperty("popoverCancel", true);
         m_cancelView->setAccessibleName(tr("关闭"));
         m_cancelView->setFocusPolicy(Qt::NoFocus);
         m_cancelView->setFlat(true);

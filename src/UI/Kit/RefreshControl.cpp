@@ -18,13 +18,10 @@ RefreshControl::RefreshControl(const QString &title, QWidget *parent)
     m_button->setAccessibleName(title);
     m_button->setFlat(true);
     m_button->setCursor(Qt::PointingHandCursor);
-    m_textColor = QColor(0x2a, 0x8f, 0xd6);
-    m_statusColor = QColor(0x8a, 0x8a, 0x8a);
     m_status->setObjectName(QStringLiteral("lblRefreshStatus"));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setWordWrap(true);
-    applyTextColor();
     m_status->hide();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
@@ -43,20 +40,14 @@ RefreshControl::RefreshControl(const QString &title, QWidget *parent)
     });
 }
 
-void RefreshControl::setTextColor(const QColor &color)
+void RefreshControl::setOnDarkBackground(bool onDark)
 {
-    m_textColor = color;
-    m_statusColor = color;
-    applyTextColor();
-}
-
-void RefreshControl::applyTextColor()
-{
-    m_button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                                           " font-size: 13px; padding: 4px; }")
-                                .arg(m_textColor.name()));
-    m_status->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(m_statusColor.name()));
+    setProperty("onDark", onDark);
+    // A property the sheet reads counts once the widgets are polished again.
+    for (QWidget *widget : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_button), static_cast<QWidget *>(m_status)}) {
+        style()->unpolish(widget);
+        style()->polish(widget);
+    }
 }
 
 QSize RefreshControl::sizeHint() const
@@ -101,7 +92,8 @@ void RefreshControl::paintEvent(QPaintEvent *)
     // A ring with a gap, turning.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_statusColor, 2, Qt::SolidLine, Qt::RoundCap));
+    // The spinner in the colour the sheet gives the reason.
+    painter.setPen(QPen(m_status->palette().color(QPalette::WindowText), 2, Qt::SolidLine, Qt::RoundCap));
     const QRectF ring(width() / 2.0 - 9, height() / 2.0 - 9, 18, 18);
     painter.drawArc(ring, -m_spin->currentValue().toInt() * 16, 270 * 16);
 }

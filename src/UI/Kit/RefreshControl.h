@@ -24,9 +24,9 @@ public:
     // Stops the spinner and shows why; the button tries again.
     void endRefreshingWithError(const QString &description);
 
-    // The colour of the button's title and of the reason (over a dark
-    // picture, white).
-    void setTextColor(const QColor &color);
+    // Over a dark picture the button's title and the reason are white (the
+    // style sheet's RefreshControl[onDark="true"]).
+    void setOnDarkBackground(bool onDark);
 
     QPushButton *button() const { return m_button; }
     QLabel *statusLabel() const { return m_status; }
@@ -44,11 +44,8 @@ protected:
 
 private:
     void show(bool refreshing, const QString &status);
-    void applyTextColor();
 
     QString m_title;
-    QColor m_textColor;
-    QColor m_statusColor;
     bool m_refreshing = false;
     QPushButton *m_button;
     QLabel *m_status;

@@ -21,16 +21,11 @@ SwipeableCell::SwipeableCell(QWidget *parent)
     setObjectName(QStringLiteral("swipeableCell"));
     setFocusPolicy(Qt::StrongFocus);
     m_content->setObjectName(QStringLiteral("myContentView"));
-    m_content->setAutoFillBackground(true);
-    QPalette palette = m_content->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_content->setPalette(palette);
+    m_content->setAttribute(Qt::WA_StyledBackground);
     m_button1->setObjectName(QStringLiteral("button1"));
     m_button1->setAccessibleName(tr("删除"));
-    m_button1->setStyleSheet(QStringLiteral("background: rgb(255, 59, 48); color: white; border: none;"));
     m_button2->setObjectName(QStringLiteral("button2"));
     m_button2->setAccessibleName(tr("编辑"));
-    m_button2->setStyleSheet(QStringLiteral("background: rgb(199, 199, 204); color: white; border: none;"));
     m_content->raise();
     connect(m_button1, &QPushButton::clicked, this, [this] { buttonClicked(m_button1); });
     connect(m_button2, &QPushButton::clicked, this, [this] { buttonClicked(m_button2); });
@@ -45,7 +40,13 @@ SwipeableCell::SwipeableCell(QWidget *parent)
 
 qreal SwipeableCell::buttonTotalWidth() const
 {
-    return width() - m_button2->x();
+    return width() - (m_editable ? m_button2 : m_button1)->x();
+}
+
+void SwipeableCell::setEditable(bool editable)
+{
+    m_editable = editable;
+    m_button2->setVisible(editable);
 }
 
 bool SwipeableCell::isAnimating() const
@@ -135,7 +136,7 @@ void SwipeableCell::panThisCell(PanState state, const QPointF &translation)
         break;
     }
     case PanState::Ended:
-        if (panEndedOpens(m_startingRight, m_right, m_button1->width(), m_button2->width()))
+        if (panEndedOpens(m_startingRight, m_right, m_button1->width(), m_editable ? m_button2->width() : 0))
             setConstraintsToShowAllButtonsNotifyDelegateDidOpen(true, true);
         else
             resetConstraintContstantsToZeroNotifyDelegateDidClose(true, true);
@@ -301,7 +302,8 @@ void SwipeableCell::contextMenuEvent(QContextMenuEvent *event)
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("swipeableCellMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(tr("编辑"), this, [this] { buttonClicked(m_button2); });
+    if (m_editable)
+        menu->addAction(tr("编辑"), this, [this] { buttonClicked(m_button2); });
     menu->addAction(tr("删除"), this, [this] { buttonClicked(m_button1); });
     menu->popup(event->globalPos());
 }

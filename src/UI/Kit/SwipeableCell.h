@@ -47,6 +47,10 @@ public:
     QPushButton *button1() const { return m_button1; }
     QPushButton *button2() const { return m_button2; }
 
+    // A row that only deletes: no edit button, no "编辑" in the menu.
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable);
+
     bool isSwipe() const { return m_isSwipe; }
     void setIsSwipe(bool isSwipe) { m_isSwipe = isSwipe; }
     void setDelegate(QObject *delegate) { m_delegate = delegate; }
@@ -112,6 +116,7 @@ private:
     QVariantAnimation *m_animation;
     QPointer<QObject> m_delegate;
     bool m_isSwipe = false;
+    bool m_editable = true;
     qreal m_right = 0;
     qreal m_left = 0;
     qreal m_startingRight = 0;

@@ -18,9 +18,6 @@ UIGridTabBar::UIGridTabBar(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("gridTabBar"));
     setAccessibleName(tr("标签"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: #aaaaaa; "
-                                 "font-size: 13px; }"
-                                 "QPushButton:checked { color: black; }"));
     setFixedHeight(0);
 }
 

@@ -34,9 +34,6 @@ UIScrollTabBar::UIScrollTabBar(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
-    setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                                 "QPushButton { background: transparent; border: none; color: white; "
-                                 "font-size: 14px; }"));
     m_content->setObjectName(QStringLiteral("tabs"));
     setWidget(m_content);
     m_scroll->setTargetObject(horizontalScrollBar());

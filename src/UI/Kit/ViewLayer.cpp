@@ -3,6 +3,7 @@
 #include "Utils/CKKit/CKCategory/ObjectRuntime.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QWidget>
 
@@ -16,6 +17,28 @@ QString lineKey(int direction)
 {
     return QStringLiteral("CKBorderLine_%1").arg(direction);
 }
+
+// A hairline painted in its own colour wherever it lies: a palette would be
+// undone by the style sheet once the line joins the window.
+class BorderLine : public QWidget
+{
+public:
+    explicit BorderLine(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+    void setColor(const QColor &color)
+    {
+        if (m_color == color)
+            return;
+        m_color = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_color); }
+
+private:
+    QColor m_color;
+};
 
 QWidget *lineView(QWidget *view, int direction)
 {
@@ -48,12 +71,8 @@ void ViewLayer::showBorderLineWithDirectionMask(QWidget *view, int mask)
     for (const int direction : kDirections) {
         QWidget *line = lineView(view, direction);
         if ((mask & direction) && !line) {
-            line = new QWidget(view);
+            line = new BorderLine(view);
             line->setObjectName(lineKey(direction));
-            line->setAutoFillBackground(true);
-            // Drawn in its own colour wherever it lies: a widget takes its
-            // parent's background role, which is Base inside a list.
-            line->setBackgroundRole(QPalette::Window);
             line->show();
             info.insert(lineKey(direction), QVariant::fromValue<QObject *>(line));
         } else if (!(mask & direction) && line) {
@@ -96,9 +115,7 @@ void ViewLayer::layoutBorderLineIfNeeded(QWidget *view)
         QWidget *line = lineView(view, direction);
         if (!line)
             continue;
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, borderLineColorForDirection(view, direction));
-        line->setPalette(palette);
+        static_cast<BorderLine *>(line)->setColor(borderLineColorForDirection(view, direction));
         switch (direction) {
         case Left:
             line->setGeometry(m.left(), m.top(), 1, h - m.top() - m.bottom());

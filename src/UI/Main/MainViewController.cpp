@@ -153,15 +153,16 @@ void MainViewController::kettleChanged()
     if (m_kettle) {
         const KettleTypePtr type = m_kettle->type();
         m_bgImageView->setImage(type ? type->backImage() : QImage());
-        setTitleText(m_kettle->name().value_or(QString()));
+        // The arrow first: the title's width counts it.
         m_arrowImageView->show();
+        setTitleText(m_kettle->name().value_or(QString()));
         setTitleTapEnabled(true);
         m_hasKettlesVC->setKettle(m_kettle);
     } else {
         m_bgImageView->setImage(BundleImage::imageNamedToCover(QStringLiteral("background_classic.jpg"),
                                                               size().expandedTo(AppWindow::kDefaultSize)));
-        setTitleText(tr("添加水壶"));
         m_arrowImageView->hide();
+        setTitleText(tr("添加水壶"));
         setTitleTapEnabled(false);
     }
     m_currentVC = next;
@@ -191,7 +192,9 @@ void MainViewController::kettleChanged()
 void MainViewController::setTitleText(const QString &text)
 {
     m_lblTitle->setText(text);
-    // The title takes the room its text needs, within what the bar buttons leave.
+    // The title takes the room its text needs, within what the bar buttons
+    // leave: the arrow's too where it shows, none where it is hidden.
+    m_titleView->layout()->invalidate();
     m_titleView->setFixedWidth(qMin(m_titleView->layout()->sizeHint().width(), kTitleMaxWidth));
 }
 

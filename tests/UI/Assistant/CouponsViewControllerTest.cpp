@@ -2,6 +2,7 @@
 // the coupon, no coupon disables the buttons, saving and sharing.
 #include "UI/Assistant/CouponsViewController.h"
 #include "UI/Common/ProgressHUD.h"
+#include "UI/Common/ToastView.h"
 #include "UI/Common/UIAlertView.h"
 
 #include "AssistantScreens.h"
@@ -96,13 +97,16 @@ TEST_F(CouponScreen, SavingSaysWhetherThePictureWasSaved)
 
     qputenv("KETTLE_PHOTO_ALBUM_DIR", album.filePath("相册").toUtf8());
     click(coupon->btnSave());
-    ASSERT_NE(ProgressHUD::of(coupon), nullptr);
-    EXPECT_EQ(ProgressHUD::of(coupon)->status(), "保存图片成功");
+    // Where the picture went, in a message without a spinner.
+    ASSERT_NE(ToastView::visibleToast(coupon), nullptr);
+    EXPECT_EQ(ToastView::visibleToast(coupon)->text(),
+              QStringLiteral("图片已保存到%1").arg(QDir::toNativeSeparators(album.filePath("相册"))));
+    EXPECT_EQ(ProgressHUD::of(coupon), nullptr);
     const QStringList saved = QDir(album.filePath("相册")).entryList({"*.png"});
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(decode(QImage(QDir(album.filePath("相册")).filePath(saved.first()))), "TIRRO-MILK-15");
-    // The status goes after two seconds.
-    ASSERT_TRUE(waitUntil([this] { return ProgressHUD::of(coupon) == nullptr; }, 5000));
+    // The message goes after two seconds.
+    ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(coupon) == nullptr; }, 5000));
 
     // A folder that cannot be made: below a file.
     QFile blocker(album.filePath("file"));
@@ -110,8 +114,8 @@ TEST_F(CouponScreen, SavingSaysWhetherThePictureWasSaved)
     blocker.close();
     qputenv("KETTLE_PHOTO_ALBUM_DIR", album.filePath("file/相册").toUtf8());
     click(coupon->btnSave());
-    ASSERT_NE(ProgressHUD::of(coupon), nullptr);
-    EXPECT_EQ(ProgressHUD::of(coupon)->status(), "保存图片失败");
+    ASSERT_NE(ToastView::visibleToast(coupon), nullptr);
+    EXPECT_EQ(ToastView::visibleToast(coupon)->text(), "保存图片失败");
 }
 
 TEST_F(CouponScreen, SharingToAMessengerSaysTheClientIsNotInstalled)

@@ -88,11 +88,35 @@ TEST_F(Store, TheBannerStripComesToRestOnAWholePage)
     EXPECT_EQ(page->navigationItem()->title(), store->navigationItem()->title());
 }
 
+// An empty store or a list that did not come said nothing: a blank page.
+TEST_F(Store, NoGoodsOrAFailedReadSaysSo)
+{
+    const QString goodsPath = QStringLiteral("api/mall/goods/get");
+    const struct
+    {
+        const char *name;
+        devcloud::CloudReply reply;
+        QString notice;
+    } cases[] = {
+        {"none", devcloud::CloudReply::json({{"rc", 0}, {"goodses", QJsonArray()}}), QStringLiteral("暂无商品")},
+        {"failed", devcloud::CloudReply{500, "text/plain", "", {}}, QStringLiteral("服务暂时不可用，请稍后再试")},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        cloud().replyWith(goodsPath, test.reply);
+        openStore();
+        ASSERT_TRUE(waitUntil([this] { return store->lblGoodsNotice() && store->lblGoodsNotice()->isVisible(); }));
+        EXPECT_EQ(store->lblGoodsNotice()->text(), test.notice);
+        EXPECT_TRUE(store->cells().isEmpty());
+    }
+}
+
 TEST_F(Store, TheCouponButtonFollowsHasCouponAndOpensThatGoodsCoupon)
 {
     openStore();
     // The rows show once the list's layout has run.
     ASSERT_TRUE(waitUntil([this] { return store->cells().size() == 3 && store->cells().last()->isVisible(); }));
+    EXPECT_TRUE(!store->lblGoodsNotice() || store->lblGoodsNotice()->isHidden()) << "goods, no notice";
     const bool expected[] = {true, false, true};
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);

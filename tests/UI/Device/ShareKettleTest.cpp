@@ -3,6 +3,7 @@
 #include "Service/KettleManager.h"
 #include "UI/Assistant/ShareViewController.h"
 #include "UI/Common/ProgressHUD.h"
+#include "UI/Common/ToastView.h"
 #include "UI/Common/UIActionSheet.h"
 #include "UI/Device/ShareKettleViewController.h"
 #include "UI/Kit/GroupedTableView.h"
@@ -63,8 +64,10 @@ TEST_F(ShareKettle, TheCodeShowsAsTextAndAsAQrCodeAndIsCopiedWhole)
 
     click(share->btnCopySn());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), *code);
-    ASSERT_NE(ProgressHUD::of(share), nullptr);
-    EXPECT_EQ(ProgressHUD::of(share)->status(), "Tirro串码已拷贝到剪切板");
+    // Done at once: a message that goes by itself, without a spinner.
+    ASSERT_NE(ToastView::visibleToast(share), nullptr);
+    EXPECT_EQ(ToastView::visibleToast(share)->text(), "Tirro串码已拷贝到剪切板");
+    EXPECT_EQ(ProgressHUD::of(share), nullptr);
     EXPECT_EQ(share->shareText(), QStringLiteral("Tirro串码:") + *code);
 }
 
@@ -108,8 +111,8 @@ TEST_F(ShareKettle, MessengersShareTheTextOrOfferTheClipboardWithoutAClient)
         ASSERT_TRUE(sheetsGone());
         takeAlert(QStringLiteral("确定"));
         EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
-        // The copy's notice covers the screen for a moment.
-        ASSERT_TRUE(waitUntil([&] { return ProgressHUD::of(share) == nullptr; }));
+        EXPECT_EQ(ToastView::visibleToast(share)->text(), "分享内容已拷贝到剪切板");
+        ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(share) == nullptr; }, 5000));
     }
     EXPECT_EQ(social.shares.size(), 1);
 }
