@@ -43,8 +43,11 @@ double timeToFirstFrame(const QString &program, const QString &widgetName, QProc
     QElapsedTimer timer;
     timer.start();
     child.start(program, {});
-    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        qWarning("%s: no first frame (%s, exit code %d)", qPrintable(program), qPrintable(child.errorString()),
+                 child.exitCode());
         return -1;
+    }
     return double(timer.nsecsElapsed()) / 1e6;
 }
 

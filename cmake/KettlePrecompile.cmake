@@ -4,7 +4,9 @@
 # file of the target then loads (-include). The set follows what the target
 # may use: a core layer never sees a QtGui header through it.
 #   kettle_precompile(<target> CORE|GUI|WIDGETS [TESTS])
-option(KETTLE_PCH "Precompile the common Qt and standard headers of each target" ON)
+# Off by default: with -g each header weighs 150 to 190 MB, and loading it
+# into every file cost as much as the parsing it saved (docs/ci.md).
+option(KETTLE_PCH "Precompile the common Qt and standard headers of each target" OFF)
 
 function(kettle_precompile target level)
   if(NOT KETTLE_PCH)

@@ -31,7 +31,9 @@ export QT_QPA_PLATFORM=offscreen
 build_flavour() {
   local flavour=$1 started=$SECONDS
   echo "=== $flavour: building"
-  "$root/tools/build.sh" "$flavour" || return 1
+  # At a lower priority than the tests running meanwhile, whose screens and
+  # peers keep time.
+  nice -n 10 "$root/tools/build.sh" "$flavour" || return 1
   echo "=== $flavour: built in $((SECONDS - started)) s"
 }
 

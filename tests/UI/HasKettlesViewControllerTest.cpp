@@ -23,6 +23,7 @@
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Kit/PopoverTableViewCell.h"
+#include "UI/Kit/StatusRoundView.h"
 #include "devcloud/CloudReply.h"
 #include "devcloud/PictureEndpoints.h"
 #include "support/MainShellCloud.h"
@@ -571,6 +572,76 @@ TEST_F(HomeScreen, ANewKettleShowsNoBannerOfTheKettleBefore)
     ASSERT_NO_FATAL_FAILURE(choose(healthGuid));
     EXPECT_EQ(home->advertiseView()->images().size(), 2);
     EXPECT_TRUE(waitForBanners(home->advertiseView(), 2));
+}
+
+// Counts the paint events a widget gets.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+TEST_F(HomeScreen, TheDialIsDrawnForANewStatusOnlyAndNeverUnseen)
+{
+    HasKettlesViewController *home = show(classicGuid);
+    const KettlePtr kettle = kettleOfGuid(classicGuid);
+    StatusRoundView *dial = home->idleStatusView()->roundView();
+    int statuses = 0;
+    const ScopedDisposable counting =
+        kettle->sigStatus().signal().deliverOn(Scheduler::mainThread()).subscribe([&](bool) { ++statuses; });
+    const auto waitForStatuses = [&](int more) {
+        const int until = statuses + more;
+        const bool came = waitUntil([&] { return statuses >= until; });
+        processPostedEvents();
+        return came;
+    };
+    ASSERT_TRUE(waitForStatuses(1));
+    PaintCount paints(dial);
+
+    // The poll's answers say the same every second: nothing is drawn.
+    ASSERT_TRUE(waitForStatuses(3));
+    EXPECT_EQ(paints.count, 0);
+
+    // A new state is.
+    sim(classicGuid)->sendAlarm(14);
+    ASSERT_TRUE(waitUntil([&] { return dial->statusText() == QStringLiteral("壶座分离"); }));
+    ASSERT_TRUE(waitUntil([&] { return paints.count > 0; }));
+
+    // While the window is out of sight the kettle's status goes on, and
+    // nothing is drawn; it is shown as soon as the window is back.
+    const struct
+    {
+        const char *name;
+        void (QWidget::*away)();
+        void (QWidget::*back)();
+        int alarm;
+        const char *text;
+    } cases[] = {
+        {"minimised", &QWidget::showMinimized, &QWidget::showNormal, 15, "死水提醒"},
+        {"hidden", &QWidget::hide, &QWidget::show, 17, "冷水注入"},
+    };
+    QWidget *window = delegate->window();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        (window->*c.away)();
+        processPostedEvents();
+        paints.count = 0;
+        sim(classicGuid)->sendAlarm(c.alarm);
+        ASSERT_TRUE(waitUntil([&] { return kettle->alarmState() == c.alarm; }));
+        ASSERT_TRUE(waitForStatuses(2));
+        EXPECT_EQ(kettle->runningStateDescription(), QString::fromUtf8(c.text));
+        EXPECT_EQ(paints.count, 0);
+        (window->*c.back)();
+        EXPECT_EQ(dial->statusText(), QString::fromUtf8(c.text)) << "at once";
+        EXPECT_TRUE(waitUntil([&] { return paints.count > 0; }));
+    }
 }
 
 TEST_F(HomeScreen, ThePreferredModeIsTheKettlesOwnOrElseTheModels)

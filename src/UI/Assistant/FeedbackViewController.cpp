@@ -322,9 +322,9 @@ void FeedbackViewController::KeyBoardViewTextFiledReturn(ChatKeyBoardView *keyBo
         send(text);
         return;
     }
-    // Shown before the conversation, the message would stand above it, and
-    // again within it once read: it waits for the first page (read again
-    // now when the first try failed).
+    // Shown before the first page, the message would stand above the
+    // history it follows: it waits for that page (read again now when the
+    // first try failed).
     m_waitingText = text;
     if (!m_refreshControl->isRefreshing())
         refresh();

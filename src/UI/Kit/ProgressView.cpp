@@ -39,6 +39,8 @@ ProgressView::ProgressView(QWidget *parent) : QWidget(parent)
 
 void ProgressView::setColorTotalTimeAndPastTime(const QColor &color, quint64 totalTime, quint64 pastTime)
 {
+    if (color == m_color && totalTime == m_totalTime && pastTime == m_pastTime)
+        return;
     m_color = color;
     m_totalTime = totalTime;
     m_pastTime = pastTime;

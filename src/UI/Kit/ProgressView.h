@@ -38,7 +38,7 @@ public:
     QColor color() const { return m_color; }
     quint64 totalTime() const { return m_totalTime; }
     quint64 pastTime() const { return m_pastTime; }
-    // Seconds.
+    // Seconds. Repaints only when something differs from what is shown.
     void setColorTotalTimeAndPastTime(const QColor &color, quint64 totalTime, quint64 pastTime);
 
     // "mm:ss" below an hour, "h:mm:ss" from an hour on.

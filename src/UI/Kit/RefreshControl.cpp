@@ -1,9 +1,10 @@
 #include "UI/Kit/RefreshControl.h"
 
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 RefreshControl::RefreshControl(const QString &title, QWidget *parent)

@@ -34,6 +34,9 @@ StatusRoundView::StatusRoundView(QWidget *parent) : QWidget(parent)
 
 void StatusRoundView::setTemperatureAndStatus(std::optional<int> temperature, const QString &status)
 {
+    // The same reading again (the poll's answer every second) draws nothing.
+    if (temperature == m_temperature && status == m_statusText)
+        return;
     m_temperature = temperature;
     m_statusText = status;
     const QString number = dialFor(temperature).number;

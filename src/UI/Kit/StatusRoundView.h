@@ -35,6 +35,7 @@ public:
 
     std::optional<int> temperature() const { return m_temperature; }
     QString statusText() const { return m_statusText; }
+    // Repaints only when either differs from what is shown.
     void setTemperatureAndStatus(std::optional<int> temperature, const QString &status);
 
     static Dial dialFor(std::optional<int> temperature);

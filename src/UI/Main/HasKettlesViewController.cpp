@@ -232,8 +232,34 @@ void HasKettlesViewController::reloadData()
                                    });
 }
 
+bool HasKettlesViewController::isOnScreen() const
+{
+    return isVisible() && !window()->isMinimized();
+}
+
+void HasKettlesViewController::showEvent(QShowEvent *event)
+{
+    ViewController::showEvent(event);
+    if (m_watchedWindow != window()) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        if (m_watchedWindow != this)
+            m_watchedWindow->installEventFilter(this);
+    }
+    if (m_statusBehind)
+        updateStatusView();
+}
+
 void HasKettlesViewController::updateStatusView()
 {
+    // Nothing is drawn for nobody: the kettle keeps its status, and the
+    // panel reads it when the screen is seen again.
+    if (!isOnScreen()) {
+        m_statusBehind = true;
+        return;
+    }
+    m_statusBehind = false;
     const bool working = isKettleWorking(m_kettle.get());
     layoutStatusView(working);
     if (!m_kettle)
@@ -266,6 +292,8 @@ void HasKettlesViewController::layoutStatusView(bool working)
 
 bool HasKettlesViewController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange && m_statusBehind)
+        updateStatusView();
     if (watched == ui->notWorkStatusView && event->type() == QEvent::Paint) {
         QPainter painter(ui->notWorkStatusView);
         painter.fillRect(ui->notWorkStatusView->rect(), m_backColor);

@@ -91,6 +91,9 @@ public:
     void setKettle(const KettlePtr &kettle);
     void reloadData();
     void reloadCommonModes();
+    // Fills the shown panel from the kettle; while the screen cannot be seen
+    // (hidden, covered by another screen, or its window minimised) it only
+    // notes that the panel is behind, and catches up as soon as it shows.
     void updateStatusView();
     void layoutStatusView(bool working);
     // Starts a copy of mode on the kettle and shows what the kettle answers.
@@ -123,6 +126,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -132,6 +136,7 @@ private:
     void confirmStart(const WorkModePtr &mode);
     void push(ViewController *screen);
     void openMode(const WorkModePtr &mode);
+    bool isOnScreen() const;
 
     std::unique_ptr<Ui::HasKettlesViewController> ui;
     KettlePtr m_kettle;
@@ -142,4 +147,8 @@ private:
     bool m_isDeleteMode = false;
     QColor m_backColor = Qt::transparent;
     QPointer<FormSheetController> m_keepWarmSheet;
+    // A status came while the screen could not be seen.
+    bool m_statusBehind = false;
+    // The window whose minimising and restoring the screen follows.
+    QPointer<QWidget> m_watchedWindow;
 };

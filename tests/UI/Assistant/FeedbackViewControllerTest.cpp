@@ -119,6 +119,25 @@ protected:
     }
 
     void advancePoll() { poll.advanceBy(10s); }
+    // Ticks until done, as time passes: a tick while the last read still
+    // runs starts none.
+    bool pollUntil(const std::function<bool()> &done)
+    {
+        return waitUntil([this, &done] {
+            if (!done())
+                advancePoll();
+            return done();
+        });
+    }
+    qsizetype polls() const { return cloud().requestsTo(afterPath).size(); }
+
+    // The window goes, and with it the chat; the stand-in forgets what it heard.
+    void closeForNextCase()
+    {
+        window.reset();
+        processPostedEvents();
+        cloud().clearRequests();
+    }
 
     // Scrolls up to "load earlier" and clicks it.
     void loadEarlier()
@@ -183,9 +202,7 @@ TEST_F(ChatScreen, AnInsertedOlderPageRecomputesTheFormerTopRowsTimeLabel)
         EXPECT_EQ(formerTop->cellFrame().iconRect().y(), c.labelShown ? 40 : 10);
         EXPECT_FALSE(chat->cells().at(0)->timelabel()->isHidden());
         EXPECT_TRUE(chat->cells().at(3)->timelabel()->isHidden());
-        window.reset();
-        processPostedEvents();
-        cloud().clearRequests();
+        closeForNextCase();
     }
 }
 
@@ -200,27 +217,25 @@ TEST_F(ChatScreen, APollAsksAfterTheExactTimeOfTheNewestStaffMessageAndAddsNoDup
     ASSERT_NE(conversation.last().postTime % 1000, 0);
 
     advancePoll();
-    ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(afterPath).size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return polls() == 1; }));
     EXPECT_EQ(cloud().requestsTo(afterPath).last().queryValue("time"), QString::number(conversation.last().postTime));
-    processPostedEvents();
+    // Once the next read goes out, the first one's answer has been taken.
+    ASSERT_TRUE(pollUntil([this] { return polls() == 2; }));
     EXPECT_EQ(shownTimes(), before);
 
     // A staff reply comes: shown once, however often the poll runs.
     const qint64 replyTime = QDateTime::currentMSecsSinceEpoch() - 1;
     cloud().chat().addStaffMessage(QString::number(userId), QStringLiteral("请问还有其他问题吗？"), replyTime);
-    advancePoll();
-    ASSERT_TRUE(waitUntil([this] { return chat->cellFrames().size() == 21; }));
+    ASSERT_TRUE(pollUntil([this] { return chat->cellFrames().size() == 21; }));
     EXPECT_EQ(chat->cellFrames().last().chatMessage().content(), "请问还有其他问题吗？");
     EXPECT_EQ(chat->cellFrames().last().chatMessage().time().toMSecsSinceEpoch(), replyTime);
-    advancePoll();
-    ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(afterPath).size() == 3; }));
+    const qsizetype brought = polls();
+    ASSERT_TRUE(pollUntil([this, brought] { return polls() == brought + 1; }));
     EXPECT_EQ(cloud().requestsTo(afterPath).last().queryValue("time"), QString::number(replyTime));
 
     // A service that sends a shown message again does not get it shown twice.
     cloud().replyWith(afterPath, pageOf({wireMessage(1, "请问还有其他问题吗？", replyTime)}));
-    advancePoll();
-    ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(afterPath).size() == 4; }));
-    processPostedEvents();
+    ASSERT_TRUE(pollUntil([this, brought] { return polls() == brought + 3; }));
     EXPECT_EQ(chat->cellFrames().size(), 21);
 }
 
@@ -478,9 +493,7 @@ TEST_F(ChatScreen, AMessageSentBeforeTheFirstPageWaitsForIt)
         EXPECT_EQ(shown.count(text), 1);
         EXPECT_EQ(shown.last(), text);
         EXPECT_GT(shown.size(), 1);
-        window.reset();
-        processPostedEvents();
-        cloud().clearRequests();
+        closeForNextCase();
     }
 }
 
