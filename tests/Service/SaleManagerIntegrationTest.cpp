@@ -3,6 +3,7 @@
 #include "Service/SaleManager.h"
 
 #include "Platform/HttpClient.h"
+#include "devcloud/PageEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
 #include "support/CloudTest.h"
 
@@ -41,7 +42,7 @@ TEST_F(SaleManagerTest, GoodsAreReadInTheRepliesOrderWithTheirCouponFlag)
     EXPECT_EQ(goods[0].title(), "Tirro养生壶");
     EXPECT_EQ(goods[0].desc(), "十二种养生模式");
     EXPECT_EQ(goods[0].imageUrl(), cloud().pictures().url("goods-1.png").toString());
-    EXPECT_EQ(goods[0].webUrl(), "http://127.0.0.1/mall/3001.html");
+    EXPECT_EQ(goods[0].webUrl(), cloud().pages().url("mall/3001.html").toString());
     // true, the number 0 and the number 1.
     EXPECT_EQ((QList<bool>{goods[0].hasCoupon(), goods[1].hasCoupon(), goods[2].hasCoupon()}),
               (QList<bool>{true, false, true}));
@@ -91,7 +92,7 @@ TEST_F(SaleManagerTest, StoreBannersAreKeptLikeTheGoods)
     const QList<MallImage> images = read.values().value(0);
     ASSERT_EQ(images.size(), 2);
     EXPECT_EQ(images[0].imageUrl(), cloud().pictures().url("banner-1.png").toString());
-    EXPECT_EQ(images[0].webUrl(), "http://127.0.0.1/mall/spring.html");
+    EXPECT_EQ(images[0].webUrl(), cloud().pages().url("mall/spring.html").toString());
     EXPECT_EQ(images[1].imageUrl(), cloud().pictures().url("banner-2.png").toString());
 
     cloud().forceRc("api/mall/image/get", 7);
@@ -107,7 +108,7 @@ TEST_F(SaleManagerTest, AdvertBannersAreReadOncePerModelEvenWhenThereAreNone)
     const QList<BannerImage> banners = first.values().first().value();
     ASSERT_EQ(banners.size(), 2);
     EXPECT_EQ(banners[0].type(), BannerImage::WebPage);
-    EXPECT_EQ(banners[0].content(), "http://127.0.0.1/advert/3433H.html");
+    EXPECT_EQ(banners[0].content(), cloud().pages().url("advert/3433H.html").toString());
     EXPECT_EQ(banners[0].imageUrl(), cloud().pictures().url("banner-1.png").toString());
     EXPECT_EQ(banners[0].kettleType(), "3433H");
     EXPECT_EQ(banners[1].type(), 2u);

@@ -6,6 +6,7 @@
 #include "Platform/HttpClient.h"
 #include "Service/KettleManager.h"
 #include "Service/RestRequest.h"
+#include "devcloud/PageEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
 #include "support/BrokerCloudTest.h"
 #include "support/EventLoop.h"
@@ -70,13 +71,13 @@ TEST_F(TipsManagerTest, APageBeforeADateAsksForTheUsersModelsAndKeepsTheRepliesO
     const Tips newest = page.values().first().first();
     EXPECT_EQ(newest.title(), "红枣枸杞茶");
     EXPECT_EQ(newest.summary(), "慢炖一小时");
-    EXPECT_EQ(newest.imgUrl(), cloud().pictures().url("banner-1.png").toString());
+    EXPECT_EQ(newest.imgUrl(), cloud().pictures().url("date-tea-large.png").toString());
     // The 999 milliseconds are dropped, not rounded.
     EXPECT_EQ(newest.date(), QDateTime::fromSecsSinceEpoch((lastTip - 999) / 1000));
     EXPECT_TRUE(newest.webUrl().isEmpty());
     EXPECT_EQ(newest.detailUrl(), cloud().baseUrl().toString() + "api/tip/detail?id=105");
     const Tips withPage = page.values().first().at(1);
-    EXPECT_EQ(withPage.detailUrl(), "http://127.0.0.1/tips/103.html");
+    EXPECT_EQ(withPage.detailUrl(), cloud().pages().url("tips/103.html").toString());
 }
 
 TEST_F(TipsManagerTest, TheTimeSentIsTheDatesMillisecondsAndPagesGoBackwards)

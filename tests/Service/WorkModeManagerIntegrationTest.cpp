@@ -6,6 +6,7 @@
 #include "Platform/HttpClient.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/ModeEndpoints.h"
+#include "devcloud/PageEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
 #include "support/EventLoop.h"
 #include "support/ModeCatalogueCloud.h"
@@ -131,12 +132,12 @@ TEST_F(WorkModeCatalogueTest, ATypeTheRegistryReportsIsReadAndAnnounced)
     ASSERT_TRUE(recipe);
     EXPECT_EQ(recipe->name(), "银耳莲子羹");
     EXPECT_EQ(recipe->pinyin(), "YELZG");
-    EXPECT_EQ(recipe->smallIconUrl(), cloud().pictures().url("mode-small.png").toString());
-    EXPECT_EQ(recipe->medialIconUrl(), cloud().pictures().url("mode-medium.png").toString());
-    EXPECT_EQ(recipe->largeIconUrl(), cloud().pictures().url("mode-large.png").toString());
+    EXPECT_EQ(recipe->smallIconUrl(), cloud().pictures().url("sweet-soup-small.png").toString());
+    EXPECT_EQ(recipe->medialIconUrl(), cloud().pictures().url("sweet-soup-medium.png").toString());
+    EXPECT_EQ(recipe->largeIconUrl(), cloud().pictures().url("sweet-soup-large.png").toString());
     EXPECT_EQ(recipe->type(), 2);
     EXPECT_EQ(recipe->defaultOrderTime(), "07:30");
-    EXPECT_EQ(recipe->buyUrl(), "http://127.0.0.1/shop/yiner");
+    EXPECT_EQ(recipe->buyUrl(), cloud().pages().url("shop/yiner.html").toString());
     EXPECT_EQ(recipe->stewTime(), 60.0);
     EXPECT_EQ(recipe->stewWorkPower(), 1);
     EXPECT_EQ(recipe->stewWorkTime(), 10.0);

@@ -18,6 +18,7 @@
 #include "UI/Kit/PickerView.h"
 #include "UI/Mode/ModeDescriptionView.h"
 #include "UI/Mode/ModeInfoViewController.h"
+#include "devcloud/PageEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
 #include "devcloud/SimulatedKettle.h"
 #include "support/EventLoop.h"
@@ -406,7 +407,7 @@ TEST_F(ModeInfo, TheBuyButtonOnlyForAWebAddress)
     click(buy);
     auto *page = qobject_cast<WebViewController *>(topScreen());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->urlString(), QStringLiteral("http://127.0.0.1/shop/yiner"));
+    EXPECT_EQ(page->urlString(), cloud().pages().url(QStringLiteral("shop/yiner.html")).toString());
     EXPECT_EQ(page->navigationItem()->title(), QStringLiteral("银耳莲子羹"));
 }
 

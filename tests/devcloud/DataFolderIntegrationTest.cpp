@@ -14,11 +14,16 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using devcloud::CloudDatabase;
 using devcloud::DevCloud;
@@ -313,4 +318,34 @@ TEST_F(DataFolder, TheProgramKeepsItsDataFolder)
     ASSERT_TRUE(waitUntil([&server] { return !server->isRunning(); }));
     EXPECT_NE(server->exitStatus(), 0);
     EXPECT_TRUE(server->output().contains("newer stand-in")) << server->output().toStdString();
+}
+
+// Requests that arrive together (the client keeps several connections open)
+// each get a number of their own, and each is kept.
+TEST_F(DataFolder, RequestsThatArriveTogetherAreAllKept)
+{
+    const std::unique_ptr<DevCloud> cloud = start();
+    ASSERT_TRUE(cloud);
+    QNetworkAccessManager manager;
+    QList<QNetworkReply *> replies;
+    constexpr int count = 24;
+    for (int i = 0; i < count; ++i) {
+        QNetworkRequest request(cloud->baseUrl().resolved(QUrl("api/mode/private/add")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        const QJsonObject body{{"userId", 1000}, {"deviceType", "3448H"}, {"name", QStringLiteral("同时%1").arg(i)}};
+        replies.append(manager.post(request, QJsonDocument(body).toJson()));
+    }
+    ASSERT_TRUE(waitUntil([&replies] {
+        return std::all_of(replies.cbegin(), replies.cend(), [](QNetworkReply *reply) { return reply->isFinished(); });
+    }));
+    QSet<qint64> codes;
+    for (QNetworkReply *reply : std::as_const(replies)) {
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        EXPECT_EQ(answer.value("rc").toInteger(-1), 0);
+        codes.insert(answer.value("modeCode").toInteger());
+        reply->deleteLater();
+    }
+    EXPECT_EQ(codes.size(), count);
+    const QJsonArray kept = get(*cloud, "api/mode/private/get?userId=1000&deviceType=3448H").value("modes").toArray();
+    EXPECT_EQ(kept.size(), count);
 }

@@ -1,5 +1,7 @@
+#include "devcloud/ChatEndpoints.h"
 #include "devcloud/DevCloud.h"
 #include "devcloud/PictureEndpoints.h"
+#include "devcloud/StoreLookupEndpoints.h"
 #include "support/EventLoop.h"
 #include "support/PlainHttp.h"
 
@@ -9,6 +11,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -199,4 +202,116 @@ TEST_F(DevCloudTest, EveryModeCodeFitsTheWire)
     EXPECT_EQ(QSet<qint64>(codes.cbegin(), codes.cend()).size(), codes.size());
     // Own modes lie past the signed range, where a signed 32-bit code would turn negative.
     EXPECT_GT(codes.last(), qint64(INT32_MAX));
+}
+
+// Every web page the replies link to (tips, goods, banners, adverts, buy
+// pages, the store entry) is served by the stand-in itself as a Chinese HTML
+// page, and so is every page those link on to; every picture the replies and
+// pages show is a drawing, not a block of one colour.
+TEST_F(DevCloudTest, EveryPageAndPictureItHandsOutIsServed)
+{
+    QStringList pages;
+    QStringList pictures;
+    const auto addTo = [](QStringList &list, const QString &address) {
+        if (!address.isEmpty() && !list.contains(address))
+            list.append(address);
+    };
+    for (const QJsonValue &tip : json("api/tip/before/get?time=9999999999999&maxCount=100").value("tips").toArray()) {
+        addTo(pages, tip.toObject().value("webUrl").toString());
+        addTo(pictures, tip.toObject().value("imageName").toString());
+    }
+    for (const auto &[path, key] : {std::pair{"api/mall/goods/get", "goodses"}, std::pair{"api/mall/image/get", "images"}}) {
+        for (const QJsonValue &entry : json(path).value(QLatin1String(key)).toArray()) {
+            addTo(pages, entry.toObject().value("webUrl").toString());
+            addTo(pictures, entry.toObject().value("imgUrl").toString());
+        }
+    }
+    for (const QJsonValue &start : json("api/app-image/start/get").value("images").toArray())
+        addTo(pictures, start.toString());
+    for (const char *type : {"3402H", "3461H", "3433H", "3448H", "3417H"}) {
+        for (const QJsonValue &advert :
+             json(QStringLiteral("api/app-image/advert/get?deviceType=%1").arg(type)).value("images").toArray()) {
+            if (advert.toObject().value("type").toInt() == 1)
+                addTo(pages, advert.toObject().value("content").toString());
+            addTo(pictures, advert.toObject().value("url").toString());
+        }
+        for (const QJsonValue &mode :
+             json(QStringLiteral("api/mode/public/get?deviceType=%1").arg(type)).value("modes").toArray()) {
+            addTo(pages, mode.toObject().value("buyUrl").toString());
+            for (const char *key : {"smallIconUrl", "mediumIconUrl", "largeIconUrl"})
+                addTo(pictures, mode.toObject().value(QLatin1String(key)).toString());
+        }
+        for (const QJsonValue &tag : json(QStringLiteral("api/mode/tag/get?deviceType=%1").arg(type)).value("modeTags").toArray())
+            addTo(pictures, tag.toObject().value("iconUrl").toString());
+    }
+    const QJsonArray store =
+        httpFetch(at(QStringLiteral("store/lookup?id=%1").arg(QLatin1String(devcloud::StoreLookupEndpoints::AppId))), "")
+            .json()
+            .value("results")
+            .toArray();
+    ASSERT_EQ(store.size(), 1);
+    addTo(pages, store.at(0).toObject().value("trackViewUrl").toString());
+    ASSERT_GE(pages.size(), 12);
+
+    // Pages, and the pages they link to, in turn.
+    static const QRegularExpression picture(QStringLiteral("<img src=\"([^\"]+)\""));
+    static const QRegularExpression link(QStringLiteral("<a [^>]*href=\"([^\"]+)\""));
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QUrl address(pages.at(i));
+        SCOPED_TRACE(address.toString().toStdString());
+        EXPECT_EQ(address.host(), "127.0.0.1");
+        EXPECT_EQ(address.port(), cloud.port());
+        const HttpAnswer page = httpFetch(address);
+        EXPECT_EQ(page.status, 200);
+        EXPECT_TRUE(page.contentType.startsWith("text/html")) << page.contentType.toStdString();
+        const QString html = QString::fromUtf8(page.body);
+        EXPECT_TRUE(html.contains(QLatin1String("<html lang=\"zh-CN\">")) && html.contains(QLatin1String("</html>")));
+        EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("<h1>[^<]*\\p{Han}")))) << "a Chinese title";
+        for (const QRegularExpressionMatch &match : picture.globalMatch(html))
+            addTo(pictures, match.captured(1));
+        for (const QRegularExpressionMatch &match : link.globalMatch(html))
+            addTo(pages, match.captured(1));
+    }
+
+    ASSERT_GE(pictures.size(), 30);
+    for (const QString &address : std::as_const(pictures)) {
+        SCOPED_TRACE(address.toStdString());
+        EXPECT_EQ(QUrl(address).port(), cloud.port());
+        const HttpAnswer answer = httpFetch(QUrl(address));
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.contentType, "image/png");
+        const QImage image = QImage::fromData(answer.body, "PNG");
+        ASSERT_FALSE(image.isNull());
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = 0; x < image.width(); x += 2)
+                colours.insert(image.pixel(x, y));
+        }
+        EXPECT_GE(colours.size(), 16) << "a drawing, not a flat block";
+    }
+}
+
+// The demo conversation reads as one: the user asks first, each question
+// gets its answer next, and thanks are answered as thanks.
+TEST_F(DevCloudTest, TheDemoChatReadsInOrder)
+{
+    const QList<devcloud::ChatEndpoints::Message> messages = cloud.chat().conversation("5150");
+    ASSERT_GE(messages.size(), 10);
+    EXPECT_EQ(messages.first().userType, 0);
+    for (qsizetype i = 0; i + 1 < messages.size(); ++i) {
+        const devcloud::ChatEndpoints::Message &message = messages.at(i);
+        const devcloud::ChatEndpoints::Message &next = messages.at(i + 1);
+        SCOPED_TRACE(message.message.toStdString());
+        EXPECT_LT(message.postTime, next.postTime);
+        if (message.userType != 0)
+            continue;
+        if (message.message.endsWith(QStringLiteral("？"))) {
+            EXPECT_EQ(next.userType, 1);
+            EXPECT_FALSE(next.message.endsWith(QStringLiteral("？"))) << "a question is answered, not asked back";
+        }
+        if (message.message.contains(QStringLiteral("谢谢"))) {
+            EXPECT_EQ(next.userType, 1);
+            EXPECT_TRUE(next.message.contains(QStringLiteral("不客气"))) << next.message.toStdString();
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "devcloud/CloudDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -71,6 +72,10 @@ CloudDatabase::CloudDatabase(const QString &connectionName)
 
 CloudDatabase::~CloudDatabase()
 {
+    // A stand-in left for the process's exit (a global of a test) outlives
+    // Qt SQL's own globals: the connection then goes with the process.
+    if (!QCoreApplication::instance())
+        return;
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
 }

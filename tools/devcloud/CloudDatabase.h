@@ -52,15 +52,19 @@ public:
     // never handed out twice, also across restarts.
     qint64 next(const QString &sequence, qint64 first) const;
 
-    // Runs work in one transaction (seeding: one disk sync, not hundreds);
-    // within another one, as part of that.
-    template<class Work>
-    void transaction(Work work) const
+    // What is written while one lives is one transaction (seeding: one disk
+    // sync, not hundreds); within another one, part of that.
+    class Transaction
     {
-        begin();
-        work();
-        commit();
-    }
+    public:
+        explicit Transaction(const CloudDatabase &database) : m_database(database) { m_database.begin(); }
+        ~Transaction() { m_database.commit(); }
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+
+    private:
+        const CloudDatabase &m_database;
+    };
 
 private:
     explicit CloudDatabase(const QString &connectionName);
@@ -72,7 +76,7 @@ private:
     QString m_connection;
     QThread *m_thread;
     bool m_new = false;
-    mutable int m_depth = 0; // of nested transaction() calls
+    mutable int m_depth = 0; // of nested transactions
 };
 
 } // namespace devcloud

@@ -6,6 +6,7 @@
 #include "devcloud/CloudDatabase.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/ModeEndpoints.h"
+#include "devcloud/PageEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
 #include "devcloud/StoreEndpoints.h"
 #include "devcloud/StoreLookupEndpoints.h"
@@ -59,29 +60,31 @@ DevCloud::DevCloud(std::unique_ptr<CloudDatabase> database, QObject *parent)
         dispatch(request, std::move(responder));
     });
     // A new database is seeded in one go.
-    m_database->transaction([this] {
-        auto pictures = std::make_unique<PictureEndpoints>(*this);
-        m_pictures = pictures.get();
-        m_families.push_back(std::move(pictures));
-        // One line per endpoint family.
-        m_families.push_back(std::make_unique<AppIdEndpoints>(*this));
-        auto accounts = std::make_unique<AccountEndpoints>(*this);
-        const AccountEndpoints *accountBook = accounts.get();
-        m_families.push_back(std::move(accounts));
-        auto devices = std::make_unique<DeviceEndpoints>(*this);
-        // The users who control a kettle are listed with their profiles.
-        devices->setUserLookup([accountBook](qint64 userId) { return accountBook->profile(userId); });
-        m_devices = devices.get();
-        m_families.push_back(std::move(devices));
-        m_families.push_back(std::make_unique<TipEndpoints>(*this));
-        m_families.push_back(std::make_unique<ModeEndpoints>(*this));
-        m_families.push_back(std::make_unique<StoreEndpoints>(*this));
-        m_families.push_back(std::make_unique<StoreLookupEndpoints>(*this));
-        // The after-sales conversation and service requests.
-        auto chat = std::make_unique<ChatEndpoints>(*this);
-        m_chat = chat.get();
-        m_families.push_back(std::move(chat));
-    });
+    const CloudDatabase::Transaction seeding(*m_database);
+    auto pictures = std::make_unique<PictureEndpoints>(*this);
+    m_pictures = pictures.get();
+    m_families.push_back(std::move(pictures));
+    auto pages = std::make_unique<PageEndpoints>(*this);
+    m_pages = pages.get();
+    m_families.push_back(std::move(pages));
+    // One line per endpoint family.
+    m_families.push_back(std::make_unique<AppIdEndpoints>(*this));
+    auto accounts = std::make_unique<AccountEndpoints>(*this);
+    const AccountEndpoints *accountBook = accounts.get();
+    m_families.push_back(std::move(accounts));
+    auto devices = std::make_unique<DeviceEndpoints>(*this);
+    // The users who control a kettle are listed with their profiles.
+    devices->setUserLookup([accountBook](qint64 userId) { return accountBook->profile(userId); });
+    m_devices = devices.get();
+    m_families.push_back(std::move(devices));
+    m_families.push_back(std::make_unique<TipEndpoints>(*this));
+    m_families.push_back(std::make_unique<ModeEndpoints>(*this));
+    m_families.push_back(std::make_unique<StoreEndpoints>(*this));
+    m_families.push_back(std::make_unique<StoreLookupEndpoints>(*this));
+    // The after-sales conversation and service requests.
+    auto chat = std::make_unique<ChatEndpoints>(*this);
+    m_chat = chat.get();
+    m_families.push_back(std::move(chat));
 }
 
 DevCloud::~DevCloud()
@@ -202,9 +205,8 @@ CloudReply DevCloud::route(const CloudRequest &request) const
     const auto found = m_routes.find({request.method, request.path});
     if (found != m_routes.end()) {
         // A request changes the database whole or not at all.
-        CloudReply reply;
-        m_database->transaction([&] { reply = found->second(request); });
-        return reply;
+        const CloudDatabase::Transaction whole(*m_database);
+        return found->second(request);
     }
     for (const auto &[key, handler] : m_routes) {
         if (key.second == request.path)

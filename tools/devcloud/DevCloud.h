@@ -22,6 +22,7 @@ namespace devcloud {
 
 class CloudDatabase;
 class EndpointFamily;
+class PageEndpoints;
 class PictureEndpoints;
 class DeviceEndpoints;
 class ChatEndpoints;
@@ -69,6 +70,7 @@ public:
 
     CloudDatabase &database() const { return *m_database; }
     PictureEndpoints &pictures() const { return *m_pictures; }
+    PageEndpoints &pages() const { return *m_pages; }
     DeviceEndpoints &devices() const { return *m_devices; }
     ChatEndpoints &chat() const { return *m_chat; }
 
@@ -99,6 +101,7 @@ private:
     std::map<qsizetype, std::unique_ptr<QHttpServerResponder>> m_stalled;
     QSet<qsizetype> m_held; // of m_stalled, answered on release
     PictureEndpoints *m_pictures = nullptr;
+    PageEndpoints *m_pages = nullptr;
     DeviceEndpoints *m_devices = nullptr;
     ChatEndpoints *m_chat = nullptr;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;

@@ -4,9 +4,9 @@
 #include "devcloud/CloudRequest.h"
 #include "devcloud/DevCloud.h"
 #include "devcloud/DeviceEndpoints.h"
+#include "devcloud/PageEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
 
-#include <QColor>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrlQuery>
@@ -19,10 +19,17 @@ namespace {
 constexpr qint64 basicType = 1;
 constexpr qint64 recipeType = 2;
 
-const QString smallPicture = QStringLiteral("mode-small.png");
-const QString mediumPicture = QStringLiteral("mode-medium.png");
-const QString largePicture = QStringLiteral("mode-large.png");
+// Each drink or dish has its pictures at three sizes, "<name>-small.png" and
+// so on; one's own modes get the "mode" ones.
+const QString ownPicture = QStringLiteral("mode");
 const QString tagPicture = QStringLiteral("mode-tag.png");
+
+void setPictures(QJsonObject &record, const QString &picture)
+{
+    record.insert("smallIconUrl", picture + QStringLiteral("-small.png"));
+    record.insert("mediumIconUrl", picture + QStringLiteral("-medium.png"));
+    record.insert("largeIconUrl", picture + QStringLiteral("-large.png"));
+}
 
 // The programme keys of a mode record with their empty values.
 const QJsonObject emptyProgramme{
@@ -113,10 +120,6 @@ CloudReply ok(const char *key, const QJsonValue &value)
 
 ModeEndpoints::ModeEndpoints(DevCloud &cloud) : m_cloud(cloud)
 {
-    cloud.pictures().add(smallPicture, PictureEndpoints::makePng(QColor(0xFF, 0xCA, 0x28), 64, 64));
-    cloud.pictures().add(mediumPicture, PictureEndpoints::makePng(QColor(0xFF, 0xA7, 0x26), 128, 128));
-    cloud.pictures().add(largePicture, PictureEndpoints::makePng(QColor(0xEF, 0x6C, 0x00), 320, 180));
-    cloud.pictures().add(tagPicture, PictureEndpoints::makePng(QColor(0x8D, 0x6E, 0x63), 32, 32));
     seed();
 
     const auto route = [this, &cloud](const QByteArray &method, const QString &path, auto handler) {
@@ -147,8 +150,9 @@ void ModeEndpoints::seed()
         qint64 code;
         Kind kind;
         const char *name;
-        QList<int> tags; // indices into the model's tags
-        const char *buyUrl;
+        const char *picture;
+        QList<int> tags;     // indices into the model's tags
+        const char *buyPage; // a page of the stand-in, or none
     };
     struct Model
     {
@@ -158,25 +162,45 @@ void ModeEndpoints::seed()
     // The panel buttons' modes (Tirro models D2 to D5) come first; codes are
     // unique across models.
     const QList<Model> models{
-        {"3402H", {{1, Kind::Boil, "烧水", {}, ""}, {2, Kind::KeepWarm, "保温", {}, ""},
-                   {3, Kind::Dechlorinate, "除氯", {}, ""}}},
-        {"3461H", {{11, Kind::Boil, "烧水", {}, ""}, {12, Kind::KeepWarm, "保温", {}, ""},
-                   {13, Kind::Dechlorinate, "除氯", {}, ""}, {14, Kind::Warm, "温水冲奶", {}, ""},
-                   {101, Kind::Soak, "花草茶", {0, 3}, ""}, {102, Kind::Stew, "红枣茶", {0, 4}, ""}}},
-        {"3433H", {{31, Kind::Boil, "烧水", {}, ""}, {32, Kind::KeepWarm, "保温", {}, ""},
-                   {33, Kind::Dechlorinate, "除氯", {}, ""}, {34, Kind::Soak, "花草茶", {0, 3}, ""},
-                   {35, Kind::Stew, "养生粥", {1, 4}, ""}, {36, Kind::Stew, "炖汤", {2, 5}, ""},
-                   {37, Kind::Warm, "温奶", {}, ""},
-                   {301, Kind::Stew, "银耳莲子羹", {0, 1, 5, 6}, "http://127.0.0.1/shop/yiner"},
-                   {302, Kind::Soak, "红枣枸杞茶", {0, 3}, "http://127.0.0.1/shop/hongzao"},
-                   {303, Kind::Stew, "绿豆汤", {2, 4, 6}, ""}, {304, Kind::Soak, "菊花茶", {2, 3}, ""}}},
-        {"3448H", {{21, Kind::Boil, "烧水", {}, ""}, {22, Kind::KeepWarm, "保温", {}, ""},
-                   {23, Kind::Dechlorinate, "除氯", {}, ""}, {24, Kind::Warm, "温奶", {}, ""},
-                   {201, Kind::Warm, "蜂蜜水", {0}, ""}, {202, Kind::Soak, "柠檬茶", {0, 3}, ""}}},
-        {"3417H", {{41, Kind::Boil, "烧水", {}, ""}, {42, Kind::KeepWarm, "保温", {}, ""},
-                   {43, Kind::Dechlorinate, "除氯", {}, ""}, {44, Kind::Soak, "泡茶", {3}, ""},
-                   {401, Kind::Coffee, "手冲咖啡", {6}, "http://127.0.0.1/shop/coffee"}}},
+        {"3402H", {{1, Kind::Boil, "烧水", "boil", {}, ""}, {2, Kind::KeepWarm, "保温", "keep-warm", {}, ""},
+                   {3, Kind::Dechlorinate, "除氯", "dechlorinate", {}, ""}}},
+        {"3461H", {{11, Kind::Boil, "烧水", "boil", {}, ""}, {12, Kind::KeepWarm, "保温", "keep-warm", {}, ""},
+                   {13, Kind::Dechlorinate, "除氯", "dechlorinate", {}, ""}, {14, Kind::Warm, "温水冲奶", "milk", {}, ""},
+                   {101, Kind::Soak, "花草茶", "flower-tea", {0, 3}, ""},
+                   {102, Kind::Stew, "红枣茶", "date-tea", {0, 4}, ""}}},
+        {"3433H", {{31, Kind::Boil, "烧水", "boil", {}, ""}, {32, Kind::KeepWarm, "保温", "keep-warm", {}, ""},
+                   {33, Kind::Dechlorinate, "除氯", "dechlorinate", {}, ""},
+                   {34, Kind::Soak, "花草茶", "flower-tea", {0, 3}, ""},
+                   {35, Kind::Stew, "养生粥", "porridge", {1, 4}, ""}, {36, Kind::Stew, "炖汤", "soup", {2, 5}, ""},
+                   {37, Kind::Warm, "温奶", "milk", {}, ""},
+                   {301, Kind::Stew, "银耳莲子羹", "sweet-soup", {0, 1, 5, 6}, "shop/yiner.html"},
+                   {302, Kind::Soak, "红枣枸杞茶", "date-tea", {0, 3}, "shop/hongzao.html"},
+                   {303, Kind::Stew, "绿豆汤", "soup", {2, 4, 6}, ""},
+                   {304, Kind::Soak, "菊花茶", "flower-tea", {2, 3}, ""}}},
+        {"3448H", {{21, Kind::Boil, "烧水", "boil", {}, ""}, {22, Kind::KeepWarm, "保温", "keep-warm", {}, ""},
+                   {23, Kind::Dechlorinate, "除氯", "dechlorinate", {}, ""}, {24, Kind::Warm, "温奶", "milk", {}, ""},
+                   {201, Kind::Warm, "蜂蜜水", "honey", {0}, ""}, {202, Kind::Soak, "柠檬茶", "lemon-tea", {0, 3}, ""}}},
+        {"3417H", {{41, Kind::Boil, "烧水", "boil", {}, ""}, {42, Kind::KeepWarm, "保温", "keep-warm", {}, ""},
+                   {43, Kind::Dechlorinate, "除氯", "dechlorinate", {}, ""}, {44, Kind::Soak, "泡茶", "tea", {3}, ""},
+                   {401, Kind::Coffee, "手冲咖啡", "coffee", {6}, "shop/coffee.html"}}},
     };
+    // The recipes' purchase pages: what goes into them.
+    const QList<std::pair<const char *, PageEndpoints::Page>> buyPages{
+        {"shop/yiner.html",
+         {QStringLiteral("银耳莲子羹食材包"), QStringLiteral("sweet-soup-large.png"),
+          {QStringLiteral("银耳、莲子、红枣、冰糖，一包正好一壶。"), QStringLiteral("价格：￥29.9")},
+          QStringLiteral("立即购买"), QStringLiteral("mall/order.html")}},
+        {"shop/hongzao.html",
+         {QStringLiteral("红枣枸杞茶包"), QStringLiteral("date-tea-large.png"),
+          {QStringLiteral("新疆红枣与宁夏枸杞，每袋一壶。"), QStringLiteral("价格：￥19.9")},
+          QStringLiteral("立即购买"), QStringLiteral("mall/order.html")}},
+        {"shop/coffee.html",
+         {QStringLiteral("手冲咖啡豆"), QStringLiteral("coffee-large.png"),
+          {QStringLiteral("中度烘焙，九十二度的水冲出果香。"), QStringLiteral("价格：￥68")},
+          QStringLiteral("立即购买"), QStringLiteral("mall/order.html")}},
+    };
+    for (const auto &[name, page] : buyPages)
+        m_cloud.pages().add(QString::fromLatin1(name), page);
     // The same classification for every model: two groups of tabs with
     // tags, one tab without tags, and a group that is not a tab.
     struct GroupSeed
@@ -217,15 +241,13 @@ void ModeEndpoints::seed()
             record.insert("code", seed.code);
             record.insert("name", name);
             record.insert("deviceType", type);
-            record.insert("smallIconUrl", smallPicture);
-            record.insert("mediumIconUrl", mediumPicture);
-            record.insert("largeIconUrl", largePicture);
+            setPictures(record, QString::fromLatin1(seed.picture));
             record.insert("type", basic ? basicType : recipeType);
             record.insert("subcribeTime", basic ? QStringLiteral("--:--") : QStringLiteral("07:30"));
             record.insert("description", name + QStringLiteral("，一键完成"));
             record.insert("detail", QStringLiteral("<p>") + name + QStringLiteral("</p>"));
             record.insert("modeTags", tags);
-            record.insert("buyUrl", QString::fromLatin1(seed.buyUrl));
+            record.insert("buyUrl", QString::fromLatin1(seed.buyPage));
             m_modes.append({seed.code, 0, record});
         }
     }
@@ -294,6 +316,10 @@ QJsonObject ModeEndpoints::modeJson(const Mode &mode) const
         if (!value.contains(QLatin1String("://")))
             record.insert(QLatin1String(key), m_cloud.pictures().url(value).toString());
     }
+    // A recipe's purchase page is one of the stand-in's.
+    const QString buyPage = record.value("buyUrl").toString();
+    if (!buyPage.isEmpty() && !buyPage.contains(QLatin1String("://")))
+        record.insert("buyUrl", m_cloud.pages().url(buyPage).toString());
     return record;
 }
 
@@ -429,9 +455,7 @@ CloudReply ModeEndpoints::addOwn(const QJsonObject &params)
     mode.record.insert("deviceType", type);
     mode.record.insert("type", ownType);
     mode.record.insert("subcribeTime", params.value("subcribeTime").toString(QStringLiteral("--:--")));
-    mode.record.insert("smallIconUrl", smallPicture);
-    mode.record.insert("mediumIconUrl", mediumPicture);
-    mode.record.insert("largeIconUrl", largePicture);
+    setPictures(mode.record, ownPicture);
     mode.record.insert("description", QString());
     mode.record.insert("detail", QString());
     mode.record.insert("modeTags", QJsonArray());

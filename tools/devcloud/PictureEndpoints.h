@@ -11,8 +11,10 @@ namespace devcloud {
 
 class DevCloud;
 
-// Pictures served under "/rest/pic/<name>": the demo pictures, any picture
-// a test adds, and the pictures users upload (kept in the database).
+// Pictures served under "/rest/pic/<name>": the demo pictures (drawn by
+// tools/make-pictures: kettles, drinks and dishes, goods, banners, the start
+// picture), any picture a test adds, and the pictures users upload (kept in
+// the database).
 // Replies of other families carry the pictures' full addresses.
 class PictureEndpoints : public EndpointFamily
 {
@@ -26,10 +28,8 @@ public:
     // The address of a picture (served or not).
     QUrl url(const QString &name) const;
 
-    // A PNG picture of one colour, for demo data and tests.
+    // A PNG picture of one colour, for tests.
     static QByteArray makePng(const QColor &colour, int width = 64, int height = 64);
-    // The start picture of the launch screen: a full-screen PNG (640 x 1136).
-    static QByteArray makeStartPicture();
 
 private:
     // Serves the picture of that name from the database.

@@ -12,7 +12,7 @@ class DevCloud;
 struct CloudRequest;
 
 // "api/tip/...": the tips feed. Demo tips of several kettle models, each
-// with a publication time; a read names the models it wants in
+// with a publication time, a picture and most with a page of their own; a read names the models it wants in
 // "deviceTypes" (all models when it is empty).
 class TipEndpoints : public EndpointFamily
 {
@@ -28,7 +28,7 @@ private:
         QString title;
         QString summary;
         QString imageName; // a picture of the stand-in
-        QString webUrl;
+        QString page;      // a page of the stand-in; none when empty
     };
 
     // The tips of the request's models, newest first.

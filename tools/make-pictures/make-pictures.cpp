@@ -1,7 +1,11 @@
 // Draws the pictures of the application bundle (resources/images) with
 // QPainter: the launch background, the guide pages, the bars' and the side
 // menu's backgrounds, the kettle models' backgrounds and the small icons.
-// Everything is drawn at twice the point size. Run by tools/make-pictures.sh.
+// Everything is drawn at twice the point size. Given a second folder, also
+// the local cloud stand-in's pictures (cloud-pictures.cpp). Run by
+// tools/make-pictures.sh.
+#include "Sketches.h"
+
 #include <cmath>
 #include <functional>
 
@@ -34,12 +38,30 @@ void save(const QImage &image, const QString &name)
     }
 }
 
-QImage canvas(int width, int height, bool transparent = false)
+} // namespace
+
+QImage canvas(int width, int height, bool transparent)
 {
     QImage image(width, height, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(transparent ? Qt::transparent : Qt::white);
     return image;
 }
+
+void glow(QPainter &p, QPointF centre, qreal radius, const QColor &color, int alpha)
+{
+    QRadialGradient light(centre, radius);
+    QColor inner = color;
+    inner.setAlpha(alpha);
+    QColor outer = color;
+    outer.setAlpha(0);
+    light.setColorAt(0, inner);
+    light.setColorAt(1, outer);
+    p.setPen(Qt::NoPen);
+    p.setBrush(light);
+    p.drawEllipse(centre, radius, radius);
+}
+
+namespace {
 
 void fillGradient(QPainter &p, const QRect &rect, const QColor &top, const QColor &bottom)
 {
@@ -56,21 +78,12 @@ void bubbles(QPainter &p, const QRect &rect, const QColor &color, int seed)
         const int x = rect.left() + ((seed * 97 + i * 211) % rect.width());
         const int y = rect.top() + ((seed * 53 + i * 157) % rect.height());
         const int r = 40 + ((seed + i) * 37) % 120;
-        QRadialGradient glow(QPointF(x, y), r);
-        QColor inner = color;
-        inner.setAlpha(70);
-        QColor outer = color;
-        outer.setAlpha(0);
-        glow.setColorAt(0, inner);
-        glow.setColorAt(1, outer);
-        p.setPen(Qt::NoPen);
-        p.setBrush(glow);
-        p.drawEllipse(QPointF(x, y), r, r);
+        glow(p, QPointF(x, y), r, color, 70);
     }
 }
 
-// A kettle seen from the side: body, lid, handle and spout; centre and
-// height in pixels.
+} // namespace
+
 void kettle(QPainter &p, QPointF centre, qreal height, const QColor &body, const QColor &accent)
 {
     p.save();
@@ -122,7 +135,6 @@ void kettle(QPainter &p, QPointF centre, qreal height, const QColor &body, const
     p.restore();
 }
 
-// Steam curls above a point.
 void steam(QPainter &p, QPointF base, qreal size, const QColor &color)
 {
     p.save();
@@ -137,6 +149,8 @@ void steam(QPainter &p, QPointF base, qreal size, const QColor &color)
     }
     p.restore();
 }
+
+namespace {
 
 void text(QPainter &p, const QRect &rect, const QString &line, int pixelSize, const QColor &color, bool bold = false)
 {
@@ -248,7 +262,8 @@ void modelBackground(const QString &name, const QColor &top, const QColor &botto
     save(image, name);
 }
 
-// A person's head and shoulders on a round background, as avatars show.
+} // namespace
+
 void figure(QPainter &p, const QRectF &bounds, const QColor &background, const QColor &person, const QRectF &head,
             const QRectF &shoulders)
 {
@@ -264,6 +279,8 @@ void figure(QPainter &p, const QRectF &bounds, const QColor &background, const Q
     circle.addEllipse(bounds);
     p.drawPath(body.intersected(circle));
 }
+
+namespace {
 
 void defaultFigure()
 {
@@ -728,8 +745,8 @@ void kettlePictures()
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: make-pictures <output folder>" << Qt::endl;
+    if (argc != 2 && argc != 3) {
+        QTextStream(stderr) << "usage: make-pictures <bundle folder> [<stand-in folder>]" << Qt::endl;
         return 2;
     }
     outputFolder = QString::fromLocal8Bit(argv[1]);
@@ -789,5 +806,7 @@ int main(int argc, char *argv[])
     statusButtons();
     kettleCheck();
     kettlePictures();
+    if (argc == 3)
+        drawCloudPictures(QString::fromLocal8Bit(argv[2]));
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "UI/Kit/ImageView.h"
 #include "UI/Kit/RefreshControl.h"
 #include "UI/Kit/ViewTag.h"
+#include "devcloud/PageEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationItem.h"
@@ -114,7 +115,7 @@ TEST_F(TipsScreen, ACardOpensItsArticleWhenItHasAWebAddress)
     navigation->finishTransition();
     auto *page = qobject_cast<WebViewController *>(navigation->topViewController());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->urlString(), "http://127.0.0.1/tips/104.html");
+    EXPECT_EQ(page->urlString(), cloud().pages().url("tips/104.html").toString());
     EXPECT_EQ(page->navigationItem()->title(), "温奶的时间");
     click(navigation->navigationBar()->backButton());
     navigation->finishTransition();
