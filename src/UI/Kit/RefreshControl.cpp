@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVariantAnimation>
 
 RefreshControl::RefreshControl(const QString &title, QWidget *parent)

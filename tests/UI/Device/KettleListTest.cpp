@@ -20,6 +20,7 @@
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Kit/CKSegmentControl.h"
 #include "UI/Kit/GroupedTableView.h"
+#include "UI/Kit/SwipeableCell.h"
 #include "devcloud/SimulatedKettle.h"
 #include "support/EventLoop.h"
 #include "support/KettleScreenTest.h"
