@@ -197,7 +197,7 @@ protected:
         // The desktop gives the new window the keyboard, as it does to a
         // started application (under xcb that takes a round trip).
         window->activateWindow();
-        QTest::qWaitForWindowActive(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
     void TearDown() override

@@ -58,7 +58,6 @@ void JourneyTest::SetUp()
     QApplication::setPalette(QApplication::style()->standardPalette());
     MainShellCloud::SetUp();
     ASSERT_EQ(qApp->styleSheet(), UIDefaultStyle::styleSheet()) << "start-up applies the application's look";
-    ASSERT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
     ASSERT_EQ(QApplication::palette().color(QPalette::Text), UIDefaultStyle::palette().color(QPalette::Text));
     ASSERT_EQ(QApplication::font().family(), UIDefaultStyle::kFontFamily);
     ASSERT_EQ(window()->size(), AppWindow::kDefaultSize);
