@@ -1,21 +1,21 @@
-// Cold start to the first screen shown, offscreen: the application (services
-// on an empty cache folder, start-up, the window with the launch screen)
-// against a bare QApplication with one window, each in a process of its own
-// started by this program in the same run, taking turns. `ratio` = ours /
-// bare, medians of the time from starting the process to its first frame
-// (the process ends there). The second case points the broker and the REST
-// service at a loopback port that accepts connections and never answers:
-// the launch screen must come just as fast.
-#include "AppDelegate.h"
-#include "Platform/BuildVersion.h"
-
-#include <QApplication>
+// Cold start as a user waits for it: from starting the process to its first
+// frame. The application (the kettle program itself, on an empty cache
+// folder: services, start-up, the window with the launch screen) against a
+// bare one-window Qt program (ColdStart/BareWindow.cpp), each started as a
+// process of its own in the same run, taking turns. A generic Qt plugin
+// loaded through QT_QPA_GENERIC_PLUGINS (ColdStart/FirstFramePlugin) ends
+// either process at its first frame, so the programs run unchanged. `ratio`
+// = ours / bare, medians.
+//
+// Cases: offscreen, and in a real window (xcb) when a display is there
+// (tools/with-xvfb.sh gives one); the peers refuse at once, or (silent
+// peers) the broker and the REST service are a loopback port that accepts
+// connections and never answers: the launch screen must come just as fast.
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -24,59 +24,26 @@
 
 namespace {
 
-QString programPath;
-
-// Ends the process at the first paint of the widget named name (any widget
-// when empty).
-class FirstFrame : public QObject
-{
-public:
-    explicit FirstFrame(QString name) : m_name(std::move(name)) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && (m_name.isEmpty() || watched->objectName() == m_name))
-            QCoreApplication::exit(0);
-        return false;
-    }
-
-private:
-    QString m_name;
-};
-
-int runChild(int argc, char **argv, bool ours)
-{
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("KettleColdStart"));
-    BuildVersion::apply();
-    FirstFrame frame(ours ? QStringLiteral("LaunchViewController") : QString());
-    app.installEventFilter(&frame);
-    if (ours) {
-        AppDelegate delegate;
-        delegate.applicationDidFinishLaunching();
-        return app.exec();
-    }
-    QWidget window;
-    window.resize(320, 568);
-    window.show();
-    return app.exec();
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-// Milliseconds from starting the child to its end, or a negative number.
-double timeChild(const char *mode, const QProcessEnvironment &environment)
+// Milliseconds from starting the program to its end at the first frame, or a
+// negative number.
+double timeToFirstFrame(const QString &program, const QString &widgetName, QProcessEnvironment environment)
 {
+    environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(FIRST_FRAME_PLUGIN_DIR));
+    environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"),
+                       widgetName.isEmpty() ? QStringLiteral("firstframe") : QStringLiteral("firstframe:") + widgetName);
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    child.start(programPath, {QString::fromLatin1(mode)});
-    if (!child.waitForFinished(30000) || child.exitCode() != 0)
+    child.start(program, {});
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return -1;
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -84,10 +51,15 @@ double timeChild(const char *mode, const QProcessEnvironment &environment)
 void BM_ColdStart(benchmark::State &state)
 {
     const bool silentPeers = state.range(0) == 1;
+    const bool realWindow = state.range(1) == 1;
+    if (realWindow && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("no display for a real window (run under tools/with-xvfb.sh)");
+        return;
+    }
     QTemporaryDir folder;
     QTcpServer silent;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), realWindow ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.info=false"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
@@ -109,10 +81,10 @@ void BM_ColdStart(benchmark::State &state)
     for (auto _ : state) {
         // A cold cache every time: nothing remembered, no app id.
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache%1").arg(run++)));
-        const double oursMs = timeChild("--ours", environment);
-        const double bareMs = timeChild("--bare", environment);
+        const double oursMs = timeToFirstFrame(QStringLiteral(KETTLE_PROGRAM), QStringLiteral("LaunchViewController"), environment);
+        const double bareMs = timeToFirstFrame(QStringLiteral(BARE_WINDOW_PROGRAM), QString(), environment);
         if (oursMs < 0 || bareMs < 0) {
-            state.SkipWithError("a child did not show its first frame");
+            state.SkipWithError("a program did not show its first frame");
             return;
         }
         ours.push_back(oursMs);
@@ -124,17 +96,18 @@ void BM_ColdStart(benchmark::State &state)
     state.counters["ratio"] = median(ours) / median(bare);
 }
 
-BENCHMARK(BM_ColdStart)->Arg(0)->Arg(1)->ArgNames({"silent_peers"})->Iterations(15)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_ColdStart)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"silent_peers", "real_window"})
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 2 && (qstrcmp(argv[1], "--ours") == 0 || qstrcmp(argv[1], "--bare") == 0))
-        return runChild(argc, argv, qstrcmp(argv[1], "--ours") == 0);
     QCoreApplication app(argc, argv);
-    programPath = QCoreApplication::applicationFilePath();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,6 +6,10 @@
 # set, the application talks to that broker or service instead.
 #   KETTLE_LOCAL_BROKER_PORT  the local broker's port (default 18830)
 #   KETTLE_DEVCLOUD_PORT      the stand-in's port (default 18080)
+#   KETTLE_DEVCLOUD_DATA      the folder the stand-in keeps its accounts, kettles,
+#                             modes and chat in, from one run to the next
+#                             (default: devcloud in the user's data folder)
+#   KETTLE_DEVCLOUD_RESET     1: the stand-in starts afresh with its demo data
 #   KETTLE_VNC_PORT           without a display: the VNC port (default 5900 + N)
 # Without a display (DISPLAY and WAYLAND_DISPLAY unset) the application runs
 # on a private X server, Xvnc, that listens on loopback only, and the script
@@ -60,7 +64,10 @@ fi
 
 if [ -z "${KETTLE_REST_BASE_URL:-}" ]; then
   port=${KETTLE_DEVCLOUD_PORT:-18080}
-  "$bin/tools/devcloud/devcloud-server" --port "$port" --kettles >"$work/cloud.log" 2>&1 &
+  data_home=${XDG_DATA_HOME:-$HOME/.local/share}
+  cloud_args=(--port "$port" --kettles --data "${KETTLE_DEVCLOUD_DATA:-$data_home/Kettle/devcloud}")
+  [ "${KETTLE_DEVCLOUD_RESET:-}" = 1 ] && cloud_args+=(--reset)
+  "$bin/tools/devcloud/devcloud-server" "${cloud_args[@]}" >"$work/cloud.log" 2>&1 &
   pids+=($!)
   wait_for_port "$port" "${pids[-1]}" "$work/cloud.log"
   export KETTLE_REST_BASE_URL="http://127.0.0.1:$port/rest/"

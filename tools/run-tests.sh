@@ -14,8 +14,11 @@
 # leave out the screen tests and the journeys (labels "ui" and "journey"); the
 # release flavour runs the journeys offscreen and once more in a real window
 # under xcb on a private Xvfb (tools/with-xvfb.sh, started by the test itself).
-# A flavour that fails does not stop the next one; the exit status is non-zero
-# when any failed.
+# Each flavour's tests start as soon as it is built and run while the next
+# flavour builds (the tests spend much of their time waiting on timers and
+# peers); their output is shown when they end. One flavour's tests run at a
+# time. A flavour that fails does not stop the next one; the exit status is
+# non-zero when any failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh" || exit 1
@@ -25,11 +28,15 @@ export QT_QPA_PLATFORM=offscreen
 # Web pages: Chromium refuses to run its sandbox as root (CI runs as root).
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 
-run_flavour() {
-  local flavour=$1 dir="$root/build/$1" started=$SECONDS
-  echo "=== $flavour"
+build_flavour() {
+  local flavour=$1 started=$SECONDS
+  echo "=== $flavour: building"
   "$root/tools/build.sh" "$flavour" || return 1
   echo "=== $flavour: built in $((SECONDS - started)) s"
+}
+
+test_flavour() {
+  local flavour=$1 dir="$root/build/$1" started=$SECONDS
   local status=0
   case "$flavour" in
     release)
@@ -55,8 +62,21 @@ run_flavour() {
     fuzz)
       ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L fuzz || status=1 ;;
   esac
-  echo "=== $flavour: done in $((SECONDS - started)) s"
+  echo "=== $flavour: tested in $((SECONDS - started)) s"
   return $status
+}
+
+# The tests running in the background: their flavour, process and log.
+testing_flavour="" testing_pid="" testing_log=""
+
+# Waits for the tests in the background, shows their output and notes a
+# failure.
+finish_tests() {
+  [ -n "$testing_pid" ] || return 0
+  wait "$testing_pid" || failed+=("$testing_flavour")
+  echo "=== $testing_flavour: tests"
+  cat "$testing_log"
+  testing_flavour="" testing_pid="" testing_log=""
 }
 
 if [ $# -gt 0 ]; then
@@ -64,14 +84,25 @@ if [ $# -gt 0 ]; then
 else
   flavours=(release asan tsan fuzz)
 fi
-failed=()
 for flavour in "${flavours[@]}"; do
   case "$flavour" in
     release|asan|tsan|fuzz) ;;
     *) echo "unknown flavour: $flavour" >&2; exit 2 ;;
   esac
-  run_flavour "$flavour" || failed+=("$flavour")
 done
+failed=()
+for flavour in "${flavours[@]}"; do
+  if ! build_flavour "$flavour"; then
+    failed+=("$flavour")
+    continue
+  fi
+  finish_tests
+  testing_flavour=$flavour
+  testing_log="$root/build/$flavour/tests.log"
+  test_flavour "$flavour" >"$testing_log" 2>&1 &
+  testing_pid=$!
+done
+finish_tests
 echo "=== all done in $SECONDS s"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}" >&2

@@ -88,13 +88,13 @@ bool Channel::isConnected() const
     return m_transport && m_transport->connected();
 }
 
-bool Channel::sendDataCallback(Packet &packet, ReplyCallback callback)
+Channel::SendResult Channel::sendPacketCallback(Packet &packet, ReplyCallback callback)
 {
     if (!m_transport || !m_packetHandler)
-        return false;
+        return SendResult::NotWritten;
     const std::optional<PortData> unit = m_packetHandler->encode(packet);
     if (!unit)
-        return false;
+        return SendResult::Unencodable;
     QString key;
     quint64 serial = 0;
     std::optional<Waiter> displaced;
@@ -105,7 +105,7 @@ bool Channel::sendDataCallback(Packet &packet, ReplyCallback callback)
     if (m_transport->write(*unit)) {
         if (displaced)
             supersede(std::move(*displaced));
-        return true;
+        return SendResult::Sent;
     }
     // Not sent: no reply will come, and the caller learns it from the result.
     // The request it would have replaced was sent and goes on waiting for its
@@ -119,7 +119,7 @@ bool Channel::sendDataCallback(Packet &packet, ReplyCallback callback)
                 m_waiters.emplace(key, std::move(*displaced));
         }
     }
-    return false;
+    return SendResult::NotWritten;
 }
 
 void Channel::setAsyncSendCallbackForKey(ReplyCallback callback, const QString &key)

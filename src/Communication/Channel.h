@@ -54,15 +54,24 @@ public:
     bool closeWithCallback(Callback callback);
     bool isConnected() const;
 
+    // How a send ends at once: written; refused by the packet handler (a
+    // value its layout cannot hold, which no retry mends); or not written
+    // (no transport or handler, the link down).
+    enum class SendResult { Sent, Unencodable, NotWritten };
+
     // Encodes and writes the packet. With a callback, the callback waits under
     // the packet's sync key (computed after encoding, which fills in the
     // command code) from before the write, so that a fast reply finds it. A
     // request under a key that is already waited on replaces the older
     // waiter once it has been written; the older one then hears
-    // ReplyOutcome::Superseded. False when the packet cannot be encoded or
-    // written; the callback is then never called and an older waiter under
-    // the key goes on waiting.
-    bool sendDataCallback(Packet &packet, ReplyCallback callback = {});
+    // ReplyOutcome::Superseded. Unless Sent, the callback is never called
+    // and an older waiter under the key goes on waiting.
+    SendResult sendPacketCallback(Packet &packet, ReplyCallback callback = {});
+    // sendPacketCallback(), true when Sent.
+    bool sendDataCallback(Packet &packet, ReplyCallback callback = {})
+    {
+        return sendPacketCallback(packet, std::move(callback)) == SendResult::Sent;
+    }
 
     // Lets the callback wait under the key (a null key stores nothing).
     void setAsyncSendCallbackForKey(ReplyCallback callback, const QString &key);

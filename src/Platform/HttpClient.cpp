@@ -243,7 +243,9 @@ Disposable HttpClient::send(const QNetworkRequest &request, const std::optional<
         QObject::connect(started, &QNetworkReply::finished, started, [started, pending] {
             *pending->reply = nullptr;
             const HttpResponse response = responseOf(*started);
-            const QByteArray body = started->readAll();
+            // A reply Qt aborted (the transfer time-out) is closed already:
+            // it has no body to read.
+            const QByteArray body = started->isOpen() ? started->readAll() : QByteArray();
             started->deleteLater();
             pending->completion(response, body, transportOrStatusError(*started, response));
         });

@@ -66,3 +66,12 @@ std::optional<QString> NetworkManagerWifiInfo::currentGateway()
         property(config.path(), service + QStringLiteral(".IP4Config"), QStringLiteral("Gateway")).toString();
     return gateway.isEmpty() ? std::nullopt : std::optional<QString>(gateway);
 }
+
+std::optional<QString> NetworkManagerWifiInfo::currentInterface()
+{
+    const QString device = activeWifiDevice().first;
+    if (device.isEmpty())
+        return std::nullopt;
+    const QString name = property(device, service + QStringLiteral(".Device"), QStringLiteral("Interface")).toString();
+    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+}

@@ -11,6 +11,8 @@ public:
     QString currentSsid() override;
     // The Wi-Fi device's IPv4 configuration's gateway.
     std::optional<QString> currentGateway() override;
+    // The Wi-Fi device's interface name.
+    std::optional<QString> currentInterface() override;
 
 private:
     // The object path of the first Wi-Fi device with an active access point

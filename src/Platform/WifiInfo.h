@@ -15,4 +15,8 @@ public:
     // point answers when this machine has joined it, also while a cable
     // carries the default route. None when not on Wi-Fi or unknown.
     virtual std::optional<QString> currentGateway() { return std::nullopt; }
+    // The name of the Wi-Fi link's network interface ("wlan0"): where
+    // datagrams for a kettle that listens to the air must leave, also while
+    // a cable carries the default route. None when not on Wi-Fi or unknown.
+    virtual std::optional<QString> currentInterface() { return std::nullopt; }
 };

@@ -181,7 +181,7 @@ std::optional<Error> DiscoverDeviceService::startDiscover()
 std::optional<Error> DiscoverDeviceService::startDiscoverByEasyLink()
 {
     m_easyLink = std::make_unique<EASYLINK>(m_environment.udpSockets, m_environment.gatewayAddress,
-                                            m_environment.scheduler);
+                                            m_environment.scheduler, m_environment.multicastInterface);
     // The length was checked with the settings.
     m_easyLink->prepareEasyLinkV2PasswordInfo(m_wifiSsid, m_wifiPassword, infoText());
     if (!m_easyLink->transmitSettings())

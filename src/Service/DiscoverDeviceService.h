@@ -47,12 +47,14 @@ public:
     };
     static const QString errorDomain;
 
-    // What a run reaches outside itself: EasyLink's sockets and the default
-    // gateway, the access point's port, and the scheduler of its timers.
+    // What a run reaches outside itself: EasyLink's sockets, the default
+    // gateway and the interface its datagrams leave by, the access point's
+    // port, and the scheduler of its timers.
     struct Environment
     {
         EASYLINK::SocketFactory udpSockets = EASYLINK::udpSockets();
         EASYLINK::GatewaySource gatewayAddress = EASYLINK::routeTableGateway();
+        EASYLINK::InterfaceSource multicastInterface = EASYLINK::wifiInterface();
         quint16 accessPointPort = 10000;
         Scheduler scheduler = Scheduler::mainThread();
     };

@@ -36,9 +36,9 @@ Error commandError(Kettle::ErrorCode code)
 // nothing sent.
 Kettle::ErrorCode errorCodeOf(const Error &error)
 {
-    const bool known = error.domain == Kettle::ErrorDomain && error.code >= Kettle::NotSent
-                       && error.code <= Kettle::KettleGone;
-    return known ? Kettle::ErrorCode(error.code) : Kettle::NotSent;
+    const std::optional<Kettle::ErrorCode> known =
+        error.domain == Kettle::ErrorDomain ? Kettle::errorCodeOfFailure(-error.code) : std::nullopt;
+    return known.value_or(Kettle::NotSent);
 }
 
 // A reply's return code; one that is missing counts as a failure.
@@ -104,6 +104,7 @@ QString Kettle::errorDescription(ErrorCode code)
     case Superseded: text = QT_TRANSLATE_NOOP("Kettle", "操作已被新的操作取代"); break;
     case ChannelGone: text = QT_TRANSLATE_NOOP("Kettle", "连接已断开"); break;
     case KettleGone: text = QT_TRANSLATE_NOOP("Kettle", "水壶已移除"); break;
+    case Unencodable: text = QT_TRANSLATE_NOOP("Kettle", "水壶无法接受此指令的参数"); break;
     }
     return tr(text);
 }
@@ -332,7 +333,7 @@ Signal<T> Kettle::request(const QString &code, const QVariantMap &params,
         // The waiter holds the kettle weakly: a kettle dropped meanwhile
         // ends the command rather than living on for its reply. The channel
         // calls back on the main thread, so the reply's effects apply there.
-        const bool sent = link->sendPacketCallback(
+        const Channel::SendResult sent = link->sendPacketCallback(
             packet, [weak, subscriber, onReply](Channel::ReplyOutcome outcome, const std::shared_ptr<Packet> &reply) {
                 if (outcome != Channel::ReplyOutcome::Reply || !reply) {
                     subscriber.sendError(commandError(codeOfOutcome(outcome)));
@@ -346,7 +347,9 @@ Signal<T> Kettle::request(const QString &code, const QVariantMap &params,
                 subscriber.sendNext(onReply(*kettle, *reply));
                 subscriber.sendCompleted();
             });
-        if (!sent)
+        if (sent == Channel::SendResult::Unencodable)
+            subscriber.sendError(commandError(Unencodable));
+        else if (sent != Channel::SendResult::Sent)
             subscriber.sendError(commandError(NotSent));
     });
 }
@@ -598,9 +601,9 @@ void Kettle::receiveAlarmNotify(const Packet &packet)
 {
     m_alarmState = packet.paramValueForAlias(QLatin1String(AlarmNotify_AlarmCode)).toInt();
     m_sigAlarm.sendNext(Unit());
-    const std::shared_ptr<KettleLink> link = m_link.lock();
-    const bool sounds = m_alarmState == 11 || m_alarmState == 12 || m_alarmState == 13 || m_alarmState == 16;
-    if (sounds && link && link->environment().isApplicationActive())
+    // Heard whatever window has the focus: on a desktop the kettle's window
+    // is often open behind another one, and a dry boil must not go unheard.
+    if (m_alarmState == 11 || m_alarmState == 12 || m_alarmState == 13 || m_alarmState == 16)
         Utility::PlaySoundNameOfType(QStringLiteral("warning"), QStringLiteral("mp3"));
 }
 
@@ -609,9 +612,6 @@ void Kettle::receiveEventNotify(const Packet &packet)
     const QVariant event = packet.paramValueForAlias(QLatin1String(EventNotify_EventCode));
     m_runningState = packet.paramValueForAlias(QLatin1String(EventNotify_CurState)).toInt();
     m_sigEvent.sendNext(event);
-    const std::shared_ptr<KettleLink> link = m_link.lock();
-    if (!link || !link->environment().isApplicationActive())
-        return;
     const char *format = nullptr;
     switch (event.toInt()) {
     case 10: format = QT_TRANSLATE_NOOP("Kettle", "%1:烧水已完成"); break;

@@ -43,12 +43,24 @@ public:
         ChannelGone = 4,
         // The kettle itself was destroyed while waiting.
         KettleGone = 5,
+        // A value of the request lies outside what the device protocol can
+        // carry (a mode code beyond 4 bytes): nothing was sent, and sending
+        // again will not help.
+        Unencodable = 6,
     };
     // The text a screen shows for a command that got no reply.
     static QString errorDescription(ErrorCode code);
     // What start and stop send when no reply came: the code, negated, so it
     // never reads as a return code of the kettle.
     static qint64 failureCodeOf(ErrorCode code) { return -qint64(code); }
+    // The ErrorCode a code sent by start or stop stands for, or none for a
+    // return code of the kettle.
+    static std::optional<ErrorCode> errorCodeOfFailure(qint64 code)
+    {
+        if (code > -qint64(NotSent) || code < -qint64(Unencodable))
+            return std::nullopt;
+        return ErrorCode(-code);
+    }
 
     // A settings command the kettle refused, or that got no reply: the code
     // is the kettle's return code, or failureCodeOf() of the ErrorCode; the

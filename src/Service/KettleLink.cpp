@@ -1,7 +1,5 @@
 #include "Service/KettleLink.h"
 
-#include <QGuiApplication>
-
 KettleLink::KettleLink(AppIdSource appId, Sender sender)
     : KettleLink(std::move(appId), std::move(sender), Environment())
 {
@@ -12,10 +10,4 @@ KettleLink::KettleLink(AppIdSource appId, Sender sender, Environment environment
     , m_sender(std::move(sender))
     , m_environment(std::move(environment))
 {
-}
-
-bool KettleLink::applicationIsActive()
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-           && QGuiApplication::applicationState() == Qt::ApplicationActive;
 }

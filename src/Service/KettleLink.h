@@ -22,9 +22,9 @@ class KettleLink
 {
 public:
     using AppIdSource = std::function<std::optional<QString>()>;
-    // Writes the packet and lets the callback wait for its reply; false when
-    // nothing could be written, and the callback is then never called.
-    using Sender = std::function<bool(Packet &packet, Channel::ReplyCallback callback)>;
+    // Writes the packet and lets the callback wait for its reply; unless
+    // Sent, the callback is never called.
+    using Sender = std::function<Channel::SendResult(Packet &packet, Channel::ReplyCallback callback)>;
 
     // Everything but the sending. Each part has a working default.
     struct Environment
@@ -33,9 +33,6 @@ public:
         // clock the connection check measures against; tests put in a
         // ManualScheduler's.
         Scheduler scheduler = Scheduler::mainThread();
-        // Whether the application is active in the foreground: alarms and
-        // events make sounds only then. By default the GUI application's state.
-        std::function<bool()> isApplicationActive = applicationIsActive;
         // Hands a short text to whoever shows it to the user (the shell).
         std::function<void(const QString &text)> showToast = [](const QString &) {};
         // The mode catalogue's mode of a code for a model code, or null.
@@ -47,14 +44,11 @@ public:
     KettleLink(AppIdSource appId, Sender sender, Environment environment);
 
     std::optional<QString> appId() const { return m_appId(); }
-    bool sendPacketCallback(Packet &packet, Channel::ReplyCallback callback) const
+    Channel::SendResult sendPacketCallback(Packet &packet, Channel::ReplyCallback callback) const
     {
         return m_sender(packet, std::move(callback));
     }
     const Environment &environment() const { return m_environment; }
-
-    // The GUI application is the active one; false without a GUI application.
-    static bool applicationIsActive();
 
 private:
     AppIdSource m_appId;

@@ -81,6 +81,9 @@ KettleManager::KettleManager(ChannelManager &channels, CacheManager &cache, User
         std::move(environment));
     m_appIdRetry.setSingleShot(true);
     connect(&m_appIdRetry, &QTimer::timeout, this, [this] { openDeviceChannelWhenPossible(); });
+    if (const std::shared_ptr<User> user = m_users.currentUser())
+        m_userId = user->userId();
+    connect(&m_users, &UserManager::currentUserChanged, this, &KettleManager::signedInUserChanged);
 }
 
 KettleManager::~KettleManager()
@@ -99,9 +102,9 @@ void KettleManager::start()
     openDeviceChannelWhenPossible();
 }
 
-bool KettleManager::sendPacketCallback(Packet &packet, Channel::ReplyCallback callback)
+Channel::SendResult KettleManager::sendPacketCallback(Packet &packet, Channel::ReplyCallback callback)
 {
-    return m_channel && m_channel->sendDataCallback(packet, std::move(callback));
+    return m_channel ? m_channel->sendPacketCallback(packet, std::move(callback)) : Channel::SendResult::NotWritten;
 }
 
 void KettleManager::adopt(const KettlePtr &kettle) const
@@ -247,14 +250,17 @@ Signal<KettlePtr> KettleManager::withOwnerName(const KettlePtr &kettle, OwnerLoo
 
 Signal<QList<KettlePtr>> KettleManager::rac_readAllKettle()
 {
-    // Cold: the registry is emptied and the user read when subscribed.
-    return Signal<Unit>::value(Unit()).flattenMap([this](const Unit &) {
+    // Cold: the registry is emptied and the user read when subscribed. A
+    // list that comes after its user has gone lists nothing.
+    const auto askedFor = std::make_shared<QVariant>();
+    return Signal<Unit>::value(Unit()).flattenMap([this, askedFor](const Unit &) {
         removeAllKettle();
+        *askedFor = RestRequest::currentUserId();
         QVariantMap params;
-        RestRequest::safetySetObjectForKey(params, RestRequest::currentUserId(), QStringLiteral("userId"));
+        RestRequest::safetySetObjectForKey(params, *askedFor, QStringLiteral("userId"));
         return m_client.rac_GET(QStringLiteral("device/get"), params);
-    }).flattenMap([this](const QJsonObject &reply) {
-        if (RestReply::rc(reply) != 0)
+    }).flattenMap([this, askedFor](const QJsonObject &reply) {
+        if (RestReply::rc(reply) != 0 || RestRequest::currentUserId() != *askedFor)
             return Signal<QList<KettlePtr>>::empty();
         QList<Signal<KettlePtr>> lookups;
         OwnerLookups owners;
@@ -470,9 +476,30 @@ void KettleManager::deleteKettle(const KettlePtr &kettle)
 
 void KettleManager::removeAllKettle()
 {
-    for (const KettlePtr &kettle : std::as_const(m_kettles))
+    // A kettle no longer listed sends nothing more this way: its traffic
+    // would reach no one, or the next account's session.
+    for (const KettlePtr &kettle : std::as_const(m_kettles)) {
         kettle->stopPoll();
+        if (m_channel) {
+            m_channel->unsubscribeTopic(kettle->respTopic());
+            m_channel->unsubscribeTopic(kettle->broadTopic());
+        }
+    }
     m_kettles.clear();
+}
+
+void KettleManager::signedInUserChanged(const std::shared_ptr<User> &user)
+{
+    const std::optional<qint64> userId = user ? user->userId() : std::nullopt;
+    const bool leaving = m_userId && userId != m_userId;
+    m_userId = userId;
+    if (!leaving)
+        return;
+    m_listReading.dispose();
+    removeAllKettle();
+    m_kettleTypes.clear();
+    setCurrentKettle(nullptr);
+    m_sigKettlesChanged.sendNext(Unit());
 }
 
 void KettleManager::setCurrentKettle(const KettlePtr &kettle)
@@ -513,8 +540,8 @@ QString KettleManager::getMqttReturnString(int code)
     };
     if (code >= 0 && code < int(texts.size()))
         return QCoreApplication::translate("KettleManager", texts[size_t(code)]);
-    if (code < 0 && -code >= Kettle::NotSent && -code <= Kettle::KettleGone)
-        return Kettle::errorDescription(Kettle::ErrorCode(-code));
+    if (const std::optional<Kettle::ErrorCode> failure = Kettle::errorCodeOfFailure(code))
+        return Kettle::errorDescription(*failure);
     // A code this version does not know is a failure, never a success.
     return QCoreApplication::translate("KettleManager", "操作失败(返回码%1)").arg(code);
 }

@@ -92,6 +92,8 @@ public:
     bool containsKettleType(const KettleTypePtr &type) const;
     void addKettle(const KettlePtr &kettle);
     void deleteKettle(const KettlePtr &kettle);
+    // Stops every listed kettle's poll, unsubscribes its topics and empties
+    // the list.
     void removeAllKettle();
 
     KettlePtr currentKettle() const { return m_currentKettle; }
@@ -151,7 +153,12 @@ private:
     KettlePtr firstNotDeleted() const;
     // Gives the kettle this registry's link and forms its topics with it.
     void adopt(const KettlePtr &kettle) const;
-    bool sendPacketCallback(Packet &packet, Channel::ReplyCallback callback);
+    Channel::SendResult sendPacketCallback(Packet &packet, Channel::ReplyCallback callback);
+    // When the signed-in user signs out or another takes their place,
+    // nothing of theirs stays: their kettles' topics are unsubscribed and
+    // their polls stopped, the list, the kettle types and the current kettle
+    // are emptied, and a list reading under way is dropped.
+    void signedInUserChanged(const std::shared_ptr<User> &user);
 
     ChannelManager &m_channels;
     CacheManager &m_cache;
@@ -167,6 +174,8 @@ private:
     QTimer m_appIdRetry;
     int m_appIdRetryDelay = 0;
     QMetaObject::Connection m_userObservation;
+    // The signed-in user whose kettles the registry may hold.
+    std::optional<qint64> m_userId;
     Disposable m_channelOpening;
     Disposable m_listReading;
     Disposable m_deviceInfoReading;

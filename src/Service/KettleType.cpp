@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
+
+#include <mutex>
 
 namespace {
 
@@ -12,13 +15,20 @@ QList<KettleTypePtr> &table()
 }
 
 // Pictures are bundle resources under ":/images/"; a name without a suffix
-// means a PNG picture.
+// means a PNG picture. Each is decoded once, when first asked for, and kept.
 QImage bundleImage(const QString &name)
 {
     if (name.isEmpty())
         return {};
-    const QString file = QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".png") : name;
-    return QImage(QStringLiteral(":/images/") + file);
+    static std::mutex mutex;
+    static QHash<QString, QImage> decoded;
+    const std::lock_guard lock(mutex);
+    auto found = decoded.constFind(name);
+    if (found == decoded.cend()) {
+        const QString file = QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".png") : name;
+        found = decoded.insert(name, QImage(QStringLiteral(":/images/") + file));
+    }
+    return *found;
 }
 
 } // namespace
@@ -26,8 +36,13 @@ QImage bundleImage(const QString &name)
 KettleType::KettleType(const QString &name, const QString &abbrName, const QString &backImageName)
     : m_name(name)
     , m_abbrName(abbrName)
-    , m_backImage(bundleImage(backImageName))
+    , m_backImageName(backImageName)
 {
+}
+
+QImage KettleType::backImage() const
+{
+    return bundleImage(m_backImageName);
 }
 
 void KettleType::initKettleTypes()

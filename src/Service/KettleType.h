@@ -28,7 +28,10 @@ public:
     QString name() const { return m_name; }
     QString abbrName() const { return m_abbrName; }
     // Background of the kettle screens; a null image when the bundle lacks it.
-    QImage backImage() const { return m_backImage; }
+    // Decoded on first use and shared by the models that show the same
+    // picture: the registry needs the models long before a screen needs a
+    // picture, and most models are never shown.
+    QImage backImage() const;
     QColor backColor() const { return m_backColor; }
     // The name shown for a kettle without a name of its own; none for a model
     // known only by its code.
@@ -44,7 +47,7 @@ private:
 
     QString m_name;
     QString m_abbrName;
-    QImage m_backImage;
+    QString m_backImageName;
     QColor m_backColor;
     std::optional<QString> m_defaultKettleName;
     QList<int> m_panelModeCodes;

@@ -51,6 +51,11 @@ std::optional<QString> Utility::wifiGatewayAddress()
     return gatewayAddress();
 }
 
+std::optional<QString> Utility::wifiInterface()
+{
+    return DeviceFacts::wifiInfo()->currentInterface();
+}
+
 QString Utility::wifSsid()
 {
     return DeviceFacts::wifiInfo()->currentSsid();

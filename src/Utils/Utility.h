@@ -22,6 +22,8 @@ public:
     // The Wi-Fi link's gateway (a kettle's access point once joined), else
     // the default route's; nothing without either.
     static std::optional<QString> wifiGatewayAddress();
+    // The Wi-Fi link's network interface name; nothing when not on Wi-Fi.
+    static std::optional<QString> wifiInterface();
     // The current Wi-Fi network's name; "" when there is none.
     static QString wifSsid();
     // Starts the bundle sound ":/sounds/<name>.<type>" and returns at once;

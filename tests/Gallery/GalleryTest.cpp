@@ -116,7 +116,6 @@
 #include <QVBoxLayout>
 #include <QBuffer>
 #include <QPainter>
-#include <QWebEngineView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>

@@ -15,10 +15,8 @@
 #include "UI/Assistant/MallViewController.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Foundation/SideMenuViewController.h"
 #include "UI/Kit/PickerView.h"
 #include "UI/Kit/ViewTag.h"
-#include "UI/Main/LeftSideViewController.h"
 #include "UI/Main/TipsCell.h"
 #include "UI/Main/TipsViewController.h"
 #include "devcloud/ChatEndpoints.h"
@@ -41,14 +39,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startSignedIn());
     }
 
-    void openEntry(int row, const QString &screen)
-    {
-        ASSERT_NO_FATAL_FAILURE(openSideMenu());
-        auto *side = qobject_cast<LeftSideViewController *>(delegate->rootMenu()->leftMenuViewController());
-        clickRow(side->tableView(), row);
-        ASSERT_TRUE(waitForScreen(screen));
-    }
-
     // Taps a row of the service request and takes the wheel's next entry.
     void chooseOnWheel(QWidget *row)
     {
@@ -68,7 +58,7 @@ protected:
 
 TEST_F(Assistant, ChatMessageGetsTheStaffsReplyAndAServiceRequestIsSent)
 {
-    ASSERT_NO_FATAL_FAILURE(openEntry(3, QStringLiteral("FeedbackViewController")));
+    ASSERT_NO_FATAL_FAILURE(openSideMenuEntry(3, QStringLiteral("FeedbackViewController")));
     auto *chat = qobject_cast<FeedbackViewController *>(screenOnTop());
     EXPECT_EQ(barTitle(), "意见反馈");
     ASSERT_TRUE(waitUntil([&] { return !chat->cellFrames().isEmpty(); })) << "the conversation so far";
@@ -114,7 +104,7 @@ TEST_F(Assistant, ChatMessageGetsTheStaffsReplyAndAServiceRequestIsSent)
 TEST_F(Assistant, StoreCouponTipsAboutAndLogOut)
 {
     // The store: a goods' coupon with its code.
-    ASSERT_NO_FATAL_FAILURE(openEntry(2, QStringLiteral("MallViewController")));
+    ASSERT_NO_FATAL_FAILURE(openSideMenuEntry(2, QStringLiteral("MallViewController")));
     auto *store = qobject_cast<MallViewController *>(screenOnTop());
     ASSERT_TRUE(waitUntil([&] { return !store->cells().isEmpty(); }));
     const auto withCoupon = std::find_if(store->cells().cbegin(), store->cells().cend(),
@@ -141,7 +131,7 @@ TEST_F(Assistant, StoreCouponTipsAboutAndLogOut)
     ASSERT_NO_FATAL_FAILURE(goBack(QStringLiteral("MainViewController")));
 
     // About: the version, and the hotline asks before copying.
-    ASSERT_NO_FATAL_FAILURE(openEntry(4, QStringLiteral("AboutViewController")));
+    ASSERT_NO_FATAL_FAILURE(openSideMenuEntry(4, QStringLiteral("AboutViewController")));
     auto *about = qobject_cast<AboutViewController *>(screenOnTop());
     EXPECT_EQ(about->lblVersion()->text(), "V" + BuildVersion::projectVersion());
     clickRow(about->tableView(), AboutViewController::HotlineRow);
@@ -150,7 +140,7 @@ TEST_F(Assistant, StoreCouponTipsAboutAndLogOut)
 
     // The profile: the user's account; log out leads to the login screen
     // with the account filled in.
-    ASSERT_NO_FATAL_FAILURE(openEntry(0, QStringLiteral("UserInfoViewController")));
+    ASSERT_NO_FATAL_FAILURE(openSideMenuEntry(0, QStringLiteral("UserInfoViewController")));
     EXPECT_EQ(barTitle(), "个人资料");
     EXPECT_EQ(shown<QLabel>(QStringLiteral("lblPhone"))->text(), QString::fromLatin1(demoMobile));
     auto *logout = screenOnTop()->findChild<QPushButton *>(QStringLiteral("btnLogout"));

@@ -11,6 +11,7 @@
 #include "UI/Foundation/SideMenuViewController.h"
 #include "UI/Kit/PopoverTableViewCell.h"
 #include "UI/Kit/PopoverView.h"
+#include "UI/Main/LeftSideViewController.h"
 #include "UI/Main/ModeCell.h"
 #include "UI/Main/ModeCollectionView.h"
 
@@ -20,6 +21,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -257,6 +259,14 @@ void JourneyTest::openSideMenu()
     ASSERT_NE(main, nullptr);
     click(main->navigationItem()->leftBarButtonItem());
     ASSERT_TRUE(waitUntil([this] { return delegate->rootMenu()->isLeftMenuVisible() && settled(); }));
+}
+
+void JourneyTest::openSideMenuEntry(int row, const QString &screen)
+{
+    ASSERT_NO_FATAL_FAILURE(openSideMenu());
+    auto *side = qobject_cast<LeftSideViewController *>(delegate->rootMenu()->leftMenuViewController());
+    clickRow(side->tableView(), row);
+    ASSERT_TRUE(waitForScreen(screen));
 }
 
 void JourneyTest::switchKettle(const QString &guid)

@@ -96,6 +96,9 @@ protected:
     void chooseInSheet(const QString &title);
     // Opens the side menu with the bar's menu button.
     void openSideMenu();
+    // Opens the side menu and its entry of that row, and waits for the
+    // entry's screen.
+    void openSideMenuEntry(int row, const QString &screen);
     // Switches the main screen to the kettle of guid with the title's
     // drop-down list of the kettles.
     void switchKettle(const QString &guid);

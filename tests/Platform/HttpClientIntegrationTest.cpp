@@ -5,6 +5,7 @@
 #include "support/ChildProcess.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
+#include "support/LogCapture.h"
 #include "support/SignalRecorder.h"
 
 #include <QCoreApplication>
@@ -83,9 +84,12 @@ TEST_F(HttpClientCloud, TransferTimeOutEndsAStalledRequest)
 {
     qputenv("KETTLE_HTTP_TIMEOUT_MS", "200");
     cloud().stall(kAppId);
+    const LogCapture log(LogCapture::everyCategory);
     const SignalRecorder<QJsonObject> recorder(client().rac_GET(kAppId, kAppIdQuery));
     ASSERT_TRUE(recorder.waitForEnd());
     qunsetenv("KETTLE_HTTP_TIMEOUT_MS");
+    // The aborted reply is not read.
+    EXPECT_FALSE(log.contains(QStringLiteral("device not open"))) << log.lines().join(u'\n').toStdString();
     ASSERT_TRUE(recorder.error().has_value());
     EXPECT_EQ(recorder.error()->domain, HttpClient::ErrorDomain);
     EXPECT_EQ(recorder.error()->code, HttpClient::TransportFailed);

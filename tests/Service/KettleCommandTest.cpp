@@ -70,7 +70,7 @@ protected:
     std::shared_ptr<KettleLink> link = std::make_shared<KettleLink>(
         [] { return std::optional<QString>(appId); },
         [this](Packet &packet, Channel::ReplyCallback callback) {
-            return channel.sendDataCallback(packet, std::move(callback));
+            return channel.sendPacketCallback(packet, std::move(callback));
         },
         KettleLink::Environment{clock.scheduler()});
     std::shared_ptr<Kettle> kettle = std::make_shared<Kettle>();
@@ -179,7 +179,9 @@ TEST_F(KettleCommandTest, ACommandWhoseChannelGoesEndsWithChannelGone)
         const auto managed = std::make_shared<KettleLink>(
             [] { return std::optional<QString>(appId); },
             [&](Packet &packet, Channel::ReplyCallback callback) {
-                return manager && manager->sendPacketByChannelCallback(packet, channelId, std::move(callback));
+                const std::shared_ptr<Channel> channel = manager ? manager->getChannelById(channelId) : nullptr;
+                return channel ? channel->sendPacketCallback(packet, std::move(callback))
+                               : Channel::SendResult::NotWritten;
             });
         kettle->setLink(managed);
         kettle->setGuid(guid);

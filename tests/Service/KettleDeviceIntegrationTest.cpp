@@ -15,9 +15,11 @@
 #include "support/FixedCalendar.h"
 #include "support/SignalRecorder.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -30,13 +32,6 @@ const QString requestTopic = QStringLiteral("/q/D2/201400000077");
 class KettleDeviceTest : public BrokerCloudTest
 {
 protected:
-    KettleLink::Environment kettleEnvironment() override
-    {
-        KettleLink::Environment environment;
-        environment.isApplicationActive = [this] { return active.load(); };
-        return environment;
-    }
-
     void SetUp() override
     {
         BrokerCloudTest::SetUp();
@@ -108,7 +103,6 @@ protected:
         return mode;
     }
 
-    std::atomic<bool> active{true};
     std::unique_ptr<SimulatedKettle> sim;
     KettlePtr kettle;
     QStringList toasts;
@@ -253,6 +247,44 @@ TEST_F(KettleDeviceTest, StartCarriesTheWholeProgramme)
     EXPECT_EQ(sim->runState(), 17) << "soaking first";
 }
 
+// A user's own modes carry codes up to the wire's four unsigned bytes: they
+// start and become the preferred mode. A code beyond them is never sent;
+// the command ends as unencodable, in words of its own, not as a lost
+// connection.
+TEST_F(KettleDeviceTest, OwnModesStartAndBecomePreferredWithinFourBytes)
+{
+    for (const qint64 code : {qint64(0x80000001), qint64(0xFFFFFFFF)}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(run(kettle->rac_startWork(programme(code))).values(), QList<qint64>{0});
+        EXPECT_EQ(sim->runMode(), code);
+        EXPECT_EQ(kettle->runningModeCode().toLongLong(), code);
+        EXPECT_EQ(run(kettle->rac_setDefaultMode(programme(code))).values(), QList<bool>{true});
+        EXPECT_EQ(sim->defaultMode(), code);
+        EXPECT_EQ(kettle->defaultModeCode().toLongLong(), code);
+        EXPECT_EQ(run(kettle->rac_stopWork()).values(), QList<qint64>{0});
+    }
+
+    // The status poll goes on meanwhile: only starts and settings count.
+    const auto commands = [this] {
+        const QList<SimulatedKettle::Request> requests = sim->requests();
+        return std::count_if(requests.cbegin(), requests.cend(),
+                             [](const SimulatedKettle::Request &r) { return r.cmd == 55 || r.cmd == 51; });
+    };
+    const auto sent = commands();
+    const WorkModePtr beyond = programme(qint64(0x100000001));
+    const auto start = run(kettle->rac_startWork(beyond));
+    EXPECT_EQ(start.values(), QList<qint64>{Kettle::failureCodeOf(Kettle::Unencodable)});
+    const QString text = KettleManager::getMqttReturnString(int(start.values().value(0)));
+    EXPECT_EQ(text, Kettle::errorDescription(Kettle::Unencodable));
+    EXPECT_NE(text, Kettle::errorDescription(Kettle::NotSent));
+    const auto preferred = run(kettle->rac_setDefaultMode(beyond));
+    EXPECT_EQ(preferred.error(), (Error{Kettle::RCErrorDomain, Kettle::failureCodeOf(Kettle::Unencodable),
+                                        QStringLiteral("设置偏好模式失败")}));
+    EXPECT_EQ(kettle->defaultModeCode().toLongLong(), 0xFFFFFFFF);
+    processPostedEvents();
+    EXPECT_EQ(commands(), sent) << "nothing reached the kettle";
+}
+
 TEST_F(KettleDeviceTest, AnAppointmentFortySecondsAheadGoesAsFractionalMinutes)
 {
     const QTimeZone zone("Asia/Shanghai");
@@ -334,34 +366,32 @@ TEST_F(KettleDeviceTest, CommandsWithoutAReplyEnd)
     ASSERT_TRUE(newer.waitForEnd());
 }
 
-// Alarms 11, 12, 13 and 16 sound, only while the application is active;
-// every alarm is kept and announced.
-TEST_F(KettleDeviceTest, AlarmsSoundOnlyWhileTheApplicationIsActive)
+// Alarms 11, 12, 13 and 16 sound, and events 10 and 14 play the prompt and
+// show their message, whatever window has the focus: here no window of the
+// process has it. Every alarm is kept and announced.
+TEST_F(KettleDeviceTest, AlarmsSoundWithoutTheFocus)
 {
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
     const FakeDeviceFacts facts;
     int alarms = 0;
     subscriptions.add(kettle->sigAlarm().signal().subscribe([&](const Unit &) { ++alarms; }));
     int expectedSounds = 0;
-    for (const bool foreground : {true, false}) {
-        active = foreground;
-        for (const int alarm : {11, 12, 13, 14, 15, 16, 17}) {
-            SCOPED_TRACE(alarm);
-            const int before = alarms;
-            sim->sendAlarm(alarm);
-            ASSERT_TRUE(waitUntil([&] { return alarms == before + 1; }));
-            EXPECT_EQ(kettle->alarmState(), alarm);
-            if (foreground && (alarm == 11 || alarm == 12 || alarm == 13 || alarm == 16))
-                ++expectedSounds;
-            EXPECT_EQ(facts.sounds->played().size(), expectedSounds);
-        }
+    for (const int alarm : {11, 12, 13, 14, 15, 16, 17}) {
+        SCOPED_TRACE(alarm);
+        const int before = alarms;
+        sim->sendAlarm(alarm);
+        ASSERT_TRUE(waitUntil([&] { return alarms == before + 1; }));
+        EXPECT_EQ(kettle->alarmState(), alarm);
+        if (alarm == 11 || alarm == 12 || alarm == 13 || alarm == 16)
+            ++expectedSounds;
+        EXPECT_EQ(facts.sounds->played().size(), expectedSounds);
     }
     EXPECT_EQ(facts.sounds->played(), QStringList(4, QStringLiteral(":/sounds/warning.mp3")));
 }
 
-// Events 10 and 14 play the prompt and show the message while active; in
-// the background only the state and the event change.
-TEST_F(KettleDeviceTest, EventsPlayThePromptAndShowTheMessage)
+TEST_F(KettleDeviceTest, EventsPlayThePromptAndShowTheMessageWithoutTheFocus)
 {
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
     const FakeDeviceFacts facts;
     QList<QVariant> events;
     subscriptions.add(kettle->sigEvent().signal().subscribe([&](const QVariant &event) { events.append(event); }));
@@ -375,12 +405,6 @@ TEST_F(KettleDeviceTest, EventsPlayThePromptAndShowTheMessage)
     }
     EXPECT_EQ(toasts, (QStringList{QStringLiteral("<b>妈妈</b>:烧水已完成"), QStringLiteral("<b>妈妈</b>:加料提醒")}));
     EXPECT_EQ(facts.sounds->played(), QStringList(2, QStringLiteral(":/sounds/prompt.mp3")));
-
-    active = false;
-    sim->sendEvent(10);
-    ASSERT_TRUE(waitUntil([&] { return events.size() == 1; }));
-    EXPECT_EQ(toasts.size(), 2);
-    EXPECT_EQ(facts.sounds->played().size(), 2);
 }
 
 TEST_F(KettleDeviceTest, APreferredModeChangedOnTheKettleShowsAtOnce)

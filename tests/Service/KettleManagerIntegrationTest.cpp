@@ -2,6 +2,7 @@
 // simulated kettles. Each test has services of its own and starts cold:
 // empty cache, no app id, the registry started by the test.
 #include "Communication/MqttChannel.h"
+#include "Communication/Packet/MqttPacket.h"
 #include "Communication/Packet/Packet.h"
 #include "Communication/TransPort/Mqtt/MqttPort.h"
 #include "Platform/KeyValueCache.h"
@@ -520,6 +521,87 @@ TEST_F(KettleManagerTest, APacketOnAKettlesReplyTopicThatNoRequestWaitsForGoesTo
             EXPECT_EQ(listed->alarmState(), 0) << listed->guid().toStdString();
         }
     }
+}
+
+// After a sign-out nothing of the account keeps flowing in: the broker
+// itself tells that every topic of its kettles was unsubscribed, a packet on
+// one of them reaches nothing, and the registry, the current kettle, the
+// kettle types and the user's part of the mode catalogue are gone.
+TEST_F(KettleManagerTest, ASignOutLeavesNothingOfTheAccountFlowingIn)
+{
+    KettleManager &registry = openRegistry();
+    const QString appId = registry.appId().value_or(QString());
+    signIn(demoMobile);
+    const QList<KettlePtr> listed = readList(registry);
+    ASSERT_FALSE(listed.isEmpty());
+    const KettlePtr old = registry.kettleByGuid(QStringLiteral("drev3448H100000000003"));
+    ASSERT_TRUE(old);
+    ASSERT_TRUE(waitUntil([&] { return old->isConnected(); }));
+    const QStringList types = {QStringLiteral("3433H"), QStringLiteral("3461H")};
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(types.cbegin(), types.cend(), [&](const QString &type) {
+            return services().modes().privateModesOfKettleType(type).has_value();
+        });
+    }));
+    int changes = 0;
+    QList<KettlePtr> currents;
+    follow(registry.sigKettlesChanged(), [&](const Unit &) { ++changes; });
+    follow(registry.sigCurrentKettleChanged(), [&](const KettlePtr &k) { currents.append(k); });
+
+    ASSERT_EQ(run(UserManager::defaultInstance().rac_logout()).values(), QList<bool>{true});
+    EXPECT_TRUE(registry.getAllKettles().isEmpty());
+    EXPECT_TRUE(registry.getAllKettleTypes().isEmpty());
+    EXPECT_EQ(registry.currentKettle(), nullptr);
+    EXPECT_EQ(currents, QList<KettlePtr>{nullptr});
+    EXPECT_EQ(changes, 1);
+    for (const QString &type : types) {
+        SCOPED_TRACE(type.toStdString());
+        EXPECT_FALSE(services().modes().privateModesOfKettleType(type).has_value());
+        EXPECT_TRUE(services().modes().favoriteModesOfKettleType(type).isEmpty());
+    }
+
+    // The broker's own log: each topic of each kettle, unsubscribed by this
+    // installation's client.
+    QStringList topics;
+    for (const KettlePtr &kettle : listed) {
+        EXPECT_FALSE(kettle->isPolling()) << kettle->guid().toStdString();
+        topics << kettle->respTopic() << kettle->broadTopic();
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList lines = broker().log().split(u'\n');
+        QStringList unsubscribed;
+        bool inUnsubscribe = false;
+        for (const QString &line : lines) {
+            const QString entry = line.section(QStringLiteral(": "), 1);
+            if (entry.startsWith(QStringLiteral("Received ")))
+                inUnsubscribe = entry == QStringLiteral("Received UNSUBSCRIBE from ") + appId;
+            else if (inUnsubscribe && entry.startsWith(u'\t'))
+                unsubscribed.append(entry.mid(1));
+        }
+        return std::all_of(topics.cbegin(), topics.cend(),
+                           [&](const QString &topic) { return unsubscribed.contains(topic); });
+    })) << broker().log().toStdString();
+    for (const QString &topic : topics)
+        EXPECT_FALSE(subscribed(registry).contains(topic)) << topic.toStdString();
+
+    // A packet on an old kettle's topic reaches nothing; one on this
+    // installation's notify topic, sent after it, still arrives.
+    UnsolicitedPackets unsolicited;
+    MqttTestClient other(broker(), MqttTestClient::uniqueClientId(QStringLiteral("other")));
+    ASSERT_TRUE(other.connect());
+    const QByteArray alarm = devcloud::KettleWire::encode(204, {12}).value();
+    ASSERT_TRUE(waitUntil([&] {
+        other.publish(old->respTopic(), alarm);
+        other.publish(old->broadTopic(), alarm);
+        kettles.value(sharedGuid)->announce(appId);
+        return !unsolicited.packets.isEmpty();
+    }));
+    for (const std::shared_ptr<Packet> &packet : unsolicited.packets) {
+        const auto mqtt = std::dynamic_pointer_cast<MqttPacket>(packet);
+        ASSERT_TRUE(mqtt);
+        EXPECT_TRUE(mqtt->topic().startsWith(QStringLiteral("/n/"))) << mqtt->topic().toStdString();
+    }
+    EXPECT_EQ(old->alarmState(), 0);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ TEST(KettleManagerTest, EveryFailureAKettleAnswersHasItsOwnText)
 
 TEST(KettleManagerTest, CodesOutsideTheTableAreFailuresThatNameTheCode)
 {
-    for (const int code : {10, 12, -6, 255}) {
+    for (const int code : {10, 12, -7, 255}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(KettleManager::getMqttReturnString(code), QStringLiteral("操作失败(返回码%1)").arg(code));
     }
@@ -32,11 +32,48 @@ TEST(KettleManagerTest, CodesOutsideTheTableAreFailuresThatNameTheCode)
 // what happened.
 TEST(KettleManagerTest, CommandsWithoutAReplyReadAsWhatHappened)
 {
-    for (const Kettle::ErrorCode code :
-         {Kettle::NotSent, Kettle::NoReply, Kettle::Superseded, Kettle::ChannelGone, Kettle::KettleGone}) {
+    for (const Kettle::ErrorCode code : {Kettle::NotSent, Kettle::NoReply, Kettle::Superseded, Kettle::ChannelGone,
+                                         Kettle::KettleGone, Kettle::Unencodable}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(KettleManager::getMqttReturnString(int(Kettle::failureCodeOf(code))), Kettle::errorDescription(code));
         EXPECT_FALSE(Kettle::errorDescription(code).isEmpty());
+        EXPECT_EQ(Kettle::errorCodeOfFailure(Kettle::failureCodeOf(code)), code);
+    }
+    for (const qint64 code : {0, 1, 9, -7, 255})
+        EXPECT_EQ(Kettle::errorCodeOfFailure(code), std::nullopt) << code;
+}
+
+// The text the user reads for each way a command ends: every return code of
+// the kettle and every ending without a reply, each in its own words; a
+// request the protocol cannot carry never reads as a lost connection.
+TEST(KettleManagerTest, EveryCommandOutcomeHasItsText)
+{
+    const struct
+    {
+        qint64 code;
+        const char *text;
+    } cases[] = {
+        {0, "成功"},
+        {1, "失败"},
+        {2, "模式正在运行中"},
+        {3, "当前未烧水"},
+        {4, "不能取消其他人的指令"},
+        {5, "固件升级中止"},
+        {6, "OTA升级数据MD5校验错误"},
+        {7, "水壶故障中,无法进行操作"},
+        {8, "水壶不在位"},
+        {9, "预约时间不足"},
+        {Kettle::failureCodeOf(Kettle::NotSent), "水壶未连接"},
+        {Kettle::failureCodeOf(Kettle::NoReply), "水壶没有响应"},
+        {Kettle::failureCodeOf(Kettle::Superseded), "操作已被新的操作取代"},
+        {Kettle::failureCodeOf(Kettle::ChannelGone), "连接已断开"},
+        {Kettle::failureCodeOf(Kettle::KettleGone), "水壶已移除"},
+        {Kettle::failureCodeOf(Kettle::Unencodable), "水壶无法接受此指令的参数"},
+        {10, "操作失败(返回码10)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(KettleManager::getMqttReturnString(int(c.code)), QString::fromUtf8(c.text));
     }
 }
 

@@ -13,7 +13,9 @@ namespace {
 TEST(KettleTest, IdentityFromTheGuid)
 {
     const auto link = std::make_shared<KettleLink>([] { return std::optional<QString>(QStringLiteral("app-7")); },
-                                                   [](Packet &, Channel::ReplyCallback) { return false; });
+                                                   [](Packet &, Channel::ReplyCallback) {
+                                                       return Channel::SendResult::NotWritten;
+                                                   });
     const struct
     {
         QString guid;

@@ -21,7 +21,9 @@ protected:
         environment.scheduler = clock.scheduler();
         // No channel: a demo kettle never needs one.
         link = std::make_shared<KettleLink>([] { return std::optional<QString>(QStringLiteral("app-7")); },
-                                            [](Packet &, Channel::ReplyCallback) { return false; }, environment);
+                                            [](Packet &, Channel::ReplyCallback) {
+                                                return Channel::SendResult::NotWritten;
+                                            }, environment);
         kettle = demo(QStringLiteral("drev3461H201400000000"));
     }
 

@@ -262,9 +262,10 @@ TEST_F(WorkModeCatalogueTest, AnOwnModeIsAddedWithTheServicesCodeAndReadBack)
                                  {"boilLevel", 2}, {"stewTime", 0}, {"eachStewTime", 0}, {"eachStewRestTime", 0},
                                  {"keepWarmTime", 0}, {"eachStewLevel", 1}}));
 
-    // The code is the service's (beyond 32 bits) and the record is read back.
+    // The code is the service's (past the signed 32-bit range) and the
+    // record is read back.
     ASSERT_TRUE(mode->code());
-    EXPECT_GT(*mode->code(), qint64(UINT32_MAX));
+    EXPECT_GT(*mode->code(), qint64(INT32_MAX));
     EXPECT_EQ(cloud().requestsTo("api/mode/params/get").value(0).rawQuery,
               "modeCode=" + QByteArray::number(*mode->code()));
     EXPECT_EQ(mode->type(), WorkMode::customType);

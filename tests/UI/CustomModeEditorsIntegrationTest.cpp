@@ -193,13 +193,15 @@ TEST_F(CustomModeEditors, AFailedSaveKeepsTheInputsAndARetryAddsNoDuplicate)
     EXPECT_EQ(changes, 0);
 
     // Stored, but its read-back refused: the service holds it now, so the
-    // retry changes it instead of adding it again.
+    // caller hears of it at once (its list shows the mode), and the retry
+    // changes it instead of adding it again.
     cloud().forceRc(QStringLiteral("api/mode/params/get"), 1);
     click(editor->btnSave());
     EXPECT_EQ(alertText(), QStringLiteral("保存模式失败"));
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/add")).size(), 2);
+    EXPECT_EQ(changes, 1);
     click(editor->btnSave());
-    ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return changes == 2; }));
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/add")).size(), 2);
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/update")).size(), 1);
     const QJsonObject sent = lastRequest(QStringLiteral("api/mode/private/update"));

@@ -22,6 +22,7 @@
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Kit/PageControl.h"
+#include "UI/Kit/PopoverTableViewCell.h"
 #include "devcloud/CloudReply.h"
 #include "devcloud/PictureEndpoints.h"
 #include "support/MainShellCloud.h"
@@ -534,6 +535,44 @@ TEST_F(HomeScreen, AfterASwitchTheOldKettleNoLongerDrivesThePanels)
     EXPECT_TRUE(home->commonModes().contains(*newcomer));
 }
 
+// Switching to a kettle of another model through the title's popover: the
+// banners of the kettle shown before go at once, not when (or if) the new
+// model's adverts come.
+TEST_F(HomeScreen, ANewKettleShowsNoBannerOfTheKettleBefore)
+{
+    HasKettlesViewController *home = show(healthGuid);
+    ASSERT_TRUE(waitForBanners(home->advertiseView(), 2));
+    const QString adverts = QStringLiteral("api/app-image/advert/get");
+    const auto choose = [&](const QString &guid) {
+        const QList<KettlePtr> listed = services().kettles().getNoDeleteKettles();
+        const qsizetype row = listed.indexOf(kettleOfGuid(guid));
+        ASSERT_GE(row, 0);
+        click(qobject_cast<QAbstractButton *>(mainScreen()->titleView()));
+        ASSERT_TRUE(waitUntil([&] { return shownPopover() != nullptr; }));
+        click(shownPopover()->cellForRow(int(row)));
+        ASSERT_TRUE(waitUntil([&] { return shownPopover() == nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return mainScreen()->kettle() == kettleOfGuid(guid); }));
+    };
+
+    // A model whose adverts have not been read yet.
+    const QString youthGuid = QStringLiteral("drev3448H100000000003");
+    const qsizetype asked = cloud().requestsTo(adverts).size();
+    cloud().hold(adverts);
+    ASSERT_NO_FATAL_FAILURE(choose(youthGuid));
+    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(adverts).size() == asked + 1; }))
+        << "the new model's adverts asked";
+    processPostedEvents();
+    EXPECT_TRUE(home->advertiseView()->images().isEmpty());
+    EXPECT_EQ(home->advertiseView()->imageViewAtPage(0), nullptr);
+    EXPECT_EQ(home->advertiseView()->pageControl()->numberOfPages(), 0);
+    cloud().release(adverts);
+
+    // Back to the model read before: its banners come at once.
+    ASSERT_NO_FATAL_FAILURE(choose(healthGuid));
+    EXPECT_EQ(home->advertiseView()->images().size(), 2);
+    EXPECT_TRUE(waitForBanners(home->advertiseView(), 2));
+}
+
 TEST_F(HomeScreen, ThePreferredModeIsTheKettlesOwnOrElseTheModels)
 {
     show(healthGuid);
@@ -661,17 +700,7 @@ TEST_F(FirstHomeScreen, ThePanelShowsTheModelsColour)
     HasKettlesViewController *home = mainScreen()->hasKettlesVC();
     ASSERT_TRUE(waitUntil([&] { return home->isVisible() && home->kettle() == kettle; }));
 
-    QWidget *window = home->window();
-    const QWidget *panel = home->notWorkStatusView();
-    const QPoint at = panel->mapTo(window, QPoint(3, 3));
-    const QColor shown = window->grab().toImage().pixelColor(at);
-    QWidget *ground = mainScreen()->bgImageView();
-    const QColor under = ground->grab().toImage().pixelColor(ground->mapFrom(window, at));
-    const QColor back = kettle->type()->backColor();
-    const auto over = [&](int colour, int below) { return qRound(back.alphaF() * colour + (1 - back.alphaF()) * below); };
-    EXPECT_NEAR(shown.red(), over(back.red(), under.red()), 3) << shown.name().toStdString();
-    EXPECT_NEAR(shown.green(), over(back.green(), under.green()), 3) << shown.name().toStdString();
-    EXPECT_NEAR(shown.blue(), over(back.blue(), under.blue()), 3) << shown.name().toStdString();
+    expectPanelShowsColourOf(kettle);
 }
 
 } // namespace

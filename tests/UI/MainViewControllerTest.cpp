@@ -19,6 +19,7 @@
 #include "support/MainShellCloud.h"
 #include "support/WidgetHelpers.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 
@@ -30,15 +31,6 @@ class MainShell : public MainShellCloud
 {
 protected:
     QString title() const { return mainScreen()->lblTitle()->text(); }
-
-    PopoverView *shownPopover() const
-    {
-        for (PopoverView *popover : delegate->window()->findChildren<PopoverView *>()) {
-            if (popover->isShown())
-                return popover;
-        }
-        return nullptr;
-    }
 
     LeftSideViewController *menu() const
     {
@@ -102,8 +94,7 @@ TEST_F(MainShell, TheCurrentKettleDecidesTitleBackgroundAndBody)
         EXPECT_EQ(main->bgImageView()->image(), kettle->type()->backImage());
         EXPECT_EQ(main->currentVC(), main->hasKettlesVC());
         EXPECT_EQ(main->hasKettlesVC()->kettle(), kettle);
-        EXPECT_EQ(main->hasKettlesVC()->notWorkStatusView()->palette().color(QPalette::Window),
-                  kettle->type()->backColor());
+        expectPanelShowsColourOf(kettle);
         EXPECT_EQ(main->hasKettlesVC()->navigationItem()->title(), kettle->name().value_or(QString()));
         EXPECT_TRUE(main->hasKettlesVC()->isVisible());
         EXPECT_FALSE(main->noKettlesVC()->isVisible());
@@ -326,8 +317,16 @@ TEST_F(MainShell, TheKettlesMessagesShowInTheWindow)
     // Event 10: the water has boiled.
     simulated.value(kettle->guid())->sendEvent(10);
     ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(delegate->window()) != nullptr; }));
+    QElapsedTimer shown;
+    shown.start();
     EXPECT_EQ(ToastView::visibleToast(delegate->window())->text(),
               kettle->name().value_or(QString()) + QStringLiteral(":烧水已完成"));
+    // It stays three seconds, then goes by itself.
+    ASSERT_TRUE(waitUntil([&] {
+        processDeferredDeletes();
+        return ToastView::visibleToast(delegate->window()) == nullptr;
+    }));
+    EXPECT_GE(shown.elapsed(), 2900);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // the common-mode limit, the favourite button by model, starting and what
 // each answer of the kettle shows, and a description that may neither run
 // nor fetch anything.
+#include "Platform/HttpClient.h"
 #include "Service/KettleManager.h"
+#include "Service/RestRequest.h"
 #include "Service/WorkModeManager.h"
 #include "UI/Common/FormSheetController.h"
 #include "UI/Common/ProgressHUD.h"
@@ -16,12 +18,16 @@
 #include "UI/Kit/PickerView.h"
 #include "UI/Mode/ModeDescriptionView.h"
 #include "UI/Mode/ModeInfoViewController.h"
+#include "devcloud/PictureEndpoints.h"
 #include "devcloud/SimulatedKettle.h"
 #include "support/EventLoop.h"
 #include "support/FixedCalendar.h"
 #include "support/ModeScreenCloud.h"
 #include "support/WidgetHelpers.h"
 
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTimeZone>
@@ -138,31 +144,110 @@ TEST_F(ModeInfo, FavouriteFlipsWhenAcceptedAndShowsOnlyForModelsWithFavourites)
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/collect/add")).size(), 1);
 }
 
-TEST_F(ModeInfo, TheDescriptionNeitherRunsScriptsNorLoadsAnything)
+// Two quick clicks on a mark, both sent before the first answer comes: the
+// button ends as the service keeps the mark, marking and unmarking alike.
+TEST_F(ModeInfo, TwoQuickClicksLeaveTheMarkAsTheServiceKeepsIt)
+{
+    const KettlePtr soup = addKettle(services(), soupKettleGuid);
+    setCommonModes(soup, {});
+    const WorkModePtr mode = modeOf(soup, 303);
+    ASSERT_FALSE(mode->isFavorite());
+    ASSERT_FALSE(mode->isCommon());
+    auto *screen = open(mode);
+
+    // Counts the mark requests that have come back to the application.
+    int answered = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        &HttpClient::networkAccessManager(), &QNetworkAccessManager::finished, [&answered](QNetworkReply *reply) {
+            if (reply->url().path().contains(QStringLiteral("/api/mode/collect/"))
+                || reply->url().path().contains(QStringLiteral("/api/mode/common-use/")))
+                ++answered;
+        });
+    // Whether the service keeps the mode under the mark, as it answers.
+    const auto kept = [&](const QString &markPath) {
+        const auto reply = run(RestRequest::client().rac_GET(
+            markPath + QStringLiteral("get"),
+            {{QStringLiteral("userId"), 1000}, {QStringLiteral("deviceType"), QStringLiteral("3433H")}}));
+        EXPECT_FALSE(reply.error().has_value());
+        return reply.values().value(0).value(QStringLiteral("modes")).toArray().contains(303);
+    };
+
+    struct Case
+    {
+        const char *mark;
+        QToolButton *button;
+        QString path;
+        bool marking;
+    };
+    const Case cases[] = {
+        {"favourite", screen->btnFavorite(), QStringLiteral("api/mode/collect/"), true},
+        {"favourite", screen->btnFavorite(), QStringLiteral("api/mode/collect/"), false},
+        {"common", screen->btnCommon(), QStringLiteral("api/mode/common-use/"), true},
+        {"common", screen->btnCommon(), QStringLiteral("api/mode/common-use/"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.mark) + (c.marking ? " marked" : " unmarked"));
+        const QString path = c.path + (c.marking ? QStringLiteral("add") : QStringLiteral("delete"));
+        ASSERT_EQ(ModeInfoViewController::isSelected(c.button), !c.marking);
+        const qsizetype sent = cloud().requestsTo(path).size();
+        cloud().hold(path);
+        cloud().hold(path);
+        click(c.button);
+        click(c.button);
+        ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(path).size() == sent + 2; }));
+        EXPECT_EQ(ModeInfoViewController::isSelected(c.button), !c.marking) << "nothing accepted yet";
+        answered = 0;
+        cloud().release(path);
+        ASSERT_TRUE(waitUntil([&] { return answered == 2; }));
+        processPostedEvents();
+        EXPECT_EQ(kept(c.path), c.marking);
+        EXPECT_EQ(ModeInfoViewController::isSelected(c.button), c.marking);
+    }
+    QObject::disconnect(counting);
+    EXPECT_FALSE(mode->isFavorite());
+    EXPECT_FALSE(mode->isCommon());
+}
+
+// The description shows its web pictures, through the image loader and
+// scaled down to the view; nothing else is fetched or run.
+TEST_F(ModeInfo, TheDescriptionShowsWebPicturesAndNeitherRunsNorLoadsAnythingElse)
 {
     const KettlePtr kettle = addKettle(services(), soupKettleGuid);
     const QString base = cloud().baseUrl().toString();
+    const QString picturePath = QStringLiteral("pic/stew-wide.png");
+    const QUrl picture = cloud().pictures().add(QStringLiteral("stew-wide.png"),
+                                                devcloud::PictureEndpoints::makePng(Qt::darkGreen, 2000, 100));
+    // The text shows before the picture has come.
+    cloud().hold(picturePath);
     const WorkModePtr mode = modeOf(kettle, 301)->partialCopy();
     mode->setDetailComments(
         QStringLiteral("<p>慢炖两小时</p>"
                        "<script>document.title='ran'; new Image().src='%1api/script-ran';</script>"
-                       "<img src=\"%1api/remote-picture.png\"><img src=\"file:///etc/hostname\">"
+                       "<img src=\"%2\"><img src=\"file:///etc/hostname\">"
                        "<a href=\"%1api/link-followed\">购买</a>")
-            .arg(base));
+            .arg(base, picture.toString()));
     auto *screen = open(mode);
     ModeDescriptionView *view = screen->webView();
-    screenshot(window.get());
     processPostedEvents();
     const QString text = view->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("慢炖两小时")));
     EXPECT_FALSE(text.contains(QStringLiteral("document.title"))) << "the script is not even shown";
-    EXPECT_TRUE(view->refusedResources().contains(QUrl(base + QStringLiteral("api/remote-picture.png"))));
+    const auto shown = [&] { return view->document()->resource(QTextDocument::ImageResource, picture).value<QImage>(); };
+    ASSERT_TRUE(waitUntil([&] { return !cloud().requestsTo(picturePath).isEmpty(); }));
+    EXPECT_TRUE(shown().isNull());
+    cloud().release(picturePath);
+    ASSERT_TRUE(waitUntil([&] { return !shown().isNull(); }));
+    EXPECT_LE(shown().width(), view->viewport()->width()) << "scaled down to the view";
+    EXPECT_EQ(shown().pixelColor(shown().width() / 2, shown().height() / 2), QColor(Qt::darkGreen));
+    EXPECT_EQ(cloud().requestsTo(picturePath).size(), 1);
+    screenshot(window.get());
+    EXPECT_FALSE(view->refusedResources().contains(picture));
     EXPECT_TRUE(view->refusedResources().contains(QUrl(QStringLiteral("file:///etc/hostname"))));
     // A click on the link opens nothing by itself.
     const QPoint link = view->cursorRect(view->document()->find(QStringLiteral("购买"))).center();
     click(view->viewport(), link);
     processPostedEvents();
-    for (const char *path : {"api/script-ran", "api/remote-picture.png", "api/link-followed"})
+    for (const char *path : {"api/script-ran", "api/link-followed"})
         EXPECT_TRUE(cloud().requestsTo(QString::fromLatin1(path)).isEmpty()) << path;
     EXPECT_EQ(view->toPlainText(), text) << "nothing navigated away";
 }
@@ -220,6 +305,25 @@ TEST_F(ModeInfo, StartAnswersShowTheirOutcome)
     click(screen->btnStart());
     ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));
     EXPECT_EQ(kettleSim.runMode(), 303);
+}
+
+// A mode whose code the kettle's protocol cannot carry is never sent; the
+// screen says so in words of its own, not that the kettle is not connected.
+TEST_F(ModeInfo, AModeTheKettleCannotReceiveSaysSo)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    simulate(kettle);
+    const WorkModePtr own = modeOf(kettle, 303)->partialCopy();
+    own->setCode(qint64(0x100000001));
+    auto *screen = open(own);
+    click(screen->btnStart());
+    UIAlertView *alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), QStringLiteral("水壶无法接受此指令的参数"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    EXPECT_EQ(topScreen(), screen);
+    EXPECT_TRUE(screen->btnStart()->isEnabled());
+    EXPECT_EQ(ProgressHUD::of(screen), nullptr);
 }
 
 TEST_F(ModeInfo, WithoutACurrentKettleNothingIsStartedOrCounted)

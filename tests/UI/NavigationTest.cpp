@@ -15,8 +15,12 @@
 #include "support/TestServices.h"
 #include "support/WidgetHelpers.h"
 
-#include <QPushButton>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +222,120 @@ TEST(ProgressOverlay, CoversTheScreenNotTheBar)
     EXPECT_EQ(navigation->navigationBar()->mapTo(&window, QPoint(0, 0)).y(), 0);
     ProgressHUD::dismiss(screen);
     EXPECT_EQ(ProgressHUD::of(screen), nullptr);
+}
+
+// A screen with a field and a button under the overlay.
+class BusyScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        navigation = new NavigationController(new ViewController);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        // Pushed: the bar has a back button to hold the focus.
+        screen = new ViewController;
+        navigation->pushViewController(screen, false);
+        navigation->finishTransition();
+        field = new QLineEdit(screen);
+        field->setGeometry(20, 40, 200, 30);
+        submit = new QPushButton(QStringLiteral("确定"), screen);
+        submit->setGeometry(20, 100, 120, 40);
+        field->show();
+        submit->show();
+        QObject::connect(field, &QLineEdit::returnPressed, submit, [this] { ++sent; });
+        QObject::connect(submit, &QPushButton::clicked, submit, [this] { ++sent; });
+    }
+
+    AppWindow window;
+    NavigationController *navigation = nullptr;
+    ViewController *screen = nullptr;
+    QLineEdit *field = nullptr;
+    QPushButton *submit = nullptr;
+    int sent = 0;
+};
+
+// The overlay stops the screen's keys with its touches: typing, Enter, Tab
+// into the button and Space on it do nothing, whether the focus was in the
+// screen or comes in from the bar; the focus goes back when it goes.
+TEST_F(BusyScreen, KeysStopUnderTheOverlay)
+{
+    typeInto(field, QStringLiteral("ab"));
+    ProgressHUD::show(screen);
+    typeText(QStringLiteral("c"));
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Tab);
+    pressKey(Qt::Key_Space);
+    EXPECT_EQ(field->text(), "ab");
+    EXPECT_EQ(sent, 0);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_FALSE(submit->hasFocus());
+
+    ProgressHUD::dismiss(screen);
+    EXPECT_TRUE(field->hasFocus()) << "the focus goes back";
+    typeText(QStringLiteral("c"));
+    EXPECT_EQ(field->text(), "abc");
+
+    // The focus on the bar when the overlay comes: Tab cannot lead into the
+    // screen below.
+    for (int tabs = 0; tabs < 10 && screen->isAncestorOf(QApplication::focusWidget()); ++tabs)
+        pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), navigation->navigationBar()->backButton());
+    ProgressHUD::show(screen);
+    for (int tabs = 0; tabs < 3; ++tabs) {
+        pressKey(Qt::Key_Tab);
+        EXPECT_FALSE(field->hasFocus() || submit->hasFocus()) << "tab " << tabs;
+    }
+    ProgressHUD::dismiss(screen);
+}
+
+// The overlay and the disabled submit follow a flow: a request started from
+// another's answer holds them too, and they go when the last has ended,
+// however it ends; the submit comes back as it was before.
+TEST_F(BusyScreen, TheOverlayFollowsTheFlowToItsLastRequest)
+{
+    struct Row
+    {
+        const char *name;
+        bool secondFails; // the chained request ends with an error
+        bool enabledBefore;
+    };
+    const Row rows[] = {{"both complete", false, true}, {"the second fails", true, true},
+                        {"submit disabled before", false, false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        submit->setEnabled(row.enabledBefore);
+        std::optional<Subscriber<int>> first;
+        std::optional<Subscriber<int>> second;
+        const auto held = [](std::optional<Subscriber<int>> &into) {
+            return Signal<int>([&into](const Subscriber<int> &subscriber) { into = subscriber; });
+        };
+        Disposable chained;
+        const Disposable flow = ProgressHUD::showWhileRunning(screen, held(first), submit).subscribe([&](int) {
+            chained = ProgressHUD::showWhileRunning(screen, held(second), submit).subscribe();
+        });
+        ASSERT_TRUE(first && ProgressHUD::of(screen));
+        EXPECT_FALSE(submit->isEnabled());
+        first->sendNext(1);
+        first->sendCompleted();
+        ASSERT_TRUE(second);
+        EXPECT_NE(ProgressHUD::of(screen), nullptr) << "the first request's end leaves the overlay";
+        EXPECT_FALSE(submit->isEnabled());
+        if (row.secondFails)
+            second->sendError(Error{QStringLiteral("test"), 1, QStringLiteral("failed")});
+        else
+            second->sendCompleted();
+        EXPECT_EQ(ProgressHUD::of(screen), nullptr);
+        EXPECT_EQ(submit->isEnabled(), row.enabledBefore);
+        processDeferredDeletes();
+    }
+
+    // A flow left before its end (its screen going) lets go as well.
+    const Disposable left = ProgressHUD::showWhileRunning(screen, Signal<int>::never(), submit).subscribe();
+    EXPECT_NE(ProgressHUD::of(screen), nullptr);
+    left.dispose();
+    EXPECT_EQ(ProgressHUD::of(screen), nullptr);
+    EXPECT_FALSE(submit->isEnabled()) << "as it was before";
 }
 
 TEST(Window, HidingOrMinimisingPurgesTheMemoryCache)

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -404,6 +405,55 @@ TEST(CostTimePicker, OpensOnThePresetWithinTheMaximum)
                   QString::fromUtf8(c.minute));
         EXPECT_EQ(picker->costTime(), c.answered);
         EXPECT_EQ(picker->pickerView()->componentRect(0).width(), 120);
+    }
+}
+
+// The presenter may set the preset and the maximum in any order, before or
+// after the wheels are made: only the values count, not their order.
+TEST(CostTimePicker, TheSettersOrderDoesNotMatter)
+{
+    struct Step
+    {
+        enum Kind { Maximum, Preset, Load } kind;
+        quint64 value = 0;
+    };
+    const Step wheels{Step::Load};
+    const auto maximum = [](quint64 value) { return Step{Step::Maximum, value}; };
+    const auto preset = [](quint64 value) { return Step{Step::Preset, value}; };
+    struct Case
+    {
+        const char *name;
+        std::vector<Step> steps;
+        const char *hour;
+        const char *minute;
+        quint64 answered;
+    };
+    const Case cases[] = {
+        {"maximum, preset, wheels", {maximum(720), preset(95), wheels}, "1小时", "35分钟", 95},
+        {"preset, maximum, wheels", {preset(95), maximum(720), wheels}, "1小时", "35分钟", 95},
+        {"wheels, maximum, preset", {wheels, maximum(720), preset(95)}, "1小时", "35分钟", 95},
+        {"wheels, preset, maximum", {wheels, preset(95), maximum(720)}, "1小时", "35分钟", 95},
+        {"preset, wheels, maximum", {preset(95), wheels, maximum(720)}, "1小时", "35分钟", 95},
+        {"a lower maximum replaced", {maximum(60), preset(95), maximum(720), wheels}, "1小时", "35分钟", 95},
+        {"a lower maximum set last", {preset(95), maximum(720), maximum(60), wheels}, "1小时", "0分钟", 60},
+        {"above the maximum, preset first", {preset(1000), maximum(720), wheels}, "12小时", "0分钟", 720},
+        {"above the maximum, wheels first", {wheels, preset(1000), maximum(720)}, "12小时", "0分钟", 720},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CostTimePickerViewController> picker(
+            makeScene<CostTimePickerViewController>("CostTimePickerViewController"));
+        for (const Step &step : c.steps) {
+            switch (step.kind) {
+            case Step::Maximum: picker->setMaxCostTime(step.value); break;
+            case Step::Preset: picker->setCostTime(step.value); break;
+            case Step::Load: load(picker.get()); break;
+            }
+        }
+        EXPECT_EQ(shown(picker->pickerView(), CostTimePickerViewController::HourComponent), QString::fromUtf8(c.hour));
+        EXPECT_EQ(shown(picker->pickerView(), CostTimePickerViewController::MinuteComponent),
+                  QString::fromUtf8(c.minute));
+        EXPECT_EQ(picker->costTime(), c.answered);
     }
 }
 

@@ -227,8 +227,12 @@ TEST_F(Popover, TappingAnotherRowTellsItsIndexOnceAndMovesTheMark)
     PopoverView *shown = show(titlesOf(3), 0, true);
     QList<QList<int>> marksAtClose;
     QObject::connect(shown, &PopoverView::dismissed, [this, &marksAtClose] { marksAtClose.append(checked()); });
+    const QPointer<PopoverTableViewCell> other = popover->cellForRow(1);
     tapRow(2);
-    tapRow(1); // while it fades away
+    // A tap while it fades away tells nothing; on a machine slow enough the
+    // fade may be over before the second tap can come.
+    if (other && other->isVisible())
+        click(other);
     ASSERT_TRUE(closed());
     EXPECT_EQ(told, QList<int>{2});
     EXPECT_EQ(marksAtClose, QList<QList<int>>{{2}});

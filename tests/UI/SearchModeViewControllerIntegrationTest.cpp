@@ -6,6 +6,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/SceneRegistry.h"
 #include "UI/Mode/SearchModeViewController.h"
+#include "devcloud/ModeEndpoints.h"
 #include "support/EventLoop.h"
 #include "support/ModeScreenCloud.h"
 #include "support/WidgetHelpers.h"
@@ -73,7 +74,7 @@ TEST_F(SearchMode, PanelButtonModesAreLeftOutOfThePublicModesOnly)
     const KettlePtr kettle = addKettle(services(), kettleGuid);
     auto *screen = open(kettle);
     // 3461H: public 11-14, 101, 102 with panel buttons 11, 12, 13; own 温水.
-    EXPECT_EQ(codesOf(screen->modes()), (QList<qint64>{14, 101, 102, 4294967299}));
+    EXPECT_EQ(codesOf(screen->modes()), (QList<qint64>{14, 101, 102, devcloud::ModeEndpoints::firstOwnCode + 2}));
     EXPECT_EQ(shownNames(screen), namesOf(screen->modes()));
 
     // The rule itself: an own mode keeps a panel button's code.
@@ -152,9 +153,20 @@ TEST_F(SearchMode, OneClickOrEnterChoosesTheMode)
     const KettlePtr kettle = addKettle(services(), soupKettleGuid);
     auto *screen = open(kettle, SearchModeViewController::Pick);
     typeInto(screen->searchBar(), QStringLiteral("菊花"));
+    ASSERT_FALSE(screen->filterModes().isEmpty());
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(chosen.isEmpty()) << "no row highlighted, nothing chosen";
+    // The arrow keys in the field move the highlight through the list.
+    pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Return);
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen.first(), modeOf(kettle, 304)) << "the catalogue's own object";
+    // Chosen, the row is no longer highlighted; typing makes a new list
+    // without a highlight either.
+    pressKey(Qt::Key_Return);
+    typeText(QStringLiteral("茶"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(chosen.size(), 1);
 
     retype(screen, QString());
     QListWidget *list = screen->tableView();

@@ -106,6 +106,8 @@ protected:
         auto *searchScreen = qobject_cast<SearchModeViewController *>(pushedScreen());
         ASSERT_NE(searchScreen, nullptr);
         typeInto(searchScreen->searchBar(), text);
+        // Enter chooses only a highlighted row: the first match, by the key.
+        pressKey(Qt::Key_Down);
         pressKey(Qt::Key_Return);
     }
 
@@ -370,6 +372,58 @@ TEST_F(SelectMode, ASavedModeJoinsTheOwnModes)
     ASSERT_TRUE(waitUntil([&] { return screen->modes().size() == before + 1; }));
     EXPECT_EQ(screen->modes().last()->name(), QStringLiteral("night"));
     ASSERT_TRUE(waitUntil([&] { return pushedScreen() == screen; }));
+}
+
+// A new mode stored by the service while its read-back is refused: the own
+// modes list it at once, under the editor still open. The editor goes on
+// working on a copy of its own: a refused save changes nothing in the
+// catalogue, and an accepted one changes it only once the service has it.
+TEST_F(SelectMode, AStoredModeIsListedAtOnceAndOnlyAcceptedSavesChangeIt)
+{
+    const KettlePtr kettle = addKettle(services(), kettleGuid);
+    auto *screen = open(kettle);
+    chooseTab(screen, QStringLiteral("自定义"));
+    const qsizetype before = screen->modes().size();
+    click(rowWidget(screen, int(before)));
+    auto *editor = qobject_cast<CustomMode1ViewController *>(pushedScreen());
+    ASSERT_NE(editor, nullptr);
+    const auto refusedSave = [&] {
+        click(editor->btnSave());
+        UIAlertView *alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->message(), QStringLiteral("保存模式失败"));
+        EXPECT_TRUE(answerAlert(QStringLiteral("确定")));
+        processPostedEvents();
+    };
+
+    typeInto(editor->txtName(), QStringLiteral("night"));
+    cloud().forceRc(QStringLiteral("api/mode/params/get"), 1);
+    ASSERT_NO_FATAL_FAILURE(refusedSave());
+    ASSERT_EQ(screen->modes().size(), before + 1) << "stored, so listed";
+    EXPECT_EQ(screen->tvMode()->count(), before + 2) << "the own modes and the create row";
+    const WorkModePtr stored = screen->modes().last();
+    EXPECT_EQ(stored->name(), QStringLiteral("night"));
+    EXPECT_NE(stored, editor->theCopyMode());
+    EXPECT_EQ(pushedScreen(), editor);
+
+    // A refused change: memory keeps what the service keeps.
+    typeOver(editor->txtName(), QStringLiteral("late"));
+    cloud().forceRc(QStringLiteral("api/mode/private/update"), 2005);
+    ASSERT_NO_FATAL_FAILURE(refusedSave());
+    EXPECT_EQ(stored->name(), QStringLiteral("night"));
+
+    // An accepted change reaches the catalogue with the service's answer.
+    typeOver(editor->txtName(), QStringLiteral("dawn"));
+    cloud().hold(QStringLiteral("api/mode/private/update"));
+    click(editor->btnSave());
+    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(QStringLiteral("api/mode/private/update")).size() == 2; }));
+    processPostedEvents();
+    EXPECT_EQ(stored->name(), QStringLiteral("night")) << "not before the service has accepted it";
+    cloud().release(QStringLiteral("api/mode/private/update"));
+    ASSERT_TRUE(waitUntil([&] { return pushedScreen() == screen; }));
+    EXPECT_EQ(stored->name(), QStringLiteral("dawn"));
+    EXPECT_EQ(screen->modes().size(), before + 1);
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/add")).size(), 1);
 }
 
 // On the desktop an own mode's row also answers the Delete key and offers

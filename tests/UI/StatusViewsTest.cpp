@@ -195,7 +195,9 @@ protected:
         KettleLink::Environment environment;
         environment.scheduler = clock.scheduler();
         link = std::make_shared<KettleLink>([] { return std::optional<QString>(QStringLiteral("app-7")); },
-                                            [](Packet &, Channel::ReplyCallback) { return false; }, environment);
+                                            [](Packet &, Channel::ReplyCallback) {
+                                                return Channel::SendResult::NotWritten;
+                                            }, environment);
         panel.resize(320, 240);
     }
 

@@ -126,7 +126,9 @@ TEST_F(WorkPanel, ADemoKettleRunsWithoutABar)
     KettleLink::Environment environment;
     environment.scheduler = clock.scheduler();
     auto link = std::make_shared<KettleLink>([] { return std::optional<QString>(QStringLiteral("app-7")); },
-                                             [](Packet &, Channel::ReplyCallback) { return false; }, environment);
+                                             [](Packet &, Channel::ReplyCallback) {
+                                                 return Channel::SendResult::NotWritten;
+                                             }, environment);
     auto kettle = std::make_shared<VirtualKettle>();
     kettle->setLink(link);
     kettle->setGuid(QStringLiteral("drev3448H201400000000"));

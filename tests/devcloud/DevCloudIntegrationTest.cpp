@@ -1,6 +1,7 @@
 #include "devcloud/DevCloud.h"
 #include "devcloud/PictureEndpoints.h"
 #include "support/EventLoop.h"
+#include "support/PlainHttp.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -17,39 +19,13 @@ using devcloud::DevCloud;
 
 namespace {
 
-struct Answer
-{
-    int status = 0;
-    QByteArray contentType;
-    QByteArray body;
-};
-
-// A plain request, independent of the application's client.
-Answer fetch(const QUrl &url, const QByteArray &postBody = QByteArray())
-{
-    static QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    QNetworkReply *reply = nullptr;
-    if (postBody.isNull()) {
-        reply = manager.get(request);
-    } else {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        reply = manager.post(request, postBody);
-    }
-    EXPECT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
-    Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                  reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll()};
-    reply->deleteLater();
-    return answer;
-}
-
 class DevCloudTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_NE(cloud.listen(), 0); }
 
     QUrl at(const QString &path) const { return cloud.baseUrl().resolved(QUrl(path)); }
-    QJsonObject json(const QString &path) const { return QJsonDocument::fromJson(fetch(at(path)).body).object(); }
+    QJsonObject json(const QString &path) const { return QJsonDocument::fromJson(httpFetch(at(path)).body).object(); }
 
     DevCloud cloud;
 };
@@ -60,9 +36,9 @@ TEST_F(DevCloudTest, ListensOnLoopbackUnderRest)
 {
     EXPECT_EQ(cloud.baseUrl().host(), "127.0.0.1");
     EXPECT_EQ(cloud.baseUrl().path(), "/rest/");
-    EXPECT_EQ(fetch(at("no/such/endpoint")).status, 404);
-    EXPECT_EQ(fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/other").arg(cloud.port()))).status, 404);
-    EXPECT_EQ(fetch(at("api/appid/get"), "{}").status, 405);
+    EXPECT_EQ(httpFetch(at("no/such/endpoint")).status, 404);
+    EXPECT_EQ(httpFetch(QUrl(QStringLiteral("http://127.0.0.1:%1/other").arg(cloud.port()))).status, 404);
+    EXPECT_EQ(httpFetch(at("api/appid/get"), "{}").status, 405);
 }
 
 TEST_F(DevCloudTest, IssuesOneAppIdPerInstallation)
@@ -81,16 +57,16 @@ TEST_F(DevCloudTest, IssuesOneAppIdPerInstallation)
 
 TEST_F(DevCloudTest, ServesPictures)
 {
-    const Answer demo = fetch(cloud.pictures().url("kettle-D3.png"));
+    const HttpAnswer demo = httpFetch(cloud.pictures().url("kettle-D3.png"));
     EXPECT_EQ(demo.status, 200);
     EXPECT_EQ(demo.contentType, "image/png");
     EXPECT_FALSE(QImage::fromData(demo.body, "PNG").isNull());
 
     const QUrl added = cloud.pictures().add("upload.jpg", "jpeg bytes", "image/jpeg");
-    const Answer upload = fetch(added);
+    const HttpAnswer upload = httpFetch(added);
     EXPECT_EQ(upload.contentType, "image/jpeg");
     EXPECT_EQ(upload.body, "jpeg bytes");
-    EXPECT_EQ(fetch(cloud.pictures().url("none.png")).status, 404);
+    EXPECT_EQ(httpFetch(cloud.pictures().url("none.png")).status, 404);
 }
 
 TEST_F(DevCloudTest, ScriptsAnswerTheNextRequestsInOrder)
@@ -98,7 +74,7 @@ TEST_F(DevCloudTest, ScriptsAnswerTheNextRequestsInOrder)
     cloud.forceRc("api/appid/get", 1002);
     cloud.replyWith("api/appid/get", CloudReply{502, "text/plain", "down", {}});
     EXPECT_EQ(json("api/appid/get?type=ip").value("rc").toInteger(), 1002);
-    const Answer scripted = fetch(at("api/appid/get?type=ip"));
+    const HttpAnswer scripted = httpFetch(at("api/appid/get?type=ip"));
     EXPECT_EQ(scripted.status, 502);
     EXPECT_EQ(scripted.body, "down");
     // Scripts are used up: the endpoint answers again.
@@ -130,9 +106,9 @@ TEST_F(DevCloudTest, RecordsTheRequestsItReceives)
 {
     bool heard = false;
     QObject::connect(&cloud, &DevCloud::requestReceived, &cloud, [&heard] { heard = true; });
-    fetch(at("api/appid/get?type=ip&key=a%2Bb"));
+    httpFetch(at("api/appid/get?type=ip&key=a%2Bb"));
     cloud.addRoute("POST", "test/post", [](const devcloud::CloudRequest &) { return CloudReply::rc(0); });
-    fetch(at("test/post"), R"({"userId":5})");
+    httpFetch(at("test/post"), R"({"userId":5})");
     EXPECT_TRUE(heard);
 
     const auto requests = cloud.requests();
@@ -177,7 +153,7 @@ TEST_F(DevCloudTest, UserRecordsCarryEveryFieldWithItsType)
 
     const QByteArray digest = QCryptographicHash::hash("kettle2024", QCryptographicHash::Md5).toHex();
     const QJsonObject login = QJsonDocument::fromJson(
-        fetch(at("casAuth/loginFromApp"),
+        httpFetch(at("casAuth/loginFromApp"),
               QJsonDocument(QJsonObject{{"account", "13800138000"}, {"password", QString::fromLatin1(digest)}}).toJson())
             .body).object();
     ASSERT_EQ(login.value("rc").toInteger(-1), 0);
@@ -186,4 +162,41 @@ TEST_F(DevCloudTest, UserRecordsCarryEveryFieldWithItsType)
     expectTexts(self, {"nickname", "gender", "phone", "email", "figureUrl", "password"});
     EXPECT_EQ(self.value("email"), QJsonValue(""));
     EXPECT_TRUE(self.value("thirdBind").isObject());
+}
+
+// A start command carries the mode code in four unsigned bytes: every code
+// the stand-in hands out, public or own, seeded or new, fits them, and no
+// two modes share one.
+TEST_F(DevCloudTest, EveryModeCodeFitsTheWire)
+{
+    QList<qint64> codes;
+    const auto collect = [&codes](const QJsonObject &reply) {
+        EXPECT_EQ(reply.value("rc").toInteger(-1), 0);
+        for (const QJsonValue &mode : reply.value("modes").toArray())
+            codes.append(mode.toObject().value("code").toInteger());
+    };
+    for (const char *type : {"3402H", "3461H", "3433H", "3448H", "3417H"}) {
+        collect(json(QStringLiteral("api/mode/public/get?deviceType=%1").arg(type)));
+        for (const int user : {1000, 1001})
+            collect(json(QStringLiteral("api/mode/private/get?deviceType=%1&userId=%2").arg(type).arg(user)));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject added = QJsonDocument::fromJson(
+            httpFetch(at("api/mode/private/add"),
+                  QJsonDocument(QJsonObject{{"userId", 1000 + i % 2}, {"deviceType", "3433H"},
+                                            {"name", QStringLiteral("新模式%1").arg(i)}})
+                      .toJson())
+                .body).object();
+        ASSERT_EQ(added.value("rc").toInteger(-1), 0);
+        codes.append(added.value("modeCode").toInteger());
+    }
+    // 31 public modes, 4 seeded own ones and the 3 new ones.
+    ASSERT_EQ(codes.size(), 38);
+    for (const qint64 code : codes) {
+        EXPECT_GT(code, 0);
+        EXPECT_LE(code, qint64(UINT32_MAX));
+    }
+    EXPECT_EQ(QSet<qint64>(codes.cbegin(), codes.cend()).size(), codes.size());
+    // Own modes lie past the signed range, where a signed 32-bit code would turn negative.
+    EXPECT_GT(codes.last(), qint64(INT32_MAX));
 }

@@ -22,8 +22,10 @@ public:
     public:
         QString ssid;
         std::optional<QString> gateway;
+        std::optional<QString> interface;
         QString currentSsid() override { return ssid; }
         std::optional<QString> currentGateway() override { return gateway; }
+        std::optional<QString> currentInterface() override { return interface; }
     };
 
     class Routes final : public RouteTable

@@ -7,6 +7,9 @@
 #include "Service/KettleType.h"
 #include "Service/UserManager.h"
 #include "UI/Foundation/AppWindow.h"
+#include "UI/Kit/ImageView.h"
+#include "UI/Kit/PopoverView.h"
+#include "UI/Main/HasKettlesViewController.h"
 #include "UI/Main/MainViewController.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/SimulatedKettle.h"
@@ -94,6 +97,41 @@ protected:
     }
 
     KettlePtr kettleOfGuid(const QString &guid) { return services().kettles().kettleByGuid(guid); }
+
+    // The home panel shows the model's (translucent) colour over the ground
+    // behind it, as the window draws it.
+    void expectPanelShowsColourOf(const KettlePtr &kettle) const
+    {
+        const QWidget *panel = mainScreen()->hasKettlesVC()->notWorkStatusView();
+        QWidget *window = panel->window();
+        const QPoint at = panel->mapTo(window, QPoint(3, 3));
+        // The ground: the main screen's own background, the model's picture
+        // (if it has one) over it.
+        MainViewController *main = mainScreen();
+        QImage ground(main->size(), QImage::Format_ARGB32_Premultiplied);
+        ground.fill(Qt::transparent);
+        main->render(&ground, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        main->bgImageView()->render(&ground, main->bgImageView()->pos(), QRegion(), {});
+        const QColor under = ground.pixelColor(main->mapFrom(window, at));
+        const QColor shown = window->grab().toImage().pixelColor(at);
+        const QColor back = kettle->type()->backColor();
+        const auto over = [&](int colour, int below) {
+            return qRound(back.alphaF() * colour + (1 - back.alphaF()) * below);
+        };
+        EXPECT_NEAR(shown.red(), over(back.red(), under.red()), 3) << shown.name().toStdString();
+        EXPECT_NEAR(shown.green(), over(back.green(), under.green()), 3) << shown.name().toStdString();
+        EXPECT_NEAR(shown.blue(), over(back.blue(), under.blue()), 3) << shown.name().toStdString();
+    }
+
+    // The kettle popover on screen, if any.
+    PopoverView *shownPopover() const
+    {
+        for (PopoverView *popover : delegate->window()->findChildren<PopoverView *>()) {
+            if (popover->isShown())
+                return popover;
+        }
+        return nullptr;
+    }
 
     FakeSocialClient social;
     ManualScheduler clock;

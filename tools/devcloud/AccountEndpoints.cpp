@@ -1,6 +1,9 @@
 #include "devcloud/AccountEndpoints.h"
 
+#include "devcloud/CloudDatabase.h"
 #include "devcloud/DevCloud.h"
+#include "devcloud/DeviceEndpoints.h"
+#include "devcloud/PictureEndpoints.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -55,13 +58,17 @@ QString token()
 
 AccountEndpoints::AccountEndpoints(DevCloud &cloud) : m_cloud(cloud)
 {
-    // Demo accounts; their password is "kettle2024".
-    Account &mobile = addAccount("13800138000", md5("kettle2024"), QStringLiteral("演示用户"));
-    mobile.phone = mobile.account;
-    mobile.gender = QStringLiteral("男");
-    Account &mail = addAccount("demo@example.com", md5("kettle2024"), QStringLiteral("Demo"));
-    mail.email = mail.account;
-    mail.gender = QStringLiteral("女");
+    if (cloud.database().isNew()) {
+        // Demo accounts; their password is "kettle2024".
+        Account mobile = addAccount("13800138000", md5("kettle2024"), QStringLiteral("演示用户"));
+        mobile.phone = mobile.account;
+        mobile.gender = QStringLiteral("男");
+        save(mobile);
+        Account mail = addAccount("demo@example.com", md5("kettle2024"), QStringLiteral("Demo"));
+        mail.email = mail.account;
+        mail.gender = QStringLiteral("女");
+        save(mail);
+    }
 
     const auto open = [this, &cloud](const QByteArray &method, const QString &path, Handler handler) {
         cloud.addRoute(method, path, [this, method, handler](const CloudRequest &request) {
@@ -88,11 +95,14 @@ AccountEndpoints::AccountEndpoints(DevCloud &cloud) : m_cloud(cloud)
     // Changes to one's own account: the session's user must be the "userId" sent.
     const auto own = [this, &cloud](const QString &path, OwnHandler handler) {
         cloud.addRoute("POST", path, [this, handler](const CloudRequest &request) {
-            Account *user = sessionUser(request);
+            std::optional<Account> user = sessionUser(request);
             const QJsonObject params = request.json();
             if (!user || params.value("userId").toInteger() != user->userId)
                 return rc(NotAuthorised);
-            return (this->*handler)(params, *user);
+            // A handler changes the account only when it succeeds.
+            const CloudReply reply = (this->*handler)(params, *user);
+            save(*user);
+            return reply;
         });
     };
     own("api/ios/token/bind", &AccountEndpoints::bindToken);
@@ -116,23 +126,24 @@ CloudReply AccountEndpoints::registerAccount(const QJsonObject &params)
     const QString password = params.value("password").toString();
     if (password.isEmpty())
         return rc(Unknown);
-    QString figureUrl;
+    QString figure;
     if (params.contains("figure")) {
-        const QByteArray figure = QByteArray::fromBase64(params.value("figure").toString().toLatin1());
-        if (figure.size() > figureLimit)
+        const QByteArray bytes = QByteArray::fromBase64(params.value("figure").toString().toLatin1());
+        if (bytes.size() > figureLimit)
             return rc(FigureTooLarge);
-        figureUrl = m_cloud.baseUrl().toString() + QStringLiteral("figure/%1.png").arg(m_nextFigure++);
+        figure = keepFigure(bytes);
     }
-    Account &created = addAccount(account, password, params.value("nickname").toString());
+    Account created = addAccount(account, password, params.value("nickname").toString());
     (mobile ? created.phone : created.email) = account;
     created.gender = params.value("gender").toString();
-    created.figureUrl = figureUrl;
+    created.figure = figure;
+    save(created);
     return rc(Ok);
 }
 
 CloudReply AccountEndpoints::loginFromApp(const QJsonObject &params)
 {
-    const Account *account = findByLogin(params.value("account").toString());
+    const std::optional<Account> account = findByLogin(params.value("account").toString());
     if (!account || account->passwordMd5.isEmpty()
         || account->passwordMd5 != params.value("password").toString())
         return rc(WrongLogin);
@@ -145,24 +156,25 @@ CloudReply AccountEndpoints::loginFrom3rd(const QJsonObject &params)
     const QString thirdId = params.value("account").toString();
     if ((type != 1 && type != 2) || thirdId.isEmpty() || thirdId.startsWith(QLatin1String(refusedThirdPrefix)))
         return rc(NotAuthorised);
-    const Account *account = findByThird(type, thirdId);
+    std::optional<Account> account = findByThird(type, thirdId);
     if (!account) {
-        Account &created = addAccount(thirdId, {}, params.value("nickname").toString());
-        created.figureUrl = params.value("figureUrl").toString();
-        created.thirdBind.insert(type, {thirdId, created.nickname});
-        account = &created;
+        account = addAccount(thirdId, {}, params.value("nickname").toString());
+        account->figure = params.value("figureUrl").toString();
+        account->thirdBind.insert(type, {thirdId, account->nickname});
+        save(*account);
     }
     return loggedIn(*account);
 }
 
 CloudReply AccountEndpoints::logout(const QJsonObject &params)
 {
-    const auto ticket = m_tickets.constFind(params.value("tgt").toString());
-    if (ticket == m_tickets.cend())
+    const CloudDatabase &db = m_cloud.database();
+    const QString ticket = params.value("tgt").toString();
+    const QVariant userId = db.value("SELECT user_id FROM tickets WHERE ticket = ?", {ticket});
+    if (!userId.isValid())
         return rc(NotAuthorised);
-    const qint64 userId = *ticket;
-    m_tickets.erase(ticket);
-    m_sessions.removeIf([userId](const auto &entry) { return entry.value() == userId; });
+    db.exec("DELETE FROM tickets WHERE ticket = ?", {ticket});
+    db.exec("DELETE FROM sessions WHERE user_id = ?", {userId});
     return rc(Ok);
 }
 
@@ -171,14 +183,14 @@ CloudReply AccountEndpoints::verifyCode(const QJsonObject &params)
     const QString phone = params.value("phone").toString();
     if (!isMobile(phone))
         return rc(BadPhone);
+    const CloudDatabase &db = m_cloud.database();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    QList<qint64> &times = m_codeTimes[phone];
-    times.removeIf([now](qint64 sent) { return now - sent > codeWindowMs; });
-    if (times.size() >= codesPerWindow)
+    db.exec("DELETE FROM code_times WHERE phone = ? AND sent_ms < ?", {phone, now - codeWindowMs});
+    if (db.value("SELECT count(*) FROM code_times WHERE phone = ?", {phone}).toInt() >= codesPerWindow)
         return rc(TooManyCodes);
-    times.append(now);
+    db.exec("INSERT INTO code_times (phone, sent_ms) VALUES (?, ?)", {phone, now});
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(1000000), 6, 10, QLatin1Char('0'));
-    m_verifyCodes.insert(phone, code);
+    db.exec("INSERT OR REPLACE INTO verify_codes (phone, code) VALUES (?, ?)", {phone, code});
     return CloudReply::json({{"rc", Ok}, {"verifyCode", code}});
 }
 
@@ -193,19 +205,20 @@ CloudReply AccountEndpoints::checkAccount(const QJsonObject &params)
 CloudReply AccountEndpoints::resetByPhone(const QJsonObject &params)
 {
     const QString phone = params.value("phone").toString();
-    Account *account = findByLogin(phone);
+    std::optional<Account> account = findByLogin(phone);
     if (!account || account->phone != phone)
         return rc(PhoneUnknown);
     if (!useVerifyCode(phone, params.value("verifyCode").toString()))
         return rc(BadVerifyCode);
     account->passwordMd5 = params.value("password").toString();
+    save(*account);
     return rc(Ok);
 }
 
 CloudReply AccountEndpoints::resetByEmail(const QJsonObject &params)
 {
     const QString email = params.value("email").toString();
-    const Account *account = findByLogin(email);
+    const std::optional<Account> account = findByLogin(email);
     if (!account || account->email != email)
         return rc(EmailUnknown);
     // The stand-in sends no mail.
@@ -217,13 +230,16 @@ CloudReply AccountEndpoints::bindToken(const QJsonObject &params, Account &user)
     const QString pushToken = params.value("token").toString();
     if (pushToken.isEmpty())
         return rc(Unknown);
-    m_tokens.insert(pushToken, user.userId);
+    m_cloud.database().exec("INSERT OR REPLACE INTO push_tokens (token, user_id) VALUES (?, ?)",
+                            {pushToken, user.userId});
     return rc(Ok);
 }
 
 CloudReply AccountEndpoints::unbindToken(const QJsonObject &params)
 {
-    return rc(m_tokens.remove(params.value("token").toString()) ? Ok : Unknown);
+    const QSqlQuery removed =
+        m_cloud.database().exec("DELETE FROM push_tokens WHERE token = ?", {params.value("token").toString()});
+    return rc(removed.numRowsAffected() > 0 ? Ok : Unknown);
 }
 
 CloudReply AccountEndpoints::userInfo(const CloudRequest &request)
@@ -231,7 +247,7 @@ CloudReply AccountEndpoints::userInfo(const CloudRequest &request)
     // Any signed-in user may read any profile (kettle owners, for one).
     if (!sessionUser(request))
         return rc(NotAuthorised);
-    const Account *account = findById(request.json().value("userId").toInteger());
+    const std::optional<Account> account = findById(request.json().value("userId").toInteger());
     if (!account)
         return rc(NoSuchUser);
     return CloudReply::json({{"rc", Ok}, {"user", userJson(*account)}});
@@ -245,14 +261,19 @@ CloudReply AccountEndpoints::updateUserInfo(const QJsonObject &params, Account &
         return rc(BadPhone);
     if (!email.isEmpty() && !isEmail(email))
         return rc(BadEmail);
-    for (const Account &other : std::as_const(m_accounts)) {
-        if (other.userId == user.userId)
-            continue;
-        if (!phone.isEmpty() && (other.phone == phone || other.account == phone))
-            return rc(PhoneTaken);
-        if (!email.isEmpty() && (other.email == email || other.account == email))
-            return rc(EmailTaken);
-    }
+    const auto taken = [this, &user](const char *column, const QString &value) {
+        return !value.isEmpty()
+            && m_cloud.database()
+                   .value(QStringLiteral("SELECT count(*) FROM accounts WHERE user_id <> ? AND (%1 = ? OR account = ?)")
+                              .arg(QLatin1String(column)),
+                          {user.userId, value, value})
+                   .toInt()
+                   > 0;
+    };
+    if (taken("phone", phone))
+        return rc(PhoneTaken);
+    if (taken("email", email))
+        return rc(EmailTaken);
     if (params.contains("nickname"))
         user.nickname = params.value("nickname").toString();
     if (params.contains("phone"))
@@ -284,8 +305,8 @@ CloudReply AccountEndpoints::updateFigure(const QJsonObject &params, Account &us
         return rc(FigureTooLarge);
     if (!figure.startsWith("\x89PNG") && !figure.startsWith("\xff\xd8"))
         return rc(Unknown);
-    user.figureUrl = m_cloud.baseUrl().toString() + QStringLiteral("figure/%1.png").arg(m_nextFigure++);
-    return CloudReply::json({{"rc", Ok}, {"figureUrl", user.figureUrl}});
+    user.figure = keepFigure(figure);
+    return CloudReply::json({{"rc", Ok}, {"figureUrl", figureUrl(user.figure)}});
 }
 
 CloudReply AccountEndpoints::bindThird(const QJsonObject &params, Account &user)
@@ -294,7 +315,7 @@ CloudReply AccountEndpoints::bindThird(const QJsonObject &params, Account &user)
     const QString thirdId = params.value("thirdId").toString();
     if ((type != 1 && type != 2) || thirdId.isEmpty())
         return rc(Unknown);
-    const Account *holder = findByThird(type, thirdId);
+    const std::optional<Account> holder = findByThird(type, thirdId);
     if (holder && holder->userId != user.userId)
         return rc(ThirdTaken);
     user.thirdBind.insert(type, {thirdId, params.value("nickname").toString()});
@@ -307,49 +328,71 @@ CloudReply AccountEndpoints::unbindThird(const QJsonObject &params, Account &use
     return rc(Ok);
 }
 
-AccountEndpoints::Account &AccountEndpoints::addAccount(const QString &account, const QString &passwordMd5,
-                                                    const QString &nickname)
+AccountEndpoints::Account AccountEndpoints::addAccount(const QString &account, const QString &passwordMd5,
+                                                   const QString &nickname)
 {
     Account created;
-    created.userId = m_nextUserId++;
+    created.userId = m_cloud.database().next(QStringLiteral("user"), DeviceEndpoints::demoUser);
     created.account = account;
     created.passwordMd5 = passwordMd5;
     created.nickname = nickname;
-    m_accounts.push_back(created);
-    return m_accounts.back();
+    m_cloud.database().exec("INSERT INTO accounts (user_id, account, password_md5, nickname, gender, phone, email,"
+                            " figure) VALUES (?, ?, ?, ?, '', '', '', '')",
+                            {created.userId, account, passwordMd5, nickname});
+    return created;
 }
 
-AccountEndpoints::Account *AccountEndpoints::findByLogin(const QString &account)
+void AccountEndpoints::save(const Account &account) const
+{
+    const CloudDatabase &db = m_cloud.database();
+    db.exec("UPDATE accounts SET account = ?, password_md5 = ?, nickname = ?, gender = ?, phone = ?, email = ?,"
+            " figure = ? WHERE user_id = ?",
+            {account.account, account.passwordMd5, account.nickname, account.gender, account.phone, account.email,
+             account.figure, account.userId});
+    db.exec("DELETE FROM third_binds WHERE user_id = ?", {account.userId});
+    for (auto it = account.thirdBind.cbegin(); it != account.thirdBind.cend(); ++it) {
+        db.exec("INSERT INTO third_binds (user_id, type, third_id, nickname) VALUES (?, ?, ?, ?)",
+                {account.userId, it.key(), it->first, it->second});
+    }
+}
+
+std::optional<AccountEndpoints::Account> AccountEndpoints::findWhere(const QString &condition,
+                                                                     const QVariantList &values) const
+{
+    const CloudDatabase &db = m_cloud.database();
+    QSqlQuery row = db.exec(QStringLiteral("SELECT user_id, account, password_md5, nickname, gender, phone, email,"
+                                           " figure FROM accounts WHERE %1 ORDER BY user_id LIMIT 1")
+                                .arg(condition),
+                            values);
+    if (!row.next())
+        return std::nullopt;
+    Account account{row.value(0).toLongLong(), row.value(1).toString(), row.value(2).toString(),
+                    row.value(3).toString(), row.value(4).toString(),   row.value(5).toString(),
+                    row.value(6).toString(), row.value(7).toString(),   {}};
+    QSqlQuery binds = db.exec("SELECT type, third_id, nickname FROM third_binds WHERE user_id = ?", {account.userId});
+    while (binds.next())
+        account.thirdBind.insert(binds.value(0).toInt(), {binds.value(1).toString(), binds.value(2).toString()});
+    return account;
+}
+
+std::optional<AccountEndpoints::Account> AccountEndpoints::findByLogin(const QString &account) const
 {
     if (account.isEmpty())
-        return nullptr;
-    for (Account &candidate : m_accounts) {
-        if (!candidate.passwordMd5.isEmpty()
-            && (candidate.account == account || candidate.phone == account || candidate.email == account))
-            return &candidate;
-    }
-    return nullptr;
+        return std::nullopt;
+    return findWhere("password_md5 <> '' AND (account = ? OR phone = ? OR email = ?)", {account, account, account});
 }
 
-AccountEndpoints::Account *AccountEndpoints::findById(qint64 userId)
+std::optional<AccountEndpoints::Account> AccountEndpoints::findById(qint64 userId) const
 {
-    for (Account &candidate : m_accounts) {
-        if (candidate.userId == userId)
-            return &candidate;
-    }
-    return nullptr;
+    return findWhere("user_id = ?", {userId});
 }
 
-AccountEndpoints::Account *AccountEndpoints::findByThird(int type, const QString &thirdId)
+std::optional<AccountEndpoints::Account> AccountEndpoints::findByThird(int type, const QString &thirdId) const
 {
-    for (Account &candidate : m_accounts) {
-        if (candidate.thirdBind.value(type).first == thirdId)
-            return &candidate;
-    }
-    return nullptr;
+    return findWhere("user_id IN (SELECT user_id FROM third_binds WHERE type = ? AND third_id = ?)", {type, thirdId});
 }
 
-AccountEndpoints::Account *AccountEndpoints::sessionUser(const CloudRequest &request)
+std::optional<AccountEndpoints::Account> AccountEndpoints::sessionUser(const CloudRequest &request) const
 {
     // "Cookie: a=1; b=2"
     for (const QByteArray &pair : request.header("Cookie").split(';')) {
@@ -357,19 +400,38 @@ AccountEndpoints::Account *AccountEndpoints::sessionUser(const CloudRequest &req
         const qsizetype equals = trimmed.indexOf('=');
         if (equals < 0 || trimmed.left(equals) != sessionCookie)
             continue;
-        const auto session = m_sessions.constFind(QString::fromLatin1(trimmed.mid(equals + 1)));
-        if (session != m_sessions.cend())
-            return findById(*session);
+        const QVariant userId = m_cloud.database().value("SELECT user_id FROM sessions WHERE token = ?",
+                                                         {QString::fromLatin1(trimmed.mid(equals + 1))});
+        if (userId.isValid())
+            return findById(userId.toLongLong());
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+QString AccountEndpoints::keepFigure(const QByteArray &figure)
+{
+    const bool jpeg = figure.startsWith("\xff\xd8");
+    const QString name = QStringLiteral("figure-%1.%2")
+                             .arg(m_cloud.database().next(QStringLiteral("figure"), 1))
+                             .arg(jpeg ? QStringLiteral("jpg") : QStringLiteral("png"));
+    m_cloud.pictures().keep(name, figure, jpeg ? "image/jpeg" : "image/png");
+    return name;
+}
+
+QString AccountEndpoints::figureUrl(const QString &figure) const
+{
+    // An outside identity's picture is where its platform keeps it.
+    if (figure.isEmpty() || figure.contains(QLatin1String("://")))
+        return figure;
+    return m_cloud.pictures().url(figure).toString();
 }
 
 CloudReply AccountEndpoints::loggedIn(const Account &account)
 {
     const QString ticket = QStringLiteral("TGT-") + token();
     const QString session = token();
-    m_tickets.insert(ticket, account.userId);
-    m_sessions.insert(session, account.userId);
+    m_cloud.database().exec("INSERT INTO tickets (ticket, user_id) VALUES (?, ?)", {ticket, account.userId});
+    m_cloud.database().exec("INSERT INTO sessions (token, user_id) VALUES (?, ?)", {session, account.userId});
     CloudReply reply = CloudReply::json({{"rc", Ok}, {"tgt", ticket}, {"user", userJson(account)}});
     // No Path: the cookie's own path is that of the login address, so only a
     // client that files it under the base address sends it to "api/...".
@@ -379,11 +441,9 @@ CloudReply AccountEndpoints::loggedIn(const Account &account)
 
 QJsonObject AccountEndpoints::profile(qint64 userId) const
 {
-    for (const Account &account : m_accounts) {
-        if (account.userId == userId) {
-            return {{"userId", account.userId}, {"nickname", account.nickname}, {"phone", account.phone},
-                    {"email", account.email}, {"figureUrl", account.figureUrl}};
-        }
+    if (const std::optional<Account> account = findById(userId)) {
+        return {{"userId", account->userId}, {"nickname", account->nickname}, {"phone", account->phone},
+                {"email", account->email}, {"figureUrl", figureUrl(account->figure)}};
     }
     return {{"userId", userId}, {"nickname", ""}, {"phone", ""}, {"email", ""}, {"figureUrl", ""}};
 }
@@ -407,9 +467,10 @@ QJsonObject AccountEndpoints::userJson(const Account &account) const
 bool AccountEndpoints::useVerifyCode(const QString &phone, const QString &code)
 {
     // A code serves once.
-    if (code.isEmpty() || m_verifyCodes.value(phone) != code)
+    const CloudDatabase &db = m_cloud.database();
+    if (code.isEmpty() || db.value("SELECT code FROM verify_codes WHERE phone = ?", {phone}).toString() != code)
         return false;
-    m_verifyCodes.remove(phone);
+    db.exec("DELETE FROM verify_codes WHERE phone = ?", {phone});
     return true;
 }
 

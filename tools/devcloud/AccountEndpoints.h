@@ -9,8 +9,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 
-#include <deque>
+#include <optional>
 
 namespace devcloud {
 
@@ -19,8 +20,8 @@ class DevCloud;
 // "casAuth/..." and "api/ios/token/...": registration, both logins with
 // their session cookie and ticket "tgt", verify codes, password resets,
 // profiles, avatars, outside identities and push tokens. Two demo accounts
-// exist from the start. Passwords are kept only as the MD5 the client sends;
-// nothing here is logged.
+// are seeded with a new database. Passwords are kept only as the MD5 the
+// client sends; nothing here is logged.
 class AccountEndpoints : public EndpointFamily
 {
 public:
@@ -74,7 +75,7 @@ private:
         QString gender;
         QString phone;
         QString email;
-        QString figureUrl;
+        QString figure; // a picture of the stand-in, or an outside address
         QHash<int, QPair<QString, QString>> thirdBind; // type -> (id, nickname)
     };
     using Handler = CloudReply (AccountEndpoints::*)(const QJsonObject &params);
@@ -98,24 +99,21 @@ private:
     CloudReply userInfo(const CloudRequest &request);
 
     // The session's user, when the request carries a live session cookie.
-    Account *sessionUser(const CloudRequest &request);
-    Account &addAccount(const QString &account, const QString &passwordMd5, const QString &nickname);
-    Account *findByLogin(const QString &account);
-    Account *findById(qint64 userId);
-    Account *findByThird(int type, const QString &thirdId);
+    std::optional<Account> sessionUser(const CloudRequest &request) const;
+    Account addAccount(const QString &account, const QString &passwordMd5, const QString &nickname);
+    // Writes the account back, its outside identities included.
+    void save(const Account &account) const;
+    std::optional<Account> findByLogin(const QString &account) const;
+    std::optional<Account> findById(qint64 userId) const;
+    std::optional<Account> findByThird(int type, const QString &thirdId) const;
+    std::optional<Account> findWhere(const QString &condition, const QVariantList &values) const;
     CloudReply loggedIn(const Account &account);
     QJsonObject userJson(const Account &account) const;
+    QString figureUrl(const QString &figure) const;
+    QString keepFigure(const QByteArray &figure);
     bool useVerifyCode(const QString &phone, const QString &code);
 
     DevCloud &m_cloud; // its address is known once it listens
-    std::deque<Account> m_accounts; // stable addresses
-    qint64 m_nextUserId = 1000;
-    int m_nextFigure = 1;
-    QHash<QString, qint64> m_sessions;         // session cookie -> user id
-    QHash<QString, qint64> m_tickets;          // tgt -> user id
-    QHash<QString, QString> m_verifyCodes;     // phone -> last code sent
-    QHash<QString, QList<qint64>> m_codeTimes; // phone -> when codes were sent (ms)
-    QHash<QString, qint64> m_tokens;           // push token -> user id
 };
 
 } // namespace devcloud

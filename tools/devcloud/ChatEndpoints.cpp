@@ -1,5 +1,6 @@
 #include "devcloud/ChatEndpoints.h"
 
+#include "devcloud/CloudDatabase.h"
 #include "devcloud/DevCloud.h"
 
 #include <QDateTime>
@@ -67,7 +68,7 @@ const QStringList questionNames{QStringLiteral("壶体质量问题"), QStringLit
 
 } // namespace
 
-ChatEndpoints::ChatEndpoints(DevCloud &cloud)
+ChatEndpoints::ChatEndpoints(DevCloud &cloud) : m_database(cloud.database())
 {
     cloud.addRoute("POST", QStringLiteral("api/chat/send"), [this](const CloudRequest &request) {
         const QString text = parameter(request, QStringLiteral("message"));
@@ -117,7 +118,7 @@ ChatEndpoints::ChatEndpoints(DevCloud &cloud)
         if (!time)
             return CloudReply::rc(BadParameter);
         const qint64 current = now();
-        const QList<Message> &messages = messagesOf(userOf(request));
+        const QList<Message> messages = messagesOf(userOf(request));
         const bool exists = std::any_of(messages.cbegin(), messages.cend(), [&](const Message &message) {
             return message.userType == 1 && message.postTime > *time && message.postTime <= current;
         });
@@ -131,7 +132,8 @@ ChatEndpoints::ChatEndpoints(DevCloud &cloud)
         if (guid.isEmpty() || !type || *type < 1 || *type > questionNames.size() || remarks.isEmpty())
             return CloudReply::rc(BadParameter);
         const QString user = userOf(request);
-        m_applications.append({user, guid, *type, remarks});
+        m_database.exec("INSERT INTO service_requests (user_id, device_guid, type, remarks) VALUES (?, ?, ?, ?)",
+                        {user, guid, *type, remarks});
         addStaffMessage(user,
                         QStringLiteral("已收到您的售后申请（%1），我们将在一个工作日内与您联系。")
                             .arg(questionNames.at(*type - 1)),
@@ -140,38 +142,69 @@ ChatEndpoints::ChatEndpoints(DevCloud &cloud)
     });
 }
 
-QList<ChatEndpoints::Message> &ChatEndpoints::messagesOf(const QString &userId)
+QList<ChatEndpoints::Message> ChatEndpoints::messagesOf(const QString &userId)
 {
-    auto found = m_conversations.find(userId);
-    if (found != m_conversations.end())
-        return *found;
+    QList<Message> messages;
+    QSqlQuery rows = m_database.exec(
+        "SELECT post_time, user_type, message FROM chat_messages WHERE user_id = ? ORDER BY post_time, rowid",
+        {userId});
+    while (rows.next())
+        messages.append({rows.value(0).toLongLong(), rows.value(1).toInt(), rows.value(2).toString()});
+    if (!messages.isEmpty())
+        return messages;
     // Twenty-four demo messages ending ten minutes ago, with gaps of one,
     // four and almost two minutes and of an hour, so that some rows show a
-    // time label and some don't; no time is a whole second.
-    static const QStringList user{QStringLiteral("你好，我的水壶连不上网了"), QStringLiteral("已经重启过路由器了"),
-                                  QStringLiteral("指示灯一直在闪"), QStringLiteral("好的，我试试"),
-                                  QStringLiteral("可以了，谢谢！"), QStringLiteral("保温温度能调到45度吗？")};
-    static const QStringList staff{QStringLiteral("您好，请问水壶的指示灯是什么状态？"),
-                                   QStringLiteral("请长按功能键五秒，等待指示灯快闪后重新配网。"),
-                                   QStringLiteral("配网时手机需要连接2.4G的无线网络。"),
-                                   QStringLiteral("不客气，祝您生活愉快！"),
-                                   QStringLiteral("可以的，在“设置”里选择保温温度即可。"),
-                                   QStringLiteral("还有其他问题可以随时联系我们。")};
+    // time label and some don't; no time is a whole second. Each question
+    // comes before its answer.
+    static const QList<QPair<int, QString>> dialogue{
+        {0, QStringLiteral("你好，我的水壶连不上网了")},
+        {1, QStringLiteral("您好，请问水壶的指示灯是什么状态？")},
+        {0, QStringLiteral("指示灯一直在闪")},
+        {1, QStringLiteral("请长按功能键五秒，等待指示灯快闪后重新配网。")},
+        {0, QStringLiteral("已经重启过路由器了，还是不行")},
+        {1, QStringLiteral("配网时手机需要连接2.4G的无线网络，请检查一下。")},
+        {0, QStringLiteral("换成2.4G以后可以了，谢谢！")},
+        {1, QStringLiteral("不客气，祝您生活愉快！")},
+        {0, QStringLiteral("保温温度能调到45度吗？")},
+        {1, QStringLiteral("可以的，在“设置”里选择保温温度即可。")},
+        {0, QStringLiteral("找到了。保温能保持多久？")},
+        {1, QStringLiteral("保温时长可以在模式里设置，到时间会自动停止。")},
+        {0, QStringLiteral("水壶里有水垢怎么办？")},
+        {1, QStringLiteral("可以用柠檬酸加水煮沸，浸泡半小时后冲洗干净。")},
+        {0, QStringLiteral("多久需要除一次垢？")},
+        {1, QStringLiteral("一般一到两个月一次，水质硬的地方可以勤一些。")},
+        {0, QStringLiteral("怎么预约明天早上烧水？")},
+        {1, QStringLiteral("在模式详情里点“预约”，选择开始的时间即可。")},
+        {0, QStringLiteral("预约以后还能取消吗？")},
+        {1, QStringLiteral("可以，在首页点“停止”就会取消预约。")},
+        {0, QStringLiteral("家里人也想用这个水壶")},
+        {1, QStringLiteral("在水壶列表里选择“分享”，让家人扫一下二维码就可以了。")},
+        {0, QStringLiteral("好的，已经加上了")},
+        {1, QStringLiteral("还有其他问题可以随时联系我们。")},
+    };
     const qint64 gaps[] = {60000, 240000, 100000, 3600000};
-    QList<Message> messages;
     qint64 time = now() - 600000;
-    for (int i = 23; i >= 0; --i) {
-        const int userType = (i % 2 == 0) ? 0 : 1;
-        const QString &text = userType == 0 ? user.at((i / 2) % user.size()) : staff.at((i / 2) % staff.size());
-        messages.prepend({time - time % 1000 + 137 * (i + 1) % 1000, userType, text});
+    for (qsizetype i = dialogue.size() - 1; i >= 0; --i) {
+        messages.prepend({time - time % 1000 + 137 * (i + 1) % 1000, dialogue.at(i).first, dialogue.at(i).second});
         time -= gaps[i % 4];
     }
-    return *m_conversations.insert(userId, messages);
+    for (const Message &message : std::as_const(messages))
+        store(userId, message);
+    return messages;
 }
 
 QList<ChatEndpoints::Message> ChatEndpoints::conversation(const QString &userId)
 {
     return messagesOf(userId);
+}
+
+QList<ChatEndpoints::Application> ChatEndpoints::applications() const
+{
+    QList<Application> all;
+    QSqlQuery rows = m_database.exec("SELECT user_id, device_guid, type, remarks FROM service_requests ORDER BY rowid");
+    while (rows.next())
+        all.append({rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toLongLong(), rows.value(3).toString()});
+    return all;
 }
 
 void ChatEndpoints::addStaffMessage(const QString &userId, const QString &text, qint64 postTime)
@@ -181,10 +214,14 @@ void ChatEndpoints::addStaffMessage(const QString &userId, const QString &text, 
 
 void ChatEndpoints::insert(const QString &userId, const Message &message)
 {
-    QList<Message> &messages = messagesOf(userId);
-    const auto at = std::upper_bound(messages.begin(), messages.end(), message,
-                                     [](const Message &a, const Message &b) { return a.postTime < b.postTime; });
-    messages.insert(at, message);
+    messagesOf(userId); // seeds a new conversation first
+    store(userId, message);
+}
+
+void ChatEndpoints::store(const QString &userId, const Message &message)
+{
+    m_database.exec("INSERT INTO chat_messages (user_id, post_time, user_type, message) VALUES (?, ?, ?, ?)",
+                    {userId, message.postTime, message.userType, message.message});
 }
 
 } // namespace devcloud

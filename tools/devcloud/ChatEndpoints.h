@@ -2,18 +2,18 @@
 
 #include "devcloud/EndpointFamily.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
 namespace devcloud {
 
+class CloudDatabase;
 class DevCloud;
 struct CloudRequest;
 
 // "api/chat/..." and "api/customer-service/application": the after-sales
-// conversation of each user and their service requests. A conversation
-// starts with demo messages of the last hours; every message the user sends
+// conversation of each user and their service requests, kept in the
+// database. A conversation starts with demo messages of the last hours; every message the user sends
 // gets a staff reply a few seconds later (it is stored at once, dated in the
 // future, and appears when its time has come), and a service request a staff
 // message at once. "after/get" answers the staff's messages only, so a
@@ -45,15 +45,16 @@ public:
     QList<Message> conversation(const QString &userId);
     // Adds a staff message to a user's conversation.
     void addStaffMessage(const QString &userId, const QString &text, qint64 postTime);
-    QList<Application> applications() const { return m_applications; }
+    QList<Application> applications() const;
 
 private:
-    QList<Message> &messagesOf(const QString &userId);
-    // Keeps the conversation in time order (staff replies may lie ahead).
+    // The conversation in time order (staff replies may lie ahead), seeded
+    // on first use.
+    QList<Message> messagesOf(const QString &userId);
     void insert(const QString &userId, const Message &message);
+    void store(const QString &userId, const Message &message);
 
-    QHash<QString, QList<Message>> m_conversations;
-    QList<Application> m_applications;
+    const CloudDatabase &m_database;
 };
 
 } // namespace devcloud

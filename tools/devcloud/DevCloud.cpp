@@ -3,6 +3,7 @@
 #include "devcloud/AccountEndpoints.h"
 #include "devcloud/AppIdEndpoints.h"
 #include "devcloud/ChatEndpoints.h"
+#include "devcloud/CloudDatabase.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/ModeEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
@@ -47,32 +48,40 @@ CloudReply textReply(int status, const QByteArray &text)
 
 } // namespace
 
-DevCloud::DevCloud(QObject *parent) : QObject(parent), m_server(std::make_unique<QHttpServer>())
+DevCloud::DevCloud(QObject *parent) : DevCloud(CloudDatabase::inMemory(), parent)
+{
+}
+
+DevCloud::DevCloud(std::unique_ptr<CloudDatabase> database, QObject *parent)
+    : QObject(parent), m_database(std::move(database)), m_server(std::make_unique<QHttpServer>())
 {
     m_server->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         dispatch(request, std::move(responder));
     });
-    auto pictures = std::make_unique<PictureEndpoints>(*this);
-    m_pictures = pictures.get();
-    m_families.push_back(std::move(pictures));
-    // One line per endpoint family.
-    m_families.push_back(std::make_unique<AppIdEndpoints>(*this));
-    auto accounts = std::make_unique<AccountEndpoints>(*this);
-    const AccountEndpoints *accountBook = accounts.get();
-    m_families.push_back(std::move(accounts));
-    auto devices = std::make_unique<DeviceEndpoints>(*this);
-    // The users who control a kettle are listed with their profiles.
-    devices->setUserLookup([accountBook](qint64 userId) { return accountBook->profile(userId); });
-    m_devices = devices.get();
-    m_families.push_back(std::move(devices));
-    m_families.push_back(std::make_unique<TipEndpoints>(*this));
-    m_families.push_back(std::make_unique<ModeEndpoints>(*this));
-    m_families.push_back(std::make_unique<StoreEndpoints>(*this));
-    m_families.push_back(std::make_unique<StoreLookupEndpoints>(*this));
-    // The after-sales conversation and service requests.
-    auto chat = std::make_unique<ChatEndpoints>(*this);
-    m_chat = chat.get();
-    m_families.push_back(std::move(chat));
+    // A new database is seeded in one go.
+    m_database->transaction([this] {
+        auto pictures = std::make_unique<PictureEndpoints>(*this);
+        m_pictures = pictures.get();
+        m_families.push_back(std::move(pictures));
+        // One line per endpoint family.
+        m_families.push_back(std::make_unique<AppIdEndpoints>(*this));
+        auto accounts = std::make_unique<AccountEndpoints>(*this);
+        const AccountEndpoints *accountBook = accounts.get();
+        m_families.push_back(std::move(accounts));
+        auto devices = std::make_unique<DeviceEndpoints>(*this);
+        // The users who control a kettle are listed with their profiles.
+        devices->setUserLookup([accountBook](qint64 userId) { return accountBook->profile(userId); });
+        m_devices = devices.get();
+        m_families.push_back(std::move(devices));
+        m_families.push_back(std::make_unique<TipEndpoints>(*this));
+        m_families.push_back(std::make_unique<ModeEndpoints>(*this));
+        m_families.push_back(std::make_unique<StoreEndpoints>(*this));
+        m_families.push_back(std::make_unique<StoreLookupEndpoints>(*this));
+        // The after-sales conversation and service requests.
+        auto chat = std::make_unique<ChatEndpoints>(*this);
+        m_chat = chat.get();
+        m_families.push_back(std::move(chat));
+    });
 }
 
 DevCloud::~DevCloud()
@@ -191,8 +200,12 @@ void DevCloud::answer(const CloudReply &reply, QHttpServerResponder &responder)
 CloudReply DevCloud::route(const CloudRequest &request) const
 {
     const auto found = m_routes.find({request.method, request.path});
-    if (found != m_routes.end())
-        return found->second(request);
+    if (found != m_routes.end()) {
+        // A request changes the database whole or not at all.
+        CloudReply reply;
+        m_database->transaction([&] { reply = found->second(request); });
+        return reply;
+    }
     for (const auto &[key, handler] : m_routes) {
         if (key.second == request.path)
             return textReply(405, "method not allowed");

@@ -20,22 +20,26 @@ class QHttpServerResponder;
 
 namespace devcloud {
 
+class CloudDatabase;
 class EndpointFamily;
 class PictureEndpoints;
 class DeviceEndpoints;
 class ChatEndpoints;
 
 // The local stand-in of the cloud's REST service: answers "/rest/..." on a
-// loopback port from in-memory state seeded with demo data. Tests start it
-// in-process, script its next answers and read back what it received; the
-// devcloud-server program runs it for the application.
+// loopback port from its database, seeded with demo data when it is new.
+// Tests start it in-process (in memory), script its next answers and read
+// back what it received; the devcloud-server program runs it for the
+// application on a data folder that outlives it.
 class DevCloud : public QObject
 {
     Q_OBJECT
 public:
     using Handler = std::function<CloudReply(const CloudRequest &)>;
 
+    // Keeps everything in memory.
     explicit DevCloud(QObject *parent = nullptr);
+    explicit DevCloud(std::unique_ptr<CloudDatabase> database, QObject *parent = nullptr);
     ~DevCloud() override;
 
     // Listens on 127.0.0.1; port 0 takes a free port. Answers the port, or 0
@@ -63,6 +67,7 @@ public:
     QList<CloudRequest> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
 
+    CloudDatabase &database() const { return *m_database; }
     PictureEndpoints &pictures() const { return *m_pictures; }
     DeviceEndpoints &devices() const { return *m_devices; }
     ChatEndpoints &chat() const { return *m_chat; }
@@ -85,6 +90,7 @@ private:
     void keepStalled(qsizetype index, QHttpServerResponder &&responder);
     static void answer(const CloudReply &reply, QHttpServerResponder &responder);
 
+    std::unique_ptr<CloudDatabase> m_database;
     std::unique_ptr<QHttpServer> m_server;
     quint16 m_port = 0;
     std::map<std::pair<QByteArray, QString>, Handler> m_routes;

@@ -1,5 +1,6 @@
 #include "devcloud/DeviceEndpoints.h"
 
+#include "devcloud/CloudDatabase.h"
 #include "devcloud/DevCloud.h"
 
 #include <QJsonArray>
@@ -29,9 +30,16 @@ QJsonObject deviceJson(const DeviceEndpoints::Device &device)
                        {QStringLiteral("ownerId"), device.ownerId}};
 }
 
+const QString deviceColumns = QStringLiteral("d.guid, d.type, d.name, d.owner_id");
+
+DeviceEndpoints::Device deviceOf(const QSqlQuery &row)
+{
+    return {row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), row.value(3).toLongLong()};
+}
+
 } // namespace
 
-DeviceEndpoints::DeviceEndpoints(DevCloud &cloud)
+DeviceEndpoints::DeviceEndpoints(DevCloud &cloud) : m_database(cloud.database())
 {
     const auto route = [this, &cloud](const QByteArray &method, const QString &path) {
         cloud.addRoute(method, QStringLiteral("api/") + path, [this, method, path](const CloudRequest &request) {
@@ -50,6 +58,8 @@ DeviceEndpoints::DeviceEndpoints(DevCloud &cloud)
     for (const char *path : {"device/add", "device/delete", "device/share", "device/unshare", "device/name/update"})
         route("POST", QString::fromLatin1(path));
 
+    if (!m_database.isNew())
+        return;
     const auto add = [this](const char *guid, const QString &name, qint64 owner) {
         const QString text = QString::fromLatin1(guid);
         addDevice({text, text.mid(4, 5), name, owner});
@@ -60,54 +70,48 @@ DeviceEndpoints::DeviceEndpoints(DevCloud &cloud)
     add("drev3417H100000000004", QStringLiteral("办公室"), demoUser);
     add("drev3402H100000000005", QStringLiteral("老款"), demoUser);
     add("drev3433H200000000001", QStringLiteral("妈妈的壶"), otherDemoUser);
-    m_bindings.append({demoUser, QStringLiteral("drev3433H200000000001"), false});
+    m_database.exec("INSERT INTO bindings (user_id, guid, deleted) VALUES (?, ?, 0)",
+                    {demoUser, QStringLiteral("drev3433H200000000001")});
 }
 
 void DeviceEndpoints::addDevice(const Device &device)
 {
-    m_devices.append(device);
-    m_bindings.append({device.ownerId, device.guid, false});
+    if (m_database.exec("INSERT OR IGNORE INTO devices (guid, type, name, owner_id) VALUES (?, ?, ?, ?)",
+                        {device.guid, device.type, device.name, device.ownerId})
+            .numRowsAffected()
+        > 0) {
+        m_database.exec("INSERT OR REPLACE INTO bindings (user_id, guid, deleted) VALUES (?, ?, 0)",
+                        {device.ownerId, device.guid});
+    }
+}
+
+QList<DeviceEndpoints::Device> DeviceEndpoints::devices() const
+{
+    QList<Device> all;
+    QSqlQuery rows = m_database.exec(QStringLiteral("SELECT %1 FROM devices d ORDER BY d.rowid").arg(deviceColumns));
+    while (rows.next())
+        all.append(deviceOf(rows));
+    return all;
 }
 
 std::optional<DeviceEndpoints::Device> DeviceEndpoints::device(const QString &guid) const
 {
-    for (const Device &device : m_devices) {
-        if (device.guid == guid)
-            return device;
-    }
-    return std::nullopt;
+    QSqlQuery row = m_database.exec(QStringLiteral("SELECT %1 FROM devices d WHERE d.guid = ?").arg(deviceColumns), {guid});
+    return row.next() ? std::optional<Device>(deviceOf(row)) : std::nullopt;
 }
 
-DeviceEndpoints::Device *DeviceEndpoints::findDevice(const QString &guid)
+std::optional<bool> DeviceEndpoints::bindingDeleted(qint64 userId, const QString &guid) const
 {
-    for (Device &device : m_devices) {
-        if (device.guid == guid)
-            return &device;
-    }
-    return nullptr;
-}
-
-DeviceEndpoints::Binding *DeviceEndpoints::binding(qint64 userId, const QString &guid)
-{
-    for (Binding &b : m_bindings) {
-        if (b.userId == userId && b.guid == guid)
-            return &b;
-    }
-    return nullptr;
-}
-
-const DeviceEndpoints::Binding *DeviceEndpoints::binding(qint64 userId, const QString &guid) const
-{
-    return const_cast<DeviceEndpoints *>(this)->binding(userId, guid);
+    const QVariant deleted =
+        m_database.value("SELECT deleted FROM bindings WHERE user_id = ? AND guid = ?", {userId, guid});
+    return deleted.isValid() ? std::optional<bool>(deleted.toBool()) : std::nullopt;
 }
 
 std::optional<QString> DeviceEndpoints::shareCode(const QString &guid) const
 {
-    for (auto it = m_shareCodes.cbegin(); it != m_shareCodes.cend(); ++it) {
-        if (it.value() == guid)
-            return it.key();
-    }
-    return std::nullopt;
+    const QVariant code =
+        m_database.value("SELECT code FROM share_codes WHERE guid = ? ORDER BY rowid DESC LIMIT 1", {guid});
+    return code.isValid() ? std::optional<QString>(code.toString()) : std::nullopt;
 }
 
 std::optional<QString> DeviceEndpoints::shareAs(qint64 ownerId, const QString &guid)
@@ -159,14 +163,14 @@ QJsonObject DeviceEndpoints::handle(const QString &path, const QJsonObject &para
 QJsonObject DeviceEndpoints::deviceList(qint64 userId) const
 {
     QJsonArray list;
-    for (const Binding &b : m_bindings) {
-        if (b.userId != userId)
-            continue;
-        if (const std::optional<Device> d = device(b.guid)) {
-            QJsonObject entry = deviceJson(*d);
-            entry.insert(QStringLiteral("delete"), b.deleted);
-            list.append(entry);
-        }
+    QSqlQuery rows = m_database.exec(QStringLiteral("SELECT %1, b.deleted FROM bindings b JOIN devices d"
+                                                    " ON d.guid = b.guid WHERE b.user_id = ? ORDER BY b.rowid")
+                                         .arg(deviceColumns),
+                                     {userId});
+    while (rows.next()) {
+        QJsonObject entry = deviceJson(deviceOf(rows));
+        entry.insert(QStringLiteral("delete"), rows.value(4).toBool());
+        list.append(entry);
     }
     QJsonObject reply = rc(Ok);
     reply.insert(QStringLiteral("devices"), list);
@@ -175,21 +179,21 @@ QJsonObject DeviceEndpoints::deviceList(qint64 userId) const
 
 QJsonObject DeviceEndpoints::deviceBySn(const QString &sn) const
 {
-    const auto it = m_shareCodes.constFind(sn);
-    if (it == m_shareCodes.cend())
+    const QVariant guid = m_database.value("SELECT guid FROM share_codes WHERE code = ?", {sn});
+    const std::optional<Device> shared = guid.isValid() ? device(guid.toString()) : std::nullopt;
+    if (!shared)
         return rc(BadShareCode);
     QJsonObject reply = rc(Ok);
-    reply.insert(QStringLiteral("deviceInfo"), deviceJson(*device(*it)));
+    reply.insert(QStringLiteral("deviceInfo"), deviceJson(*shared));
     return reply;
 }
 
 QJsonObject DeviceEndpoints::ownerDevices(qint64 userId) const
 {
     QJsonArray guids;
-    for (const Device &d : m_devices) {
-        if (d.ownerId == userId)
-            guids.append(d.guid);
-    }
+    QSqlQuery rows = m_database.exec("SELECT guid FROM devices WHERE owner_id = ? ORDER BY rowid", {userId});
+    while (rows.next())
+        guids.append(rows.value(0).toString());
     QJsonObject reply = rc(Ok);
     reply.insert(QStringLiteral("devices"), guids);
     return reply;
@@ -199,14 +203,15 @@ QJsonObject DeviceEndpoints::controllers(qint64 userId, const QString &guid) con
 {
     if (!device(guid))
         return rc(NoDevice);
-    if (!binding(userId, guid))
+    if (!bindingDeleted(userId, guid))
         return rc(NotOwner);
     QJsonArray users;
-    for (const Binding &b : m_bindings) {
-        if (b.guid != guid || b.deleted)
-            continue;
-        QJsonObject user = m_userLookup ? m_userLookup(b.userId) : QJsonObject();
-        user.insert(QStringLiteral("userId"), b.userId);
+    QSqlQuery rows =
+        m_database.exec("SELECT user_id FROM bindings WHERE guid = ? AND deleted = 0 ORDER BY rowid", {guid});
+    while (rows.next()) {
+        const qint64 id = rows.value(0).toLongLong();
+        QJsonObject user = m_userLookup ? m_userLookup(id) : QJsonObject();
+        user.insert(QStringLiteral("userId"), id);
         users.append(user);
     }
     QJsonObject reply = rc(Ok);
@@ -216,7 +221,7 @@ QJsonObject DeviceEndpoints::controllers(qint64 userId, const QString &guid) con
 
 QJsonObject DeviceEndpoints::add(qint64 userId, const QString &guid, bool isOwner, const QString &name)
 {
-    Device *d = findDevice(guid);
+    const std::optional<Device> d = device(guid);
     if (!d) {
         // A newly configured kettle joins the account of whoever adds it as owner.
         if (!isOwner || guid.size() <= 9)
@@ -226,40 +231,39 @@ QJsonObject DeviceEndpoints::add(qint64 userId, const QString &guid, bool isOwne
     }
     if (isOwner && d->ownerId != userId)
         return rc(NotOwner);
-    if (Binding *b = binding(userId, guid)) {
-        if (!b->deleted)
+    if (const std::optional<bool> deleted = bindingDeleted(userId, guid)) {
+        if (!*deleted)
             return rc(AlreadyAdded);
-        b->deleted = false;
+        m_database.exec("UPDATE bindings SET deleted = 0 WHERE user_id = ? AND guid = ?", {userId, guid});
     } else {
-        m_bindings.append({userId, guid, false});
+        m_database.exec("INSERT INTO bindings (user_id, guid, deleted) VALUES (?, ?, 0)", {userId, guid});
     }
     if (!name.isEmpty() && d->ownerId == userId)
-        d->name = name;
+        m_database.exec("UPDATE devices SET name = ? WHERE guid = ?", {name, guid});
     return rc(Ok);
 }
 
 QJsonObject DeviceEndpoints::remove(qint64 userId, const QString &guid)
 {
-    const Device *d = findDevice(guid);
-    Binding *b = binding(userId, guid);
-    if (!d || !b)
+    const std::optional<Device> d = device(guid);
+    if (!d || !bindingDeleted(userId, guid))
         return rc(NoDevice);
     if (d->ownerId == userId)
-        b->deleted = true;
+        m_database.exec("UPDATE bindings SET deleted = 1 WHERE user_id = ? AND guid = ?", {userId, guid});
     else
-        m_bindings.removeIf([&](const Binding &x) { return x.userId == userId && x.guid == guid; });
+        m_database.exec("DELETE FROM bindings WHERE user_id = ? AND guid = ?", {userId, guid});
     return rc(Ok);
 }
 
 QJsonObject DeviceEndpoints::share(qint64 userId, const QString &guid)
 {
-    const Device *d = findDevice(guid);
+    const std::optional<Device> d = device(guid);
     if (!d)
         return rc(NoDevice);
     if (d->ownerId != userId)
         return rc(NotOwner);
-    const QString code = QStringLiteral("S%1").arg(m_nextShare++, 7, 10, QLatin1Char('0'));
-    m_shareCodes.insert(code, guid);
+    const QString code = QStringLiteral("S%1").arg(m_database.next(QStringLiteral("share"), 1), 7, 10, QLatin1Char('0'));
+    m_database.exec("INSERT INTO share_codes (code, guid) VALUES (?, ?)", {code, guid});
     QJsonObject reply = rc(Ok);
     reply.insert(QStringLiteral("sn"), code);
     return reply;
@@ -267,25 +271,25 @@ QJsonObject DeviceEndpoints::share(qint64 userId, const QString &guid)
 
 QJsonObject DeviceEndpoints::unshare(qint64 userId, const QString &guid, const QList<qint64> &targets)
 {
-    const Device *d = findDevice(guid);
+    const std::optional<Device> d = device(guid);
     if (!d)
         return rc(NoDevice);
     if (d->ownerId != userId)
         return rc(NotOwner);
-    m_bindings.removeIf([&](const Binding &b) {
-        return b.guid == guid && b.userId != d->ownerId && targets.contains(b.userId);
-    });
+    for (const qint64 target : targets) {
+        if (target != d->ownerId)
+            m_database.exec("DELETE FROM bindings WHERE guid = ? AND user_id = ?", {guid, target});
+    }
     return rc(Ok);
 }
 
 QJsonObject DeviceEndpoints::rename(qint64 userId, const QString &guid, const QString &name)
 {
-    Device *d = findDevice(guid);
-    if (!d)
+    if (!device(guid))
         return rc(NoDevice);
-    if (!binding(userId, guid))
+    if (!bindingDeleted(userId, guid))
         return rc(NotOwner);
-    d->name = name;
+    m_database.exec("UPDATE devices SET name = ? WHERE guid = ?", {name, guid});
     return rc(Ok);
 }
 

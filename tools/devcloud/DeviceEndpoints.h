@@ -11,10 +11,11 @@
 
 namespace devcloud {
 
+class CloudDatabase;
 class DevCloud;
 
 // "api/device/...": the stand-in's kettles: which devices exist, who owns them, which users
-// see them, and the share codes handed out. It answers the "api/device/..."
+// see them, and the share codes handed out, kept in the database. It answers the "api/device/..."
 // requests with the service's JSON replies. The simulated kettles are made
 // from the same records, so guids and owners agree on both sides.
 class DeviceEndpoints : public EndpointFamily
@@ -44,14 +45,15 @@ public:
     static constexpr qint64 demoUser = 1000;
     static constexpr qint64 otherDemoUser = 1001;
 
-    // Registers the routes and seeds the kettles: one of each model owned by
-    // the demo user, and one owned by the other demo user and shared with
-    // the first.
+    // Registers the routes and seeds a new database's kettles: one of each
+    // model owned by the demo user, and one owned by the other demo user and
+    // shared with the first.
     explicit DeviceEndpoints(DevCloud &cloud);
 
-    // Registers a device with its owner, who sees it in the list.
+    // Registers a device with its owner, who sees it in the list; nothing
+    // when the guid is known.
     void addDevice(const Device &device);
-    QList<Device> devices() const { return m_devices; }
+    QList<Device> devices() const;
     std::optional<Device> device(const QString &guid) const;
 
     // The profile fields ("phone", "email", "nickname", "figureUrl") of a
@@ -69,13 +71,6 @@ private:
     // POST or the query items of a GET (values then arrive as texts).
     QJsonObject handle(const QString &path, const QJsonObject &params);
 
-    struct Binding
-    {
-        qint64 userId = 0;
-        QString guid;
-        bool deleted = false; // the owner removed it from the account
-    };
-
     QJsonObject deviceList(qint64 userId) const;
     QJsonObject deviceBySn(const QString &sn) const;
     QJsonObject ownerDevices(qint64 userId) const;
@@ -86,14 +81,11 @@ private:
     QJsonObject unshare(qint64 userId, const QString &guid, const QList<qint64> &targets);
     QJsonObject rename(qint64 userId, const QString &guid, const QString &name);
 
-    Binding *binding(qint64 userId, const QString &guid);
-    const Binding *binding(qint64 userId, const QString &guid) const;
-    Device *findDevice(const QString &guid);
+    // Whether the user has the kettle in their list (deleted: the owner
+    // removed it), none when they never had it.
+    std::optional<bool> bindingDeleted(qint64 userId, const QString &guid) const;
 
-    QList<Device> m_devices;
-    QList<Binding> m_bindings;
-    QHash<QString, QString> m_shareCodes; // code -> guid
-    int m_nextShare = 1;
+    const CloudDatabase &m_database;
     std::function<QJsonObject(qint64)> m_userLookup;
 };
 

@@ -1,5 +1,6 @@
 #include "devcloud/ModeEndpoints.h"
 
+#include "devcloud/CloudDatabase.h"
 #include "devcloud/CloudRequest.h"
 #include "devcloud/DevCloud.h"
 #include "devcloud/DeviceEndpoints.h"
@@ -7,6 +8,7 @@
 
 #include <QColor>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QUrlQuery>
 
 namespace devcloud {
@@ -228,10 +230,16 @@ void ModeEndpoints::seed()
         }
     }
 
+    if (m_cloud.database().isNew())
+        seedOwn();
+}
+
+void ModeEndpoints::seedOwn()
+{
     // The demo users' own modes: a copy of a public programme under a name of their own.
     const auto own = [this](qint64 owner, const char *type, qint64 basedOn, const char *name) {
         Mode mode = *find(basedOn);
-        mode.code = m_nextCode++;
+        mode.code = m_cloud.database().next(QStringLiteral("own mode"), firstOwnCode);
         mode.ownerId = owner;
         mode.record.insert("code", mode.code);
         mode.record.insert("name", QString::fromUtf8(name));
@@ -239,7 +247,7 @@ void ModeEndpoints::seed()
         mode.record.insert("type", ownType);
         mode.record.insert("modeTags", QJsonArray());
         mode.record.insert("buyUrl", QString());
-        m_modes.append(mode);
+        insertOwn(mode);
         return mode.code;
     };
     const qint64 myTea = own(DeviceEndpoints::demoUser, "3433H", 34, "我的花茶");
@@ -247,24 +255,33 @@ void ModeEndpoints::seed()
     own(DeviceEndpoints::demoUser, "3461H", 14, "温水");
     own(DeviceEndpoints::otherDemoUser, "3433H", 35, "妈妈的粥");
 
-    m_marks[Favorite].insert(DeviceEndpoints::demoUser, {34, 302, myTea, 12});
-    m_marks[Favorite].insert(DeviceEndpoints::otherDemoUser, {35});
-    m_marks[Common].insert(DeviceEndpoints::demoUser, {31, 301, weekendSoup});
-    m_marks[Common].insert(DeviceEndpoints::otherDemoUser, {36});
+    const auto mark = [this](Mark mark, qint64 user, const QList<qint64> &codes) {
+        for (const qint64 code : codes)
+            m_cloud.database().exec("INSERT INTO marks (mark, user_id, code) VALUES (?, ?, ?)", {mark, user, code});
+    };
+    mark(Favorite, DeviceEndpoints::demoUser, {34, 302, myTea, 12});
+    mark(Favorite, DeviceEndpoints::otherDemoUser, {35});
+    mark(Common, DeviceEndpoints::demoUser, {31, 301, weekendSoup});
+    mark(Common, DeviceEndpoints::otherDemoUser, {36});
 }
 
-ModeEndpoints::Mode *ModeEndpoints::find(qint64 code)
+std::optional<ModeEndpoints::Mode> ModeEndpoints::find(qint64 code) const
 {
-    for (Mode &mode : m_modes) {
+    for (const Mode &mode : m_modes) {
         if (mode.code == code)
-            return &mode;
+            return mode;
     }
-    return nullptr;
+    QSqlQuery row = m_cloud.database().exec("SELECT owner_id, record FROM own_modes WHERE code = ?", {code});
+    if (!row.next())
+        return std::nullopt;
+    return Mode{code, row.value(0).toLongLong(), QJsonDocument::fromJson(row.value(1).toByteArray()).object()};
 }
 
-const ModeEndpoints::Mode *ModeEndpoints::find(qint64 code) const
+void ModeEndpoints::insertOwn(const Mode &mode)
 {
-    return const_cast<ModeEndpoints *>(this)->find(code);
+    m_cloud.database().exec("INSERT OR REPLACE INTO own_modes (code, owner_id, device_type, record) VALUES (?, ?, ?, ?)",
+                            {mode.code, mode.ownerId, mode.record.value("deviceType").toString(),
+                             QJsonDocument(mode.record).toJson(QJsonDocument::Compact)});
 }
 
 QJsonObject ModeEndpoints::modeJson(const Mode &mode) const
@@ -333,9 +350,18 @@ CloudReply ModeEndpoints::privateModes(const QJsonObject &params) const
 QJsonArray ModeEndpoints::modesOf(const QString &type, qint64 ownerId) const
 {
     QJsonArray modes;
-    for (const Mode &mode : m_modes) {
-        if (mode.ownerId == ownerId && mode.record.value("deviceType").toString() == type)
-            modes.append(modeJson(mode));
+    if (ownerId == 0) {
+        for (const Mode &mode : m_modes) {
+            if (mode.record.value("deviceType").toString() == type)
+                modes.append(modeJson(mode));
+        }
+        return modes;
+    }
+    QSqlQuery rows = m_cloud.database().exec(
+        "SELECT code, record FROM own_modes WHERE owner_id = ? AND device_type = ? ORDER BY code", {ownerId, type});
+    while (rows.next()) {
+        modes.append(modeJson(
+            {rows.value(0).toLongLong(), ownerId, QJsonDocument::fromJson(rows.value(1).toByteArray()).object()}));
     }
     return modes;
 }
@@ -344,7 +370,7 @@ CloudReply ModeEndpoints::params(const QJsonObject &params) const
 {
     if (const auto refused = refusal(params, {{"modeCode", NoModeCode}}))
         return *refused;
-    const Mode *mode = find(*integerOf(params.value("modeCode")));
+    const std::optional<Mode> mode = find(*integerOf(params.value("modeCode")));
     return mode ? ok("mode", modeJson(*mode)) : CloudReply::rc(NoMode);
 }
 
@@ -355,8 +381,11 @@ CloudReply ModeEndpoints::marked(Mark mark, const QJsonObject &params) const
     const qint64 user = *integerOf(params.value("userId"));
     const QString type = params.value("deviceType").toString();
     QJsonArray codes;
-    for (const qint64 code : m_marks[mark].value(user)) {
-        const Mode *mode = find(code);
+    QSqlQuery rows = m_cloud.database().exec("SELECT code FROM marks WHERE mark = ? AND user_id = ? ORDER BY rowid",
+                                             {mark, user});
+    while (rows.next()) {
+        const qint64 code = rows.value(0).toLongLong();
+        const std::optional<Mode> mode = find(code);
         if (mode && mode->record.value("deviceType").toString() == type)
             codes.append(code);
     }
@@ -369,13 +398,14 @@ CloudReply ModeEndpoints::setMark(Mark mark, bool on, const QJsonObject &params)
         return *refused;
     const qint64 user = *integerOf(params.value("userId"));
     const qint64 code = *integerOf(params.value("modeCode"));
-    const Mode *mode = find(code);
+    const std::optional<Mode> mode = find(code);
     if (!mode || (mode->ownerId != 0 && mode->ownerId != user))
         return CloudReply::rc(NoMode);
-    QList<qint64> &codes = m_marks[mark][user];
-    codes.removeAll(code);
+    // A mark set again moves to the end: the newest last.
+    const CloudDatabase &db = m_cloud.database();
+    db.exec("DELETE FROM marks WHERE mark = ? AND user_id = ? AND code = ?", {mark, user, code});
     if (on)
-        codes.append(code);
+        db.exec("INSERT INTO marks (mark, user_id, code) VALUES (?, ?, ?)", {mark, user, code});
     return CloudReply::json({{"rc", 0}});
 }
 
@@ -387,7 +417,7 @@ CloudReply ModeEndpoints::addOwn(const QJsonObject &params)
     const QString name = params.value("name").toString();
     const QString type = params.value("deviceType").toString();
     Mode mode;
-    mode.code = m_nextCode++;
+    mode.code = m_cloud.database().next(QStringLiteral("own mode"), firstOwnCode);
     mode.ownerId = *integerOf(params.value("userId"));
     mode.record = emptyProgramme;
     for (auto it = emptyProgramme.constBegin(); it != emptyProgramme.constEnd(); ++it) {
@@ -406,7 +436,7 @@ CloudReply ModeEndpoints::addOwn(const QJsonObject &params)
     mode.record.insert("detail", QString());
     mode.record.insert("modeTags", QJsonArray());
     mode.record.insert("buyUrl", QString());
-    m_modes.append(mode);
+    insertOwn(mode);
     return ok("modeCode", mode.code);
 }
 
@@ -416,7 +446,7 @@ CloudReply ModeEndpoints::updateOwn(const QJsonObject &params)
         return *refused;
     const qint64 user = *integerOf(params.value("userId"));
     const qint64 code = *integerOf(params.value("code"));
-    Mode *mode = find(code);
+    std::optional<Mode> mode = find(code);
     if (!mode || mode->ownerId != user)
         return CloudReply::rc(NoMode);
     if (params.contains("type") && integerOf(params.value("type")) != ownType)
@@ -431,6 +461,7 @@ CloudReply ModeEndpoints::updateOwn(const QJsonObject &params)
         if (params.contains(key))
             mode->record.insert(key, params.value(key));
     }
+    insertOwn(*mode);
     return CloudReply::json({{"rc", 0}});
 }
 
@@ -440,14 +471,11 @@ CloudReply ModeEndpoints::deleteOwn(const QJsonObject &params)
         return *refused;
     const qint64 user = *integerOf(params.value("userId"));
     const qint64 code = *integerOf(params.value("modeCode"));
-    const Mode *mode = find(code);
+    const std::optional<Mode> mode = find(code);
     if (!mode || mode->ownerId != user)
         return CloudReply::rc(NoMode);
-    m_modes.removeIf([&](const Mode &kept) { return kept.code == code; });
-    for (auto &marks : m_marks) {
-        for (QList<qint64> &codes : marks)
-            codes.removeAll(code);
-    }
+    m_cloud.database().exec("DELETE FROM own_modes WHERE code = ?", {code});
+    m_cloud.database().exec("DELETE FROM marks WHERE code = ?", {code});
     return CloudReply::json({{"rc", 0}});
 }
 

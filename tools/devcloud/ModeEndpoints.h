@@ -18,9 +18,10 @@ struct CloudRequest;
 
 // "api/mode/...": the work-mode catalogue of every kettle model. Each model
 // has tag groups of both kinds (type 1: shown as the mode screen's tabs,
-// type 2: not), tags, public modes (the panel buttons' modes and recipes,
-// with pictures and full programmes), and the demo users' own modes,
-// favourites and common modes. Own modes get codes beyond 32 bits.
+// type 2: not), tags and public modes (the panel buttons' modes and recipes,
+// with pictures and full programmes); the users' own modes, favourites and
+// common modes are kept in the database, the demo users' seeded with it. Every code, public or own, fits the four
+// bytes a start command carries it in.
 class ModeEndpoints : public EndpointFamily
 {
 public:
@@ -38,8 +39,10 @@ public:
 
     // The service's category of the user's own modes.
     static constexpr qint64 ownType = 3;
-    // The code of the first seeded own mode.
-    static constexpr qint64 firstOwnCode = 4294967297LL;
+    // The code of the first seeded own mode: just past the signed 32-bit
+    // range, so a client that keeps codes in a signed int shows it, and
+    // still within the unsigned four bytes of the wire.
+    static constexpr qint64 firstOwnCode = 0x80000001LL;
 
     explicit ModeEndpoints(DevCloud &cloud);
 
@@ -68,8 +71,9 @@ private:
     };
 
     void seed();
-    Mode *find(qint64 code);
-    const Mode *find(qint64 code) const;
+    void seedOwn();
+    std::optional<Mode> find(qint64 code) const;
+    void insertOwn(const Mode &mode);
     QJsonObject modeJson(const Mode &mode) const;
     // The modes of type owned by ownerId (0: the public ones), in order.
     QJsonArray modesOf(const QString &type, qint64 ownerId) const;
@@ -88,9 +92,7 @@ private:
     DevCloud &m_cloud; // picture addresses carry the port, known once it listens
     QList<TagGroup> m_groups;
     QList<Tag> m_tags;
-    QList<Mode> m_modes; // public modes in catalogue order, then own modes
-    QHash<qint64, QList<qint64>> m_marks[2]; // per mark: user id -> mode codes, oldest first
-    qint64 m_nextCode = firstOwnCode;
+    QList<Mode> m_modes; // public modes in catalogue order
 };
 
 } // namespace devcloud

@@ -1,5 +1,6 @@
 #include "devcloud/PictureEndpoints.h"
 
+#include "devcloud/CloudDatabase.h"
 #include "devcloud/DevCloud.h"
 
 #include <QBuffer>
@@ -35,6 +36,9 @@ PictureEndpoints::PictureEndpoints(DevCloud &cloud) : m_cloud(cloud)
     for (const auto &[name, colour] : kDemoPictures)
         add(name, makePng(colour));
     add(QStringLiteral("start.png"), makeStartPicture());
+    QSqlQuery kept = cloud.database().exec(QStringLiteral("SELECT name FROM pictures"));
+    while (kept.next())
+        serveKept(kept.value(0).toString());
 }
 
 QUrl PictureEndpoints::add(const QString &name, const QByteArray &bytes, const QByteArray &contentType)
@@ -42,6 +46,25 @@ QUrl PictureEndpoints::add(const QString &name, const QByteArray &bytes, const Q
     m_cloud.addRoute("GET", kPrefix + name,
                      [bytes, contentType](const CloudRequest &) { return CloudReply{200, contentType, bytes, {}}; });
     return url(name);
+}
+
+QUrl PictureEndpoints::keep(const QString &name, const QByteArray &bytes, const QByteArray &contentType)
+{
+    m_cloud.database().exec(QStringLiteral("INSERT OR REPLACE INTO pictures (name, content_type, bytes) VALUES (?, ?, ?)"),
+                            {name, QString::fromLatin1(contentType), bytes});
+    serveKept(name);
+    return url(name);
+}
+
+void PictureEndpoints::serveKept(const QString &name)
+{
+    const CloudDatabase &database = m_cloud.database();
+    m_cloud.addRoute("GET", kPrefix + name, [&database, name](const CloudRequest &) {
+        QSqlQuery row = database.exec(QStringLiteral("SELECT content_type, bytes FROM pictures WHERE name = ?"), {name});
+        if (!row.next())
+            return CloudReply{404, "text/plain", "no such picture", {}};
+        return CloudReply{200, row.value(0).toString().toLatin1(), row.value(1).toByteArray(), {}};
+    });
 }
 
 QUrl PictureEndpoints::url(const QString &name) const

@@ -11,8 +11,8 @@ namespace devcloud {
 
 class DevCloud;
 
-// Pictures served under "/rest/pic/<name>": a set of demo pictures made at
-// start (plain coloured PNGs), and any picture added later (uploads, tests).
+// Pictures served under "/rest/pic/<name>": the demo pictures, any picture
+// a test adds, and the pictures users upload (kept in the database).
 // Replies of other families carry the pictures' full addresses.
 class PictureEndpoints : public EndpointFamily
 {
@@ -21,6 +21,8 @@ public:
 
     // Serves bytes as name from now on; answers the picture's address.
     QUrl add(const QString &name, const QByteArray &bytes, const QByteArray &contentType = "image/png");
+    // The same, kept in the database: served again after a restart.
+    QUrl keep(const QString &name, const QByteArray &bytes, const QByteArray &contentType);
     // The address of a picture (served or not).
     QUrl url(const QString &name) const;
 
@@ -30,6 +32,9 @@ public:
     static QByteArray makeStartPicture();
 
 private:
+    // Serves the picture of that name from the database.
+    void serveKept(const QString &name);
+
     DevCloud &m_cloud;
 };
 

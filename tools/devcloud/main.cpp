@@ -1,5 +1,7 @@
 // The local stand-in of the cloud as a program: serves "/rest/..." on a
-// loopback port until it is stopped.
+// loopback port until it is stopped, keeping its data in a data folder (or,
+// without one, in memory).
+#include "devcloud/CloudDatabase.h"
 #include "devcloud/DevCloud.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/KettleModels.h"
@@ -21,6 +23,14 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Loopback port to listen on (0: any free port)."),
                                         QStringLiteral("port"), QStringLiteral("18080"));
     parser.addOption(portOption);
+    const QCommandLineOption dataOption(QStringLiteral("data"),
+                                        QStringLiteral("Keep accounts, kettles, modes and chat in this folder "
+                                                       "(without it: in memory, gone when the program ends)."),
+                                        QStringLiteral("folder"));
+    parser.addOption(dataOption);
+    const QCommandLineOption resetOption(QStringLiteral("reset"),
+                                         QStringLiteral("Start afresh: forget what the data folder holds."));
+    parser.addOption(resetOption);
     // The simulated kettles join the broker the application uses; its
     // address and account come from the same settings (KETTLE_BROKER_HOST,
     // KETTLE_BROKER_PORT, KETTLE_BROKER_USER, KETTLE_BROKER_PASSWORD).
@@ -51,7 +61,18 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    devcloud::DevCloud cloud;
+    std::unique_ptr<devcloud::CloudDatabase> database;
+    if (parser.isSet(dataOption)) {
+        QString error;
+        database = devcloud::CloudDatabase::open(parser.value(dataOption), parser.isSet(resetOption), &error);
+        if (!database) {
+            QTextStream(stderr) << "devcloud-server: " << error << Qt::endl;
+            return 3;
+        }
+    } else {
+        database = devcloud::CloudDatabase::inMemory();
+    }
+    devcloud::DevCloud cloud(std::move(database));
     if (cloud.listen(quint16(port)) == 0) {
         QTextStream(stderr) << "devcloud-server: cannot listen on 127.0.0.1:" << port << Qt::endl;
         return 1;

@@ -73,8 +73,17 @@ EASYLINK::GatewaySource EASYLINK::routeTableGateway()
     return [] { return Utility::gatewayAddress(); };
 }
 
-EASYLINK::EASYLINK(SocketFactory sockets, GatewaySource gateway, Scheduler scheduler)
-    : m_sockets(std::move(sockets)), m_gateway(std::move(gateway)), m_scheduler(std::move(scheduler))
+EASYLINK::InterfaceSource EASYLINK::wifiInterface()
+{
+    return [] { return Utility::wifiInterface(); };
+}
+
+EASYLINK::EASYLINK(SocketFactory sockets, GatewaySource gateway, Scheduler scheduler,
+                   InterfaceSource multicastInterface)
+    : m_sockets(std::move(sockets))
+    , m_gateway(std::move(gateway))
+    , m_multicastInterface(std::move(multicastInterface))
+    , m_scheduler(std::move(scheduler))
 {
 }
 
@@ -140,6 +149,10 @@ bool EASYLINK::transmitSettings()
     if (m_array.isEmpty())
         return false;
     std::shared_ptr<UdpSocket> socket = m_sockets();
+    if (socket) {
+        if (const std::optional<QString> interface = m_multicastInterface())
+            socket->setMulticastInterface(*interface);
+    }
     if (!socket || !socket->open()) {
         qCWarning(lcEasyLink) << "EasyLink cannot open its UDP socket";
         return false;

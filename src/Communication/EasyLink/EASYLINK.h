@@ -35,6 +35,9 @@ public:
     using SocketFactory = std::function<std::shared_ptr<UdpSocket>()>;
     // The default gateway's dotted address, or none without a default route.
     using GatewaySource = std::function<std::optional<QString>()>;
+    // The name of the interface the datagrams must leave by, or none for the
+    // default route's.
+    using InterfaceSource = std::function<std::optional<QString>()>;
 
     static constexpr quint16 port = 65523;
     static constexpr std::chrono::milliseconds v2Interval{10};
@@ -44,8 +47,13 @@ public:
     // Real UDP sockets and the route table's default gateway.
     static SocketFactory udpSockets();
     static GatewaySource routeTableGateway();
+    // The Wi-Fi link's interface as NetworkManager names it: the kettle
+    // listens to the air, and on a machine with a cable too the default
+    // route may never reach it.
+    static InterfaceSource wifiInterface();
 
-    EASYLINK(SocketFactory sockets, GatewaySource gateway, Scheduler scheduler);
+    EASYLINK(SocketFactory sockets, GatewaySource gateway, Scheduler scheduler,
+             InterfaceSource multicastInterface = wifiInterface());
     ~EASYLINK();
     EASYLINK(const EASYLINK &) = delete;
     EASYLINK &operator=(const EASYLINK &) = delete;
@@ -62,7 +70,8 @@ public:
     void prepareEasyLinkV1Password(const QString &ssid, const QString &password);
 
     // Stops a running transmission and starts again from the first datagram
-    // on a new socket, one datagram per interval of the version. False, with
+    // on a new socket (on the interface the source names at that moment),
+    // one datagram per interval of the version. False, with
     // nothing running, when the list is empty or the socket cannot open.
     bool transmitSettings();
     // One tick: sends the next datagram, after the last one the first again.
@@ -78,6 +87,7 @@ public:
 private:
     SocketFactory m_sockets;
     GatewaySource m_gateway;
+    InterfaceSource m_multicastInterface;
     Scheduler m_scheduler;
     Version m_version = Version::V2;
     QList<EasyLinkDatagram> m_array;

@@ -169,27 +169,37 @@ void AfterSaleViewController::btnSubmitClick()
     ui->btnSubmit->setEnabled(false);
     ProgressHUD::show(this);
     QPointer<AfterSaleViewController> self(this);
-    m_submit = chat.rac_applyForServiceWithKettleGuidQuestionTypeRemark(kettle->guid(), question, note)
-                   .subscribe(
-                       [self](bool accepted) {
-                           if (!self)
-                               return;
-                           self->submitEnded();
-                           if (!accepted) {
-                               UIAlertViewEx::show(tr("提交失败,请稍候再试"));
-                               return;
-                           }
-                           UIAlertViewEx::show(tr("您的问题已提交,我们将尽快为您服务"));
-                           if (NavigationController *navigation = self->navigationController())
-                               navigation->popViewControllerAnimated(true);
-                       },
-                       [self](const Error &error) {
-                           qWarning("〓〓〓〓〓:%s", qPrintable(error.description));
-                           if (!self)
-                               return;
-                           self->submitEnded();
-                           UIAlertViewEx::show(error.description);
-                       });
+    // The answer is told whether or not the form is still there.
+    const Disposable requests = m_requests;
+    auto running = std::make_shared<Disposable>();
+    const Disposable request =
+        chat.rac_applyForServiceWithKettleGuidQuestionTypeRemark(kettle->guid(), question, note)
+            .subscribe(
+                [self, requests, running](bool accepted) {
+                    requests.remove(*running);
+                    if (self)
+                        self->submitEnded();
+                    UIAlertViewEx::show(accepted ? tr("您的问题已提交,我们将尽快为您服务") : tr("提交失败,请稍候再试"));
+                    if (accepted && self) {
+                        if (NavigationController *navigation = self->navigationController())
+                            navigation->popViewControllerAnimated(true);
+                    }
+                },
+                [self, requests, running](const Error &error) {
+                    requests.remove(*running);
+                    qWarning("〓〓〓〓〓:%s", qPrintable(error.description));
+                    if (self)
+                        self->submitEnded();
+                    UIAlertViewEx::show(error.description);
+                });
+    *running = request;
+    m_requests.add(request);
+}
+
+void AfterSaleViewController::setRequestKeeper(const Disposable &keeper)
+{
+    m_ownRequests.dispose();
+    m_requests = keeper;
 }
 
 void AfterSaleViewController::submitEnded()

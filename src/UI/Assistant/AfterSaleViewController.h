@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Disposable.h"
 #include "Platform/ScopedDisposable.h"
 #include "UI/Foundation/ViewController.h"
 
@@ -20,6 +21,10 @@ class AfterSaleViewController;
 // like a missing one. The button is disabled and a progress overlay shown
 // while the request runs. Success goes back to the chat; a refusal keeps
 // the form filled in.
+//
+// A request once sent may be filed whatever happens to the form, so leaving
+// the form does not end it: it runs on under the chat that opened the form
+// (setRequestKeeper), and its answer is told over the chat when it comes.
 class AfterSaleViewController : public ViewController
 {
     Q_OBJECT
@@ -39,6 +44,10 @@ public:
     void tableViewDidSelectRow(int row);
     void btnSubmitClick();
 
+    // Keeps the running request from now on, so that it outlives the form;
+    // without a keeper the request ends with the form.
+    void setRequestKeeper(const Disposable &keeper);
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -48,5 +57,8 @@ private:
     void submitEnded();
 
     std::unique_ptr<Ui::AfterSaleViewController> ui;
-    ScopedDisposable m_submit;
+    // Holds the running request.
+    Disposable m_requests;
+    // Ends it with the form while nothing else keeps it.
+    ScopedDisposable m_ownRequests{m_requests};
 };

@@ -47,8 +47,13 @@ ChatCell::~ChatCell()
 
 void ChatCell::setCellFrame(const ChatCellFrame &cellFrame)
 {
-    m_cellFrame = cellFrame;
+    // The same speaker again (the list's width changed, or the row above
+    // did): the avatar shown stays, with no second load.
+    const ChatMessage &before = m_cellFrame.chatMessage();
     const ChatMessage &message = cellFrame.chatMessage();
+    const bool sameAvatar = !m_icon.isNull() && before.messageType() == message.messageType()
+                            && before.iconUrl() == message.iconUrl();
+    m_cellFrame = cellFrame;
     setFixedHeight(qRound(cellFrame.cellHeight()));
 
     m_timelabel->setGeometry(cellFrame.timeRect().toRect());
@@ -56,30 +61,41 @@ void ChatCell::setCellFrame(const ChatCellFrame &cellFrame)
     if (message.showTime())
         m_timelabel->setText(message.timeString());
 
-    m_iconLoad.dispose();
-    if (message.messageType() != ChatMessage::FromUser) {
-        m_icon = BundleImage::imageNamed(QStringLiteral("chat_figure")).toImage();
-    } else {
-        m_icon = BundleImage::imageNamed(QStringLiteral("default_figure")).toImage();
-        if (const std::optional<QString> url = message.iconUrl(); url && !url->isEmpty()) {
-            QPointer<ChatCell> self(this);
-            m_iconLoad = ImageManager::rac_imageForUrl(*url).subscribe(
-                [self](const QImage &image) {
-                    if (self && !image.isNull()) {
-                        self->m_icon = image;
-                        self->update();
-                    }
-                },
-                [](const Error &) {});
-        }
-    }
+    if (!sameAvatar)
+        loadIcon(message);
 
     m_chatView->setChartMessage(message);
     m_chatView->setGeometry(cellFrame.chartViewRect().toRect());
-    setBackGroundImageViewImageFromTo(m_chatView, QStringLiteral("chatfrom_bg_normal.png"),
-                                      QStringLiteral("chatto_bg_normal.png"));
+    // A bubble whose menu is open stays focused.
+    if (m_currentChatView) {
+        menuShow();
+    } else {
+        setBackGroundImageViewImageFromTo(m_chatView, QStringLiteral("chatfrom_bg_normal.png"),
+                                          QStringLiteral("chatto_bg_normal.png"));
+    }
     m_chatView->contentLabel()->setText(message.content());
     update();
+}
+
+void ChatCell::loadIcon(const ChatMessage &message)
+{
+    m_iconLoad.dispose();
+    if (message.messageType() != ChatMessage::FromUser) {
+        m_icon = BundleImage::imageNamed(QStringLiteral("chat_figure")).toImage();
+        return;
+    }
+    m_icon = BundleImage::imageNamed(QStringLiteral("default_figure")).toImage();
+    if (const std::optional<QString> url = message.iconUrl(); url && !url->isEmpty()) {
+        QPointer<ChatCell> self(this);
+        m_iconLoad = ImageManager::rac_imageForUrl(*url).subscribe(
+            [self](const QImage &image) {
+                if (self && !image.isNull()) {
+                    self->m_icon = image;
+                    self->update();
+                }
+            },
+            [](const Error &) {});
+    }
 }
 
 void ChatCell::setBackGroundImageViewImageFromTo(ChatContentView *view, const QString &fromStaff,

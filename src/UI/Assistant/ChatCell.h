@@ -56,6 +56,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The speaker's avatar: the staff's picture, or the user's own loaded
+    // from its address (the default one until it comes, or when none does).
+    void loadIcon(const ChatMessage &message);
+
     ChatCellDelegate *m_delegate = nullptr;
     ChatCellFrame m_cellFrame;
     QLabel *m_timelabel;

@@ -2,9 +2,10 @@
 
 #include "UI/Common/UIDefaultStyle.h"
 
-#include <QFontMetricsF>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -24,6 +25,27 @@ QFont ChatCellFrame::contentFont()
     return font;
 }
 
+QSizeF ChatCellFrame::layoutContent(QTextLayout &layout, const QString &text)
+{
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(lines);
+    layout.setFont(contentFont());
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QSizeF size(0, 0);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(kMaxTextWidth);
+        line.setPosition(QPointF(0, size.height()));
+        size.setHeight(size.height() + line.height());
+        size.setWidth(std::max(size.width(), line.naturalTextWidth()));
+    }
+    layout.endLayout();
+    return size;
+}
+
 void ChatCellFrame::setChatMessage(const ChatMessage &chatMessage)
 {
     m_chatMessage = chatMessage;
@@ -34,11 +56,8 @@ void ChatCellFrame::setChatMessage(const ChatMessage &chatMessage)
     const qreal iconX = fromStaff ? kMargin : m_width - kMargin - kIconSize;
     m_iconRect = QRectF(iconX, top, kIconSize, kIconSize);
 
-    // Broken between any two characters, as long words and addresses are.
-    const QSizeF text = QFontMetricsF(contentFont())
-                            .boundingRect(QRectF(0, 0, kMaxTextWidth, 1e6), Qt::TextWrapAnywhere,
-                                          chatMessage.content())
-                            .size();
+    QTextLayout layout;
+    const QSizeF text = layoutContent(layout, chatMessage.content());
     const qreal textWidth = std::min(kMaxTextWidth, std::ceil(text.width()));
     const qreal textHeight = std::ceil(text.height());
     const qreal bubbleX = fromStaff ? m_iconRect.right() : iconX - textWidth - kBubblePaddingWidth;

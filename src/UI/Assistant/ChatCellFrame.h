@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QRectF>
 
+class QTextLayout;
+
 // The layout of one chat row, in points, for a list width W: the time
 // label across the top, the 50-point avatar at the side of the speaker
 // (staff left, the user right) and the bubble beside it, at most 235 points
@@ -26,6 +28,12 @@ public:
 
     // The bubble's text font.
     static QFont contentFont();
+    // Lays text out in layout as the bubble shows it: lines at most 200
+    // points wide, broken at word boundaries, and inside a word longer than
+    // a line (a serial number, a code). The row is measured and the bubble
+    // drawn with this one layout, so nothing measured is cut when drawn.
+    // Answers the size of the text.
+    static QSizeF layoutContent(QTextLayout &layout, const QString &text);
 
 private:
     qreal m_width;

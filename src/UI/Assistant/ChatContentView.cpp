@@ -1,6 +1,6 @@
 #include "UI/Assistant/ChatContentView.h"
 
-#include "UI/Assistant/ChatCellFrame.h"
+#include "UI/Assistant/ChatContentLabel.h"
 #include "UI/Assistant/ChatContentViewDelegate.h"
 
 #include <QContextMenuEvent>
@@ -10,14 +10,9 @@
 #include <QStyle>
 #include <qdrawutil.h>
 
-ChatContentView::ChatContentView(QWidget *parent) : QWidget(parent), m_contentLabel(new QLabel(this))
+ChatContentView::ChatContentView(QWidget *parent) : QWidget(parent), m_contentLabel(new ChatContentLabel(this))
 {
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
-    // Text from the network: shown as it stands, never as markup.
-    m_contentLabel->setTextFormat(Qt::PlainText);
-    m_contentLabel->setWordWrap(true);
-    m_contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_contentLabel->setFont(ChatCellFrame::contentFont());
     m_contentLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(tr("消息"));
 }

@@ -1,6 +1,7 @@
 #include "UI/Assistant/FeedbackViewController.h"
 
 #include "Service/ChatMessageManager.h"
+#include "UI/Assistant/AfterSaleViewController.h"
 #include "UI/Assistant/ChatCell.h"
 #include "UI/Assistant/ChatKeyBoardView.h"
 #include "UI/Common/UIAlertViewEx.h"
@@ -107,7 +108,13 @@ bool FeedbackViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_tableView->viewport() && event->type() == QEvent::Resize && isViewLoaded()) {
         const bool atBottom = m_tableView->verticalScrollBar()->value() == m_tableView->verticalScrollBar()->maximum();
-        reloadData();
+        // The rows stay (an open bubble menu with them), laid out anew.
+        const int width = m_tableView->viewport()->width();
+        for (qsizetype row = 0; row < m_cells.size(); ++row) {
+            m_cellFrames[row].setWidth(width);
+            m_cells[row]->setCellFrame(m_cellFrames[row]);
+        }
+        layoutRows();
         if (atBottom)
             tableViewScrollCurrentIndexPath();
     }
@@ -116,8 +123,11 @@ bool FeedbackViewController::eventFilter(QObject *watched, QEvent *event)
 
 void FeedbackViewController::initwithData()
 {
+    qDeleteAll(m_cells);
+    m_cells.clear();
     m_cellFrames.clear();
-    reloadData();
+    m_pageRead = false;
+    layoutRows();
     m_refreshControl->beginRefreshing();
     QPointer<FeedbackViewController> self(this);
     m_firstLoad = ChatMessageManager::defaultInstance()
@@ -127,11 +137,14 @@ void FeedbackViewController::initwithData()
                               if (!self)
                                   return;
                               self->addMessagesToTableView(messages);
+                              self->pageRead();
                               self->refresh();
                           },
                           [self](const Error &error) {
-                              if (self)
-                                  self->m_refreshControl->endRefreshingWithError(error.description);
+                              if (!self)
+                                  return;
+                              self->m_refreshControl->endRefreshingWithError(error.description);
+                              self->pageFailed();
                           });
 }
 
@@ -149,11 +162,29 @@ void FeedbackViewController::refresh()
                                 return;
                             self->insertMessagesToTableView(messages);
                             self->m_refreshControl->endRefreshing();
+                            self->pageRead();
                         },
                         [self](const Error &error) {
-                            if (self)
-                                self->m_refreshControl->endRefreshingWithError(error.description);
+                            if (!self)
+                                return;
+                            self->m_refreshControl->endRefreshingWithError(error.description);
+                            self->pageFailed();
                         });
+}
+
+void FeedbackViewController::pageRead()
+{
+    m_pageRead = true;
+    if (const std::optional<QString> text = std::exchange(m_waitingText, std::nullopt))
+        send(*text);
+}
+
+void FeedbackViewController::pageFailed()
+{
+    if (std::exchange(m_waitingText, std::nullopt)) {
+        UIAlertViewEx::show(tr("非常抱歉，发送失败，请稍侯再试"));
+        sendEnded();
+    }
 }
 
 void FeedbackViewController::updateLastReceiveTime()
@@ -168,6 +199,11 @@ void FeedbackViewController::updateLastReceiveTime()
 
 void FeedbackViewController::receivedMessage()
 {
+    // A read still running is not cut short by the next tick: a service
+    // slower than the period would otherwise never answer one. Nothing is
+    // added below a conversation whose first page has not come yet.
+    if (!m_pageRead || !m_poll.get().isDisposed())
+        return;
     updateLastReceiveTime();
     QPointer<FeedbackViewController> self(this);
     // A failed poll changes nothing; the next one asks again.
@@ -194,6 +230,16 @@ ChatCellFrame FeedbackViewController::frameFor(const ChatMessage &message) const
     return frame;
 }
 
+ChatCell *FeedbackViewController::rowFor(const ChatCellFrame &frame)
+{
+    auto *cell = new ChatCell(m_rows);
+    cell->setObjectName(QStringLiteral("chatCell"));
+    cell->setDelegate(this);
+    cell->setCellFrame(frame);
+    cell->show();
+    return cell;
+}
+
 void FeedbackViewController::addMessagesToTableView(QList<ChatMessage> messages)
 {
     bool added = false;
@@ -203,11 +249,12 @@ void FeedbackViewController::addMessagesToTableView(QList<ChatMessage> messages)
         if (!m_cellFrames.isEmpty())
             message.setPrevTime(m_cellFrames.last().chatMessage().time());
         m_cellFrames.append(frameFor(message));
+        m_cells.append(rowFor(m_cellFrames.last()));
         added = true;
     }
     if (!added)
         return;
-    reloadData();
+    layoutRows();
     tableViewScrollCurrentIndexPath();
 }
 
@@ -228,30 +275,18 @@ void FeedbackViewController::insertMessagesToTableView(QList<ChatMessage> messag
         ChatMessage formerTop = m_cellFrames.first().chatMessage();
         formerTop.setPrevTime(page.last().chatMessage().time());
         m_cellFrames.first().setChatMessage(formerTop);
+        m_cells.first()->setCellFrame(m_cellFrames.first());
     }
     const int before = m_rows->height();
+    QList<ChatCell *> rows;
+    for (const ChatCellFrame &frame : std::as_const(page))
+        rows.append(rowFor(frame));
     m_cellFrames = page + m_cellFrames;
-    reloadData();
+    m_cells = rows + m_cells;
+    layoutRows();
     // What was on screen stays where it was.
     QScrollBar *bar = m_tableView->verticalScrollBar();
     bar->setValue(bar->value() + m_rows->height() - before);
-}
-
-void FeedbackViewController::reloadData()
-{
-    qDeleteAll(m_cells);
-    m_cells.clear();
-    const int width = m_tableView->viewport()->width();
-    for (ChatCellFrame &frame : m_cellFrames) {
-        frame.setWidth(width);
-        auto *cell = new ChatCell(m_rows);
-        cell->setObjectName(QStringLiteral("chatCell%1").arg(m_cells.size()));
-        cell->setDelegate(this);
-        cell->setCellFrame(frame);
-        cell->show();
-        m_cells.append(cell);
-    }
-    layoutRows();
 }
 
 void FeedbackViewController::layoutRows()
@@ -283,8 +318,21 @@ void FeedbackViewController::KeyBoardViewTextFiledReturn(ChatKeyBoardView *keyBo
         return;
     m_sending = true;
     keyBoardView->btnSend()->setEnabled(false);
-    updateLastReceiveTime();
+    if (m_pageRead) {
+        send(text);
+        return;
+    }
+    // Shown before the conversation, the message would stand above it, and
+    // again within it once read: it waits for the first page (read again
+    // now when the first try failed).
+    m_waitingText = text;
+    if (!m_refreshControl->isRefreshing())
+        refresh();
+}
 
+void FeedbackViewController::send(const QString &text)
+{
+    updateLastReceiveTime();
     QPointer<FeedbackViewController> self(this);
     ChatMessageManager &chat = ChatMessageManager::defaultInstance();
     // The staff's newer messages first, so the sent one stands below them.
@@ -302,11 +350,7 @@ void FeedbackViewController::KeyBoardViewTextFiledReturn(ChatKeyBoardView *keyBo
             message.setMessageType(ChatMessage::FromUser);
             message.setContent(text);
             message.setTime(QDateTime::currentDateTime());
-            if (!self->m_cellFrames.isEmpty())
-                message.setPrevTime(self->m_cellFrames.last().chatMessage().time());
-            self->m_cellFrames.append(self->frameFor(message));
-            self->reloadData();
-            self->tableViewScrollCurrentIndexPath();
+            self->addMessagesToTableView({message});
             // Only what was sent leaves the field.
             QLineEdit *field = self->m_keyBoardView->textField();
             if (field->text().startsWith(text))
@@ -339,9 +383,14 @@ void FeedbackViewController::chatCellTapContent(ChatCell *, const QString &)
 
 void FeedbackViewController::actionAfterSale()
 {
-    if (NavigationController *navigation = navigationController()) {
-        navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-                                           QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")),
-                                       true);
-    }
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    ViewController *form = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant"));
+    // A request filed there finishes, and is answered over the chat, when the
+    // user comes back here before it has.
+    if (auto *afterSale = qobject_cast<AfterSaleViewController *>(form))
+        afterSale->setRequestKeeper(m_afterSaleRequests.get());
+    navigation->pushViewController(form, true);
 }

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QList>
 
+#include <optional>
+
 class ChatCell;
 class ChatKeyBoardView;
 class QScrollArea;
@@ -23,9 +25,13 @@ class RefreshControl;
 //
 // A message is never shown twice: the poll asks after the exact time of the
 // newest staff message, and a message already in the list (same speaker,
-// time to the millisecond and text) is not added again. The text to send is
-// read once, when the user asks to send; send is disabled while a send runs,
-// and a failed send keeps what was typed.
+// time to the millisecond and text) is not added again. A poll starts only
+// when the last one has ended. The text to send is read once, when the user
+// asks to send; send is disabled while a send runs, a send waits for the
+// conversation's first page, and a failed send keeps what was typed.
+//
+// Rows are added and removed one at a time and laid out again in place when
+// the list's width changes: a bubble's open menu and the avatars shown stay.
 class FeedbackViewController : public ViewController, public ChatKeyBoardViewDelegate, public ChatCellDelegate
 {
     Q_OBJECT
@@ -66,13 +72,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Rows made again from cellFrames; layoutRows places them.
-    void reloadData();
+    // Places the rows one below the other.
     void layoutRows();
     void updateLastReceiveTime();
     bool isShown(const ChatMessage &message) const;
+    // A page of the conversation came, or could not be read: a send that
+    // waits for it goes now, or fails.
+    void pageRead();
+    void pageFailed();
+    // The newer staff messages, then text.
+    void send(const QString &text);
     void sendEnded();
     ChatCellFrame frameFor(const ChatMessage &message) const;
+    // A new row showing frame, not yet placed.
+    ChatCell *rowFor(const ChatCellFrame &frame);
 
     Scheduler m_pollScheduler;
     QScrollArea *m_tableView;
@@ -83,9 +96,15 @@ private:
     QList<ChatCell *> m_cells;
     QDateTime m_lastReceiveTime;
     bool m_sending = false;
+    // Whether a page of the conversation has been read.
+    bool m_pageRead = false;
+    // What the user sent before that.
+    std::optional<QString> m_waitingText;
     ScopedDisposable m_receiveMessageTime; // the poll's timer, while on screen
     ScopedDisposable m_poll;
     ScopedDisposable m_firstLoad;
     ScopedDisposable m_refresh;
     ScopedDisposable m_send;
+    // The service requests of forms opened here that still run.
+    ScopedDisposable m_afterSaleRequests{Disposable()};
 };

@@ -43,7 +43,7 @@ quint64 CostTimePickerViewController::clampedCostTime(quint64 costTime, quint64 
 
 void CostTimePickerViewController::setCostTime(quint64 costTime)
 {
-    m_costTime = clampedCostTime(costTime, m_maxCostTime);
+    m_costTime = costTime;
     if (isViewLoaded())
         showCostTime();
 }
@@ -51,7 +51,6 @@ void CostTimePickerViewController::setCostTime(quint64 costTime)
 void CostTimePickerViewController::setMaxCostTime(quint64 maxCostTime)
 {
     m_maxCostTime = usableMaximum(maxCostTime);
-    m_costTime = clampedCostTime(m_costTime, m_maxCostTime);
     if (isViewLoaded())
         showCostTime();
 }
@@ -65,10 +64,10 @@ void CostTimePickerViewController::viewDidLoad()
 void CostTimePickerViewController::showCostTime()
 {
     pickerView()->reloadComponent(HourComponent);
-    pickerView()->selectRowInComponentAnimated(static_cast<int>(m_costTime / kMinutesPerHour), HourComponent, false);
+    const quint64 shown = costTime();
+    pickerView()->selectRowInComponentAnimated(static_cast<int>(shown / kMinutesPerHour), HourComponent, false);
     pickerView()->reloadComponent(MinuteComponent);
-    pickerView()->selectRowInComponentAnimated(static_cast<int>(m_costTime % kMinutesPerHour), MinuteComponent,
-                                              false);
+    pickerView()->selectRowInComponentAnimated(static_cast<int>(shown % kMinutesPerHour), MinuteComponent, false);
 }
 
 void CostTimePickerViewController::pickerViewDidSelectRowInComponent(int, int component)

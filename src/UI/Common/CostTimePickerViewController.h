@@ -6,7 +6,8 @@
 
 // A duration in hours and minutes on two wheels, for the bottom sheet. The
 // presenter sets costTime (minutes) and maxCostTime (minutes, at least 1;
-// less counts as 1) and reads costTime on OK.
+// less counts as 1), in either order, and reads costTime on OK: the preset
+// is kept as given and held to the maximum only where it is shown and read.
 //
 // Every choice the wheels offer lies within the maximum, and the maximum
 // itself is offered: the hour wheel runs from 0 to maxCostTime / 60 hours and
@@ -23,7 +24,7 @@ public:
 
     explicit CostTimePickerViewController(QWidget *parent = nullptr);
 
-    quint64 costTime() const { return m_costTime; }
+    quint64 costTime() const { return clampedCostTime(m_costTime, m_maxCostTime); }
     void setCostTime(quint64 costTime);
     quint64 maxCostTime() const { return m_maxCostTime; }
     void setMaxCostTime(quint64 maxCostTime);

@@ -1,12 +1,28 @@
 #include "UI/Common/ProgressHUD.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVariantAnimation>
 
 namespace {
+
 constexpr int kBox = 96;
+// On a screen: how many claims hold its overlay; on a submit: how many hold
+// it disabled, and whether it was enabled before the first.
+constexpr char kHolds[] = "progressHolds";
+constexpr char kEnabledBefore[] = "progressEnabledBefore";
+
+// Adds change to widget's count of claims; answers the new count.
+int countHolds(QWidget *widget, int change)
+{
+    const int holds = widget->property(kHolds).toInt() + change;
+    widget->setProperty(kHolds, holds);
+    return holds;
 }
+
+} // namespace
 
 ProgressHUD::ProgressHUD(QWidget *screen)
     : OverlayView(screen, false), m_status(new QLabel(this)), m_spin(new QVariantAnimation(this))
@@ -22,6 +38,8 @@ ProgressHUD::ProgressHUD(QWidget *screen)
     m_spin->setDuration(900);
     m_spin->setLoopCount(-1);
     connect(m_spin, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    // Tab (or a click on the bar and Tab) must not lead into the screen below.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { keepFocus(now); });
 }
 
 void ProgressHUD::show(QWidget *screen)
@@ -40,11 +58,14 @@ void ProgressHUD::showWithStatus(QWidget *screen, const QString &status)
     hud->QWidget::show();
     hud->raise();
     hud->m_spin->start();
+    hud->m_holdsFocus = true;
+    hud->keepFocus(QApplication::focusWidget());
 }
 
 void ProgressHUD::dismiss(QWidget *screen)
 {
     if (ProgressHUD *hud = of(screen)) {
+        hud->returnFocus();
         hud->m_spin->stop();
         hud->hide();
         hud->deleteLater();
@@ -58,6 +79,55 @@ ProgressHUD *ProgressHUD::of(const QWidget *screen)
             return hud;
     }
     return nullptr;
+}
+
+Disposable ProgressHUD::hold(QWidget *screen, QWidget *submit)
+{
+    if (screen && countHolds(screen, 1) == 1 && !of(screen))
+        show(screen);
+    if (submit && countHolds(submit, 1) == 1) {
+        submit->setProperty(kEnabledBefore, submit->isEnabled());
+        submit->setEnabled(false);
+    }
+    const QPointer<QWidget> screenRef(screen);
+    const QPointer<QWidget> submitRef(submit);
+    return Disposable([screenRef, submitRef] {
+        // The submit first, so that the focus can go back to it.
+        if (submitRef && countHolds(submitRef, -1) == 0)
+            submitRef->setEnabled(submitRef->property(kEnabledBefore).toBool());
+        if (screenRef && countHolds(screenRef, -1) == 0)
+            dismiss(screenRef);
+    });
+}
+
+void ProgressHUD::keepFocus(QWidget *focused)
+{
+    if (!m_holdsFocus || !focused || focused == this || !parentWidget()->isAncestorOf(focused))
+        return;
+    m_focusBefore = focused;
+    setFocus(Qt::OtherFocusReason);
+}
+
+void ProgressHUD::returnFocus()
+{
+    m_holdsFocus = false;
+    if (hasFocus() && m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+}
+
+void ProgressHUD::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+}
+
+void ProgressHUD::keyReleaseEvent(QKeyEvent *event)
+{
+    event->accept();
+}
+
+bool ProgressHUD::focusNextPrevChild(bool next)
+{
+    return m_holdsFocus || OverlayView::focusNextPrevChild(next);
 }
 
 QString ProgressHUD::status() const

@@ -84,6 +84,8 @@ void SingleInputViewController::showInput()
 
 void SingleInputViewController::btnOKClick()
 {
-    if (m_submitBlock)
+    // Enter in the field is OK too, and as unavailable while OK is disabled
+    // (the presenter's request for the last text still runs).
+    if (m_submitBlock && ui->btnOK->isEnabled())
         m_submitBlock(m_inputString);
 }

@@ -17,8 +17,8 @@ class SingleInputViewController;
 // sets the title, preset text, placeholder, button title and submitBlock; OK
 // (or Enter in the field) hands the field's text, the preset when nothing
 // was typed, to submitBlock, which checks it, saves it and pops the screen.
-// Without submitBlock OK does nothing. The row's label has tag 1001, the
-// field tag 1002.
+// Without submitBlock, or while the presenter keeps OK disabled, OK and Enter
+// do nothing. The row's label has tag 1001, the field tag 1002.
 class SingleInputViewController : public ViewController
 {
     Q_OBJECT

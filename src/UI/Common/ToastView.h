@@ -4,13 +4,13 @@
 #include <QString>
 
 // A short message near the bottom of the window that goes by itself after
-// two seconds and takes no touches: the kettles' event messages (a finished
+// three seconds and takes no touches: the kettles' event messages (a finished
 // boil). A new message replaces the one shown. Plain text.
 class ToastView : public QLabel
 {
     Q_OBJECT
 public:
-    static constexpr int kShownMs = 2000;
+    static constexpr int kShownMs = 3000;
 
     // Shows text over host's window (or host when it is in none).
     static ToastView *showInView(QWidget *host, const QString &text);

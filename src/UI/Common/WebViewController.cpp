@@ -1,28 +1,23 @@
 #include "UI/Common/WebViewController.h"
 
 #include "UI/Common/UIDefaultStyle.h"
+#include "UI/Common/WebEngineLoader.h"
+#include "UI/Common/WebViewFactory.h"
 #include "UI/Foundation/NavigationController.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 WebViewController::WebViewController(QWidget *parent)
-    : ViewController(parent), m_webView(new QWebEngineView(this)), m_lblLoadFailed(new QLabel(this))
+    : ViewController(parent), m_layout(new QVBoxLayout(this)), m_lblLoadFailed(new QLabel(this))
 {
-    m_webView->setObjectName(QStringLiteral("webView"));
-    m_webView->setAccessibleName(tr("网页"));
     m_lblLoadFailed->setObjectName(QStringLiteral("lblLoadFailed"));
     m_lblLoadFailed->setText(tr("网页无法打开，请检查网络后再试"));
     m_lblLoadFailed->setAlignment(Qt::AlignCenter);
     m_lblLoadFailed->setWordWrap(true);
     m_lblLoadFailed->hide();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_webView);
-    layout->addWidget(m_lblLoadFailed);
-    // Connected by name: the view is whatever page view the engine gives.
-    connect(m_webView, SIGNAL(loadFinished(bool)), this, SLOT(webViewDidFinishLoad(bool)));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addWidget(m_lblLoadFailed);
 }
 
 void WebViewController::webViewDidFinishLoad(bool ok)
@@ -42,7 +37,19 @@ QUrl WebViewController::pageUrlForString(const QString &urlString)
 void WebViewController::viewDidLoad()
 {
     const QUrl url = pageUrlForString(m_urlString);
-    m_webView->load(url.isEmpty() ? QUrl(QStringLiteral("about:blank")) : url);
+    const QUrl page = url.isEmpty() ? QUrl(QStringLiteral("about:blank")) : url;
+    // Without the engine the screen says so, as for a page that fails.
+    WebViewFactory *engine = WebEngineLoader::factory();
+    m_webView = engine ? engine->createWebView(page, this) : new QWidget(this);
+    m_webView->setObjectName(QStringLiteral("webView"));
+    m_webView->setAccessibleName(tr("网页"));
+    m_layout->insertWidget(0, m_webView);
+    if (engine) {
+        // Connected by name: the view is whatever page view the engine gives.
+        connect(m_webView, SIGNAL(loadFinished(bool)), this, SLOT(webViewDidFinishLoad(bool)));
+    } else {
+        webViewDidFinishLoad(false);
+    }
 }
 
 void WebViewController::viewWillAppear(bool animated)

@@ -5,7 +5,7 @@
 #include <QUrl>
 
 class QLabel;
-class QWebEngineView;
+class QVBoxLayout;
 
 // One web page that the REST service names by address (a goods page, a
 // banner's page, a tip, a mode's purchase page), filling the screen under an
@@ -13,7 +13,8 @@ class QWebEngineView;
 // pushes the screen. The page is requested once, when the view loads; only
 // http and https addresses load, anything else shows an empty page. A page
 // that cannot load (no network, no server) gives way to a Chinese message
-// (lblLoadFailed), never the engine's own English error page.
+// (lblLoadFailed), never the engine's own English error page. The view comes
+// from the web engine's plugin, loaded with the first page (WebEngineLoader).
 class WebViewController : public ViewController
 {
     Q_OBJECT
@@ -23,7 +24,8 @@ public:
     QString urlString() const { return m_urlString; }
     void setUrlString(const QString &urlString) { m_urlString = urlString; }
 
-    QWebEngineView *webView() const { return m_webView; }
+    // The page's view (a QWebEngineView), once the view has loaded.
+    QWidget *webView() const { return m_webView; }
 
     // The address the page of urlString loads from: an http or https URL
     // with a host; empty for anything else.
@@ -40,6 +42,7 @@ private slots:
 
 private:
     QString m_urlString;
-    QWebEngineView *m_webView;
+    QVBoxLayout *m_layout;
+    QWidget *m_webView = nullptr;
     QLabel *m_lblLoadFailed;
 };

@@ -87,9 +87,9 @@ void ApConfigViewController::viewDidLoad()
     m_settings->ssidField()->setText(m_wifiSsid);
     m_settings->passwordField()->setText(m_wifiPassword);
 
-    // The kettles the user has now, so that one of them is never taken for
-    // the new one: the registry's, and the service's list while it can
-    // still be reached.
+    // The kettles the user has now, so that the owner list's first entry is
+    // not taken for the new one: the registry's, and the service's list
+    // while it can still be reached.
     for (const KettlePtr &kettle : KettleManager::defaultInstance().getAllKettles())
         m_knownGuids.insert(kettle->guid());
     QPointer<ApConfigViewController> self(this);
@@ -150,7 +150,7 @@ void ApConfigViewController::setWifiToKettle()
                 .rac_discoverKettleByTypeWithSsidAndPasswordAndTimeOut(1, ssid, password, kTimeLimit)
                 .subscribe(
                     [self](const std::optional<QString> &guid) {
-                        if (self && guid && !self->m_knownGuids.contains(*guid))
+                        if (self && guid)
                             self->kettleFound(*guid);
                     },
                     [self](const Error &error) {

@@ -24,8 +24,10 @@ class WifiSettingsTable;
 // channel "AP" to the gateway); back on the home network it asks the service
 // every 2 seconds for the user's own kettles until one it did not know
 // before shows up, and opens the add screen with it. The kettle's own
-// announcement, when it comes, does the same. One attempt lasts at most 50
-// seconds.
+// announcement to this installation, when it comes, does the same for any
+// kettle, one the user has already too (joined to a new router, or deleted
+// and added again): it can only come from the kettle this attempt set up.
+// One attempt lasts at most 50 seconds.
 //
 // Every ending (found, timed out, another network, the screen going away)
 // stops the network watch, both timers and the run that holds the "AP"
@@ -112,6 +114,7 @@ private:
     ScopedDisposable m_run;
     ScopedDisposable m_reading;
     ScopedDisposable m_knownReading;
-    // The user's kettles before this attempt: only another guid is the new one.
+    // The user's kettles before this attempt: in the owner list only another
+    // guid is the new one.
     QSet<QString> m_knownGuids;
 };

@@ -6,6 +6,7 @@
 #include "Service/VirtualKettle.h"
 #include "Service/WorkMode.h"
 #include "Service/WorkModeManager.h"
+#include "UI/Common/ProgressHUD.h"
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/UIAlertView.h"
@@ -238,7 +239,10 @@ void KettleEditViewController::rename()
             UIAlertViewEx::show(tr("水壶名称不能为空"));
             return;
         }
-        self->holdSubscription(self->m_kettle->rac_modifyKettleName(text).subscribe(
+        // One rename at a time: Enter again while it runs sends nothing.
+        const Signal<bool> request = ProgressHUD::showWhileRunning(screen, self->m_kettle->rac_modifyKettleName(text),
+                                                                   screen ? screen->btnOK() : nullptr);
+        self->holdSubscription(request.subscribe(
             [self, screen, text](bool renamed) {
                 if (!self)
                     return;

@@ -69,12 +69,18 @@ void KettleParamViewController::viewDidLoad()
 {
     if (!m_kettle)
         return;
-    showParams();
+    for (int control = 0; control < ControlCount; ++control)
+        showParam(Control(control));
     QPointer<KettleParamViewController> self(this);
     m_reading = m_kettle->rac_readDeviceParam().subscribe(
         [self](const Unit &) {
-            if (self)
-                self->showParams();
+            if (!self)
+                return;
+            // A change the user made before the reply came stays as chosen.
+            for (int control = 0; control < ControlCount; ++control) {
+                if (!self->m_controls.at(control).showsChoice)
+                    self->showParam(Control(control));
+            }
         },
         [](const Error &) {});
 }
@@ -86,39 +92,48 @@ void KettleParamViewController::viewWillAppear(bool animated)
         UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), false);
 }
 
-void KettleParamViewController::showParams()
+void KettleParamViewController::showParam(Control control)
 {
-    m_switchLight->setChecked(m_kettle->isLightOnoff());
-    m_segKeySound->setSelectedSegmentIndex(m_kettle->keySoundType());
-    m_segPromptSound->setSelectedSegmentIndex(m_kettle->promptSoundType());
+    switch (control) {
+    case Light: m_switchLight->setChecked(m_kettle->isLightOnoff()); break;
+    case KeySound: m_segKeySound->setSelectedSegmentIndex(m_kettle->keySoundType()); break;
+    case PromptSound: m_segPromptSound->setSelectedSegmentIndex(m_kettle->promptSoundType()); break;
+    case ControlCount: break;
+    }
 }
 
 void KettleParamViewController::switchLightChanged()
 {
     if (m_kettle)
-        send(m_kettle->rac_setLightOnoff(m_switchLight->isChecked()));
+        send(Light, m_kettle->rac_setLightOnoff(m_switchLight->isChecked()));
 }
 
 void KettleParamViewController::segKeySoundChanged()
 {
     if (m_kettle)
-        send(m_kettle->rac_setKeySoundType(m_segKeySound->selectedSegmentIndex()));
+        send(KeySound, m_kettle->rac_setKeySoundType(m_segKeySound->selectedSegmentIndex()));
 }
 
 void KettleParamViewController::segPromptSoundChanged()
 {
     if (m_kettle)
-        send(m_kettle->rac_setPromptSoundType(m_segPromptSound->selectedSegmentIndex()));
+        send(PromptSound, m_kettle->rac_setPromptSoundType(m_segPromptSound->selectedSegmentIndex()));
 }
 
-void KettleParamViewController::send(const Signal<bool> &setting)
+void KettleParamViewController::send(Control control, const Signal<bool> &setting)
 {
+    ControlState &state = m_controls.at(control);
+    const quint64 change = ++state.changes;
+    state.showsChoice = true;
     QPointer<KettleParamViewController> self(this);
-    holdSubscription(setting.subscribe({}, [self](const Error &error) {
-        if (!self)
+    holdSubscription(setting.subscribe({}, [self, control, change](const Error &error) {
+        // A newer change of the control is on its way: this answer is
+        // about a choice the control no longer shows.
+        if (!self || self->m_controls.at(control).changes != change)
             return;
-        // The kettle keeps its setting: so do the controls.
-        self->showParams();
+        // The kettle keeps its setting: so does the control.
+        self->m_controls.at(control).showsChoice = false;
+        self->showParam(control);
         UIAlertViewEx::show(error.description);
     }));
 }

@@ -149,6 +149,9 @@ void WifiConfigViewController::discoverEnded(const std::optional<QString> &guid)
 
 void WifiConfigViewController::btnAPClick()
 {
+    // Not over a run: its end would come up under the access-point screen.
+    if (m_discovering)
+        return;
     auto *ap = DeviceStoryboard::scene<ApConfigViewController>("ApConfigViewController");
     ap->setWifiSsid(m_settings->ssidField()->text());
     ap->setWifiPassword(m_settings->passwordField()->text());

@@ -33,6 +33,15 @@ QString platformName(int type)
 
 } // namespace
 
+template<class T>
+Signal<T> UserInfoViewController::whileEditing(const Signal<T> &request)
+{
+    NavigationController *navigation = navigationController();
+    ViewController *editing = navigation ? navigation->topViewController() : this;
+    auto *input = qobject_cast<SingleInputViewController *>(editing);
+    return ProgressHUD::showWhileRunning(editing, request, input ? input->btnOK() : nullptr);
+}
+
 UserInfoViewController::UserInfoViewController(QWidget *parent)
     : ViewController(parent), ui(std::make_unique<Ui::UserInfoViewController>())
 {
@@ -173,10 +182,8 @@ void UserInfoViewController::submitInput(Field field, const QString &text)
     if (text == textOf(m_user->phone()))
         return;
     QPointer<UserInfoViewController> self(this);
-    NavigationController *navigation = navigationController();
-    ViewController *editing = navigation ? navigation->topViewController() : this;
     holdSubscription(
-        ProgressHUD::showWhileRunning(editing, UserManager::defaultInstance().rac_checkAccountRegisted(text))
+        whileEditing(UserManager::defaultInstance().rac_checkAccountRegisted(text))
             .subscribe(
                 [self, text](bool registered) {
                     if (!self)
@@ -202,14 +209,9 @@ void UserInfoViewController::updateField(Field field, const QString &text)
     std::optional<QString> phone = m_user->phone();
     std::optional<QString> email = m_user->email();
     (field == Field::NickName ? nickName : field == Field::Phone ? phone : email) = text;
-    NavigationController *navigation = navigationController();
-    ViewController *editing = navigation ? navigation->topViewController() : this;
-    auto *input = qobject_cast<SingleInputViewController *>(editing);
     QPointer<UserInfoViewController> self(this);
     holdSubscription(
-        ProgressHUD::showWhileRunning(
-            editing, m_user->rac_updateUserWithNickNamePhoneEmailSex(nickName, phone, email, m_user->sex()),
-            input ? input->btnOK() : nullptr)
+        whileEditing(m_user->rac_updateUserWithNickNamePhoneEmailSex(nickName, phone, email, m_user->sex()))
             .subscribe(
                 [self](qint64 code) {
                     if (!self)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Signal.h"
 #include "UI/Common/ImagePickerSheetDelegate.h"
 #include "UI/Foundation/ViewController.h"
 
@@ -69,6 +70,11 @@ private:
     void actionBind(int type, QAbstractButton *button, QLabel *nameLabel);
     // Pops the screens pushed over this one.
     void popBackHere();
+    // request with the overlay over the screen the user edits on (the top
+    // one), whose OK (an input screen's) is unavailable meanwhile: Enter
+    // twice sends once.
+    template<class T>
+    Signal<T> whileEditing(const Signal<T> &request);
 
     std::unique_ptr<Ui::UserInfoViewController> ui;
     // The picture sources while they are offered.

@@ -61,7 +61,9 @@ void VerifyCodeViewController::viewWillAppear(bool animated)
     ViewController::viewWillAppear(animated);
     if (NavigationController *navigation = navigationController())
         UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), false);
-    startTimer();
+    // An offer to send a new code stays until it is taken.
+    if (!m_resendOffered)
+        startCountdown();
 }
 
 void VerifyCodeViewController::viewWillDisappear(bool animated)
@@ -71,8 +73,10 @@ void VerifyCodeViewController::viewWillDisappear(bool animated)
     m_remainTimer.dispose();
 }
 
-void VerifyCodeViewController::startTimer()
+void VerifyCodeViewController::startCountdown()
 {
+    // The line shows the time left from the first moment, not after a tick.
+    showCountdown();
     QPointer<VerifyCodeViewController> self(this);
     m_remainTimer = m_timerScheduler.scheduleRecurring(1s, [self] {
         if (self)
@@ -80,18 +84,23 @@ void VerifyCodeViewController::startTimer()
     });
 }
 
+void VerifyCodeViewController::showCountdown()
+{
+    ui->lblNote->setText(tr("接收短信大约需要%1秒").arg(int(m_remainTime)));
+    setResendOffered(false);
+}
+
 void VerifyCodeViewController::showRemainTime()
 {
-    if (m_remainTime != 0) {
-        ui->lblNote->setText(tr("接收短信大约需要%1秒").arg(int(m_remainTime)));
-        setResendOffered(false);
-    } else {
-        m_remainTime = 60;
-        m_remainTimer.dispose();
-        ui->lblNote->setText(tr("未收到验证码?重新发送"));
-        setResendOffered(true);
-    }
     m_remainTime -= 1;
+    if (m_remainTime > 0) {
+        showCountdown();
+        return;
+    }
+    m_remainTime = 60;
+    m_remainTimer.dispose();
+    ui->lblNote->setText(tr("未收到验证码?重新发送"));
+    setResendOffered(true);
 }
 
 void VerifyCodeViewController::setResendOffered(bool offered)
@@ -128,7 +137,7 @@ void VerifyCodeViewController::actionResend()
                 self->m_verifyCode = code;
             // A hidden screen starts its countdown when it comes back.
             if (self->isOnScreen())
-                self->startTimer();
+                self->startCountdown();
         },
         [self](const Error &) {
             if (self)

@@ -17,8 +17,9 @@ class VerifyCodeViewController;
 // lets the user type it and compares it with the code the service answered.
 // A match calls the presenter's customActionBlock (ObjectRuntime), which
 // then reads verifyCode(). A countdown of 60 seconds runs while the screen
-// is shown, then lblNote offers to send a new code (a click on it). The code
-// is never logged.
+// is shown (60 at once, 1 a second before its end), then lblNote offers to
+// send a new code (a click on it) until the offer is taken. The code is
+// never logged.
 class VerifyCodeViewController : public ViewController
 {
     Q_OBJECT
@@ -55,7 +56,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void startTimer();
+    // Shows the time left and counts it down, a second a tick.
+    void startCountdown();
+    void showCountdown();
     void setResendOffered(bool offered);
 
     std::unique_ptr<Ui::VerifyCodeViewController> ui;

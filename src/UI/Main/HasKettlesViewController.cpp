@@ -205,6 +205,10 @@ void HasKettlesViewController::reloadData()
     updateStatusView();
     reloadCommonModes();
 
+    // The banners shown are the kettle shown before's: they go at once
+    // rather than stay until this kettle's model's arrive (or for good,
+    // when none come). A model read before answers at once.
+    ui->advertiseView->setImages({});
     QPointer<HasKettlesViewController> self(this);
     m_bannerSubscription = SaleManager::defaultInstance().rac_readBannerImagesWithKettleType(typeName).subscribe(
         [self, kettle](const std::optional<QList<BannerImage>> &banners) {

@@ -17,6 +17,8 @@
 #include <QScroller>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint64 kPageSize = 3;
@@ -73,8 +75,19 @@ void TipsViewController::viewWillAppear(bool animated)
 
 void TipsViewController::refresh()
 {
-    const QDateTime anchor =
-        (m_tipses.isEmpty() || !m_tipses.first().date() ? m_openedAt : *m_tipses.first().date()).addSecs(-1);
+    // The page before the earliest date shown. A tip without a date tells
+    // nothing of where the feed goes on: taken as "now", it would bring the
+    // newest page again.
+    std::optional<QDateTime> oldest;
+    for (const Tips &tip : std::as_const(m_tipses)) {
+        if (tip.date() && (!oldest || *tip.date() < *oldest))
+            oldest = tip.date();
+    }
+    if (!m_tipses.isEmpty() && !oldest) {
+        m_refreshControl->endRefreshingWithError(tr("找不到更早的小贴士"));
+        return;
+    }
+    const QDateTime anchor = oldest.value_or(m_openedAt).addSecs(-1);
     m_refreshControl->beginRefreshing();
     QPointer<TipsViewController> self(this);
     m_read = TipsManager::defaultInstance()
@@ -84,9 +97,11 @@ void TipsViewController::refresh()
                          if (!self)
                              return;
                          // Newest first from the service: each goes on top, so the
-                         // oldest stands first and anchors the next page.
-                         for (const Tips &tip : page)
-                             self->m_tipses.prepend(tip);
+                         // oldest stands first. A tip shown already stays where it is.
+                         for (const Tips &tip : page) {
+                             if (!self->isShown(tip))
+                                 self->m_tipses.prepend(tip);
+                         }
                          self->m_refreshControl->endRefreshing();
                          self->reloadData();
                      },
@@ -94,6 +109,12 @@ void TipsViewController::refresh()
                          if (self)
                              self->m_refreshControl->endRefreshingWithError(error.description);
                      });
+}
+
+bool TipsViewController::isShown(const Tips &tip) const
+{
+    return tip.aid() && std::any_of(m_tipses.cbegin(), m_tipses.cend(),
+                                    [&tip](const Tips &shown) { return shown.aid() == tip.aid(); });
 }
 
 QString TipsViewController::getDateFormatString(const QDateTime &date)

@@ -19,7 +19,7 @@ class TipsViewController;
 
 // The tips feed: article cards over the current kettle model's background,
 // the oldest shown first; "load earlier" at the top reads the three tips
-// published before the oldest one shown, and a card opens its article in
+// published before the earliest date shown (never a tip twice), and a card opens its article in
 // the web page screen (http and https addresses only).
 class TipsViewController : public ViewController
 {
@@ -47,6 +47,8 @@ protected:
 
 private:
     void reloadData();
+    // Whether a tip of that id is in the list.
+    bool isShown(const Tips &tip) const;
 
     std::unique_ptr<Ui::TipsViewController> ui;
     RefreshControl *m_refreshControl = nullptr;

@@ -37,7 +37,11 @@ void CustomModeEditor::saveCopy(QPushButton *saveButton, std::function<void()> s
 {
     if (m_kettle && m_kettle->type())
         m_copyMode->setBelongKettleType(m_kettle->type()->name());
-    m_saving = CustomModeSave::save(m_copyMode, m_workMode != nullptr, saveButton, std::move(stored));
+    QPointer<CustomModeEditor> self(this);
+    m_saving = CustomModeSave::save(m_copyMode, m_workMode != nullptr, saveButton, std::move(stored), [self] {
+        if (self && self->m_customActionBlock)
+            self->m_customActionBlock();
+    });
 }
 
 void CustomModeEditor::finish()

@@ -34,7 +34,9 @@ protected:
     // The typed name into the copy, or the empty-name alert.
     bool takeName(QLineEdit *field);
     // Saves the copy with the model's code; stored runs once the service
-    // has it (CustomModeSave).
+    // has it (CustomModeSave). A new mode that the service stored without
+    // the save ending is told to the caller at once, so that its list
+    // shows the mode while the editor stays.
     void saveCopy(QPushButton *saveButton, std::function<void()> stored);
     // The save is over: tell the caller and leave.
     void finish();

@@ -21,19 +21,23 @@ std::optional<QString> CustomModeSave::nameOrAlert(QLineEdit *field)
     return name;
 }
 
-Disposable CustomModeSave::save(const WorkModePtr &copy, bool editing, QPushButton *button, std::function<void()> saved)
+Disposable CustomModeSave::save(const WorkModePtr &copy, bool editing, QPushButton *button, std::function<void()> saved,
+                                std::function<void()> listed)
 {
     WorkModeManager &catalogue = WorkModeManager::defaultInstance();
     // Every mode the user makes is an own mode; a retry of a stored new
     // mode changes it under that type.
     copy->setType(WorkMode::customType);
-    const Signal<bool> request = CustomModeRules::savesAsUpdate(editing, copy->code())
-                                     ? catalogue.rac_updatePrivateMode(copy)
-                                     : catalogue.rac_addPrivateMode(copy);
+    const bool adding = !CustomModeRules::savesAsUpdate(editing, copy->code());
+    const WorkModePtr sent = copy->partialCopy();
+    const Signal<bool> request = adding ? catalogue.rac_addPrivateMode(sent) : catalogue.rac_updatePrivateMode(sent);
     button->setEnabled(false);
     QPointer<QPushButton> guard(button);
     return request.subscribe(
-        [guard, saved](bool stored) {
+        [guard, copy, sent, adding, saved, listed](bool stored) {
+            // An accepted add has given the mode its code.
+            if (adding)
+                copy->setCode(sent->code());
             if (stored) {
                 saved();
                 return;
@@ -41,6 +45,8 @@ Disposable CustomModeSave::save(const WorkModePtr &copy, bool editing, QPushButt
             if (guard)
                 guard->setEnabled(true);
             UIAlertViewEx::show(QCoreApplication::translate("CustomModeSave", "保存模式失败"));
+            if (adding && sent->code().value_or(0) != 0)
+                listed();
         },
         [guard](const Error &) {
             if (guard)

@@ -1,5 +1,10 @@
 #include "UI/Mode/ModeDescriptionView.h"
 
+#include "Service/ImageManager.h"
+
+#include <QPointer>
+#include <QTextDocument>
+
 ModeDescriptionView::ModeDescriptionView(QWidget *parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
@@ -8,9 +13,43 @@ ModeDescriptionView::ModeDescriptionView(QWidget *parent) : QTextBrowser(parent)
     setFrameShape(QFrame::NoFrame);
 }
 
+ModeDescriptionView::~ModeDescriptionView()
+{
+    m_loads.dispose();
+}
+
 QVariant ModeDescriptionView::loadResource(int type, const QUrl &name)
 {
-    Q_UNUSED(type)
-    m_refused.append(name);
+    const bool web = name.scheme() == QLatin1String("http") || name.scheme() == QLatin1String("https");
+    if (type != QTextDocument::ImageResource || !web || name.host().isEmpty()) {
+        m_refused.append(name);
+        return QVariant();
+    }
+    // Asked for again while it loads (or after it failed to): nothing, and
+    // no second request.
+    if (m_requested.contains(name))
+        return QVariant();
+    if (m_requested.size() >= kMaxPictures) {
+        m_refused.append(name);
+        return QVariant();
+    }
+    m_requested.insert(name);
+    QPointer<ModeDescriptionView> self(this);
+    m_loads.add(ImageManager::rac_imageForUrl(name.toString()).subscribe([self, name](const QImage &image) {
+        if (self)
+            self->pictureArrived(name, image);
+    }));
     return QVariant();
+}
+
+void ModeDescriptionView::pictureArrived(const QUrl &url, const QImage &image)
+{
+    if (image.isNull())
+        return;
+    const int width = qMin(kMaxPictureWidth, qMax(1, viewport()->width()));
+    const QImage shown = image.width() > width ? image.scaledToWidth(width, Qt::SmoothTransformation) : image;
+    document()->addResource(QTextDocument::ImageResource, url, shown);
+    // Lay the text out again around the picture.
+    document()->markContentsDirty(0, document()->characterCount());
+    viewport()->update();
 }

@@ -14,6 +14,7 @@
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/SceneRegistry.h"
 #include "UI/Kit/BundleImage.h"
+#include "UI/Main/HasKettlesViewController.h"
 #include "UI/Mode/ModeDescriptionView.h"
 #include "ui_ModeInfoViewController.h"
 
@@ -179,13 +180,8 @@ void ModeInfoViewController::actionBuy()
 
 void ModeInfoViewController::btnFavoriteClick()
 {
-    if (!m_workMode)
-        return;
-    QPointer<ModeInfoViewController> self(this);
-    holdSubscription(m_workMode->rac_setFavorite(!isSelected(ui->btnFavorite)).subscribe([self](bool accepted) {
-        if (self && accepted)
-            setSelected(self->ui->btnFavorite, !isSelected(self->ui->btnFavorite));
-    }));
+    if (m_workMode)
+        requestMark(ui->btnFavorite, &WorkMode::rac_setFavorite);
 }
 
 void ModeInfoViewController::btnCommonClick()
@@ -197,10 +193,20 @@ void ModeInfoViewController::btnCommonClick()
         UIAlertViewEx::show(tr("已有足够数目常用模式，不允许添加"));
         return;
     }
-    QPointer<ModeInfoViewController> self(this);
-    holdSubscription(m_workMode->rac_setCommon(!isSelected(ui->btnCommon)).subscribe([self](bool accepted) {
-        if (self && accepted)
-            setSelected(self->ui->btnCommon, !isSelected(self->ui->btnCommon));
+    requestMark(ui->btnCommon, &WorkMode::rac_setCommon);
+}
+
+void ModeInfoViewController::requestMark(QAbstractButton *button, Signal<bool> (WorkMode::*setMark)(bool))
+{
+    // The button takes the value asked for once the service has accepted
+    // it, never the opposite of what it shows by then: a second click made
+    // before the first answer came asks for the same value again, and both
+    // answers leave the button as the service keeps the mark.
+    const bool wanted = !isSelected(button);
+    QPointer<QAbstractButton> guard(button);
+    holdSubscription(((*m_workMode).*setMark)(wanted).subscribe([guard, wanted](bool accepted) {
+        if (guard && accepted)
+            setSelected(guard, wanted);
     }));
 }
 
@@ -245,20 +251,19 @@ void ModeInfoViewController::startWorkMode(const WorkModePtr &mode)
             if (!self)
                 return;
             self->setStarting(false);
-            if (code == 0) {
-                if (NavigationController *navigation = self->navigationController())
-                    navigation->popToRootViewControllerAnimated(true);
-            } else if (code == 9) {
-                const KettlePtr kettle = weakKettle.lock();
-                const qint64 minutes = kettle ? kettle->runningNeedTime() / 60 : 0;
-                UIAlertViewEx::show(tr("预约时间不足,预计需要%1分钟").arg(minutes));
-            } else {
-                UIAlertViewEx::show(KettleManager::getMqttReturnString(int(code)));
+            const KettlePtr kettle = weakKettle.lock();
+            if (const std::optional<QString> text =
+                    HasKettlesViewController::startResultText(code, kettle ? kettle->runningNeedTime() : 0)) {
+                UIAlertViewEx::show(*text);
+            } else if (NavigationController *navigation = self->navigationController()) {
+                navigation->popToRootViewControllerAnimated(true);
             }
         },
-        [self](const Error &) {
-            if (self)
-                self->setStarting(false);
+        [self](const Error &error) {
+            if (!self)
+                return;
+            self->setStarting(false);
+            UIAlertViewEx::show(error.description);
         },
         [self] {
             if (self)

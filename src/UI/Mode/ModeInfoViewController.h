@@ -19,8 +19,8 @@ class ModeInfoViewController;
 // common marks; starting it on the current kettle now or at a time of day;
 // and, when it names one, the page that sells its ingredients.
 //
-// The marks mirror the mode's flags when the screen loads and flip only when
-// the service accepted the change. At most four common modes besides the
+// The marks mirror the mode's flags when the screen loads and take the value
+// asked for only when the service accepted it. At most four common modes besides the
 // kettle's default mode are allowed. A start shows a progress overlay until
 // the kettle answers (or the command ends without an answer); started, the
 // stack returns to its root.
@@ -74,10 +74,12 @@ protected:
 
 private:
     static void setSelected(QAbstractButton *button, bool selected);
+    // Asks the service to set the button's mark to the opposite of what
+    // the button shows.
+    void requestMark(QAbstractButton *button, Signal<bool> (WorkMode::*setMark)(bool));
     void setStarting(bool starting);
 
     std::unique_ptr<Ui::ModeInfoViewController> ui;
     WorkModePtr m_workMode;
     const Calendar *m_calendar = &Calendar::system();
-    bool m_marking = false;
 };

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <algorithm>
+
 SearchModeViewController::SearchModeViewController(QWidget *parent)
     : ViewController(parent), ui(std::make_unique<Ui::SearchModeViewController>())
 {
@@ -63,10 +65,7 @@ void SearchModeViewController::viewDidLoad()
     m_filterModes = m_modes;
 
     connect(ui->searchBar, &QLineEdit::textChanged, this, &SearchModeViewController::searchBarTextDidChange);
-    connect(ui->searchBar, &QLineEdit::returnPressed, this, [this] {
-        const int row = ui->tableView->currentRow();
-        tableViewDidSelectRow(row >= 0 ? row : 0);
-    });
+    connect(ui->searchBar, &QLineEdit::returnPressed, this, [this] { tableViewDidSelectRow(highlightedRow()); });
     // What an input method is composing filters too, before it is committed.
     ui->searchBar->installEventFilter(this);
     // A click is the desktop's tap; a double click's second press chooses
@@ -104,10 +103,17 @@ bool SearchModeViewController::eventFilter(QObject *watched, QEvent *event)
             },
             Qt::QueuedConnection);
     }
+    if (watched == ui->searchBar && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            moveHighlight(key == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
+    }
     if (watched == ui->tableView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            tableViewDidSelectRow(ui->tableView->currentRow());
+            tableViewDidSelectRow(highlightedRow());
             return true;
         }
     }
@@ -139,6 +145,23 @@ void SearchModeViewController::reloadData()
         item->setData(Qt::AccessibleTextRole, mode->name().value_or(QString()));
         ui->tableView->setItemWidget(item, cell);
     }
+}
+
+int SearchModeViewController::highlightedRow() const
+{
+    const QListWidgetItem *item = ui->tableView->currentItem();
+    return item && item->isSelected() ? ui->tableView->row(item) : -1;
+}
+
+void SearchModeViewController::moveHighlight(int step)
+{
+    const int count = ui->tableView->count();
+    if (count == 0)
+        return;
+    const int from = highlightedRow();
+    const int row = from < 0 ? (step > 0 ? 0 : count - 1) : std::clamp(from + step, 0, count - 1);
+    ui->tableView->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    ui->tableView->scrollToItem(ui->tableView->item(row));
 }
 
 void SearchModeViewController::tableViewDidSelectRow(int row)

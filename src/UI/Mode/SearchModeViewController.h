@@ -20,8 +20,11 @@ class SearchModeViewController;
 // list shows those that match what is typed (case ignored), in that order,
 // and all of them while the field is empty. The field filters as the user
 // types, input-method composition included. Choosing a row (a click, or
-// Enter in the field or the list) hands the mode to submitBlock, which
-// decides what it does.
+// Enter in the field or the list on the highlighted row) hands the mode to
+// submitBlock, which decides what it does. The arrow keys in the field move
+// the highlight through the list; Enter with no row highlighted chooses
+// nothing (a mode the user never pointed at would become, say, the
+// kettle's preferred mode).
 class SearchModeViewController : public ViewController
 {
     Q_OBJECT
@@ -59,6 +62,10 @@ protected:
 
 private:
     void reloadData();
+    // The row the user has highlighted, or -1 (a new list has none).
+    int highlightedRow() const;
+    // Moves the highlight by step rows, within the list.
+    void moveHighlight(int step);
 
     std::unique_ptr<Ui::SearchModeViewController> ui;
     std::shared_ptr<Kettle> m_kettle;

@@ -1,6 +1,7 @@
 #include "Communication/EasyLink/EASYLINK.h"
 #include "Platform/ManualScheduler.h"
 
+#include "support/FakeDeviceFacts.h"
 #include "support/LogCapture.h"
 #include "support/RecordingUdpSocket.h"
 
@@ -141,8 +142,38 @@ protected:
     ManualScheduler manual;
     RecordingUdpSockets sockets;
     std::optional<QString> gateway;
-    EASYLINK sender{sockets.factory(), [this] { return gateway; }, manual.scheduler()};
+    std::optional<QString> wifiInterface;
+    EASYLINK sender{sockets.factory(), [this] { return gateway; }, manual.scheduler(),
+                    [this] { return wifiInterface; }};
 };
+
+// The datagrams leave by the Wi-Fi link's interface when there is one (a
+// cable may carry the default route), else by the default route's; the
+// choice is made anew at each start.
+TEST_F(EasyLinkSender, DatagramsLeaveByTheWifiInterface)
+{
+    ASSERT_TRUE(sender.prepareEasyLinkV2PasswordInfo("ab", "cd", ""));
+    wifiInterface = QStringLiteral("wlp3s0");
+    ASSERT_TRUE(sender.transmitSettings());
+    EXPECT_EQ(sockets.made.back()->multicastInterface(), QStringLiteral("wlp3s0"));
+
+    wifiInterface.reset();
+    ASSERT_TRUE(sender.transmitSettings());
+    EXPECT_EQ(sockets.made.back()->multicastInterface(), QString()) << "the default route's";
+}
+
+// By default the interface is the one NetworkManager names for Wi-Fi.
+TEST(EasyLinkInterface, TheDefaultIsNetworkManagersWifiInterface)
+{
+    const FakeDeviceFacts facts;
+    facts.wifi->interface = QStringLiteral("wlan1");
+    ManualScheduler manual;
+    RecordingUdpSockets sockets;
+    EASYLINK sender{sockets.factory(), [] { return std::nullopt; }, manual.scheduler()};
+    ASSERT_TRUE(sender.prepareEasyLinkV2PasswordInfo("ab", "cd", ""));
+    ASSERT_TRUE(sender.transmitSettings());
+    EXPECT_EQ(sockets.made.back()->multicastInterface(), QStringLiteral("wlan1"));
+}
 
 TEST_F(EasyLinkSender, SendsOneDatagramEveryHundredthOfASecondAndCycles)
 {

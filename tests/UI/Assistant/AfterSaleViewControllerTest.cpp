@@ -8,12 +8,14 @@
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/UIAlertView.h"
 #include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/SceneRegistry.h"
 #include "UI/Kit/PickerView.h"
 #include "devcloud/ChatEndpoints.h"
 
 #include "AssistantScreens.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -181,6 +183,42 @@ TEST_F(ServiceRequest, WithoutKettlesTheWheelIsEmptyAndTheFormRefuses)
     choose(2, 1);
     typeOver(form->txtNote(), QStringLiteral("漏水"));
     EXPECT_EQ(submit(), "请选择水壶");
+}
+
+TEST_F(ServiceRequest, LeavingWhileItRunsLetsItFinishAndTheChatTellsTheAnswer)
+{
+    // Opened from the chat, as a user does.
+    auto *chat = new FeedbackViewController;
+    showInNavigation(chat);
+    click(findWidget<QAbstractButton>(navigation, "btnAfterSale"));
+    navigation->finishTransition();
+    form = qobject_cast<AfterSaleViewController *>(navigation->topViewController());
+    ASSERT_NE(form, nullptr);
+    choose(1, 1);
+    choose(2, 2);
+    typeOver(form->txtNote(), QStringLiteral("指示灯不亮"));
+
+    // The service is slow; the user goes back meanwhile.
+    cloud().hold(applicationPath);
+    click(form->btnSubmit());
+    ASSERT_TRUE(waitUntil([] { return cloud().requestsTo(applicationPath).size() == 1; }));
+    const QPointer<AfterSaleViewController> left(form);
+    click(navigation->navigationBar()->backButton());
+    navigation->finishTransition();
+    processDeferredDeletes();
+    EXPECT_TRUE(left.isNull());
+    EXPECT_EQ(navigation->topViewController(), chat);
+
+    // The request is answered after all, and the answer shown over the chat.
+    cloud().release(applicationPath);
+    UIAlertView *alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "您的问题已提交,我们将尽快为您服务");
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    EXPECT_EQ(navigation->topViewController(), chat);
+    EXPECT_FALSE(cloud().requestsTo(applicationPath).first().aborted);
+    ASSERT_EQ(cloud().chat().applications().size(), 1);
+    EXPECT_EQ(cloud().chat().applications().first().remarks, "指示灯不亮");
 }
 
 } // namespace

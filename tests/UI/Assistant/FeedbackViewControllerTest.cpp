@@ -1,5 +1,6 @@
 // The after-sales chat screen against the REST stand-in: first load and
-// older pages, the poll, sending, failures and the poll's life.
+// older pages, the poll, sending, failures and the poll's life, long codes
+// in bubbles, and rows that stay while others come.
 #include "Platform/ManualScheduler.h"
 #include "UI/Assistant/ChatCell.h"
 #include "UI/Assistant/ChatContentView.h"
@@ -8,12 +9,18 @@
 #include "UI/Common/UIAlertView.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Kit/RefreshControl.h"
+#include "UI/Kit/BundleImage.h"
 #include "devcloud/ChatEndpoints.h"
+#include "devcloud/PictureEndpoints.h"
 #include "AssistantScreens.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -34,6 +41,37 @@ QJsonObject wireMessage(int userType, const QString &text, qint64 postTime)
 devcloud::CloudReply pageOf(const QJsonArray &messages)
 {
     return devcloud::CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("messages"), messages}});
+}
+
+// How much text a picture shows: every pixel counts by how far it has gone
+// from the background's grey towards the text's (a glyph's pixel fully).
+double inkOf(const QImage &shown, const QImage &background, const QColor &text)
+{
+    double ink = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const double back = qGray(background.pixel(x, y));
+            const double span = back - qGray(text.rgb());
+            if (span > 64)
+                ink += std::clamp((back - qGray(shown.pixel(x, y))) / span, 0.0, 1.0);
+        }
+    }
+    return ink;
+}
+
+// The ink of text written out on one line, nothing cut.
+double inkOfLine(const QString &text, const QFont &font, const QColor &color)
+{
+    QImage blank(QSize(QFontMetrics(font).horizontalAdvance(text) + 20, QFontMetrics(font).height() + 20),
+                 QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::white);
+    QImage line = blank;
+    QPainter painter(&line);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QPointF(10, 10 + QFontMetrics(font).ascent()), text);
+    painter.end();
+    return inkOf(line, blank, color);
 }
 
 class ChatScreen : public AssistantScreens
@@ -300,6 +338,170 @@ TEST_F(ChatScreen, ThePollRunsOnlyWhileTheChatIsOnScreen)
     window.reset();
     processPostedEvents();
     EXPECT_EQ(poll.pendingCount(), 0u);
+}
+
+TEST_F(ChatScreen, ALongCodeIsShownWholeInItsBubble)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const struct {
+        const char *name;
+        int userType;
+        QString text;
+    } cases[] = {
+        {"the staff's", 1, QStringLiteral("激活码：ABCDEFGHJKLMNPQRSTUVWXYZ0123456789abcdefghjkmnpqrstuvwxyz")},
+        {"the user's own", 0, QStringLiteral("SN3433H20140000001122334455667788990011223344556677")},
+        {"a code after words", 1, QStringLiteral("请核对 drev3433H201400000011223344556677889900")},
+    };
+    QJsonArray page;
+    for (const auto &c : cases)
+        page.append(wireMessage(c.userType, c.text, now - 60000 + page.size()));
+    cloud().replyWith(beforePath, pageOf(page));
+    cloud().replyWith(beforePath, pageOf(QJsonArray()));
+    openChat();
+    ASSERT_TRUE(loaded(3));
+    for (qsizetype row = 0; row < 3; ++row) {
+        SCOPED_TRACE(cases[row].name);
+        ChatContentView *bubble = chat->cells().at(row)->chatView();
+        ASSERT_TRUE(scrollIntoView(bubble));
+        EXPECT_LE(bubble->width(), 235);
+        QLabel *text = bubble->contentLabel();
+        ASSERT_EQ(text->text(), cases[row].text);
+        // What the bubble shows, less the bubble alone: all of the text's ink.
+        const QImage shown = screenshot(bubble);
+        text->hide();
+        const QImage empty = screenshot(bubble);
+        text->show();
+        const QColor color = text->palette().color(text->foregroundRole());
+        const double ink = inkOf(shown, empty, color);
+        const double whole = inkOfLine(cases[row].text, text->font(), color);
+        EXPECT_NEAR(ink / whole, 1.0, 0.03) << "ink shown " << ink << " of " << whole;
+    }
+}
+
+TEST_F(ChatScreen, ABubblesMenuStaysOpenAndTheRowsStayWhenAMessageComesOrTheWindowIsResized)
+{
+    UserManager::defaultInstance().currentUser()->setFigureUrl(cloud().pictures().url(QStringLiteral("mode.png")).toString());
+    openChat();
+    ASSERT_TRUE(loaded(20));
+    const QList<ChatCell *> rows = chat->cells();
+    QList<QPointer<ChatCell>> kept;
+    for (ChatCell *row : rows)
+        kept.append(row);
+    // An own row shows the user's avatar once it has come.
+    const auto own = std::find_if(rows.cbegin(), rows.cend(),
+                                  [](const ChatCell *row) { return row->cellFrame().chatMessage().messageType() == 0; });
+    ASSERT_NE(own, rows.cend());
+    ChatCell *ownRow = *own;
+    const QImage fallback = BundleImage::imageNamed(QStringLiteral("default_figure")).toImage();
+    ASSERT_TRUE(waitUntil([ownRow, fallback] { return ownRow->icon() != fallback; }));
+    const QImage avatar = ownRow->icon();
+
+    ChatCell *newest = rows.last();
+    rightClick(newest->chatView(), QPoint(20, 20));
+    const QPointer<QMenu> menu = waitForMenu();
+    ASSERT_FALSE(menu.isNull());
+    const QImage focused = newest->chatView()->backImage().toImage();
+
+    const auto stillOpen = [&] {
+        ASSERT_EQ(std::count_if(kept.cbegin(), kept.cend(), [](const QPointer<ChatCell> &row) { return row.isNull(); }), 0)
+            << "rows made again";
+        EXPECT_TRUE(chat->cells().mid(0, rows.size()) == rows);
+        ASSERT_FALSE(menu.isNull());
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), menu.data());
+        EXPECT_EQ(newest->chatView()->backImage().toImage(), focused);
+        EXPECT_EQ(ownRow->icon(), avatar);
+    };
+
+    // A staff reply comes.
+    cloud().chat().addStaffMessage(QString::number(userId), QStringLiteral("请问还有其他问题吗？"),
+                                   QDateTime::currentMSecsSinceEpoch() - 1);
+    advancePoll();
+    ASSERT_TRUE(waitUntil([this] { return chat->cellFrames().size() == 21; }));
+    {
+        SCOPED_TRACE("a message came");
+        stillOpen();
+    }
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The window grows: the rows are laid out for the new width.
+    const int width = chat->tableView()->viewport()->width();
+    window->resize(window->width() + 80, window->height() + 40);
+    ASSERT_TRUE(waitUntil([this, width] { return chat->tableView()->viewport()->width() == width + 80; }));
+    processPostedEvents();
+    {
+        SCOPED_TRACE("the window was resized");
+        stillOpen();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(ownRow->cellFrame().iconRect().right(), width + 80 - 10);
+        EXPECT_EQ(ownRow->chatView()->geometry(), ownRow->cellFrame().chartViewRect().toRect());
+    }
+
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("复制")));
+    EXPECT_EQ(QApplication::clipboard()->text(), newest->cellFrame().chatMessage().content());
+}
+
+TEST_F(ChatScreen, AMessageSentBeforeTheFirstPageWaitsForIt)
+{
+    const struct {
+        const char *name;
+        bool firstReadFails; // else it is slow
+    } cases[] = {{"a slow first page", false}, {"a first page that failed", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("新买的水壶不加热 %1").arg(c.firstReadFails);
+        if (c.firstReadFails)
+            cloud().replyWith(beforePath, {500, "text/plain", "", {}});
+        else
+            cloud().hold(beforePath);
+        openChat();
+        ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(beforePath).size() == 1; }));
+        if (c.firstReadFails) {
+            ASSERT_TRUE(waitUntil([this] { return !chat->refreshControl()->isRefreshing(); }));
+        }
+        typeOver(chat->keyBoardView()->textField(), text);
+        click(chat->keyBoardView()->btnSend());
+        EXPECT_FALSE(chat->keyBoardView()->btnSend()->isEnabled());
+        if (c.firstReadFails) {
+            // Sending reads the page first.
+            ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(beforePath).size() == 2; }));
+        } else {
+            // Nothing goes out while the page is on its way.
+            EXPECT_FALSE(waitUntil([this] { return !cloud().requestsTo(sendPath).isEmpty(); }, 500));
+            cloud().release(beforePath);
+        }
+        ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(sendPath).size() == 1; }));
+        ASSERT_TRUE(waitUntil([this] { return chat->keyBoardView()->btnSend()->isEnabled(); }));
+        ASSERT_TRUE(waitUntil([this] { return !chat->refreshControl()->isRefreshing(); }));
+        const QStringList shown = shownTexts();
+        EXPECT_EQ(shown.count(text), 1);
+        EXPECT_EQ(shown.last(), text);
+        EXPECT_GT(shown.size(), 1);
+        window.reset();
+        processPostedEvents();
+        cloud().clearRequests();
+    }
+}
+
+TEST_F(ChatScreen, APollSlowerThanItsPeriodStillBringsTheReply)
+{
+    openChat();
+    ASSERT_TRUE(loaded(20));
+    // Every read takes longer than the period: the first is answered late,
+    // any later one never.
+    cloud().hold(afterPath);
+    cloud().stall(afterPath);
+    advancePoll();
+    ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(afterPath).size() == 1; }));
+    cloud().chat().addStaffMessage(QString::number(userId), QStringLiteral("已为您登记"),
+                                   QDateTime::currentMSecsSinceEpoch() - 1);
+    advancePoll();
+    EXPECT_FALSE(waitUntil([this] { return cloud().requestsTo(afterPath).size() > 1; }, 500));
+    cloud().release(afterPath);
+    ASSERT_TRUE(waitUntil([this] { return chat->cellFrames().size() == 21; }));
+    EXPECT_EQ(chat->cellFrames().last().chatMessage().content(), "已为您登记");
+    EXPECT_FALSE(cloud().requestsTo(afterPath).first().aborted);
 }
 
 } // namespace

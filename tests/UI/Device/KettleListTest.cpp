@@ -365,8 +365,17 @@ TEST_F(KettleEdit, RenamingChecksTheNameAndShowsTheOutcome)
     EXPECT_EQ(topScreen<SingleInputViewController>(stack), input);
     EXPECT_EQ(edit->valueLabel(1)->text(), "厨房水壶");
 
-    click(input->btnOK());
+    // Enter while the rename runs sends nothing more.
+    cloud().hold(renamePath);
+    typeOver(input->inputField(), QStringLiteral("新名字"));
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(renamePath).size() == 2; }));
+    EXPECT_FALSE(input->btnOK()->isEnabled());
+    pressKey(Qt::Key_Return);
+    processPostedEvents();
+    cloud().release(renamePath);
     ASSERT_TRUE(waitUntil([&] { return topScreen<KettleEditViewController>(stack) == edit; }));
+    EXPECT_EQ(cloud().requestsTo(renamePath).size(), 2);
     EXPECT_EQ(edit->valueLabel(1)->text(), "新名字");
     EXPECT_EQ(services().kettles().kettleByGuid(ownedGuid)->name(), "新名字");
     EXPECT_EQ(cloud().requestsTo(renamePath).last().json().value("deviceName").toString(), "新名字");
@@ -470,6 +479,70 @@ TEST_F(KettleParam, ARefusedSettingPutsTheControlBackAndSaysWhy)
     ASSERT_TRUE(waitUntil([&] { return !kettle->isLightOnoff(); }));
     EXPECT_FALSE(param->switchLight()->isChecked());
     EXPECT_FALSE(simulated.lightOn());
+    EXPECT_TRUE(noAlert());
+}
+
+// The kettle answers the first read late: the key sound that the user sets
+// meanwhile stays as chosen; the controls not touched show what was read.
+TEST_F(KettleParam, TheFirstReadLeavesAChangeMadeBeforeItsReply)
+{
+    // What the screen shows before the read differs from what the kettle keeps.
+    kettle->setIsLightOnoff(false);
+    kettle->setKeySoundType(0);
+    kettle->setPromptSoundType(0);
+    simulated.setReplyDelay(2, 1500);
+    auto *param = scene<KettleParamViewController>("KettleParamViewController");
+    param->setKettle(kettle);
+    showInStack(param);
+    ASSERT_TRUE(waitUntil([&] { return simulated.requestCount(2) == 1; }));
+
+    click(param->segKeySound()->findChildren<QPushButton *>().value(2));
+    ASSERT_TRUE(waitUntil([&] { return simulated.keySound() == 2 && simulated.requestCount(53) == 1; }));
+    ASSERT_FALSE(param->switchLight()->isChecked()) << "the read's reply has not come yet";
+
+    ASSERT_TRUE(waitUntil([&] { return param->switchLight()->isChecked(); }));
+    processPostedEvents();
+    EXPECT_EQ(param->segKeySound()->selectedSegmentIndex(), 2);
+    EXPECT_EQ(param->segPromptSound()->selectedSegmentIndex(), simulated.promptSound());
+    EXPECT_TRUE(noAlert());
+}
+
+// Answers redraw only their own control, and only for its latest change: a
+// refused key sound leaves the light the user is switching alone, and the
+// answer to a choice already replaced by another says nothing.
+TEST_F(KettleParam, AnAnswerRedrawsOnlyItsOwnControlForItsLatestChange)
+{
+    auto *param = scene<KettleParamViewController>("KettleParamViewController");
+    param->setKettle(kettle);
+    showInStack(param);
+    // The read's reply shows what the kettle keeps.
+    ASSERT_TRUE(waitUntil([&] {
+        return param->switchLight()->isChecked() && param->segKeySound()->selectedSegmentIndex() == 1;
+    }));
+
+    // The key sound is refused while the light's change still waits.
+    simulated.forceReturnCode(53, 3);
+    simulated.setReplyDelay(53, 300);
+    simulated.setReplyDelay(52, 1500);
+    click(param->segKeySound()->findChildren<QPushButton *>().value(0));
+    click(param->switchLight());
+    EXPECT_EQ(takeAlert(), "设置按键声音失败");
+    EXPECT_EQ(param->segKeySound()->selectedSegmentIndex(), 1);
+    EXPECT_FALSE(param->switchLight()->isChecked()) << "its own change still waits";
+    ASSERT_TRUE(waitUntil([&] { return !kettle->isLightOnoff(); }));
+    EXPECT_FALSE(param->switchLight()->isChecked());
+    EXPECT_FALSE(simulated.lightOn());
+
+    // Two quick choices of the prompt sound: the first one's request is
+    // replaced by the second and its end redraws nothing.
+    simulated.clearScript();
+    simulated.setReplyDelay(54, 300);
+    click(param->segPromptSound()->findChildren<QPushButton *>().value(0));
+    click(param->segPromptSound()->findChildren<QPushButton *>().value(2));
+    ASSERT_TRUE(waitUntil([&] { return simulated.requestCount(54) == 2 && kettle->promptSoundType() == 2; }));
+    processPostedEvents();
+    EXPECT_EQ(param->segPromptSound()->selectedSegmentIndex(), 2);
+    EXPECT_EQ(simulated.promptSound(), 2);
     EXPECT_TRUE(noAlert());
 }
 

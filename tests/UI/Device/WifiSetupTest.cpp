@@ -105,6 +105,18 @@ protected:
         return RememberedNetwork(*services().cache().dataCache(), SecretStore::defaultStore());
     }
 
+    // Announces the kettle until the registry's channel has passed it on.
+    void announceUntilHeard(devcloud::SimulatedKettle &kettle)
+    {
+        const QString appId = services().kettles().appId().value_or(QString());
+        SignalRecorder<QString> heard(DiscoverDeviceService::deviceConfigNotifies(
+            QStringLiteral("DeviceChannel"), QStringLiteral("/n/A1/") + appId));
+        ASSERT_TRUE(waitUntil([&] {
+            kettle.announce(appId);
+            return !heard.values().isEmpty();
+        }));
+    }
+
     int datagramsSent() const
     {
         int sent = 0;
@@ -186,6 +198,34 @@ TEST_F(WifiSetup, NoAnswerWithinTheTimeLimitOffersTheAccessPoint)
     EXPECT_EQ(ap->wifiPassword(), "pass-1234");
 }
 
+// While a run goes on, the keyboard cannot open the access-point screen over
+// it (Tab from the main button to the access-point button and Space): the
+// run ends on the screen that started it.
+TEST_F(WifiSetup, TheKeyboardCannotOpenTheAccessPointDuringARun)
+{
+    signInWithChannel();
+    showWifi();
+    click(wifi->btnOK());
+    manual.advanceBy(31s);
+    EXPECT_EQ(takeAlert(), "搜索超时，未发现新水壶");
+    ASSERT_TRUE(wifi->btnAP()->isVisibleTo(wifi));
+
+    click(wifi->btnOK());
+    ASSERT_TRUE(wifi->isDiscovering());
+    pressKey(Qt::Key_Tab);
+    pressKey(Qt::Key_Space);
+    processPostedEvents();
+    EXPECT_EQ(topScreen<ApConfigViewController>(stack), nullptr);
+    EXPECT_EQ(stack->topViewController(), wifi);
+
+    manual.advanceBy(31s);
+    EXPECT_EQ(takeAlert(), "搜索超时，未发现新水壶");
+    EXPECT_EQ(stack->topViewController(), wifi);
+    // Once the run has ended, the access point is offered again.
+    click(wifi->btnAP());
+    EXPECT_NE(topScreen<ApConfigViewController>(stack), nullptr);
+}
+
 class WifiSetupWithKettle : public WifiSetup
 {
 protected:
@@ -197,17 +237,7 @@ protected:
         signInWithChannel();
     }
 
-    // Announces the kettle until the registry's channel has passed it on.
-    void announce()
-    {
-        const QString appId = services().kettles().appId().value_or(QString());
-        SignalRecorder<QString> heard(DiscoverDeviceService::deviceConfigNotifies(
-            QStringLiteral("DeviceChannel"), QStringLiteral("/n/A1/") + appId));
-        ASSERT_TRUE(waitUntil([&] {
-            kettle.announce(appId);
-            return !heard.values().isEmpty();
-        }));
-    }
+    void announce() { announceUntilHeard(kettle); }
 
     devcloud::SimulatedKettle kettle{newGuid, KettleType::kettleTypeByName(QStringLiteral("3448H"))->abbrName(), 1000};
 };
@@ -417,6 +447,27 @@ TEST_F(AccessPointSetup, OnlyAKettleNotKnownBeforeIsTaken)
     EXPECT_EQ(topScreen<AddKettleViewController>(stack)->kettle()->guid(), newGuid);
     EXPECT_EQ(topScreen<AddKettleViewController>(stack)->kettle()->ownerId(), 1000);
     EXPECT_FALSE(ap->isReadingKettles());
+    EXPECT_FALSE(ap->isCheckingTimeout());
+    EXPECT_EQ(ProgressHUD::of(ap), nullptr);
+}
+
+// The kettle's own announcement to this installation is taken even for a
+// kettle the user has already (re-connected to a new router): only the
+// owner list's guids are weighed against the known ones.
+TEST_F(AccessPointSetup, TheAnnouncementOfAKettleTheUserHasAlreadyIsTaken)
+{
+    const QList<KettlePtr> owned = services().kettles().getAllKettles();
+    ASSERT_FALSE(owned.isEmpty());
+    const KettlePtr known = owned.first();
+    devcloud::SimulatedKettle kettle{known->guid(), known->type()->abbrName(), 1000};
+    ASSERT_TRUE(kettle.start({broker().host(), broker().port(), broker().userName(), broker().password()}));
+    ASSERT_TRUE(waitUntil([&] { return kettle.isReady(); }));
+    showAp();
+    startOnTheKettlesNetwork();
+    announceUntilHeard(kettle);
+    manual.advanceBy(1s);
+    ASSERT_NE(topScreen<AddKettleViewController>(stack), nullptr);
+    EXPECT_EQ(topScreen<AddKettleViewController>(stack)->kettle()->guid(), known->guid());
     EXPECT_FALSE(ap->isCheckingTimeout());
     EXPECT_EQ(ProgressHUD::of(ap), nullptr);
 }

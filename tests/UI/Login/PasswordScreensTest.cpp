@@ -89,6 +89,27 @@ TEST_F(PasswordScreens, RetrievalByNumberOrAddress)
     }
 }
 
+// The account check's answer starts the reset mail: the overlay stays, and
+// 发送邮件 stays unavailable, until the mail's request has ended too.
+TEST_F(PasswordScreens, RetrievalByAddressKeepsTheOverlayUntilTheMailHasGone)
+{
+    RetrievePasswordViewController *screen = showRetrieve(RetrievePasswordViewController::kByEmail);
+    auto *send = findWidget<QPushButton>(screen, "btnSendVerifyCode");
+    cloud().hold("casAuth/resetPwdByEmail");
+    typeInto(findWidget<QLineEdit>(screen, "txtPhoneOrEmail"), demoEmail);
+    click(send);
+    ASSERT_TRUE(waitUntil([] { return cloud().requestsTo("casAuth/resetPwdByEmail").size() == 1; }));
+    EXPECT_TRUE(hasOverlay(screen));
+    EXPECT_FALSE(send->isEnabled());
+
+    cloud().release("casAuth/resetPwdByEmail");
+    EXPECT_EQ(takeAlert(), "一封重置密码的邮件已发送至:\n" + demoEmail);
+    EXPECT_FALSE(hasOverlay(screen));
+    EXPECT_TRUE(send->isEnabled());
+    EXPECT_EQ(cloud().requestsTo("casAuth/ifAccountRegister").size(), 1);
+    EXPECT_EQ(cloud().requestsTo("casAuth/resetPwdByEmail").size(), 1);
+}
+
 TEST_F(PasswordScreens, RetrievalByNumberAsksFirstThenVerifiesAndResets)
 {
     RetrievePasswordViewController *screen = showRetrieve(RetrievePasswordViewController::kByPhone);

@@ -268,6 +268,47 @@ TEST_F(UserInfo, EmailAndPhoneEdits)
     EXPECT_EQ(cloud().requestsTo("casAuth/updateUserInfo").size(), 1);
 }
 
+// Enter in the input field while its request runs sends nothing more: one
+// nickname or e-mail update, one account check (so one verify screen and
+// one SMS) for a new number.
+TEST_F(UserInfo, EnterTwiceOnAnEditSendsOnce)
+{
+    UserInfoViewController *profile = showProfile();
+    struct Row
+    {
+        const char *row;
+        const char *text;
+        const char *path; // the request held
+        const char *after; // the screen on top once it has answered
+    };
+    const Row rows[] = {
+        {"rowNickName", "新名字", "casAuth/updateUserInfo", "UserInfoViewController"},
+        {"rowEmail", "new@example.com", "casAuth/updateUserInfo", "UserInfoViewController"},
+        {"rowPhone", "13900006666", "casAuth/ifAccountRegister", "VerifyCodeViewController"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.row);
+        cloud().clearRequests();
+        const QString path = QString::fromUtf8(row.path);
+        cloud().hold(path);
+        click(findWidget<QPushButton>(profile, row.row));
+        auto *input = qobject_cast<SingleInputViewController *>(topScreen());
+        ASSERT_NE(input, nullptr);
+        typeInto(input->inputField(), QString::fromUtf8(row.text));
+        pressKey(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&path] { return cloud().requestsTo(path).size() == 1; }));
+        EXPECT_FALSE(input->btnOK()->isEnabled());
+        pressKey(Qt::Key_Return);
+        processPostedEvents();
+        cloud().release(path);
+        ASSERT_TRUE(waitUntil([this, &row] { return topScreen()->objectName() == row.after; }));
+        processPostedEvents();
+        EXPECT_EQ(cloud().requestsTo(path).size(), 1);
+        EXPECT_EQ(rootStack()->viewControllers().size(), row.after == std::string("UserInfoViewController") ? 2 : 4);
+    }
+    EXPECT_EQ(cloud().requestsTo("casAuth/getVerifyCode").size(), 1);
+}
+
 TEST_F(UserInfo, SexChangesKeepTheChosenValue)
 {
     UserInfoViewController *profile = showProfile(demoMobile); // "男"

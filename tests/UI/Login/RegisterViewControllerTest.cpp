@@ -97,6 +97,33 @@ TEST_F(Register, EmailAccountRegistersWithoutVerifyScreenAndSignsIn)
     EXPECT_EQ(cloud().requestsTo("api/device/get").size(), 1);
 }
 
+// The overlay follows the registration's flow: through the sign-in and the
+// kettle-list read that the registration's answer starts it stays, and
+// 注册 stays unavailable (Enter in a field sends nothing), until the last of
+// them has ended.
+TEST_F(Register, OverlayStaysUntilTheSignInAndTheKettleListHaveEnded)
+{
+    const QString stages[] = {QStringLiteral("casAuth/loginFromApp"), QStringLiteral("api/device/get")};
+    for (const QString &path : stages)
+        cloud().hold(path);
+    fill(QStringLiteral("flow@example.com"), QStringLiteral("小壶"), QStringLiteral("123456"),
+         QStringLiteral("123456"));
+    pressKey(Qt::Key_Return);
+    for (const QString &path : stages) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(waitUntil([&path] { return cloud().requestsTo(path).size() == 1; }));
+        EXPECT_TRUE(hasOverlay(screen));
+        EXPECT_FALSE(registerButton()->isEnabled());
+        pressKey(Qt::Key_Return);
+        processPostedEvents();
+        EXPECT_EQ(cloud().requestsTo("casAuth/register").size(), 1);
+        cloud().release(path);
+    }
+    ASSERT_TRUE(waitUntil([this] { return rootScreenName() == "MainViewController"; }));
+    EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+    EXPECT_EQ(cloud().requestsTo("casAuth/register").size(), 1);
+}
+
 TEST_F(Register, PickedAvatarIsSent)
 {
     ASSERT_TRUE(pickFigure(screen, [this] { return screen->imagePickerSheet(); }, figureFile()));
@@ -193,43 +220,52 @@ TEST_F(VerifyCode, CountdownFrom60To1ThenTheResendOffer)
         int tick;
         const char *note;
     };
-    const Row rows[] = {{1, "接收短信大约需要60秒"}, {2, "接收短信大约需要59秒"}, {30, "接收短信大约需要31秒"},
-                        {60, "接收短信大约需要1秒"}, {61, "未收到验证码?重新发送"}};
+    // The time left shows from the first moment, before any tick.
+    const Row rows[] = {{0, "接收短信大约需要60秒"}, {1, "接收短信大约需要59秒"}, {30, "接收短信大约需要30秒"},
+                        {59, "接收短信大约需要1秒"}, {60, "未收到验证码?重新发送"}};
     int tick = 0;
     for (const Row &row : rows) {
         clock.advanceBy(std::chrono::seconds(row.tick - tick));
         tick = row.tick;
         EXPECT_EQ(note(verify), QString::fromUtf8(row.note)) << "tick " << tick;
-        EXPECT_EQ(verify->isResendOffered(), row.tick == 61);
+        EXPECT_EQ(verify->isResendOffered(), row.tick == 60);
     }
-    // The countdown has stopped with the offer.
+    // The countdown has stopped with the offer, which stays when the
+    // screen is left and shown again.
     clock.advanceBy(5s);
     EXPECT_EQ(note(verify), "未收到验证码?重新发送");
+    pushScreen(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("ModifyPasswordViewController"), QStringLiteral("Login")));
+    goBack();
+    clock.advanceBy(2s);
+    EXPECT_EQ(note(verify), "未收到验证码?重新发送");
+    EXPECT_TRUE(verify->isResendOffered());
 
-    // A click on the offer asks again and counts down from 59.
+    // A click on the offer asks again and counts down from 60 once the
+    // service has answered.
     ASSERT_TRUE(waitUntil([verify] { return verify->verifyCode().has_value(); }));
     QLabel *label = findWidget<QLabel>(verify, "lblNote");
     click(label);
     ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo("casAuth/getVerifyCode").size() == 2; }));
     EXPECT_FALSE(verify->isResendOffered());
-    ASSERT_TRUE(waitUntil([this, verify] {
-        clock.advanceBy(1s);
-        return note(verify) == "接收短信大约需要59秒";
-    }));
+    ASSERT_TRUE(waitUntil([verify] { return note(verify) == "接收短信大约需要60秒"; }));
+    clock.advanceBy(1s);
+    EXPECT_EQ(note(verify), "接收短信大约需要59秒");
 }
 
 TEST_F(VerifyCode, CountdownStandsStillWhileHiddenAndResumes)
 {
     VerifyCodeViewController *verify = pushVerify();
     clock.advanceBy(10s);
-    EXPECT_EQ(note(verify), "接收短信大约需要51秒");
+    EXPECT_EQ(note(verify), "接收短信大约需要50秒");
     pushScreen(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("ModifyPasswordViewController"), QStringLiteral("Login")));
     clock.advanceBy(20s);
-    EXPECT_EQ(note(verify), "接收短信大约需要51秒");
-    goBack();
-    clock.advanceBy(1s);
     EXPECT_EQ(note(verify), "接收短信大约需要50秒");
+    goBack();
+    EXPECT_EQ(note(verify), "接收短信大约需要50秒");
+    clock.advanceBy(1s);
+    EXPECT_EQ(note(verify), "接收短信大约需要49秒");
 }
 
 TEST_F(VerifyCode, TypedCodes)

@@ -16,6 +16,8 @@
 
 #include "../Assistant/AssistantScreens.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 
@@ -130,6 +132,50 @@ TEST_F(TipsScreen, WithoutAKettleTheBackgroundIsTheClassicOne)
 {
     openTips();
     EXPECT_EQ(tips->bgImageView()->image(), BundleImage::imageNamed("background_classic.jpg").toImage());
+}
+
+TEST_F(TipsScreen, AnUndatedOldestTipNeitherBringsTheNewestPageAgainNorShowsATipTwice)
+{
+    // A tip of the stand-in's feed, with its date or without one.
+    const auto tip = [](qint64 id, bool dated) {
+        QJsonObject object{{"id", id}, {"title", QStringLiteral("小贴士%1").arg(id)}, {"summary", ""}, {"imageName", ""}};
+        if (dated)
+            object.insert("publishDate", firstTip + (id - 101) * day);
+        return object;
+    };
+    const struct {
+        const char *name;
+        QJsonArray firstPage; // newest first
+        std::optional<qint64> anchor; // of "load earlier"; none: nothing is read
+        QList<qint64> shownAfter;
+    } cases[] = {
+        {"the oldest undated", {tip(105, true), tip(104, true), tip(103, false)}, firstTip + 3 * day - 1000,
+         {101, 102, 103, 104, 105}},
+        {"none dated", {tip(105, false), tip(104, false), tip(103, false)}, std::nullopt, {103, 104, 105}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        cloud().replyWith(beforePath, devcloud::CloudReply::json({{"rc", 0}, {"tips", c.firstPage}}));
+        openTips();
+        ASSERT_TRUE(settled(1));
+        ASSERT_EQ(shownIds(), (QList<qint64>{103, 104, 105}));
+
+        click(tips->refreshControl()->button());
+        if (c.anchor) {
+            ASSERT_TRUE(settled(2));
+            EXPECT_EQ(cloud().requestsTo(beforePath).last().queryValue("time"), QString::number(*c.anchor));
+        } else {
+            // Nothing tells where earlier tips begin: the newest page is not read again.
+            ASSERT_TRUE(waitUntil([this] { return !tips->refreshControl()->isRefreshing(); }));
+            EXPECT_FALSE(waitUntil([] { return cloud().requestsTo(beforePath).size() > 1; }, 500));
+            EXPECT_FALSE(tips->refreshControl()->statusLabel()->isHidden());
+        }
+        EXPECT_EQ(shownIds(), c.shownAfter);
+        EXPECT_EQ(tips->cells().size(), c.shownAfter.size());
+        window.reset();
+        processPostedEvents();
+        cloud().clearRequests();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QHostInfo>
 #include <QLoggingCategory>
 #include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QUdpSocket>
 
 Q_LOGGING_CATEGORY(lcUdp, "kettle.udp")
@@ -52,6 +53,13 @@ bool UdpSocket::open()
     }
     if (groupcast && !socket->joinMulticastGroup(QHostAddress(m_remoteHost)))
         qCWarning(lcUdp) << "UDP socket cannot join the group" << m_remoteHost << socket->errorString();
+    if (!m_multicastInterface.isEmpty()) {
+        const QNetworkInterface interface = QNetworkInterface::interfaceFromName(m_multicastInterface);
+        if (interface.isValid())
+            socket->setMulticastInterface(interface);
+        else
+            qCWarning(lcUdp) << "No network interface" << m_multicastInterface << "- multicast follows the default route";
+    }
     m_socket = socket;
     QObject::connect(socket, &QIODevice::readyRead, &m_context, [this] { onReadyRead(); });
     setIsOpen(true);

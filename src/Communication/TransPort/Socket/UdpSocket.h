@@ -54,6 +54,10 @@ public:
     void setLocalPort(quint64 port) { m_localPort = port; }
     // The port the socket is bound to; 0 when it is not open.
     quint16 boundPort() const;
+    // The network interface multicast datagrams leave by, by name; empty:
+    // the one of the default route. Takes effect when the socket opens.
+    QString multicastInterface() const { return m_multicastInterface; }
+    void setMulticastInterface(const QString &name) { m_multicastInterface = name; }
 
 private:
     struct Waiting
@@ -73,6 +77,7 @@ private:
     QString m_remoteHost;
     quint64 m_remotePort = 0;
     quint64 m_localPort = 0;
+    QString m_multicastInterface;
     QPointer<QUdpSocket> m_socket;
     // Looked-up names; a null address for a name that has none.
     QHash<QString, QHostAddress> m_addresses;

@@ -1,0 +1,20 @@
+#include "Plugins/WebEngine/WebEnginePlugin.h"
+
+#include <QWebEngineView>
+
+WebEnginePlugin::WebEnginePlugin()
+{
+    // Read by the engine when it starts, with the first page, after this.
+    const char *const flagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
+    const QByteArray flags = qgetenv(flagsVariable);
+    const bool sandboxOff = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") || flags.contains("--no-sandbox");
+    if (sandboxOff && !flags.contains("--no-zygote"))
+        qputenv(flagsVariable, flags.isEmpty() ? QByteArray("--no-zygote") : flags + " --no-zygote");
+}
+
+QWidget *WebEnginePlugin::createWebView(const QUrl &url, QWidget *parent)
+{
+    auto *view = new QWebEngineView(parent);
+    view->load(url);
+    return view;
+}

@@ -1,0 +1,316 @@
+// The stand-in's data folder: what users change outlives a restart, --reset
+// starts afresh, and a database the stand-in does not know is refused.
+#include "devcloud/ChatEndpoints.h"
+#include "devcloud/CloudDatabase.h"
+#include "devcloud/DevCloud.h"
+#include "devcloud/DeviceEndpoints.h"
+#include "devcloud/PictureEndpoints.h"
+#include "support/ChildProcess.h"
+#include "support/EventLoop.h"
+#include "support/PlainHttp.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using devcloud::CloudDatabase;
+using devcloud::DevCloud;
+
+namespace {
+
+QString md5(const char *password)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(password, QCryptographicHash::Md5).toHex());
+}
+
+const QString newAccount = QStringLiteral("keeper@example.com");
+const QString newGuid = QStringLiteral("drev3433H300000000009");
+
+class DataFolder : public ::testing::Test
+{
+protected:
+    // A stand-in on the folder, listening; none when the folder is refused.
+    std::unique_ptr<DevCloud> start(bool reset = false)
+    {
+        QString error;
+        std::unique_ptr<CloudDatabase> database = CloudDatabase::open(folder.path(), reset, &error);
+        if (!database) {
+            ADD_FAILURE() << error.toStdString();
+            return nullptr;
+        }
+        auto cloud = std::make_unique<DevCloud>(std::move(database));
+        EXPECT_NE(cloud->listen(), 0);
+        return cloud;
+    }
+
+    static QJsonObject post(const DevCloud &cloud, const QString &path, const QJsonObject &body)
+    {
+        return httpPost(cloud.baseUrl().resolved(QUrl(path)), body).json();
+    }
+    static QJsonObject get(const DevCloud &cloud, const QString &pathAndQuery)
+    {
+        return httpFetch(cloud.baseUrl().resolved(QUrl(pathAndQuery))).json();
+    }
+    static QJsonObject login(const DevCloud &cloud, const QString &account, const char *password)
+    {
+        return post(cloud, "casAuth/loginFromApp", {{"account", account}, {"password", md5(password)}});
+    }
+
+    // Writes a database file into the folder with the statements.
+    void writeDatabase(const QStringList &statements)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test-writer"));
+            db.setDatabaseName(QDir(folder.path()).filePath(QLatin1String(CloudDatabase::fileName)));
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            for (const QString &statement : statements)
+                ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("test-writer"));
+    }
+
+    QTemporaryDir folder;
+};
+
+QList<qint64> integers(const QJsonArray &array, const char *key = nullptr)
+{
+    QList<qint64> values;
+    for (const QJsonValue &value : array)
+        values.append(key ? value.toObject().value(QLatin1String(key)).toInteger() : value.toInteger());
+    return values;
+}
+
+} // namespace
+
+TEST_F(DataFolder, WhatUsersChangeOutlivesARestart)
+{
+    qint64 userId = 0;
+    qint64 ownCode = 0;
+    QString shareCode;
+    QString appId;
+    {
+        const std::unique_ptr<DevCloud> cloud = start();
+        ASSERT_TRUE(cloud);
+        const QByteArray png = devcloud::PictureEndpoints::makePng(Qt::darkGreen, 8, 8);
+        ASSERT_EQ(post(*cloud, "casAuth/register",
+                       {{"account", newAccount}, {"password", md5("secret-1")}, {"nickname", "留存"},
+                        {"figure", QString::fromLatin1(png.toBase64())}})
+                      .value("rc").toInteger(-1),
+                  0);
+        const QJsonObject signedIn = login(*cloud, newAccount, "secret-1");
+        ASSERT_EQ(signedIn.value("rc").toInteger(-1), 0);
+        userId = signedIn.value("user").toObject().value("userId").toInteger();
+
+        const QJsonObject added =
+            post(*cloud, "api/mode/private/add", {{"userId", userId}, {"deviceType", "3433H"}, {"name", "留存的茶"}});
+        ownCode = added.value("modeCode").toInteger();
+        ASSERT_EQ(post(*cloud, "api/mode/collect/add", {{"userId", userId}, {"modeCode", ownCode}}).value("rc"), 0);
+        ASSERT_EQ(post(*cloud, "api/mode/collect/add", {{"userId", userId}, {"modeCode", 34}}).value("rc"), 0);
+        ASSERT_EQ(post(*cloud, "api/mode/common-use/add", {{"userId", userId}, {"modeCode", 301}}).value("rc"), 0);
+        ASSERT_EQ(post(*cloud, "api/device/add",
+                       {{"userId", userId}, {"deviceGuid", newGuid}, {"isOwner", true}, {"deviceName", "新壶"}})
+                      .value("rc"),
+                  0);
+        shareCode = post(*cloud, "api/device/share", {{"userId", userId}, {"deviceGuid", newGuid}}).value("sn").toString();
+        ASSERT_FALSE(shareCode.isEmpty());
+        // The demo user takes the shared kettle and drops one of their own.
+        ASSERT_EQ(post(*cloud, "api/device/add",
+                       {{"userId", devcloud::DeviceEndpoints::demoUser}, {"deviceGuid", newGuid}, {"isOwner", false}})
+                      .value("rc"),
+                  0);
+        ASSERT_EQ(post(*cloud, "api/device/delete",
+                       {{"userId", devcloud::DeviceEndpoints::demoUser}, {"deviceGuid", "drev3417H100000000004"}})
+                      .value("rc"),
+                  0);
+        ASSERT_EQ(post(*cloud, "api/chat/send", {{"userId", userId}, {"message", "还在吗"}}).value("rc"), 0);
+        appId = get(*cloud, "api/appid/get?type=ip&key=install-1").value("appId").toString();
+    }
+
+    const std::unique_ptr<DevCloud> cloud = start();
+    ASSERT_TRUE(cloud);
+    const QJsonObject again = login(*cloud, newAccount, "secret-1");
+    ASSERT_EQ(again.value("rc").toInteger(-1), 0);
+    const QJsonObject user = again.value("user").toObject();
+    EXPECT_EQ(user.value("userId").toInteger(), userId);
+    EXPECT_EQ(user.value("nickname").toString(), "留存");
+    const HttpAnswer figure = httpFetch(QUrl(user.value("figureUrl").toString()));
+    EXPECT_EQ(figure.status, 200);
+    EXPECT_EQ(QImage::fromData(figure.body).pixelColor(3, 3), QColor(Qt::darkGreen));
+
+    const QJsonArray own = get(*cloud, QStringLiteral("api/mode/private/get?userId=%1&deviceType=3433H").arg(userId))
+                               .value("modes").toArray();
+    ASSERT_EQ(own.size(), 1);
+    EXPECT_EQ(own.at(0).toObject().value("code").toInteger(), ownCode);
+    EXPECT_EQ(own.at(0).toObject().value("name").toString(), "留存的茶");
+    EXPECT_EQ(integers(get(*cloud, QStringLiteral("api/mode/collect/get?userId=%1&deviceType=3433H").arg(userId))
+                           .value("modes").toArray()),
+              (QList<qint64>{ownCode, 34}));
+    EXPECT_EQ(integers(get(*cloud, QStringLiteral("api/mode/common-use/get?userId=%1&deviceType=3433H").arg(userId))
+                           .value("modes").toArray()),
+              (QList<qint64>{301}));
+
+    const QJsonArray kettles =
+        get(*cloud, QStringLiteral("api/device/get?userId=%1").arg(userId)).value("devices").toArray();
+    ASSERT_EQ(kettles.size(), 1);
+    EXPECT_EQ(kettles.at(0).toObject().value("deviceName").toString(), "新壶");
+    EXPECT_EQ(get(*cloud, "api/device/get-by-sn?sn=" + shareCode).value("deviceInfo").toObject().value("deviceGuid"),
+              newGuid);
+    // The demo kettles were seeded once: six, one dropped, and the shared one.
+    QStringList demoKettles;
+    for (const QJsonValue &kettle : get(*cloud, "api/device/get?userId=1000").value("devices").toArray()) {
+        if (!kettle.toObject().value("delete").toBool())
+            demoKettles.append(kettle.toObject().value("deviceGuid").toString());
+    }
+    EXPECT_EQ(demoKettles.size(), 6);
+    EXPECT_FALSE(demoKettles.contains("drev3417H100000000004"));
+    EXPECT_TRUE(demoKettles.contains(newGuid));
+    EXPECT_EQ(cloud->devices().devices().size(), 7);
+
+    bool heard = false;
+    for (const auto &message : cloud->chat().conversation(QString::number(userId)))
+        heard = heard || message.message == QStringLiteral("还在吗");
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(get(*cloud, "api/appid/get?type=ip&key=install-1").value("appId").toString(), appId);
+
+    // Numbers go on from where they were: none is handed out twice.
+    const qint64 nextCode =
+        post(*cloud, "api/mode/private/add", {{"userId", userId}, {"deviceType", "3433H"}, {"name", "再一个"}})
+            .value("modeCode").toInteger();
+    EXPECT_EQ(nextCode, ownCode + 1);
+    ASSERT_EQ(post(*cloud, "casAuth/register", {{"account", "second@example.com"}, {"password", md5("x")}})
+                  .value("rc").toInteger(-1),
+              0);
+    EXPECT_EQ(login(*cloud, "second@example.com", "x").value("user").toObject().value("userId").toInteger(), userId + 1);
+}
+
+TEST_F(DataFolder, ResetStartsAfreshWithTheDemoData)
+{
+    {
+        const std::unique_ptr<DevCloud> cloud = start();
+        ASSERT_TRUE(cloud);
+        ASSERT_EQ(post(*cloud, "casAuth/register", {{"account", newAccount}, {"password", md5("secret-1")}})
+                      .value("rc").toInteger(-1),
+                  0);
+        ASSERT_EQ(post(*cloud, "api/device/delete", {{"userId", 1000}, {"deviceGuid", "drev3417H100000000004"}})
+                      .value("rc"),
+                  0);
+    }
+    const std::unique_ptr<DevCloud> cloud = start(true);
+    ASSERT_TRUE(cloud);
+    EXPECT_NE(login(*cloud, newAccount, "secret-1").value("rc").toInteger(), 0);
+    EXPECT_EQ(login(*cloud, "13800138000", "kettle2024").value("rc").toInteger(-1), 0);
+    const QJsonArray kettles = get(*cloud, "api/device/get?userId=1000").value("devices").toArray();
+    ASSERT_EQ(kettles.size(), 6);
+    for (const QJsonValue &kettle : kettles)
+        EXPECT_FALSE(kettle.toObject().value("delete").toBool());
+}
+
+// A file the stand-in cannot read as its own is refused with a reason, and
+// left as it is; --reset replaces it.
+TEST_F(DataFolder, RefusesADatabaseItDoesNotKnow)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> write;
+        const char *reason;
+    };
+    const QString path = QDir(folder.path()).filePath(QLatin1String(CloudDatabase::fileName));
+    const QList<Case> cases{
+        {"written by a newer stand-in",
+         [this] {
+             writeDatabase({"CREATE TABLE accounts (user_id INTEGER PRIMARY KEY)",
+                            QStringLiteral("PRAGMA user_version = %1").arg(CloudDatabase::schemaVersion + 1)});
+         },
+         "newer"},
+        {"another program's tables", [this] { writeDatabase({"CREATE TABLE notes (text TEXT)"}); }, "another program"},
+        {"no database at all",
+         [&path] {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(4096, 'x'));
+         },
+         "not a database"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        c.write();
+        const QByteArray before = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QString error;
+        EXPECT_FALSE(CloudDatabase::open(folder.path(), false, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+
+        const std::unique_ptr<DevCloud> cloud = start(true);
+        ASSERT_TRUE(cloud);
+        EXPECT_EQ(login(*cloud, "13800138000", "kettle2024").value("rc").toInteger(-1), 0);
+    }
+}
+
+// The program as the run command starts it: --data keeps the folder from one
+// run to the next, --reset empties it, a folder it cannot use stops it.
+TEST_F(DataFolder, TheProgramKeepsItsDataFolder)
+{
+    const auto run = [this](QStringList extra) {
+        auto server = std::make_unique<ChildProcess>(QStringLiteral(DEVCLOUD_SERVER),
+                                                     QStringList{"--port", "0", "--data", folder.path()} + extra);
+        server->setStandardOutput(ChildProcess::Channel::Capture);
+        server->setStandardError(ChildProcess::Channel::Capture);
+        EXPECT_TRUE(server->start());
+        return server;
+    };
+    const auto baseOf = [](ChildProcess &server) {
+        const QByteArray line = server.readLine(10000);
+        const QByteArray prefix = "devcloud listening on ";
+        EXPECT_TRUE(line.startsWith(prefix)) << line.toStdString() << server.output().toStdString();
+        return QUrl(QString::fromLatin1(line.mid(prefix.size())));
+    };
+    const auto signIn = [](const QUrl &base, const QString &account, const char *password) {
+        return httpPost(base.resolved(QUrl("casAuth/loginFromApp")), {{"account", account}, {"password", md5(password)}})
+            .json()
+            .value("rc")
+            .toInteger(-1);
+    };
+
+    std::unique_ptr<ChildProcess> server = run({});
+    QUrl base = baseOf(*server);
+    ASSERT_EQ(httpPost(base.resolved(QUrl("casAuth/register")), {{"account", newAccount}, {"password", md5("p")}})
+                  .json()
+                  .value("rc")
+                  .toInteger(-1),
+              0);
+    server->stop(5000);
+
+    server = run({});
+    base = baseOf(*server);
+    EXPECT_EQ(signIn(base, newAccount, "p"), 0);
+    server->stop(5000);
+
+    server = run({"--reset"});
+    base = baseOf(*server);
+    EXPECT_NE(signIn(base, newAccount, "p"), 0);
+    EXPECT_EQ(signIn(base, "13800138000", "kettle2024"), 0);
+    server->stop(5000);
+
+    writeDatabase({QStringLiteral("PRAGMA user_version = %1").arg(CloudDatabase::schemaVersion + 1)});
+    server = run({});
+    ASSERT_TRUE(waitUntil([&server] { return !server->isRunning(); }));
+    EXPECT_NE(server->exitStatus(), 0);
+    EXPECT_TRUE(server->output().contains("newer stand-in")) << server->output().toStdString();
+}
