@@ -1513,8 +1513,11 @@ TEST(GalleryPlatforms, OffscreenAndXcbDrawTheHomeScreenAlike)
         const QImage drawn(QDir(QDir(offscreen.path()).filePath(QStringLiteral("offscreen"))).filePath(name));
         ASSERT_FALSE(drawn.isNull()) << "no picture offscreen";
         ASSERT_EQ(real.size(), drawn.size());
+        // The advert banner at the foot turns its pages every three seconds
+        // by the clock, so two runs catch it on different pages: the bar, the
+        // panels and the grid above it are compared.
         int differing = 0;
-        for (int y = 0; y < real.height(); ++y) {
+        for (int y = 0; y < real.height() * 3 / 4; ++y) {
             for (int x = 0; x < real.width(); ++x)
                 differing += real.pixel(x, y) != drawn.pixel(x, y);
         }
