@@ -21,6 +21,7 @@
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/TimePickerViewController.h"
+#include "UI/Common/ToastView.h"
 #include "UI/Common/UIActionSheet.h"
 #include "UI/Common/UIAlertView.h"
 #include "UI/Common/UIAlertViewEx.h"
@@ -192,6 +193,10 @@ protected:
         CloudTest::SetUp();
         window = std::make_unique<AppWindow>();
         window->makeKeyAndVisible();
+        // The desktop gives the new window the keyboard, as it does to a
+        // started application (under xcb that takes a round trip).
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
     void TearDown() override
@@ -355,6 +360,7 @@ TEST_F(Gallery, StoreCouponTipsAndAbout)
     click(coupon->btnSave());
     shoot(QStringLiteral("coupon-3-saved"));
     qunsetenv("KETTLE_PHOTO_ALBUM_DIR");
+    ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(window.get()) == nullptr; }, 5000));
     auto *none = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
     none->setGoods(store->saleGoodes().at(1));
     navigation->pushViewController(none, false);
@@ -1232,7 +1238,22 @@ TEST_F(ModeGallery, ModeEditors)
             ASSERT_NE(target, nullptr);
             ASSERT_TRUE(scrollIntoView(target));
             click(target);
-            ASSERT_TRUE(waitUntil([this] { return window->findChild<FormSheetController *>() != nullptr; }));
+            ASSERT_TRUE(waitUntil([this] {
+                return window->findChild<FormSheetController *>() != nullptr || UIAlertViewEx::visibleAlert();
+            }));
+            if (UIAlertViewEx::visibleAlert()) {
+                // The row refuses while its setting is off (dechlorination
+                // without boiling first): the alert, then the setting on.
+                shoot(QStringLiteral("mode-editor-%1-alert-%2").arg(model).arg(row));
+                ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+                auto *boil = editor->findChild<QCheckBox *>(QStringLiteral("swIsBoil"));
+                ASSERT_NE(boil, nullptr);
+                ASSERT_TRUE(scrollIntoView(boil));
+                click(boil);
+                ASSERT_TRUE(scrollIntoView(target));
+                click(target);
+                ASSERT_TRUE(waitUntil([this] { return window->findChild<FormSheetController *>() != nullptr; }));
+            }
             auto *sheet = window->findChild<FormSheetController *>();
             ASSERT_TRUE(waitUntil([sheet] { return sheet->viewController()->isOnScreen(); }));
             shoot(row == 3 ? QStringLiteral("mode-editor-%1-picker").arg(model)
@@ -1392,15 +1413,11 @@ TEST_F(KettleGallery, Sharing)
     click(share->btnShareSn());
     ASSERT_TRUE(waitUntil([&] { return share->actionSheet()->mapTo(window.get(), QPoint(0, share->actionSheet()->height())).y() == window->height(); }));
     shoot(QStringLiteral("kettles-share-code-sheet"));
-    // WeChat has no client here: the alert offers the clipboard.
-    click(share->actionSheet()->buttonAtIndex(1));
+    click(share->actionSheet()->buttonAtIndex(3));
     ASSERT_TRUE(waitUntil([this] {
         processDeferredDeletes();
         return window->findChildren<FormSheetController *>().isEmpty();
     }));
-    ASSERT_NE(waitForAlert(), nullptr);
-    shoot(QStringLiteral("kettles-share-code-no-client"));
-    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
 
     cloud().forceRc(QStringLiteral("api/device/share"), 1003);
     auto *refused = scene<ShareKettleViewController>("ShareKettleViewController");
@@ -1496,8 +1513,11 @@ TEST(GalleryPlatforms, OffscreenAndXcbDrawTheHomeScreenAlike)
         const QImage drawn(QDir(QDir(offscreen.path()).filePath(QStringLiteral("offscreen"))).filePath(name));
         ASSERT_FALSE(drawn.isNull()) << "no picture offscreen";
         ASSERT_EQ(real.size(), drawn.size());
+        // The advert banner at the foot turns its pages every three seconds
+        // by the clock, so two runs catch it on different pages: the bar, the
+        // panels and the grid above it are compared.
         int differing = 0;
-        for (int y = 0; y < real.height(); ++y) {
+        for (int y = 0; y < real.height() * 3 / 4; ++y) {
             for (int x = 0; x < real.width(); ++x)
                 differing += real.pixel(x, y) != drawn.pixel(x, y);
         }

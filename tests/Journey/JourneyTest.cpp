@@ -15,6 +15,8 @@
 #include "UI/Main/ModeCell.h"
 #include "UI/Main/ModeCollectionView.h"
 
+#include <QStyle>
+#include <QStyleFactory>
 #include <QAbstractAnimation>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -54,8 +56,11 @@ void JourneyTest::SetUp()
     // that the look users see is the one start-up applies.
     qApp->setStyleSheet(QString());
     QApplication::setFont(QFont());
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
     MainShellCloud::SetUp();
     ASSERT_EQ(qApp->styleSheet(), UIDefaultStyle::styleSheet()) << "start-up applies the application's look";
+    ASSERT_EQ(QApplication::palette().color(QPalette::Text), UIDefaultStyle::palette().color(QPalette::Text));
     ASSERT_EQ(QApplication::font().family(), UIDefaultStyle::kFontFamily);
     ASSERT_EQ(window()->size(), AppWindow::kDefaultSize);
     // The desktop gives the new window the keyboard, as it does to a started

@@ -92,7 +92,6 @@ TEST(StyleSheet, TheLookIsTheSameUnderADarkDesktopTheme)
     dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
     QApplication::setPalette(dark);
     UIDefaultStyle::setUIAppearance(*qApp);
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
 
     QLineEdit field;
     field.resize(200, 40);

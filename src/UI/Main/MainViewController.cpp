@@ -15,6 +15,7 @@
 #include "UI/Main/HasKettlesViewController.h"
 #include "UI/Main/NoKettlesViewController.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +37,7 @@ MainViewController::MainViewController(QWidget *parent)
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
     m_lblTitle->setTextFormat(Qt::PlainText);
     m_lblTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_lblTitle->installEventFilter(this);
     m_arrowImageView->setObjectName(QStringLiteral("arrowImageView"));
     m_arrowImageView->setPixmap(BundleImage::imageNamed(QStringLiteral("nav_arrow")));
     m_arrowImageView->setFixedSize(12, 12);
@@ -192,10 +194,23 @@ void MainViewController::kettleChanged()
 void MainViewController::setTitleText(const QString &text)
 {
     m_lblTitle->setText(text);
+    fitTitle();
+}
+
+void MainViewController::fitTitle()
+{
     // The title takes the room its text needs, within what the bar buttons
     // leave: the arrow's too where it shows, none where it is hidden.
     m_titleView->layout()->invalidate();
     m_titleView->setFixedWidth(qMin(m_titleView->layout()->sizeHint().width(), kTitleMaxWidth));
+}
+
+bool MainViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // The sheet gives the words their font once the title lies in the bar.
+    if (watched == m_lblTitle && event->type() == QEvent::FontChange)
+        fitTitle();
+    return ViewController::eventFilter(watched, event);
 }
 
 void MainViewController::setTitleTapEnabled(bool enabled)

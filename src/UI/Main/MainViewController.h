@@ -53,12 +53,14 @@ protected:
     void viewWillDisappear(bool animated) override;
     QList<ViewController *> childViewControllersForAppearance() const override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setKettle(const KettlePtr &kettle);
     void layoutChild();
     void setTitleTapEnabled(bool enabled);
     void setTitleText(const QString &text);
+    void fitTitle();
 
     ImageView *m_bgImageView;
     QPushButton *m_titleView;

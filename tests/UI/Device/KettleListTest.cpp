@@ -169,7 +169,7 @@ TEST_F(KettleList, DeletingBySwipeMenuOrKeyAsksFirst)
 
     // Confirmed but refused: nothing changes on the screen.
     cloud().forceRc(deletePath, 1002);
-    ways[0].ask();
+    ways[1].ask();
     EXPECT_EQ(takeAlert(QStringLiteral("确定")), "确定删除水壶厨房水壶吗？");
     ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(deletePath).size() == 1; }));
     processPostedEvents();
@@ -308,8 +308,15 @@ TEST_F(KettleEdit, WithdrawingAsksWithTheNicknameAsPlainTextThenReadsTheControll
     ASSERT_TRUE(waitUntil([&] { return edit->tableView()->numberOfRowsInSection(1) == 2; }));
     kettle->setControlUsers({controller});
     edit->reloadData();
+    // The second time by the row's menu, the desktop's way to the same button.
+    int withdrawals = 0;
     const auto withdraw = [&] {
-        swipeToDelete(edit->tableView()->swipeableCellForRow(1, 0));
+        if (withdrawals++ == 0) {
+            swipeToDelete(edit->tableView()->swipeableCellForRow(1, 0));
+        } else {
+            rightClick(edit->tableView()->cellForRow(1, 0));
+            ASSERT_TRUE(chooseMenuEntry(QStringLiteral("删除")));
+        }
     };
 
     // Cancelled: nothing is sent.
