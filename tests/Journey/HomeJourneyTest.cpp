@@ -90,6 +90,7 @@ TEST_F(Home, AModeStartedAtATimeOfDayLeadsBackHomeAsItWas)
     NavigationBar *bar = shownStack()->navigationBar();
     const bool barTranslucent = bar->isTranslucent();
     const QRect gridBefore = placeOf(home->modeCollectionView());
+    const QRect homeBefore = placeOf(home);
     const QString title = barTitle();
 
     // A mode of the grid: its detail.
@@ -147,7 +148,9 @@ TEST_F(Home, AModeStartedAtATimeOfDayLeadsBackHomeAsItWas)
     EXPECT_EQ(start.value(17).toInt(), hour);
     EXPECT_EQ(start.value(18).toInt(), minute);
     EXPECT_EQ(bar->isTranslucent(), barTranslucent) << "the bar after a start";
-    EXPECT_EQ(placeOf(home->modeCollectionView()), gridBefore) << "the grid moved";
+    // The panel now shows the appointment and may take more room from the
+    // grid; the screen itself stays where it was under the bar.
+    EXPECT_EQ(placeOf(home), homeBefore) << "the home screen moved";
     EXPECT_EQ(barTitle(), title);
     // The grid's tabs take clicks where they are drawn.
     ModeCell *firstCell = grid->cellForItem(0);

@@ -132,8 +132,10 @@ TEST_F(KettleList, RenameKeepWarmShareThenDeleteAfterTheQuestion)
     EXPECT_TRUE(cloud().requestsTo(deletePath).isEmpty());
     EXPECT_EQ(list->tableView()->cellForRow(0, row)->objectName(), "NormalKettleCell");
 
-    // Confirmed: the service hears it and the row shows the kettle deleted.
-    swipeToDelete(list->tableView()->swipeableCellForRow(0, row));
+    // Confirmed, through the row's menu this time: the service hears it and
+    // the row shows the kettle deleted.
+    rightClick(list->tableView()->cellForRow(0, row));
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("删除")));
     confirmAlert();
     ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(deletePath).size() == 1; }));
     EXPECT_EQ(cloud().requestsTo(deletePath).first().json().value("deviceGuid").toString(), ownedGuid);

@@ -395,7 +395,7 @@ TEST_F(ChatScreen, ALongCodeIsShownWholeInItsBubble)
 
 TEST_F(ChatScreen, ABubblesMenuStaysOpenAndTheRowsStayWhenAMessageComesOrTheWindowIsResized)
 {
-    UserManager::defaultInstance().currentUser()->setFigureUrl(cloud().pictures().url(QStringLiteral("mode.png")).toString());
+    UserManager::defaultInstance().currentUser()->setFigureUrl(cloud().pictures().url(QStringLiteral("avatar.png")).toString());
     openChat();
     ASSERT_TRUE(loaded(20));
     const QList<ChatCell *> rows = chat->cells();
