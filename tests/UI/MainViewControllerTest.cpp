@@ -314,11 +314,13 @@ TEST_F(MainShell, TheKettlesMessagesShowInTheWindow)
     const KettlePtr kettle = services().kettles().currentKettle();
     ASSERT_TRUE(kettle);
     ASSERT_TRUE(waitUntil([&] { return kettle->isConnected(); }));
-    // Event 10: the water has boiled.
-    simulated.value(kettle->guid())->sendEvent(10);
-    ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(delegate->window()) != nullptr; }));
+    // Event 10: the water has boiled. Timed from before the event: the
+    // toast's own three seconds start when it shows, which a busy machine
+    // may let this test notice late.
     QElapsedTimer shown;
     shown.start();
+    simulated.value(kettle->guid())->sendEvent(10);
+    ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(delegate->window()) != nullptr; }));
     EXPECT_EQ(ToastView::visibleToast(delegate->window())->text(),
               kettle->name().value_or(QString()) + QStringLiteral(":烧水已完成"));
     // It stays three seconds, then goes by itself.
@@ -326,7 +328,8 @@ TEST_F(MainShell, TheKettlesMessagesShowInTheWindow)
         processDeferredDeletes();
         return ToastView::visibleToast(delegate->window()) == nullptr;
     }));
-    EXPECT_GE(shown.elapsed(), 2900);
+    // A coarse timer may end up to 5 % early.
+    EXPECT_GE(shown.elapsed(), 2850);
 }
 
 } // namespace
