@@ -956,8 +956,17 @@ protected:
         HasKettlesViewController *home = mainScreen()->hasKettlesVC();
         EXPECT_TRUE(waitUntil([&] { return home->kettle() == kettle && kettle->isConnected(); }));
         EXPECT_TRUE(waitForCatalogue(kettle->type()->name()));
+        // Every picture of the grid in: a busy machine brings them late, and
+        // a picture taken before would differ from one taken after.
         waitUntil([&] { return !home->commonModes().isEmpty(); }, 2000);
-        waitUntil([&] { return !home->modeCollectionView()->cellForItem(0)->pictureView()->image().isNull(); }, 2000);
+        waitUntil([&] {
+            for (qsizetype item = 0; item < home->commonModes().size(); ++item) {
+                ModeCell *cell = home->modeCollectionView()->cellForItem(int(item));
+                if (cell && cell->pictureView()->image().isNull())
+                    return false;
+            }
+            return true;
+        });
         return home;
     }
 };

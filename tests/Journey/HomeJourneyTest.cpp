@@ -70,7 +70,7 @@ TEST_F(Home, BoilAfterTheQuestionThenStop)
     click(home->idleStatusView()->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
     ASSERT_TRUE(waitUntil([&] { return onBroker->requestCount(55) == 1; }));
-    EXPECT_EQ(onBroker->requests().last().values.value(2).toLongLong(), 11) << "the boil mode";
+    EXPECT_EQ(lastCommand(onBroker, 55).value(2).toLongLong(), 11) << "the boil mode";
     ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); })) << "the working panel";
     EXPECT_FALSE(home->idleStatusView()->isVisible());
     EXPECT_FALSE(home->workStatusView()->lblMode()->text().isEmpty());
@@ -143,7 +143,7 @@ TEST_F(Home, AModeStartedAtATimeOfDayLeadsBackHomeAsItWas)
     // grid as before.
     ASSERT_TRUE(waitForScreen(QStringLiteral("MainViewController")));
     ASSERT_TRUE(waitUntil([&] { return onBroker->requestCount(55) == 1; }));
-    const QVariantList start = onBroker->requests().last().values;
+    const QVariantList start = lastCommand(onBroker, 55);
     EXPECT_EQ(start.value(2).toLongLong(), mode->code().value_or(0));
     EXPECT_EQ(start.value(17).toInt(), hour);
     EXPECT_EQ(start.value(18).toInt(), minute);

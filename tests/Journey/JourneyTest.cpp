@@ -269,6 +269,16 @@ void JourneyTest::openSideMenuEntry(int row, const QString &screen)
     ASSERT_TRUE(waitForScreen(screen));
 }
 
+QVariantList JourneyTest::lastCommand(const devcloud::SimulatedKettle *kettle, int cmd)
+{
+    const QList<devcloud::SimulatedKettle::Request> requests = kettle->requests();
+    for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+        if (it->cmd == cmd)
+            return it->values;
+    }
+    return {};
+}
+
 void JourneyTest::switchKettle(const QString &guid)
 {
     MainViewController *main = mainScreen();

@@ -109,4 +109,7 @@ protected:
     // Launched before, the launch time passed, signed in as the demo user:
     // the main screen with its live kettle, as a returning user meets it.
     void startSignedIn();
+    // The fields of the last command cmd the kettle received (empty if none):
+    // the kettle also hears the application's reads meanwhile.
+    static QVariantList lastCommand(const devcloud::SimulatedKettle *kettle, int cmd);
 };

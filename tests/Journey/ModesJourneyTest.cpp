@@ -128,7 +128,7 @@ TEST_F(Modes, OneClickOpensSearchFavouriteCreateAndStart)
     // Started: back on the home screen, the kettle runs the own mode.
     ASSERT_TRUE(waitForScreen(QStringLiteral("MainViewController")));
     ASSERT_TRUE(waitUntil([&] { return onBroker->requestCount(55) == 1; }));
-    EXPECT_EQ(onBroker->requests().last().values.value(2).toLongLong(), own->code().value_or(-1));
+    EXPECT_EQ(lastCommand(onBroker, 55).value(2).toLongLong(), own->code().value_or(-1));
     EXPECT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); })) << "the working panel";
 }
 
