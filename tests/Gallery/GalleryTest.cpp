@@ -1491,6 +1491,11 @@ TEST(GalleryPlatforms, OffscreenAndXcbDrawTheHomeScreenAlike)
         GTEST_SKIP() << "compared once, by the offscreen run";
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         GTEST_SKIP() << "Xvfb is missing (Debian: xvfb)";
+#if defined(__SANITIZE_THREAD__)
+    // The child under xcb forks once it has threads, which ThreadSanitizer
+    // refuses; drawing is compared by the other flavours.
+    GTEST_SKIP() << "a child that forks with threads dies under ThreadSanitizer";
+#endif
     const QString filter = QStringLiteral("--gtest_filter=HomeGallery.EveryModelIdleAndWorking");
     const auto render = [&filter](const QString &folder, const QString &platform) {
         QProcess child;
