@@ -33,11 +33,11 @@ private:
 
 } // namespace
 
-QObject *FirstFramePlugin::create(const QString &key, const QString &specification)
+QObject *FirstFramePlugin::create(const QString &key, const QString &arguments)
 {
     if (key.compare(QLatin1String("firstframe"), Qt::CaseInsensitive) != 0 || !qApp)
         return nullptr;
-    auto *frame = new FirstFrame(specification);
+    auto *frame = new FirstFrame(arguments);
     qApp->installEventFilter(frame);
     return frame;
 }

@@ -1329,10 +1329,7 @@ TEST_F(KettleGallery, KettleList)
 
     // A kettle row swiped open over its delete button, then the question.
     SwipeableCell *row = list->tableView()->swipeableCellForRow(0, 0);
-    ASSERT_NE(row, nullptr);
-    const QPoint from(row->width() - 10, row->height() / 2);
-    drag(row, from, from - QPoint(int(row->buttonTotalWidth()) + 20, 0));
-    ASSERT_TRUE(waitUntil([row] { return !row->isAnimating() && row->contentOffset() < 0; }));
+    ASSERT_NO_FATAL_FAILURE(swipeOpen(row));
     shoot(QStringLiteral("kettles-list-swiped"));
     click(row->button1());
     ASSERT_NE(waitForAlert(), nullptr);
@@ -1360,9 +1357,7 @@ TEST_F(KettleGallery, KettleEditAndParameters)
         controller = edit->tableView()->swipeableCellForRow(1, 1);
     if (controller) {
         ASSERT_TRUE(scrollIntoView(controller));
-        const QPoint from(controller->width() - 10, controller->height() / 2);
-        drag(controller, from, from - QPoint(int(controller->buttonTotalWidth()) + 20, 0));
-        ASSERT_TRUE(waitUntil([controller] { return !controller->isAnimating() && controller->contentOffset() < 0; }));
+        ASSERT_NO_FATAL_FAILURE(swipeOpen(controller));
         shoot(QStringLiteral("kettles-edit-controller-swiped"));
         click(controller->button1());
         ASSERT_NE(waitForAlert(), nullptr);

@@ -205,13 +205,19 @@ void drag(QWidget *target, QPoint from, QPoint to, int steps)
     releaseMouse(target, to);
 }
 
-void swipeToDelete(SwipeableCell *row)
+void swipeOpen(SwipeableCell *row)
 {
     ASSERT_NE(row, nullptr) << "not a swipeable row";
     const QPoint from(row->width() - 10, row->height() / 2);
     drag(row, from, from - QPoint(int(row->buttonTotalWidth()) + 20, 0));
     ASSERT_TRUE(waitUntil([row] { return !row->isAnimating() && row->contentOffset() < 0; })) << "the row did not open";
-    click(row->button1());
+}
+
+void swipeToDelete(SwipeableCell *row)
+{
+    swipeOpen(row);
+    if (!::testing::Test::HasFatalFailure())
+        click(row->button1());
 }
 
 void pressMouse(QWidget *target, QPoint pos)

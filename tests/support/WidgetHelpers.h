@@ -54,8 +54,10 @@ void doubleClick(QWidget *target, QPoint pos = QPoint());
 // Presses the left button at from, moves to to in steps a frame (16 ms)
 // apart with the event loop running, as a hand does, and releases there.
 void drag(QWidget *target, QPoint from, QPoint to, int steps = 10);
-// Slides a swipeable row open with the mouse, as far as its buttons, waits
-// until it rests and clicks the delete button it uncovered.
+// Slides a swipeable row open with the mouse, as far as its buttons, and
+// waits until it rests open.
+void swipeOpen(SwipeableCell *row);
+// Swipes the row open and clicks the delete button it uncovered.
 void swipeToDelete(SwipeableCell *row);
 // The parts of a gesture with a path of its own (a drag held still, a pan
 // cancelled with Esc): the left button pressed at pos of target, which must
