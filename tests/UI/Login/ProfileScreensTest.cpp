@@ -306,7 +306,8 @@ TEST_F(UserInfo, EnterTwiceOnAnEditSendsOnce)
         EXPECT_EQ(cloud().requestsTo(path).size(), 1);
         EXPECT_EQ(rootStack()->viewControllers().size(), row.after == std::string("UserInfoViewController") ? 2 : 4);
     }
-    EXPECT_EQ(cloud().requestsTo("casAuth/getVerifyCode").size(), 1);
+    // The code screen asks for its code as it loads; the request reaches the service a moment later.
+    EXPECT_TRUE(waitUntil([] { return cloud().requestsTo("casAuth/getVerifyCode").size() == 1; }));
 }
 
 TEST_F(UserInfo, SexChangesKeepTheChosenValue)

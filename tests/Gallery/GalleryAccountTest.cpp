@@ -1,0 +1,205 @@
+// The gallery's account screens.
+#include "Gallery/GalleryTest.h"
+
+#include "Platform/ManualScheduler.h"
+#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/UIAlertView.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Login/FillUserInfoViewController.h"
+#include "UI/Login/ModifyPasswordViewController.h"
+#include "UI/Login/RegisterViewController.h"
+#include "UI/Login/ResetPasswordViewController.h"
+#include "UI/Login/RetrievePasswordViewController.h"
+#include "UI/Login/UserInfoViewController.h"
+#include "UI/Login/VerifyCodeViewController.h"
+#include "support/SignalRecorder.h"
+#include "support/WidgetHelpers.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The account screens, each empty, filled and with an error.
+class AccountGallery : public Gallery
+{
+protected:
+    // screen pushed on a login stack shown as the window's root; prepare
+    // sets it up before it loads.
+    template<class T>
+    T *showOnStack(const char *identifier, const std::function<void(T *)> &prepare = {})
+    {
+        auto *stack = static_cast<NavigationController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
+        show(stack);
+        auto *screen = static_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QString::fromLatin1(identifier), QStringLiteral("Login")));
+        if (prepare)
+            prepare(screen);
+        stack->pushViewController(screen, false);
+        stack->finishTransition();
+        processPostedEvents();
+        return screen;
+    }
+
+    static void type(QWidget *screen, const char *field, const QString &text)
+    {
+        typeOver(findWidget<QLineEdit>(screen, QString::fromLatin1(field)), text);
+    }
+
+    // Shoots the alert on screen now, then answers it.
+    void shootAlert(const QString &name)
+    {
+        ASSERT_NE(waitForAlert(), nullptr) << name.toStdString();
+        shoot(name);
+        UIAlertView *alert = UIAlertViewEx::visibleAlert();
+        answerAlert(alert->buttonTitles().constLast());
+        processPostedEvents();
+    }
+
+    void signIn(const QString &account)
+    {
+        SignalRecorder<std::shared_ptr<User>> login(
+            services().users().rac_loginWithAccountPassword(account, QStringLiteral("kettle2024")));
+        ASSERT_TRUE(login.waitForEnd());
+    }
+
+    static QImage picture()
+    {
+        QImage image(240, 240, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, 240, 240);
+        gradient.setColorAt(0, QColor(250, 200, 120));
+        gradient.setColorAt(1, QColor(220, 90, 80));
+        painter.fillRect(image.rect(), gradient);
+        painter.setBrush(QColor(255, 240, 220));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRect(70, 50, 100, 100));
+        return image;
+    }
+};
+
+TEST_F(AccountGallery, Login)
+{
+    show(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
+    ViewController *login = static_cast<NavigationController *>(window->rootViewController())->topViewController();
+    shoot(QStringLiteral("account-login-1-empty"));
+    type(login, "txtAccount", QStringLiteral("13800138000"));
+    type(login, "txtPassword", QStringLiteral("wrong-one"));
+    shoot(QStringLiteral("account-login-2-filled"));
+    click(findWidget<QPushButton>(login, "btnLogin"));
+    shootAlert(QStringLiteral("account-login-3-refused"));
+}
+
+TEST_F(AccountGallery, Register)
+{
+    auto *screen = showOnStack<RegisterViewController>("RegisterViewController");
+    shoot(QStringLiteral("account-register-1-empty"));
+    type(screen, "txtAccount", QStringLiteral("new@example.com"));
+    type(screen, "txtNickName", QStringLiteral("小壶"));
+    type(screen, "txtPassword", QStringLiteral("12345"));
+    type(screen, "txtConfirmPassword", QStringLiteral("12345"));
+    screen->didPickingImage(picture());
+    shoot(QStringLiteral("account-register-2-filled"));
+    click(findWidget<QPushButton>(screen, "btnRegister"));
+    shootAlert(QStringLiteral("account-register-3-short-password"));
+}
+
+TEST_F(AccountGallery, VerifyCode)
+{
+    ManualScheduler clock;
+    auto *verify = showOnStack<VerifyCodeViewController>("VerifyCodeViewController", [&clock](VerifyCodeViewController *screen) {
+        screen->setPhone(QStringLiteral("13900001111"));
+        screen->setTimerScheduler(clock.scheduler());
+    });
+    clock.advanceBy(std::chrono::seconds(8));
+    shoot(QStringLiteral("account-verify-1-countdown"));
+    type(verify, "txtVerifyCode", QStringLiteral("123"));
+    shoot(QStringLiteral("account-verify-2-filled"));
+    click(findWidget<QPushButton>(verify, "btnVerifyCode"));
+    shootAlert(QStringLiteral("account-verify-3-wrong-code"));
+    clock.advanceBy(std::chrono::seconds(60));
+    shoot(QStringLiteral("account-verify-4-resend"));
+}
+
+TEST_F(AccountGallery, PasswordScreens)
+{
+    for (int type : {RetrievePasswordViewController::kByPhone, RetrievePasswordViewController::kByEmail}) {
+        const QString name = type == RetrievePasswordViewController::kByPhone ? QStringLiteral("phone")
+                                                                              : QStringLiteral("email");
+        auto *retrieve = showOnStack<RetrievePasswordViewController>(
+            "RetrievePasswordViewController", [type](RetrievePasswordViewController *screen) { screen->setRetrieveType(type); });
+        shoot(QStringLiteral("account-retrieve-%1-1-empty").arg(name));
+        AccountGallery::type(retrieve, "txtPhoneOrEmail",
+                             type == RetrievePasswordViewController::kByPhone ? QStringLiteral("13900009999")
+                                                                              : QStringLiteral("nobody@example.com"));
+        shoot(QStringLiteral("account-retrieve-%1-2-filled").arg(name));
+        click(findWidget<QPushButton>(retrieve, "btnSendVerifyCode"));
+        shootAlert(QStringLiteral("account-retrieve-%1-3-unregistered").arg(name));
+    }
+
+    auto *reset = showOnStack<ResetPasswordViewController>("ResetPasswordViewController", [](ResetPasswordViewController *screen) {
+        screen->setPhone(QStringLiteral("13800138000"));
+    });
+    shoot(QStringLiteral("account-reset-1-empty"));
+    type(reset, "txtPassword", QStringLiteral("newpass1"));
+    type(reset, "txtConfirmPassword", QStringLiteral("newpass1"));
+    shoot(QStringLiteral("account-reset-2-filled"));
+    click(findWidget<QPushButton>(reset, "btnReset"));
+    shootAlert(QStringLiteral("account-reset-3-refused"));
+
+    auto *change = showOnStack<ModifyPasswordViewController>("ModifyPasswordViewController");
+    shoot(QStringLiteral("account-change-password-1-empty"));
+    type(change, "txtOldPassword", QStringLiteral("wrong"));
+    type(change, "txtNewPassword", QStringLiteral("newpass1"));
+    type(change, "txtConfirmPassword", QStringLiteral("newpass1"));
+    shoot(QStringLiteral("account-change-password-2-filled"));
+    click(findWidget<QPushButton>(change, "btnOK"));
+    shootAlert(QStringLiteral("account-change-password-3-wrong-old"));
+}
+
+TEST_F(AccountGallery, ProfileCompletion)
+{
+    SignalRecorder<std::shared_ptr<User>> login(services().users().rac_loginByThirdTypeAccountNickNameFigureUrl(
+        1, QStringLiteral("qq-gallery"), QStringLiteral("小壶"), std::nullopt));
+    ASSERT_TRUE(login.waitForEnd());
+    auto *fill = showOnStack<FillUserInfoViewController>("FillUserInfoViewController");
+    shoot(QStringLiteral("account-fill-info-1-empty"));
+    type(fill, "txtEmail", QStringLiteral("xiaohu@example.com"));
+    type(fill, "txtPassword", QStringLiteral("secret1"));
+    type(fill, "txtConfirmPassword", QStringLiteral("secret1"));
+    click(findWidget<QPushButton>(fill, "btnFemale"));
+    shoot(QStringLiteral("account-fill-info-2-filled"));
+    cloud().forceRc("casAuth/updateUserInfo", 1003);
+    cloud().forceRc("casAuth/modifyPwd", 1008);
+    click(findWidget<QPushButton>(fill, "btnOK"));
+    shootAlert(QStringLiteral("account-fill-info-3-refused"));
+}
+
+TEST_F(AccountGallery, Profile)
+{
+    // A QQ user has nothing but a nickname.
+    SignalRecorder<std::shared_ptr<User>> qq(services().users().rac_loginByThirdTypeAccountNickNameFigureUrl(
+        1, QStringLiteral("qq-gallery"), QStringLiteral("小壶"), std::nullopt));
+    ASSERT_TRUE(qq.waitForEnd());
+    showOnStack<UserInfoViewController>("UserInfoViewController");
+    shoot(QStringLiteral("account-profile-1-empty"));
+
+    signIn(QStringLiteral("demo@example.com"));
+    auto *profile = showOnStack<UserInfoViewController>("UserInfoViewController");
+    shoot(QStringLiteral("account-profile-2-filled"));
+    profile->didPickingImage(picture());
+    ASSERT_TRUE(waitUntil([profile] { return !ProgressHUD::of(profile); }));
+    shoot(QStringLiteral("account-profile-3-new-avatar"));
+    cloud().forceRc("casAuth/updateUserInfo", 1015);
+    click(findWidget<QPushButton>(profile, "btnMale"));
+    shootAlert(QStringLiteral("account-profile-4-refused-sex"));
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+// The gallery's main shell, side menu and home screens.
+#include "Gallery/GalleryTest.h"
+
+#include "UI/Assistant/MallCell.h"
+#include "UI/Common/FormSheetController.h"
+#include "UI/Common/UIActionSheet.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Kit/IdleStatusView.h"
+#include "UI/Kit/ImageView.h"
+#include "UI/Kit/ViewTag.h"
+#include "UI/Kit/WorkStatusView.h"
+#include "UI/Main/HasKettlesViewController.h"
+#include "UI/Main/ModeCell.h"
+#include "UI/Main/ModeCollectionView.h"
+#include "UI/Main/NoKettlesViewController.h"
+#include "support/MainShellCloud.h"
+#include "support/WidgetHelpers.h"
+
+#include <QAbstractAnimation>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// --- The main shell, its side menu and the home screens, against simulated kettles ---
+
+class HomeGallery : public MainShellCloud
+{
+protected:
+    // Waits until nothing moves in the window any more (sheets, popovers).
+    void waitForAnimations()
+    {
+        waitUntil([this] {
+            const auto animations = delegate->window()->findChildren<QAbstractAnimation *>();
+            return std::none_of(animations.cbegin(), animations.cend(), [](QAbstractAnimation *animation) {
+                return animation->state() == QAbstractAnimation::Running;
+            });
+        });
+    }
+
+    void shoot(const QString &name)
+    {
+        processPostedEvents();
+        waitForAnimations();
+        const QImage picture = screenshot(delegate->window(), 2);
+        const QString path = QDir(screensFolder()).filePath(name + QStringLiteral(".png"));
+        ASSERT_TRUE(picture.save(path)) << path.toStdString();
+    }
+
+    // Shows the kettle, connected, with its grid and banners in.
+    HasKettlesViewController *showKettle(const KettlePtr &kettle)
+    {
+        services().kettles().setCurrentKettle(kettle);
+        HasKettlesViewController *home = mainScreen()->hasKettlesVC();
+        EXPECT_TRUE(waitUntil([&] { return home->kettle() == kettle && kettle->isConnected(); }));
+        EXPECT_TRUE(waitForCatalogue(kettle->type()->name()));
+        // Every picture of the grid in: a busy machine brings them late, and
+        // a picture taken before would differ from one taken after.
+        waitUntil([&] { return !home->commonModes().isEmpty(); }, 2000);
+        waitUntil([&] {
+            for (qsizetype item = 0; item < home->commonModes().size(); ++item) {
+                ModeCell *cell = home->modeCollectionView()->cellForItem(int(item));
+                if (cell && cell->pictureView()->image().isNull())
+                    return false;
+            }
+            return true;
+        });
+        return home;
+    }
+};
+
+TEST_F(HomeGallery, EveryModelIdleAndWorking)
+{
+    signIn();
+    showMainShell();
+    for (const KettlePtr &kettle : readKettles()) {
+        if (kettle->ownerId() != services().users().currentUser()->userId())
+            continue;
+        const QString model = kettle->type()->name();
+        SCOPED_TRACE(model.toStdString());
+        HasKettlesViewController *home = showKettle(kettle);
+        shoot(QStringLiteral("home-%1-idle").arg(model));
+        // The model's boil, or its first mode where it has no panel.
+        const QList<int> panel = kettle->type()->panelModeCodes();
+        const WorkModePtr mode = panel.isEmpty()
+                                     ? services().modes().publicModesOfKettleType(model).value_or(QList<WorkModePtr>()).value(0)
+                                     : services().modes().modeByCodeOfKettleType(panel.first(), model);
+        ASSERT_TRUE(mode);
+        EXPECT_EQ(run(kettle->rac_startWork(mode->partialCopy())).values().value(0), 0);
+        simulated.value(kettle->guid())->advance(30);
+        ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); }));
+        waitUntil([&] { return kettle->runningPastTime() > 0; }, 3000);
+        shoot(QStringLiteral("home-%1-working").arg(model));
+        EXPECT_EQ(run(kettle->rac_stopWork()).values().value(0), 0);
+    }
+}
+
+TEST_F(HomeGallery, GridInDeleteModeKeepWarmWheelAndKettlePopover)
+{
+    signIn();
+    showMainShell();
+    readKettles();
+    HasKettlesViewController *home = showKettle(kettleOfGuid(QStringLiteral("drev3433H100000000002")));
+    QWidget *first = home->modeCollectionView()->cellForItem(0);
+    ASSERT_TRUE(scrollIntoView(first));
+    pressAndHold(first, std::chrono::milliseconds(ModeCollectionView::kLongPressMs + 100));
+    shoot(QStringLiteral("home-grid-delete-mode"));
+    QWidget *last = home->modeCollectionView()->cellForItem(home->modeCollectionView()->numberOfItems() - 1);
+    ASSERT_TRUE(scrollIntoView(last));
+    click(last);
+
+    ASSERT_TRUE(scrollIntoView(home->idleStatusView()->btnKeepWarm()));
+    click(home->idleStatusView()->btnKeepWarm());
+    processPostedEvents();
+    shoot(QStringLiteral("home-keep-warm-wheel"));
+    home->keepWarmSheet()->dismissAnimated(false);
+    processPostedEvents();
+
+    click(qobject_cast<QAbstractButton *>(mainScreen()->titleView()));
+    shoot(QStringLiteral("main-kettle-popover"));
+}
+
+TEST_F(HomeGallery, StartAndStopQuestions)
+{
+    signIn();
+    showMainShell();
+    readKettles();
+    const KettlePtr kettle = kettleOfGuid(QStringLiteral("drev3461H100000000001"));
+    ASSERT_NE(kettle, nullptr);
+    HasKettlesViewController *home = showKettle(kettle);
+    const struct
+    {
+        QToolButton *button;
+        const char *name;
+    } starts[] = {
+        {home->idleStatusView()->btnBoil(), "home-boil-question"},
+        {home->idleStatusView()->btnDechl(), "home-dechlorinate-question"},
+    };
+    for (const auto &start : starts) {
+        ASSERT_TRUE(scrollIntoView(start.button));
+        click(start.button);
+        ASSERT_NE(waitForAlert(), nullptr) << start.name;
+        shoot(QString::fromLatin1(start.name));
+        ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+        processPostedEvents();
+    }
+
+    // Started: the stop question over the working panel.
+    ASSERT_TRUE(scrollIntoView(home->idleStatusView()->btnBoil()));
+    click(home->idleStatusView()->btnBoil());
+    ASSERT_NE(waitForAlert(), nullptr);
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); }));
+    processPostedEvents();
+    waitForAnimations();
+    ASSERT_TRUE(scrollIntoView(home->workStatusView()->btnStop()));
+    click(home->workStatusView()->btnStop());
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("home-stop-question"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+}
+
+TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)
+{
+    signIn();
+    showMainShell();
+    NoKettlesViewController *none = mainScreen()->noKettlesVC();
+    ASSERT_TRUE(waitUntil([&] { return none->tableView()->count() > 0; }));
+    waitUntil([&] { return !qobject_cast<ImageView *>(ViewTag::viewWithTag(none->cellAtRow(0), 10))->image().isNull(); }, 3000);
+    shoot(QStringLiteral("main-no-kettle"));
+
+    const auto closeSheet = [&] {
+        click(none->actionSheet()->buttonAtIndex(none->actionSheet()->numberOfButtons() - 1));
+        ASSERT_TRUE(waitUntil([this] {
+            processDeferredDeletes();
+            return delegate->window()->findChildren<FormSheetController *>().isEmpty();
+        }));
+    };
+    click(none->btnAddVirtualKettleButton());
+    shoot(QStringLiteral("main-no-kettle-demo-sheet"));
+    closeSheet();
+    click(none->btnAddKettle());
+    shoot(QStringLiteral("main-no-kettle-add-sheet"));
+    closeSheet();
+
+    click(mainScreen()->navigationItem()->leftBarButtonItem());
+    delegate->rootMenu()->finishTransition();
+    shoot(QStringLiteral("main-side-menu"));
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// The gallery's mode screens.
+#include "Gallery/GalleryTest.h"
+
+#include "UI/Common/FormSheetController.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/PlaceholderViewController.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Kit/ImageView.h"
+#include "UI/Kit/SwipeableCell.h"
+#include "UI/Kit/UIScrollTabBar.h"
+#include "UI/Mode/CustomModeEditor.h"
+#include "UI/Mode/ModeAlertViewController.h"
+#include "UI/Mode/ModeCellView.h"
+#include "UI/Mode/ModeInfoViewController.h"
+#include "UI/Mode/SearchModeViewController.h"
+#include "UI/Mode/SelectModeViewController.h"
+#include "UI/Mode/StaticTableRows.h"
+#include "support/ModeScreenCloud.h"
+#include "support/WidgetHelpers.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// --- The mode screens, for a model with favourites (3433H) and one without (3461H) ---
+
+class ModeGallery : public Gallery
+{
+protected:
+    void SetUp() override
+    {
+        Gallery::SetUp();
+        ModeScreenCloud::signInDemoUser();
+    }
+
+    template<class T>
+    static T *scene(const char *identifier)
+    {
+        return static_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            QString::fromLatin1(identifier), QStringLiteral("Mode")));
+    }
+
+    // A stack whose root stands for the kettle home, with screen pushed on it.
+    NavigationController *push(ViewController *screen)
+    {
+        auto *navigation = new NavigationController(new PlaceholderViewController(QStringLiteral("首页")));
+        show(navigation);
+        navigation->pushViewController(screen, false);
+        navigation->finishTransition();
+        processPostedEvents();
+        return navigation;
+    }
+
+    // Runs the event loop until every mode row of root shows its icon.
+    static bool waitForIcons(const QWidget *root)
+    {
+        return waitUntil([root] {
+            const QList<ModeCellView *> cells = root->findChildren<ModeCellView *>();
+            return std::all_of(cells.begin(), cells.end(),
+                               [](const ModeCellView *cell) { return !cell->iconView()->pixmap().isNull(); });
+        });
+    }
+
+    static const QStringList &modelGuids()
+    {
+        static const QStringList guids{ModeScreenCloud::soupKettleGuid, ModeScreenCloud::kettleGuid};
+        return guids;
+    }
+};
+
+TEST_F(ModeGallery, ModeSearch)
+{
+    for (const QString &guid : modelGuids()) {
+        const KettlePtr kettle = ModeScreenCloud::addKettle(services(), guid);
+        const QString model = kettle->type()->name();
+        for (const int type : {SearchModeViewController::Browse, SearchModeViewController::Pick}) {
+            auto *search = scene<SearchModeViewController>("SearchModeViewController");
+            search->setKettle(kettle);
+            search->setSelectModeType(type);
+            push(search);
+            ASSERT_TRUE(waitForIcons(search));
+            const QString use = type == SearchModeViewController::Browse ? QStringLiteral("browse") : QStringLiteral("pick");
+            shoot(QStringLiteral("mode-search-%1-%2").arg(model, use));
+            if (type == SearchModeViewController::Browse) {
+                typeInto(search->searchBar(), QStringLiteral("茶"));
+                ASSERT_TRUE(waitForIcons(search));
+                shoot(QStringLiteral("mode-search-%1-typed").arg(model));
+            }
+        }
+    }
+}
+
+TEST_F(ModeGallery, ModeDetailAndAlert)
+{
+    for (const QString &guid : modelGuids()) {
+        const KettlePtr kettle = ModeScreenCloud::addKettle(services(), guid);
+        const QString model = kettle->type()->name();
+        // A recipe with a purchase page where the model has one.
+        const qint64 code = model == QStringLiteral("3433H") ? 301 : 101;
+        auto *info = scene<ModeInfoViewController>("ModeInfoViewController");
+        info->setWorkMode(ModeScreenCloud::modeOf(kettle, code));
+        push(info);
+        ASSERT_TRUE(waitUntil([info] { return !info->findChild<ImageView *>("imageView")->image().isNull(); }));
+        shoot(QStringLiteral("mode-info-%1").arg(model));
+        click(info->btnOrder());
+        auto *order = window->findChild<FormSheetController *>();
+        ASSERT_NE(order, nullptr);
+        ASSERT_TRUE(waitUntil([order] { return order->viewController()->isOnScreen(); }));
+        shoot(QStringLiteral("mode-info-%1-order").arg(model));
+        order->dismissAnimated(false);
+        processDeferredDeletes();
+
+        const QList<WorkModePtr> own = services().modes().privateModesOfKettleType(model).value_or(QList<WorkModePtr>());
+        ASSERT_FALSE(own.isEmpty());
+        auto *alert = scene<ModeAlertViewController>("ModeAlertViewController");
+        alert->setMode(own.first());
+        auto *sheet = new FormSheetController(QSize(300, 190), alert, window.get());
+        sheet->setCentered(true);
+        sheet->presentAnimated(false);
+        shoot(QStringLiteral("mode-alert-%1").arg(model));
+        sheet->dismissAnimated(false);
+        processDeferredDeletes();
+    }
+}
+
+TEST_F(ModeGallery, ModeSelection)
+{
+    for (const QString &guid : modelGuids()) {
+        const KettlePtr kettle = ModeScreenCloud::addKettle(services(), guid);
+        const QString model = kettle->type()->name();
+        for (const int type : {SelectModeViewController::Browse, SelectModeViewController::Pick}) {
+            auto *select = scene<SelectModeViewController>("SelectModeViewController");
+            select->setKettle(kettle);
+            select->setSelectModeType(type);
+            push(select);
+            ASSERT_TRUE(waitForIcons(select));
+            const QString use = type == SelectModeViewController::Browse ? QStringLiteral("browse") : QStringLiteral("pick");
+            shoot(QStringLiteral("mode-select-%1-%2").arg(model, use));
+            if (type == SelectModeViewController::Pick)
+                continue;
+            // The own modes, one row open.
+            click(select->scrollBar()->itemAt(int(select->modeTagGroups().size())));
+            ASSERT_TRUE(waitForIcons(select));
+            SwipeableCell *own = select->cellAt(0);
+            drag(own, QPoint(own->width() - 70, own->height() / 2), QPoint(own->width() - 220, own->height() / 2));
+            own->finishAnimation();
+            shoot(QStringLiteral("mode-select-%1-own").arg(model));
+        }
+    }
+}
+
+TEST_F(ModeGallery, ModeEditors)
+{
+    for (const QString &guid : modelGuids()) {
+        const KettlePtr kettle = ModeScreenCloud::addKettle(services(), guid);
+        const QString model = kettle->type()->name();
+        const QString scene = model == QStringLiteral("3433H") ? QStringLiteral("CustomMode2ViewController")
+                                                                : QStringLiteral("CustomMode1ViewController");
+        const QList<WorkModePtr> own = services().modes().privateModesOfKettleType(model).value_or(QList<WorkModePtr>());
+        ASSERT_FALSE(own.isEmpty());
+        for (const WorkModePtr &mode : {WorkModePtr(), own.first()}) {
+            auto *editor = static_cast<CustomModeEditor *>(
+                SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(scene, QStringLiteral("Mode")));
+            editor->setKettle(kettle);
+            editor->setWorkMode(mode);
+            push(editor);
+            shoot(QStringLiteral("mode-editor-%1-%2").arg(model, mode ? QStringLiteral("edit") : QStringLiteral("new")));
+        }
+        // Each wheel over the editor on top: the first as "-picker", then
+        // the others by their row.
+        auto *editor = static_cast<NavigationController *>(window->rootViewController())->topViewController();
+        const QList<int> wheels = model == QStringLiteral("3433H") ? QList<int>{3, 4, 6, 7, 9, 10} : QList<int>{3, 5};
+        for (const int row : wheels) {
+            SCOPED_TRACE(row);
+            QWidget *target = editor->findChild<StaticTableRows *>()->row(row);
+            ASSERT_NE(target, nullptr);
+            ASSERT_TRUE(scrollIntoView(target));
+            click(target);
+            ASSERT_TRUE(waitUntil([this] {
+                return window->findChild<FormSheetController *>() != nullptr || UIAlertViewEx::visibleAlert();
+            }));
+            if (UIAlertViewEx::visibleAlert()) {
+                // The row refuses while its setting is off (dechlorination
+                // without boiling first): the alert, then the setting on.
+                shoot(QStringLiteral("mode-editor-%1-alert-%2").arg(model).arg(row));
+                ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+                auto *boil = editor->findChild<QCheckBox *>(QStringLiteral("swIsBoil"));
+                ASSERT_NE(boil, nullptr);
+                ASSERT_TRUE(scrollIntoView(boil));
+                click(boil);
+                ASSERT_TRUE(scrollIntoView(target));
+                click(target);
+                ASSERT_TRUE(waitUntil([this] { return window->findChild<FormSheetController *>() != nullptr; }));
+            }
+            auto *sheet = window->findChild<FormSheetController *>();
+            ASSERT_TRUE(waitUntil([sheet] { return sheet->viewController()->isOnScreen(); }));
+            shoot(row == 3 ? QStringLiteral("mode-editor-%1-picker").arg(model)
+                           : QStringLiteral("mode-editor-%1-wheel-%2").arg(model).arg(row));
+            sheet->dismissAnimated(false);
+            processDeferredDeletes();
+        }
+    }
+}
+
+} // namespace

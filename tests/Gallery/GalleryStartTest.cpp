@@ -1,0 +1,87 @@
+// The gallery's first screens: launch, guide, placeholders and the common
+// alert, progress and sheet.
+#include "Gallery/GalleryTest.h"
+
+#include "UI/Common/FormSheetController.h"
+#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/PlaceholderViewController.h"
+#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Guide/GuideViewController.h"
+#include "UI/Kit/ImageView.h"
+#include "UI/Main/LaunchViewController.h"
+#include "support/WidgetHelpers.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST_F(Gallery, LaunchScreen)
+{
+    // Loading: the service has not answered yet, so only the background shows.
+    cloud().stall("api/app-image/start/get");
+    auto *loading = new LaunchViewController;
+    show(loading);
+    shoot(QStringLiteral("launch-1-loading"));
+
+    // Loaded: the start picture the service chose.
+    auto *launch = new LaunchViewController;
+    show(launch);
+    ASSERT_TRUE(waitUntil([launch] { return !launch->imageView()->image().isNull(); }));
+    shoot(QStringLiteral("launch-2-start-picture"));
+}
+
+TEST_F(Gallery, GuidePages)
+{
+    auto *guide = static_cast<GuideViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("GuideViewController"), QStringLiteral("Guide")));
+    show(new NavigationController(guide));
+    QWidget *strip = guide->scrollView()->viewport();
+    for (int page = 0; page < 3; ++page) {
+        // Swiped on from the page before.
+        if (page > 0)
+            drag(strip, QPoint(290, strip->height() / 2), QPoint(40, strip->height() / 2), 25);
+        ASSERT_TRUE(waitUntil([guide, page] {
+            return guide->scrollView()->horizontalScrollBar()->value() == page * guide->pageWidth();
+        }));
+        shoot(QStringLiteral("guide-%1").arg(page + 1));
+    }
+}
+
+TEST_F(Gallery, LoginAndMainPlaceholders)
+{
+    show(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
+    shoot(QStringLiteral("login"));
+    show(SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+    shoot(QStringLiteral("main"));
+}
+
+TEST_F(Gallery, AlertProgressAndSheet)
+{
+    show(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
+    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTag(std::nullopt, QStringLiteral("确定开始烧水?"),
+                                                                   nullptr, 1, 0);
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("common-alert"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+
+    ViewController *screen = static_cast<NavigationController *>(window->rootViewController())->topViewController();
+    ProgressHUD::showWithStatus(screen, QStringLiteral("正在登录..."));
+    shoot(QStringLiteral("common-progress"));
+    ProgressHUD::dismiss(screen);
+
+    auto *sheet = UIDefaultStyle::bottomAppearSheetCtrlWithSizeViewControllerTargetView(
+        QSize(window->width(), 280), new PlaceholderViewController(QStringLiteral("选择温度")), window.get());
+    sheet->presentAnimated(false);
+    shoot(QStringLiteral("common-bottom-sheet"));
+    sheet->dismissAnimated(false);
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "UI/Foundation/AppWindow.h"
+#include "support/CloudTest.h"
+
+#include <QString>
+
+#include <memory>
+
+class ViewController;
+
+// The screen gallery: renders each screen in its main states against the
+// REST stand-in into build/screens (KETTLE_SCREENS_DIR overrides it), at
+// twice the point size, and writes index.html showing them side by side,
+// grouped by screen. Run it with tools/gallery.sh (CTest label "gallery"):
+// in a real window under xcb on a private Xvfb, as users see it, into
+// build/screens, and offscreen into build/screens/offscreen.
+
+// Where the pictures of this run go.
+QString screensFolder();
+
+// A gallery test: a window of its own, shown and active, against the stand-in.
+class Gallery : public CloudTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes the screen the window's root.
+    void show(ViewController *screen);
+    // Saves what the window shows as <name>.png.
+    void shoot(const QString &name);
+
+    std::unique_ptr<AppWindow> window;
+};
