@@ -390,7 +390,7 @@ bool chooseFile(QFileDialog *dialog, const QString &path)
 
 UIAlertView *waitForAlert()
 {
-    waitUntil([] { return UIAlertViewEx::visibleAlert() != nullptr; }, 5000);
+    waitUntil([] { return UIAlertViewEx::visibleAlert() != nullptr; });
     return UIAlertViewEx::visibleAlert();
 }
 

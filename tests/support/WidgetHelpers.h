@@ -107,8 +107,9 @@ void typeOver(QWidget *target, const QString &text);
 // the dialog took it.
 bool chooseFile(QFileDialog *dialog, const QString &path);
 
-// The alert on screen, waiting a moment for it to come (it is shown through
-// the event loop); null when none comes.
+// The alert on screen, waiting for it as long as waitUntil does: it is shown
+// through the event loop, often after a peer's answer, which a loaded
+// machine under a sanitizer brings late. Null when none comes.
 UIAlertView *waitForAlert();
 // Clicks the button of the shown alert whose title is buttonTitle; answers
 // whether there was such an alert and button.
