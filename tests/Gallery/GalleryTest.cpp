@@ -5,10 +5,12 @@
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -103,7 +105,12 @@ void Gallery::show(ViewController *screen)
 void Gallery::shoot(const QString &name)
 {
     processPostedEvents();
-    const QImage picture = screenshot(window.get(), 2);
+    QImage picture = screenshot(window.get(), 2);
+    // An open menu is a window of its own: drawn where it stands over this one.
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        QPainter painter(&picture);
+        popup->render(&painter, window->mapFromGlobal(popup->mapToGlobal(QPoint())));
+    }
     const QString path = QDir(screensFolder()).filePath(name + QStringLiteral(".png"));
     ASSERT_TRUE(picture.save(path)) << path.toStdString();
 }

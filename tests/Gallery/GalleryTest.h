@@ -28,7 +28,7 @@ protected:
 
     // Makes the screen the window's root.
     void show(ViewController *screen);
-    // Saves what the window shows as <name>.png.
+    // Saves what the window shows, with a menu open over it, as <name>.png.
     void shoot(const QString &name);
 
     std::unique_ptr<AppWindow> window;
