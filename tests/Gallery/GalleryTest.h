@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Installed.h"
+#include "Platform/LinuxSocialClient.h"
 #include "UI/Foundation/AppWindow.h"
 #include "support/CloudTest.h"
 
@@ -32,4 +34,10 @@ protected:
     void shoot(const QString &name);
 
     std::unique_ptr<AppWindow> window;
+
+private:
+    // The desktop's own social client, as the started application installs
+    // it: no messenger to share with or bind to.
+    LinuxSocialClient m_socialClient;
+    Installation<SocialClient> m_socialClientInstalled{m_socialClient};
 };
