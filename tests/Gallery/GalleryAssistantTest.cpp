@@ -89,7 +89,8 @@ TEST_F(Gallery, ChatMenuAndSendFailure)
     show(new NavigationController(chat));
     ASSERT_TRUE(waitUntil([chat] { return chat->cellFrames().size() == 20 && !chat->refreshControl()->isRefreshing(); }));
     ChatContentView *bubble = chat->cells().last()->chatView();
-    const QPoint at(bubble->width() / 2, bubble->height() / 2);
+    // Near the bubble's lower edge: the menu opens at the pointer, below the text.
+    const QPoint at(bubble->width() / 2, bubble->height() - 8);
     QCursor::setPos(bubble->mapToGlobal(at));
     rightClick(bubble, at);
     ASSERT_NE(waitForMenu(), nullptr);
