@@ -2,11 +2,16 @@
 #include "Gallery/GalleryTest.h"
 
 #include "Platform/ManualScheduler.h"
+#include "UI/Common/ImagePickerSheet.h"
 #include "UI/Common/ProgressHUD.h"
+#include "UI/Common/SingleInputViewController.h"
+#include "UI/Common/UIActionSheet.h"
 #include "UI/Common/UIAlertView.h"
 #include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/SceneRegistry.h"
+#include "UI/Login/FigureImageView.h"
 #include "UI/Login/FillUserInfoViewController.h"
 #include "UI/Login/ModifyPasswordViewController.h"
 #include "UI/Login/RegisterViewController.h"
@@ -17,6 +22,7 @@
 #include "support/SignalRecorder.h"
 #include "support/WidgetHelpers.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -95,6 +101,11 @@ TEST_F(AccountGallery, Login)
     shoot(QStringLiteral("account-login-2-filled"));
     click(findWidget<QPushButton>(login, "btnLogin"));
     shootAlert(QStringLiteral("account-login-3-refused"));
+    click(findWidget<QPushButton>(login, "btnForgetPassword"));
+    ASSERT_NE(waitForMenu(), nullptr);
+    shoot(QStringLiteral("account-login-4-forgotten-password"));
+    pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
 }
 
 TEST_F(AccountGallery, Register)
@@ -109,6 +120,19 @@ TEST_F(AccountGallery, Register)
     shoot(QStringLiteral("account-register-2-filled"));
     click(findWidget<QPushButton>(screen, "btnRegister"));
     shootAlert(QStringLiteral("account-register-3-short-password"));
+    type(screen, "txtAccount", QStringLiteral("xiaohu@"));
+    type(screen, "txtPassword", QStringLiteral("secret1"));
+    type(screen, "txtConfirmPassword", QStringLiteral("secret1"));
+    click(findWidget<QPushButton>(screen, "btnRegister"));
+    shootAlert(QStringLiteral("account-register-4-account-format"));
+
+    click(findWidget<FigureImageView>(screen, "figureImageView"));
+    ASSERT_NE(screen->imagePickerSheet(), nullptr);
+    UIActionSheet *sources = screen->imagePickerSheet()->actionSheet();
+    ASSERT_NE(sources, nullptr);
+    ASSERT_TRUE(waitUntil([sources] { return sources->isOnScreen(); }));
+    shoot(QStringLiteral("account-register-5-avatar-sheet"));
+    click(sources->buttonAtIndex(sources->cancelButtonIndex()));
 }
 
 TEST_F(AccountGallery, VerifyCode)
@@ -142,6 +166,17 @@ TEST_F(AccountGallery, PasswordScreens)
         shoot(QStringLiteral("account-retrieve-%1-2-filled").arg(name));
         click(findWidget<QPushButton>(retrieve, "btnSendVerifyCode"));
         shootAlert(QStringLiteral("account-retrieve-%1-3-unregistered").arg(name));
+        // A registered account: the SMS is asked for, the mail goes at once.
+        AccountGallery::type(retrieve, "txtPhoneOrEmail",
+                             type == RetrievePasswordViewController::kByPhone ? QStringLiteral("13800138000")
+                                                                              : QStringLiteral("demo@example.com"));
+        click(findWidget<QPushButton>(retrieve, "btnSendVerifyCode"));
+        ASSERT_NE(waitForAlert(), nullptr);
+        shoot(QStringLiteral("account-retrieve-%1-4-%2")
+                  .arg(name, type == RetrievePasswordViewController::kByPhone ? QStringLiteral("sms-question")
+                                                                              : QStringLiteral("mail-sent")));
+        ASSERT_TRUE(answerAlert(type == RetrievePasswordViewController::kByPhone ? QStringLiteral("取消")
+                                                                                 : QStringLiteral("确定")));
     }
 
     auto *reset = showOnStack<ResetPasswordViewController>("ResetPasswordViewController", [](ResetPasswordViewController *screen) {
@@ -188,8 +223,11 @@ TEST_F(AccountGallery, Profile)
     SignalRecorder<std::shared_ptr<User>> qq(services().users().rac_loginByThirdTypeAccountNickNameFigureUrl(
         1, QStringLiteral("qq-gallery"), QStringLiteral("小壶"), std::nullopt));
     ASSERT_TRUE(qq.waitForEnd());
-    showOnStack<UserInfoViewController>("UserInfoViewController");
+    auto *qqProfile = showOnStack<UserInfoViewController>("UserInfoViewController");
     shoot(QStringLiteral("account-profile-1-empty"));
+    cloud().forceRc("casAuth/unbind3rd", 1);
+    click(findWidget<QPushButton>(qqProfile, "btnQQBind"));
+    shootAlert(QStringLiteral("account-profile-5-unbind-failed"));
 
     signIn(QStringLiteral("demo@example.com"));
     auto *profile = showOnStack<UserInfoViewController>("UserInfoViewController");
@@ -200,6 +238,37 @@ TEST_F(AccountGallery, Profile)
     cloud().forceRc("casAuth/updateUserInfo", 1015);
     click(findWidget<QPushButton>(profile, "btnMale"));
     shootAlert(QStringLiteral("account-profile-4-refused-sex"));
+    // No messenger runs on this desktop to bind with.
+    click(findWidget<QPushButton>(profile, "btnWeiboBind"));
+    shootAlert(QStringLiteral("account-profile-6-bind-failed"));
+
+    // Each field edited on a screen of its own.
+    struct Edit
+    {
+        const char *row;
+        const char *text;
+        const char *name;
+        const char *refusal; // the alert on sending it, if any
+    };
+    const Edit edits[] = {{"rowNickName", "小壶壶", "7-nickname", nullptr},
+                          {"rowEmail", "xiaohu@example.com", "8-email", nullptr},
+                          {"rowPhone", "13800138000", "9-phone", "9-phone-registered"}};
+    NavigationController *stack = profile->navigationController();
+    for (const Edit &edit : edits) {
+        click(findWidget<QPushButton>(profile, edit.row));
+        stack->finishTransition();
+        auto *input = qobject_cast<SingleInputViewController *>(stack->topViewController());
+        ASSERT_NE(input, nullptr) << edit.row;
+        typeOver(input->inputField(), QString::fromUtf8(edit.text));
+        shoot(QStringLiteral("account-profile-%1").arg(QString::fromLatin1(edit.name)));
+        if (edit.refusal) {
+            click(input->btnOK());
+            shootAlert(QStringLiteral("account-profile-%1").arg(QString::fromLatin1(edit.refusal)));
+        }
+        click(stack->navigationBar()->backButton());
+        stack->finishTransition();
+        processDeferredDeletes();
+    }
 }
 
 } // namespace

@@ -1,13 +1,19 @@
 // The gallery's after-sales and store screens.
 #include "Gallery/GalleryTest.h"
 
+#include "Service/KettleManager.h"
+#include "Service/UserManager.h"
 #include "UI/Assistant/AfterSaleViewController.h"
+#include "UI/Assistant/ChatCell.h"
+#include "UI/Assistant/ChatContentView.h"
 #include "UI/Assistant/ChatKeyBoardView.h"
 #include "UI/Assistant/CouponsViewController.h"
 #include "UI/Assistant/FeedbackViewController.h"
 #include "UI/Assistant/MallViewController.h"
+#include "UI/Assistant/ShareViewController.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/ToastView.h"
+#include "UI/Common/UIAlertView.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/SceneRegistry.h"
 #include "UI/Kit/ImageView.h"
@@ -17,6 +23,8 @@
 #include "UI/Main/TipsViewController.h"
 #include "support/WidgetHelpers.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -71,6 +79,113 @@ TEST_F(Gallery, AfterSalesChat)
     show(new NavigationController(failed));
     ASSERT_TRUE(waitUntil([failed] { return !failed->refreshControl()->isRefreshing(); }));
     shoot(QStringLiteral("chat-3-error"));
+}
+
+// A message's copy menu, opened with the right button where the pointer is,
+// and a message the service refused.
+TEST_F(Gallery, ChatMenuAndSendFailure)
+{
+    auto *chat = new FeedbackViewController;
+    show(new NavigationController(chat));
+    ASSERT_TRUE(waitUntil([chat] { return chat->cellFrames().size() == 20 && !chat->refreshControl()->isRefreshing(); }));
+    ChatContentView *bubble = chat->cells().last()->chatView();
+    // Near the bubble's lower edge: the menu opens at the pointer, below the text.
+    const QPoint at(bubble->width() / 2, bubble->height() - 8);
+    QCursor::setPos(bubble->mapToGlobal(at));
+    rightClick(bubble, at);
+    ASSERT_NE(waitForMenu(), nullptr);
+    shoot(QStringLiteral("chat-4-copy-menu"));
+    pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+
+    cloud().forceRc("api/chat/send", 1);
+    typeInto(chat->keyBoardView()->textField(), QStringLiteral("水壶显示E3是什么意思？"));
+    click(chat->keyBoardView()->btnSend());
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("chat-5-send-failed"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+}
+
+// The service request of a user with kettles: the kettle wheel, a form sent
+// with a gap, refused, failed on the way and sent.
+TEST_F(Gallery, ServiceRequest)
+{
+    ASSERT_FALSE(run(services().users().rac_loginWithAccountPassword(QStringLiteral("13800138000"),
+                                                                      QStringLiteral("kettle2024")))
+                     .error()
+                     .has_value());
+    ASSERT_FALSE(run(services().kettles().rac_readAllKettle()).error().has_value());
+    auto *chat = new FeedbackViewController;
+    auto *navigation = new NavigationController(chat);
+    show(navigation);
+    ASSERT_TRUE(waitUntil([chat] { return !chat->refreshControl()->isRefreshing(); }));
+    navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                                       QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")),
+                                   false);
+    navigation->finishTransition();
+    auto *form = static_cast<AfterSaleViewController *>(navigation->topViewController());
+
+    // Shoots the alert a submission brings, then answers it.
+    const auto submit = [this, form](const QString &name) {
+        click(form->btnSubmit());
+        ASSERT_NE(waitForAlert(), nullptr) << name.toStdString();
+        shoot(name);
+        ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    };
+    // Opens the wheel of a row, shoots it if named, and takes the next entry.
+    const auto choose = [this, form](int row, const QString &name) {
+        click(findWidget<QFrame>(form, QStringLiteral("row%1").arg(row)));
+        TextPickerViewController *wheel = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            wheel = window->findChild<TextPickerViewController *>();
+            return wheel && wheel->isOnScreen();
+        }));
+        if (!name.isEmpty())
+            shoot(name);
+        pressKey(Qt::Key_Down);
+        click(wheel->btnOK());
+        ASSERT_TRUE(waitUntil([this] {
+            processDeferredDeletes();
+            return !window->findChild<TextPickerViewController *>();
+        }));
+    };
+    submit(QStringLiteral("aftersale-4-no-kettle"));
+    choose(1, QStringLiteral("aftersale-5-kettle-wheel"));
+    submit(QStringLiteral("aftersale-6-no-question"));
+    choose(2, QString());
+    submit(QStringLiteral("aftersale-7-no-description"));
+    typeInto(form->txtNote(), QStringLiteral("按键按下去没有反应，指示灯也不亮。"));
+    cloud().forceRc("api/customer-service/application", 1);
+    submit(QStringLiteral("aftersale-8-refused"));
+    cloud().replyWith("api/customer-service/application", devcloud::CloudReply{500, "text/plain", "", {}});
+    submit(QStringLiteral("aftersale-9-failed"));
+    // Sent: the form goes back to the chat under the alert.
+    click(form->btnSubmit());
+    ASSERT_NE(waitForAlert(), nullptr);
+    navigation->finishTransition();
+    shoot(QStringLiteral("chat-6-service-requested"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+}
+
+// Sharing the application to a platform whose client is not installed (none
+// is on this desktop): the offer to copy, and the copy done.
+TEST_F(Gallery, ShareWithoutTheClient)
+{
+    auto *navigation = new NavigationController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("AboutViewController"), QStringLiteral("Assistant")));
+    show(navigation);
+    auto *share = static_cast<ShareViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("ShareViewController"), QStringLiteral("Assistant")));
+    navigation->pushViewController(share, false);
+    navigation->finishTransition();
+    processPostedEvents();
+    click(share->findChildren<QWidget *>(QStringLiteral("ShareCell")).value(1));
+    UIAlertView *alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    shoot(QStringLiteral("kettles-share-app-no-client"));
+    ASSERT_TRUE(answerAlert(alert->buttonTitles().constLast()));
+    ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(window.get()) != nullptr; }));
+    shoot(QStringLiteral("kettles-share-app-copied"));
 }
 
 // The store with its banners and goods, a coupon, the tips and the about screen.

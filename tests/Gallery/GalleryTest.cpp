@@ -5,13 +5,18 @@
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPainter>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 QString screensFolder()
 {
@@ -74,6 +79,23 @@ public:
 
 [[maybe_unused]] ::testing::Environment *const galleryIndex = ::testing::AddGlobalTestEnvironment(new GalleryIndex);
 
+// Whether the clear buttons of the fields have faded in or out with their
+// text (they fade when the first letter comes or the last goes).
+bool clearButtonsSettled(const QWidget *window)
+{
+    const QList<QLineEdit *> fields = window->findChildren<QLineEdit *>();
+    return std::all_of(fields.cbegin(), fields.cend(), [](const QLineEdit *field) {
+        if (!field->isVisible() || !field->isClearButtonEnabled())
+            return true;
+        const qreal opacity = field->text().isEmpty() ? 0 : 1;
+        const QList<QToolButton *> buttons = field->findChildren<QToolButton *>();
+        return std::all_of(buttons.cbegin(), buttons.cend(), [opacity](const QToolButton *button) {
+            const QVariant shown = button->property("opacity");
+            return !button->isVisible() || !shown.isValid() || qFuzzyCompare(shown.toReal() + 1, opacity + 1);
+        });
+    });
+}
+
 } // namespace
 
 void Gallery::SetUp()
@@ -103,7 +125,13 @@ void Gallery::show(ViewController *screen)
 void Gallery::shoot(const QString &name)
 {
     processPostedEvents();
-    const QImage picture = screenshot(window.get(), 2);
+    ASSERT_TRUE(waitUntil([this] { return clearButtonsSettled(window.get()); })) << "a clear button keeps fading";
+    QImage picture = screenshot(window.get(), 2);
+    // An open menu is a window of its own: drawn where it stands over this one.
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        QPainter painter(&picture);
+        popup->render(&painter, window->mapFromGlobal(popup->mapToGlobal(QPoint())));
+    }
     const QString path = QDir(screensFolder()).filePath(name + QStringLiteral(".png"));
     ASSERT_TRUE(picture.save(path)) << path.toStdString();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Installed.h"
+#include "Platform/LinuxSocialClient.h"
 #include "UI/Foundation/AppWindow.h"
 #include "support/CloudTest.h"
 
@@ -28,8 +30,14 @@ protected:
 
     // Makes the screen the window's root.
     void show(ViewController *screen);
-    // Saves what the window shows as <name>.png.
+    // Saves what the window shows, with a menu open over it, as <name>.png.
     void shoot(const QString &name);
 
     std::unique_ptr<AppWindow> window;
+
+private:
+    // The desktop's own social client, as the started application installs
+    // it: no messenger to share with or bind to.
+    LinuxSocialClient m_socialClient;
+    Installation<SocialClient> m_socialClientInstalled{m_socialClient};
 };

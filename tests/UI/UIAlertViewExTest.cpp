@@ -8,6 +8,8 @@
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -83,6 +85,57 @@ TEST_F(Alerts, ButtonSetsAndTitles)
         ASSERT_TRUE(answerAlert(row.shownButtons.first()));
         processDeferredDeletes();
         EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+    }
+}
+
+// The buttons end the rounded panel: a focused or pressed one, whose
+// background shows, keeps the panel's corners round.
+TEST_F(Alerts, AFocusedOrPressedButtonKeepsThePanelsCorners)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    struct Row
+    {
+        const char *name;
+        qint32 buttons;
+        int button;   // the one focused or pressed
+        bool pressed; // pressed, not just focused
+        bool left;    // its corners: on the left
+        bool right;   // on the right
+    };
+    const Row rows[] = {
+        {"the only button, focused", 0, 0, false, true, true},
+        {"the default of two, focused", 1, 1, false, false, true},
+        {"cancel, pressed", 1, 0, true, true, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTag(std::nullopt, QStringLiteral("消息"), nullptr,
+                                                                       row.buttons, 0);
+        UIAlertView *alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+        auto *button = alert->findChild<QPushButton *>(QStringLiteral("alertButton%1").arg(row.button));
+        ASSERT_NE(button, nullptr);
+        if (row.pressed)
+            pressMouse(button, QPoint(button->width() / 2, 6));
+        ASSERT_TRUE(row.pressed ? button->isDown() : button->hasFocus());
+        const QImage shown = screenshot(window.get());
+        const auto colourAt = [&](int x, int y) {
+            return shown.pixelColor(button->mapTo(window.get(), QPoint(x, y))).name();
+        };
+        const QString background = colourAt(button->width() / 2, button->height() - 3);
+        const int bottom = button->height() - 2;
+        if (row.left) {
+            EXPECT_NE(colourAt(1, bottom), background) << "the bottom left corner is square";
+        }
+        if (row.right) {
+            EXPECT_NE(colourAt(button->width() - 2, bottom), background) << "the bottom right corner is square";
+        }
+        if (row.pressed)
+            releaseMouse(button, QPoint(button->width() / 2, 6));
+        else
+            ASSERT_TRUE(answerAlert(alert->buttonTitles().constFirst()));
+        processDeferredDeletes();
     }
 }
 

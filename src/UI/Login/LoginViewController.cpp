@@ -124,7 +124,10 @@ void LoginViewController::btnForgetPasswordClick()
         connect(menu->addAction(entries.at(index)), &QAction::triggered, this,
                 [this, index] { actionSheetClickedButtonAtIndex(index); });
     }
-    menu->popup(ui->btnForgetPassword->mapToGlobal(QPoint(0, ui->btnForgetPassword->height())));
+    // Under the link, right-aligned with it: the link ends at the window's
+    // right margin, so the menu stays over the window.
+    const QWidget *link = ui->btnForgetPassword;
+    menu->popup(link->mapToGlobal(QPoint(link->width() - menu->sizeHint().width(), link->height())));
 }
 
 QMenu *LoginViewController::forgetPasswordMenu() const

@@ -190,6 +190,8 @@ TEST_F(Login, ForgottenPasswordMenu)
         click(findWidget<QPushButton>(login, "btnForgetPassword"));
         QMenu *menu = waitForMenu();
         ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(QRect(window()->mapToGlobal(QPoint()), window()->size()).contains(menu->geometry()))
+            << "the menu hangs out of the window";
         QStringList shown;
         for (const QAction *action : menu->actions())
             shown.append(action->text());
