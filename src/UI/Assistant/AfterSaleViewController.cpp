@@ -98,8 +98,9 @@ void AfterSaleViewController::tableViewDidSelectRow(int row)
     QStringList choices;
     QString preset = tr(kChoose);
     std::optional<QString> title;
-    const QList<KettlePtr> kettles = KettleManager::defaultInstance().getNoDeleteKettles();
+    QList<KettlePtr> kettles;
     if (row == 1) {
+        kettles = KettleManager::defaultInstance().getNoDeleteKettles();
         for (const KettlePtr &kettle : kettles)
             choices.append(kettleText(*kettle));
         if (m_kettle)
