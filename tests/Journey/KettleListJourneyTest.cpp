@@ -7,6 +7,7 @@
 #include "UI/Common/FormSheetController.h"
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/TextPickerViewController.h"
+#include "UI/Common/UIDefaultStyle.h"
 #include "UI/Device/KettleEditViewController.h"
 #include "UI/Device/KettleListViewController.h"
 #include "UI/Device/ShareKettleViewController.h"
@@ -88,7 +89,7 @@ TEST_F(KettleList, RenameKeepWarmShareThenDeleteAfterTheQuestion)
 
     // The panel's keep-warm temperature: a notch on the wheel, and the kettle
     // takes what the wheel showed.
-    ASSERT_TRUE(waitUntil([&] { return !edit->valueLabel(keepWarmRow)->text().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return edit->valueLabel(keepWarmRow)->text() != UIDefaultStyle::kNoValue; }));
     click(edit->tableView()->cellForRow(0, keepWarmRow));
     TextPickerViewController *picker = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -132,10 +133,9 @@ TEST_F(KettleList, RenameKeepWarmShareThenDeleteAfterTheQuestion)
     EXPECT_TRUE(cloud().requestsTo(deletePath).isEmpty());
     EXPECT_EQ(list->tableView()->cellForRow(0, row)->objectName(), "NormalKettleCell");
 
-    // Confirmed, through the row's menu this time: the service hears it and
-    // the row shows the kettle deleted.
-    rightClick(list->tableView()->cellForRow(0, row));
-    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("删除")));
+    // Swiped again and confirmed: the service hears it and the row shows
+    // the kettle deleted.
+    swipeToDelete(list->tableView()->swipeableCellForRow(0, row));
     confirmAlert();
     ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(deletePath).size() == 1; }));
     EXPECT_EQ(cloud().requestsTo(deletePath).first().json().value("deviceGuid").toString(), ownedGuid);

@@ -14,6 +14,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 #include <QGuiApplication>
 
 namespace {
@@ -182,6 +183,32 @@ TEST_F(SearchMode, OneClickOrEnterChoosesTheMode)
     ASSERT_EQ(chosen.size(), 4);
     EXPECT_EQ(chosen.last(), screen->modes().at(1));
     EXPECT_EQ(topScreen(), screen) << "the caller decides what a choice does";
+}
+
+// Every model's field, browsing or picking, has its clear button: typed
+// text brings it, a click on it empties the field and lists every mode.
+TEST_F(SearchMode, TheClearButtonEmptiesTheFieldForEveryModel)
+{
+    for (const QString &guid : {soupKettleGuid, kettleGuid}) {
+        const KettlePtr kettle = addKettle(services(), guid);
+        for (const int type : {SearchModeViewController::Browse, SearchModeViewController::Pick}) {
+            SCOPED_TRACE(testing::Message() << guid.toStdString() << (type == SearchModeViewController::Browse ? " browse" : " pick"));
+            auto *screen = open(kettle, type);
+            const QStringList everything = shownNames(screen);
+            ASSERT_FALSE(everything.isEmpty());
+            auto *clear = screen->searchBar()->findChild<QToolButton *>();
+            ASSERT_NE(clear, nullptr) << "no clear button";
+            typeInto(screen->searchBar(), QStringLiteral("茶"));
+            ASSERT_NE(shownNames(screen), everything);
+            // It fades in as the text comes.
+            ASSERT_TRUE(waitUntil([clear] { return clear->isVisible() && clear->property("opacity").toReal() == 1; }));
+            click(clear);
+            EXPECT_TRUE(screen->searchBar()->text().isEmpty());
+            EXPECT_EQ(shownNames(screen), everything);
+            EXPECT_EQ(namesOf(screen->filterModes()), everything);
+            EXPECT_TRUE(chosen.isEmpty());
+        }
+    }
 }
 
 TEST_F(SearchMode, NoCatalogueForTheModelListsNothing)

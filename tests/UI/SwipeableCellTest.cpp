@@ -20,11 +20,18 @@ using Step = SwipeableCell::PanStep;
 class RecordingCellDelegate : public QObject, public SwipeableCellDelegate
 {
 public:
-    void buttonDeleteAction(SwipeableCell *) override { calls.append(QStringLiteral("delete")); }
+    void buttonDeleteAction(SwipeableCell *cell) override
+    {
+        calls.append(QStringLiteral("delete"));
+        // As the lists do while their question is asked.
+        if (closesOnDelete)
+            cell->resetConstraintContstantsToZeroNotifyDelegateDidClose(true, false);
+    }
     void buttonEditAction(SwipeableCell *) override { calls.append(QStringLiteral("edit")); }
     void cellDidOpen(SwipeableCell *) override { calls.append(QStringLiteral("open")); }
     void cellDidClose(SwipeableCell *) override { calls.append(QStringLiteral("close")); }
     QStringList calls;
+    bool closesOnDelete = false;
 };
 
 TEST(SwipeThresholds, FollowingTheFinger)
@@ -186,6 +193,25 @@ TEST_F(Cell, OpeningAndClosingTellTheDelegateReuseDoesNot)
     cell.finishAnimation();
     EXPECT_TRUE(restsOpen());
     EXPECT_EQ(delegate.calls, QStringList{"open"});
+}
+
+// Right after its delete button, the row swings shut: a swipe begun at once,
+// where the button still shows, is a swipe of the row and opens it again;
+// it deletes nothing more.
+TEST_F(Cell, ASwipeWhileSwingingShutOpensTheRowAgain)
+{
+    delegate.closesOnDelete = true;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_NO_FATAL_FAILURE(swipeOpen(&cell));
+        EXPECT_TRUE(restsOpen());
+        click(cell.button1());
+        ASSERT_TRUE(cell.isAnimating()) << "swinging shut";
+        ASSERT_LT(cell.contentOffset(), -50) << "the button still shows";
+    }
+    ASSERT_NO_FATAL_FAILURE(swipeOpen(&cell));
+    EXPECT_TRUE(restsOpen());
+    EXPECT_EQ(delegate.calls, (QStringList{"open", "delete", "open", "delete", "open"}));
 }
 
 TEST_F(Cell, ButtonsMenuAndDeleteKeyReachTheDelegate)

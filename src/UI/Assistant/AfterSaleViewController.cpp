@@ -11,6 +11,7 @@
 #include "UI/Foundation/SceneRegistry.h"
 #include "ui_AfterSaleViewController.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 
 namespace {
@@ -27,6 +28,8 @@ AfterSaleViewController::AfterSaleViewController(QWidget *parent)
     connect(ui->btnSubmit, &QPushButton::clicked, this, &AfterSaleViewController::btnSubmitClick);
     for (QWidget *row : {ui->row0, ui->row1, ui->row2})
         row->installEventFilter(this);
+    // The elision follows the row's width and the label's font.
+    ui->lblKettle->installEventFilter(this);
 }
 
 AfterSaleViewController::~AfterSaleViewController() = default;
@@ -55,7 +58,7 @@ void AfterSaleViewController::viewDidLoad()
 {
     navigationItem()->setTitle(tr("申请售后"));
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnSubmit, 4.0);
-    ui->lblKettle->setText(tr(kChoose));
+    showKettle();
     ui->lblQuestionType->setText(tr(kChoose));
     setAttribute(Qt::WA_StyledBackground);
 }
@@ -69,6 +72,11 @@ void AfterSaleViewController::viewWillAppear(bool animated)
 
 bool AfterSaleViewController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->lblKettle) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+            showKettle();
+        return ViewController::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *row = qobject_cast<QWidget *>(watched);
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -85,27 +93,23 @@ QString AfterSaleViewController::kettleText(const Kettle &kettle)
     return QStringLiteral("%1(%2)").arg(kettle.name().value_or(QString()), kettle.number());
 }
 
-QStringList AfterSaleViewController::kettleTexts()
-{
-    QStringList texts;
-    for (const KettlePtr &kettle : KettleManager::defaultInstance().getNoDeleteKettles())
-        texts.append(kettleText(*kettle));
-    return texts;
-}
-
 void AfterSaleViewController::tableViewDidSelectRow(int row)
 {
-    QLabel *label = nullptr;
     QStringList choices;
+    QString preset = tr(kChoose);
     std::optional<QString> title;
+    QList<KettlePtr> kettles;
     if (row == 1) {
-        label = ui->lblKettle;
-        choices = kettleTexts();
+        kettles = KettleManager::defaultInstance().getNoDeleteKettles();
+        for (const KettlePtr &kettle : kettles)
+            choices.append(kettleText(*kettle));
+        if (m_kettle)
+            preset = kettleText(*m_kettle);
         title = tr("问题水壶");
     } else if (row == 2) {
-        label = ui->lblQuestionType;
         for (const ServiceQuestion &question : ChatMessageManager::defaultInstance().questionTypes())
             choices.append(question.name());
+        preset = ui->lblQuestionType->text();
     } else {
         return;
     }
@@ -116,24 +120,34 @@ void AfterSaleViewController::tableViewDidSelectRow(int row)
         QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
     if (title)
         picker->navigationItem()->setTitle(*title);
-    picker->setSelectText(label->text());
+    picker->setSelectText(preset);
     picker->setDataSource(choices);
-    QPointer<QLabel> target(label);
+    QPointer<AfterSaleViewController> self(this);
     QWidget *presenter = navigationController() ? static_cast<QWidget *>(navigationController()) : this;
-    picker->presentInBottomSheet(presenter, [picker, target] {
-        if (target && picker->selectText())
-            target->setText(*picker->selectText());
+    picker->presentInBottomSheet(presenter, [self, picker, row, kettles, choices] {
+        if (!self || !picker->selectText())
+            return;
+        if (row == 2) {
+            self->ui->lblQuestionType->setText(*picker->selectText());
+            return;
+        }
+        // The preset kept (nothing chosen yet, or a kettle gone since)
+        // changes nothing.
+        const qsizetype chosen = choices.indexOf(*picker->selectText());
+        if (chosen >= 0) {
+            self->m_kettle = kettles.at(chosen);
+            self->showKettle();
+        }
     });
 }
 
 void AfterSaleViewController::btnSubmitClick()
 {
-    const QString choose = tr(kChoose);
-    if (ui->lblKettle->text() == choose) {
+    if (!m_kettle) {
         UIAlertViewEx::show(QStringLiteral("请选择水壶"));
         return;
     }
-    if (ui->lblQuestionType->text() == choose) {
+    if (ui->lblQuestionType->text() == tr(kChoose)) {
         UIAlertViewEx::show(QStringLiteral("请选择问题类型"));
         return;
     }
@@ -147,13 +161,14 @@ void AfterSaleViewController::btnSubmitClick()
     // request without one.
     KettlePtr kettle;
     for (const KettlePtr &candidate : KettleManager::defaultInstance().getNoDeleteKettles()) {
-        if (kettleText(*candidate) == ui->lblKettle->text()) {
+        if (candidate->guid() == m_kettle->guid()) {
             kettle = candidate;
             break;
         }
     }
     if (!kettle) {
-        ui->lblKettle->setText(choose);
+        m_kettle.reset();
+        showKettle();
         UIAlertViewEx::show(QStringLiteral("请选择水壶"));
         return;
     }
@@ -200,6 +215,23 @@ void AfterSaleViewController::setRequestKeeper(const Disposable &keeper)
 {
     m_ownRequests.dispose();
     m_requests = keeper;
+}
+
+void AfterSaleViewController::showKettle()
+{
+    QLabel *label = ui->lblKettle;
+    if (!m_kettle) {
+        label->setText(tr(kChoose));
+        label->setToolTip(QString());
+        return;
+    }
+    // The name gives way; the number, which tells kettles of one name
+    // apart, stays whole.
+    const QFontMetrics metrics = label->fontMetrics();
+    const QString number = QStringLiteral("(%1)").arg(m_kettle->number());
+    const int nameWidth = label->contentsRect().width() - metrics.horizontalAdvance(number);
+    label->setText(metrics.elidedText(m_kettle->name().value_or(QString()), Qt::ElideRight, nameWidth) + number);
+    label->setToolTip(kettleText(*m_kettle));
 }
 
 void AfterSaleViewController::submitEnded()

@@ -16,9 +16,10 @@ class AfterSaleViewController;
 
 // The after-sales service request: the user picks one of the own kettles
 // (row 1) and a question type (row 2), describes the problem and submits.
-// The choices live in the two labels and are matched back to a kettle and a
-// question type on submitting; a kettle that is gone meanwhile is refused
-// like a missing one. The button is disabled and a progress overlay shown
+// The chosen kettle is kept apart from its row, which shows it elided to the
+// row's width (a long name would be cut), so what is sent never depends on
+// what is drawn; a kettle that is gone meanwhile is refused like a missing
+// one. The question type is matched back by its name on submitting. The button is disabled and a progress overlay shown
 // while the request runs. Success goes back to the chat; a refusal keeps
 // the form filled in.
 //
@@ -39,8 +40,6 @@ public:
 
     // "%1(%2)": the kettle's name and number, as the kettle row shows it.
     static QString kettleText(const Kettle &kettle);
-    // The texts of the own kettles, in list order.
-    static QStringList kettleTexts();
     void tableViewDidSelectRow(int row);
     void btnSubmitClick();
 
@@ -55,8 +54,13 @@ protected:
 
 private:
     void submitEnded();
+    // The chosen kettle's text in its row, its name elided to the row's
+    // width; "请选择" while none is chosen.
+    void showKettle();
 
     std::unique_ptr<Ui::AfterSaleViewController> ui;
+    // The kettle the request is about; none until one is chosen.
+    std::shared_ptr<Kettle> m_kettle;
     // Holds the running request.
     Disposable m_requests;
     // Ends it with the form while nothing else keeps it.

@@ -19,6 +19,7 @@ const QColor UIDefaultStyle::kButtonHighlighted{9, 193, 210};
 const QColor UIDefaultStyle::kGrayNormal{217, 217, 217};
 const QColor UIDefaultStyle::kGrayHighlighted{176, 176, 176};
 const QString UIDefaultStyle::kFontFamily = QStringLiteral("WenQuanYi Micro Hei");
+const QString UIDefaultStyle::kNoValue = QStringLiteral("--");
 
 const QMap<QString, QColor> &UIDefaultStyle::designColours()
 {

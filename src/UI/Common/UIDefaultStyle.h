@@ -32,6 +32,9 @@ public:
     static const QColor kGrayHighlighted;     // rgb(176, 176, 176)
     // The family the application's texts are set in.
     static const QString kFontFamily;
+    // What a value shows that has not been read yet (or was never reported):
+    // a blank would look like a value that is empty.
+    static const QString kNoValue;
 
     // The standard backgrounds, clipped to the corner radius (0: square;
     // the sheet has the radii 2, 3, 4, 5 and 8).

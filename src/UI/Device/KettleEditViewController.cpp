@@ -103,6 +103,8 @@ int KettleEditViewController::numberOfSections() const
 
 QString KettleEditViewController::valueForRow(int row) const
 {
+    // What the kettle or the service has not told yet shows as such.
+    const auto orNoValue = [](const QString &value) { return value.isEmpty() ? UIDefaultStyle::kNoValue : value; };
     switch (row) {
     case NumberRow:
         return m_kettle->number();
@@ -113,17 +115,16 @@ QString KettleEditViewController::valueForRow(int row) const
         const WorkModePtr mode = WorkModeManager::defaultInstance().modeByCodeOfKettleType(
             code.isValid() ? std::optional<qint64>(code.toLongLong()) : std::nullopt,
             m_kettle->type() ? m_kettle->type()->name() : QString());
-        return mode ? mode->name().value_or(QString()) : QString();
+        return orNoValue(mode ? mode->name().value_or(QString()) : QString());
     }
     case KeepWarmRow: {
-        // Nothing the kettle has not reported.
         const QVariant temp = m_kettle->keepWarmTemp();
-        return temp.isValid() ? tr("%1°C").arg(temp.toLongLong()) : QString();
+        return temp.isValid() ? tr("%1°C").arg(temp.toLongLong()) : UIDefaultStyle::kNoValue;
     }
     case FirmwareRow:
-        return m_kettle->firmVersion();
+        return orNoValue(m_kettle->firmVersion());
     case OwnerRow:
-        return m_kettle->ownerName().value_or(QString());
+        return orNoValue(m_kettle->ownerName().value_or(QString()));
     default:
         return QString();
     }

@@ -1,5 +1,6 @@
 #include "UI/Kit/StatusRoundView.h"
 
+#include "UI/Common/UIDefaultStyle.h"
 #include "UI/Kit/BundleImage.h"
 
 #include <QFontMetricsF>
@@ -40,7 +41,7 @@ void StatusRoundView::setTemperatureAndStatus(std::optional<int> temperature, co
     m_temperature = temperature;
     m_statusText = status;
     const QString number = dialFor(temperature).number;
-    setAccessibleDescription(number == QLatin1String("--") ? status : tr("%1°C %2").arg(number, status));
+    setAccessibleDescription(number == UIDefaultStyle::kNoValue ? status : tr("%1°C %2").arg(number, status));
     update();
 }
 
@@ -51,7 +52,7 @@ StatusRoundView::Dial StatusRoundView::dialFor(std::optional<int> temperature)
     dial.sweep = degrees * 2 * std::numbers::pi / 100;
     if (temperature)
         dial.marker = QPointF(kCentre - kRadius * std::sin(dial.sweep), kCentre + kRadius * std::cos(dial.sweep));
-    dial.number = temperature && *temperature > 0 ? QString::number(*temperature) : QStringLiteral("--");
+    dial.number = temperature && *temperature > 0 ? QString::number(*temperature) : UIDefaultStyle::kNoValue;
     return dial;
 }
 

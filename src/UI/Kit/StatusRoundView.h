@@ -23,7 +23,7 @@ public:
         qreal sweep = 0;
         // The arc's end; none without a temperature (a reading of 0 has one).
         std::optional<QPointF> marker;
-        // The number, "--" for none and for 0 and below.
+        // The number, UIDefaultStyle::kNoValue for none and for 0 and below.
         QString number;
     };
 

@@ -27,6 +27,7 @@ SwipeableCell::SwipeableCell(QWidget *parent)
     m_button2->setObjectName(QStringLiteral("button2"));
     m_button2->setAccessibleName(tr("编辑"));
     m_content->raise();
+    setButtonsTakePresses(false);
     connect(m_button1, &QPushButton::clicked, this, [this] { buttonClicked(m_button1); });
     connect(m_button2, &QPushButton::clicked, this, [this] { buttonClicked(m_button2); });
 
@@ -154,6 +155,7 @@ void SwipeableCell::resetConstraintContstantsToZeroNotifyDelegateDidClose(bool a
 {
     if (notifyDelegate)
         notify([this](SwipeableCellDelegate &delegate) { delegate.cellDidClose(this); });
+    setButtonsTakePresses(false);
     if (m_startingRight == 0 && m_right == 0)
         return;
     // Already swinging shut (the mouse moves on while it does).
@@ -174,6 +176,7 @@ void SwipeableCell::setConstraintsToShowAllButtonsNotifyDelegateDidOpen(bool ani
 {
     if (notifyDelegate)
         notify([this](SwipeableCellDelegate &delegate) { delegate.cellDidOpen(this); });
+    setButtonsTakePresses(true);
     const qreal total = buttonTotalWidth();
     if (m_startingRight == total && m_right == total)
         return;
@@ -212,6 +215,12 @@ void SwipeableCell::updateConstraintsIfNeededCompletion(bool animated, std::func
     m_animation->start();
 }
 
+void SwipeableCell::setButtonsTakePresses(bool take)
+{
+    for (QPushButton *button : {m_button1, m_button2})
+        button->setAttribute(Qt::WA_TransparentForMouseEvents, !take);
+}
+
 void SwipeableCell::placeContent()
 {
     m_content->setGeometry(qRound(m_shown), 0, width(), height());
@@ -232,6 +241,9 @@ void SwipeableCell::resizeEvent(QResizeEvent *)
 
 void SwipeableCell::mousePressEvent(QMouseEvent *event)
 {
+    // A press catches a swinging row in its resting place: a pan then
+    // starts from there, not from where the swing was heading (past it).
+    finishAnimation();
     if (event->button() != Qt::LeftButton || !m_content->geometry().contains(event->position().toPoint())) {
         QWidget::mousePressEvent(event);
         return;

@@ -104,6 +104,10 @@ private:
     enum class Resting { None, Open, Closed };
 
     void setRightConstant(qreal right);
+    // The buttons take presses only while the row opens or rests open:
+    // swinging shut (a question asked over it, say), a press where they
+    // still show is a press on the row.
+    void setButtonsTakePresses(bool take);
     // Moves the content to the constants, over kAnimationMilliseconds when
     // animated, then runs completion.
     void updateConstraintsIfNeededCompletion(bool animated, std::function<void()> completion);

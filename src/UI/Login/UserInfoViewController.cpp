@@ -26,6 +26,12 @@ QString textOf(const std::optional<QString> &value)
     return value.value_or(QString());
 }
 
+// A row's value: the field not filled in (or not read yet) shows as such.
+QString shownValue(const std::optional<QString> &value)
+{
+    return value && !value->isEmpty() ? *value : UIDefaultStyle::kNoValue;
+}
+
 QString platformName(int type)
 {
     return type == 1 ? QStringLiteral("QQ") : UserInfoViewController::tr("新浪微博");
@@ -91,9 +97,9 @@ void UserInfoViewController::reloadRows()
 {
     if (!m_user)
         return;
-    ui->lblNickName->setText(textOf(m_user->nickName()));
-    ui->lblEmail->setText(textOf(m_user->email()));
-    ui->lblPhone->setText(textOf(m_user->phone()));
+    ui->lblNickName->setText(shownValue(m_user->nickName()));
+    ui->lblEmail->setText(shownValue(m_user->email()));
+    ui->lblPhone->setText(shownValue(m_user->phone()));
     m_sexSelector->select(textOf(m_user->sex()));
     const auto bindRow = [this](int type, QAbstractButton *button, QLabel *nameLabel) {
         const bool bound = !m_user->thirdIdWithType(type).value_or(QVariant()).toString().isEmpty();

@@ -1,6 +1,6 @@
 // The service request form against the REST stand-in: the order of the
-// checks, choosing with the wheels, a kettle gone meanwhile, success and
-// refusal.
+// checks, choosing with the wheels, a long kettle name elided, a kettle gone
+// meanwhile, success and refusal.
 #include "Service/KettleManager.h"
 #include "UI/Assistant/AfterSaleViewController.h"
 #include "UI/Assistant/FeedbackViewController.h"
@@ -135,6 +135,45 @@ TEST_F(ServiceRequest, TwoKettlesOfOneNameAreToldApartByNumberAndSuccessGoesBack
                                                     {"deviceGuid", secondGuid},
                                                     {"type", 3},
                                                     {"remarks", "  "}}));
+}
+
+TEST_F(ServiceRequest, ALongKettleNameIsElidedOnScreenAndSentWhole)
+{
+    const QString longGuid = QStringLiteral("drev3433H201400000013");
+    const QString full = QStringLiteral("奶奶家客厅里那把最常用的大容量不锈钢厨房壶(201400000013)");
+    auto kettle = std::make_shared<Kettle>();
+    kettle->setGuid(longGuid);
+    kettle->setName(QStringLiteral("奶奶家客厅里那把最常用的大容量不锈钢厨房壶"));
+    KettleManager::defaultInstance().addKettle(kettle);
+    openForm();
+    QLabel *label = form->lblKettle();
+    // The name elided to the row's width; the number stays whole.
+    const auto elided = [label, full] {
+        const QString shown = label->text();
+        return shown != full && shown.contains(QChar(0x2026)) && shown.endsWith(QStringLiteral("(201400000013)"))
+               && label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width();
+    };
+
+    // Third after "请选择" and the two short ones.
+    choose(1, 3);
+    EXPECT_TRUE(elided()) << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), full) << "the whole name on demand";
+    // The wheel opens on the chosen kettle, though the row shows less of it.
+    choose(1, 0);
+    EXPECT_TRUE(elided()) << label->text().toStdString();
+
+    // The row follows the window's width.
+    window->resize(1000, window->height());
+    EXPECT_TRUE(waitUntil([&] { return label->text() == full; })) << label->text().toStdString();
+    window->resize(AppWindow::kDefaultSize);
+    EXPECT_TRUE(waitUntil(elided)) << label->text().toStdString();
+
+    choose(2, 1);
+    typeOver(form->txtNote(), QStringLiteral("漏水"));
+    EXPECT_EQ(submit(), "您的问题已提交,我们将尽快为您服务");
+    const auto requests = cloud().requestsTo(applicationPath);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().json().value("deviceGuid").toString(), longGuid);
 }
 
 TEST_F(ServiceRequest, ARefusalOrFailureKeepsTheFormFilledIn)

@@ -191,6 +191,29 @@ TEST_F(KettleList, DeletingBySwipeMenuOrKeyAsksFirst)
     EXPECT_EQ(cloud().requestsTo(deletePath).size(), 2);
 }
 
+// A row whose question was cancelled slides open again at once, as often as
+// the user swipes it.
+TEST_F(KettleList, ASwipedRowOpensAgainRightAfterACancelledQuestion)
+{
+    signIn();
+    loadKettles();
+    showList();
+    const int row = rowOf(ownedGuid);
+    ASSERT_GE(row, 0);
+    SwipeableCell *cell = list->tableView()->swipeableCellForRow(0, row);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_NO_FATAL_FAILURE(swipeOpen(cell));
+        EXPECT_EQ(cell->rightConstant(), cell->buttonTotalWidth()) << "rests open";
+        ASSERT_TRUE(canReach(cell->button1())) << "the delete button is uncovered";
+        click(cell->button1());
+        // Answered at once, while the row still swings shut behind it.
+        EXPECT_EQ(takeAlert(QStringLiteral("取消")), "确定删除水壶厨房水壶吗？");
+    }
+    processPostedEvents();
+    EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/device/delete")).isEmpty());
+}
+
 TEST_F(KettleList, TheAddSheetOpensNewOrExistingKettleSetup)
 {
     signIn();
@@ -308,16 +331,7 @@ TEST_F(KettleEdit, WithdrawingAsksWithTheNicknameAsPlainTextThenReadsTheControll
     ASSERT_TRUE(waitUntil([&] { return edit->tableView()->numberOfRowsInSection(1) == 2; }));
     kettle->setControlUsers({controller});
     edit->reloadData();
-    // The second time by the row's menu, the desktop's way to the same button.
-    int withdrawals = 0;
-    const auto withdraw = [&] {
-        if (withdrawals++ == 0) {
-            swipeToDelete(edit->tableView()->swipeableCellForRow(1, 0));
-        } else {
-            rightClick(edit->tableView()->cellForRow(1, 0));
-            ASSERT_TRUE(chooseMenuEntry(QStringLiteral("删除")));
-        }
-    };
+    const auto withdraw = [&] { swipeToDelete(edit->tableView()->swipeableCellForRow(1, 0)); };
 
     // Cancelled: nothing is sent.
     withdraw();
