@@ -78,7 +78,7 @@ public:
 
 void Gallery::SetUp()
 {
-    CloudTest::SetUp();
+    BrokerCloudTest::SetUp();
     window = std::make_unique<AppWindow>();
     window->makeKeyAndVisible();
     // The desktop gives the new window the keyboard, as it does to a
@@ -91,7 +91,7 @@ void Gallery::TearDown()
 {
     window.reset();
     processPostedEvents();
-    CloudTest::TearDown();
+    BrokerCloudTest::TearDown();
 }
 
 void Gallery::show(ViewController *screen)
