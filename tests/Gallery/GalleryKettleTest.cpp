@@ -6,8 +6,8 @@
 #include "Service/UserManager.h"
 #include "UI/Assistant/ShareViewController.h"
 #include "UI/Common/FormSheetController.h"
-#include "UI/Common/ProgressHUD.h"
 #include "UI/Common/TextPickerViewController.h"
+#include "UI/Common/ToastView.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/ApConfigViewController.h"
 #include "UI/Device/ConfigExistKettleViewController.h"
@@ -289,9 +289,9 @@ TEST_F(KettleGallery, ScanningACode)
         ASSERT_TRUE(chooseFile(dialog, path));
     };
     ASSERT_NO_FATAL_FAILURE(pick(unknown));
-    ASSERT_TRUE(waitUntil([&] { return ProgressHUD::of(scanner) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(scanner) != nullptr; }));
     shoot(QStringLiteral("kettles-scan-qr-unknown-code"));
-    ASSERT_TRUE(waitUntil([&] { return !scanner->isLookingUp() && ProgressHUD::of(scanner) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !scanner->isLookingUp(); }));
     ASSERT_NO_FATAL_FAILURE(pick(empty));
     ASSERT_NE(waitForAlert(), nullptr);
     shoot(QStringLiteral("kettles-scan-qr-no-code"));
