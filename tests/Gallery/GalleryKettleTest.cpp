@@ -362,6 +362,9 @@ TEST_F(WifiGallery, WifiSetup)
                             return made;
                         }});
     processPostedEvents();
+    // Its rows laid out at the width the stack gave it.
+    QWidget *row = ap->settings()->ssidField()->parentWidget();
+    ASSERT_TRUE(waitUntil([&] { return row->width() == ap->tableView()->viewport()->width(); }));
     shoot(QStringLiteral("kettles-access-point-setup"));
     click(ap->btnOK());
     ASSERT_NO_FATAL_FAILURE(takeAlert(QStringLiteral("kettles-access-point-setup-not-on-kettle-network")));
