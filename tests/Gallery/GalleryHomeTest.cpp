@@ -75,6 +75,19 @@ protected:
         });
         return home;
     }
+
+    // The demo user signed in, the main shell shown with the kettle of
+    // guid current; null when the user has no such kettle.
+    KettlePtr showSignedIn(const QString &guid)
+    {
+        signIn();
+        showMainShell();
+        readKettles();
+        const KettlePtr kettle = kettleOfGuid(guid);
+        if (kettle)
+            showKettle(kettle);
+        return kettle;
+    }
 };
 
 TEST_F(HomeGallery, EveryModelIdleAndWorking)
@@ -105,10 +118,8 @@ TEST_F(HomeGallery, EveryModelIdleAndWorking)
 
 TEST_F(HomeGallery, GridInDeleteModeKeepWarmWheelAndKettlePopover)
 {
-    signIn();
-    showMainShell();
-    readKettles();
-    HasKettlesViewController *home = showKettle(kettleOfGuid(QStringLiteral("drev3433H100000000002")));
+    ASSERT_NE(showSignedIn(QStringLiteral("drev3433H100000000002")), nullptr);
+    HasKettlesViewController *home = mainScreen()->hasKettlesVC();
     QWidget *first = home->modeCollectionView()->cellForItem(0);
     ASSERT_TRUE(scrollIntoView(first));
     pressAndHold(first, std::chrono::milliseconds(ModeCollectionView::kLongPressMs + 100));
@@ -130,12 +141,9 @@ TEST_F(HomeGallery, GridInDeleteModeKeepWarmWheelAndKettlePopover)
 
 TEST_F(HomeGallery, StartAndStopQuestions)
 {
-    signIn();
-    showMainShell();
-    readKettles();
-    const KettlePtr kettle = kettleOfGuid(QStringLiteral("drev3461H100000000001"));
+    const KettlePtr kettle = showSignedIn(QStringLiteral("drev3461H100000000001"));
     ASSERT_NE(kettle, nullptr);
-    HasKettlesViewController *home = showKettle(kettle);
+    HasKettlesViewController *home = mainScreen()->hasKettlesVC();
     const struct
     {
         QToolButton *button;
@@ -198,12 +206,9 @@ TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)
 
 TEST_F(HomeGallery, AlarmsOnTheDial)
 {
-    signIn();
-    showMainShell();
-    readKettles();
-    const KettlePtr kettle = kettleOfGuid(QStringLiteral("drev3461H100000000001"));
+    const KettlePtr kettle = showSignedIn(QStringLiteral("drev3461H100000000001"));
     ASSERT_NE(kettle, nullptr);
-    HasKettlesViewController *home = showKettle(kettle);
+    HasKettlesViewController *home = mainScreen()->hasKettlesVC();
     devcloud::SimulatedKettle *sim = simulated.value(kettle->guid());
 
     // Lifted off its base while idle.

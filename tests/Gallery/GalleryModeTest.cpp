@@ -74,18 +74,6 @@ protected:
         });
     }
 
-    // Clicks the tab of that title.
-    static void chooseTab(SelectModeViewController *select, const QString &title)
-    {
-        for (int index = 0; index < select->scrollBar()->count(); ++index) {
-            if (select->scrollBar()->itemAt(index)->text() == title) {
-                click(select->scrollBar()->itemAt(index));
-                return;
-            }
-        }
-        ADD_FAILURE() << "no tab " << title.toStdString();
-    }
-
     // The service's next answer for the tags of model: its own, with the
     // tag group of that name holding its first tag only.
     static void serveOneTagIn(const QString &model, const QString &groupName)
@@ -280,14 +268,14 @@ TEST_F(ModeGallery, FavouritesAndAOneTagGroup)
     select->setSelectModeType(SelectModeViewController::Browse);
     push(select);
 
-    chooseTab(select, QStringLiteral("我的收藏"));
+    ModeScreenCloud::chooseTab(select, QStringLiteral("我的收藏"));
     ASSERT_TRUE(select->isFavoriteTab());
     ASSERT_FALSE(select->modes().isEmpty());
     ASSERT_TRUE(waitForIcons(select));
     shoot(QStringLiteral("mode-select-3433H-favourites"));
 
     // One tag: its modes, no grid to choose from.
-    chooseTab(select, QStringLiteral("食材"));
+    ModeScreenCloud::chooseTab(select, QStringLiteral("食材"));
     ASSERT_EQ(select->modeTags().size(), 1);
     EXPECT_TRUE(select->gridBar()->isHidden());
     ASSERT_FALSE(select->modes().isEmpty());
