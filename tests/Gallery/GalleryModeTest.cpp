@@ -283,6 +283,23 @@ TEST_F(ModeGallery, FavouritesAndAOneTagGroup)
     shoot(QStringLiteral("mode-select-3433H-one-tag"));
 }
 
+TEST_F(ModeGallery, OwnModeHeldOpensItsSheet)
+{
+    const KettlePtr kettle = ModeScreenCloud::addKettle(services(), ModeScreenCloud::soupKettleGuid);
+    auto *select = scene<SelectModeViewController>("SelectModeViewController");
+    select->setKettle(kettle);
+    select->setSelectModeType(SelectModeViewController::Browse);
+    push(select);
+    ModeScreenCloud::chooseTab(select, QStringLiteral("自定义"));
+    ASSERT_TRUE(waitForIcons(select));
+    SwipeableCell *own = select->cellAt(0);
+    ASSERT_NE(own, nullptr);
+    pressAndHold(own, std::chrono::milliseconds(SelectModeViewController::kLongPressMilliseconds + 200));
+    ASSERT_NE(select->modeAlertSheet(), nullptr);
+    ASSERT_TRUE(waitUntil([select] { return select->modeAlertSheet()->viewController()->isOnScreen(); }));
+    shoot(QStringLiteral("mode-select-3433H-own-sheet"));
+}
+
 TEST_F(ModeGallery, TooManyCommonModes)
 {
     const KettlePtr kettle = ModeScreenCloud::addKettle(services(), ModeScreenCloud::soupKettleGuid);
