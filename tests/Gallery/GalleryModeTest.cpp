@@ -64,6 +64,16 @@ protected:
         return navigation;
     }
 
+    // The mode selection of the kettle's model, browsing or picking.
+    SelectModeViewController *showSelection(const KettlePtr &kettle, int type)
+    {
+        auto *select = scene<SelectModeViewController>("SelectModeViewController");
+        select->setKettle(kettle);
+        select->setSelectModeType(type);
+        push(select);
+        return select;
+    }
+
     // Runs the event loop until every mode row of root shows its icon.
     static bool waitForIcons(const QWidget *root)
     {
@@ -186,10 +196,7 @@ TEST_F(ModeGallery, ModeSelection)
         const KettlePtr kettle = ModeScreenCloud::addKettle(services(), guid);
         const QString model = kettle->type()->name();
         for (const int type : {SelectModeViewController::Browse, SelectModeViewController::Pick}) {
-            auto *select = scene<SelectModeViewController>("SelectModeViewController");
-            select->setKettle(kettle);
-            select->setSelectModeType(type);
-            push(select);
+            SelectModeViewController *select = showSelection(kettle, type);
             ASSERT_TRUE(waitForIcons(select));
             const QString use = type == SelectModeViewController::Browse ? QStringLiteral("browse") : QStringLiteral("pick");
             shoot(QStringLiteral("mode-select-%1-%2").arg(model, use));
@@ -263,10 +270,7 @@ TEST_F(ModeGallery, FavouritesAndAOneTagGroup)
 {
     ASSERT_NO_FATAL_FAILURE(serveOneTagIn(QStringLiteral("3433H"), QStringLiteral("食材")));
     const KettlePtr kettle = ModeScreenCloud::addKettle(services(), ModeScreenCloud::soupKettleGuid);
-    auto *select = scene<SelectModeViewController>("SelectModeViewController");
-    select->setKettle(kettle);
-    select->setSelectModeType(SelectModeViewController::Browse);
-    push(select);
+    SelectModeViewController *select = showSelection(kettle, SelectModeViewController::Browse);
 
     ModeScreenCloud::chooseTab(select, QStringLiteral("我的收藏"));
     ASSERT_TRUE(select->isFavoriteTab());
@@ -286,10 +290,7 @@ TEST_F(ModeGallery, FavouritesAndAOneTagGroup)
 TEST_F(ModeGallery, OwnModeHeldOpensItsSheet)
 {
     const KettlePtr kettle = ModeScreenCloud::addKettle(services(), ModeScreenCloud::soupKettleGuid);
-    auto *select = scene<SelectModeViewController>("SelectModeViewController");
-    select->setKettle(kettle);
-    select->setSelectModeType(SelectModeViewController::Browse);
-    push(select);
+    SelectModeViewController *select = showSelection(kettle, SelectModeViewController::Browse);
     ModeScreenCloud::chooseTab(select, QStringLiteral("自定义"));
     ASSERT_TRUE(waitForIcons(select));
     SwipeableCell *own = select->cellAt(0);
