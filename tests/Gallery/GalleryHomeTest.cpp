@@ -4,9 +4,12 @@
 #include "UI/Assistant/MallCell.h"
 #include "UI/Common/FormSheetController.h"
 #include "UI/Common/UIActionSheet.h"
+#include "UI/Device/AddKettleViewController.h"
+#include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Kit/IdleStatusView.h"
 #include "UI/Kit/ImageView.h"
+#include "UI/Kit/StatusRoundView.h"
 #include "UI/Kit/ViewTag.h"
 #include "UI/Kit/WorkStatusView.h"
 #include "UI/Main/HasKettlesViewController.h"
@@ -72,6 +75,19 @@ protected:
         });
         return home;
     }
+
+    // The demo user signed in, the main shell shown with the kettle of
+    // guid current; null when the user has no such kettle.
+    KettlePtr showSignedIn(const QString &guid)
+    {
+        signIn();
+        showMainShell();
+        readKettles();
+        const KettlePtr kettle = kettleOfGuid(guid);
+        if (kettle)
+            showKettle(kettle);
+        return kettle;
+    }
 };
 
 TEST_F(HomeGallery, EveryModelIdleAndWorking)
@@ -102,10 +118,8 @@ TEST_F(HomeGallery, EveryModelIdleAndWorking)
 
 TEST_F(HomeGallery, GridInDeleteModeKeepWarmWheelAndKettlePopover)
 {
-    signIn();
-    showMainShell();
-    readKettles();
-    HasKettlesViewController *home = showKettle(kettleOfGuid(QStringLiteral("drev3433H100000000002")));
+    ASSERT_NE(showSignedIn(QStringLiteral("drev3433H100000000002")), nullptr);
+    HasKettlesViewController *home = mainScreen()->hasKettlesVC();
     QWidget *first = home->modeCollectionView()->cellForItem(0);
     ASSERT_TRUE(scrollIntoView(first));
     pressAndHold(first, std::chrono::milliseconds(ModeCollectionView::kLongPressMs + 100));
@@ -127,12 +141,9 @@ TEST_F(HomeGallery, GridInDeleteModeKeepWarmWheelAndKettlePopover)
 
 TEST_F(HomeGallery, StartAndStopQuestions)
 {
-    signIn();
-    showMainShell();
-    readKettles();
-    const KettlePtr kettle = kettleOfGuid(QStringLiteral("drev3461H100000000001"));
+    const KettlePtr kettle = showSignedIn(QStringLiteral("drev3461H100000000001"));
     ASSERT_NE(kettle, nullptr);
-    HasKettlesViewController *home = showKettle(kettle);
+    HasKettlesViewController *home = mainScreen()->hasKettlesVC();
     const struct
     {
         QToolButton *button;
@@ -191,6 +202,70 @@ TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)
     click(mainScreen()->navigationItem()->leftBarButtonItem());
     delegate->rootMenu()->finishTransition();
     shoot(QStringLiteral("main-side-menu"));
+}
+
+TEST_F(HomeGallery, AlarmsOnTheDial)
+{
+    const KettlePtr kettle = showSignedIn(QStringLiteral("drev3461H100000000001"));
+    ASSERT_NE(kettle, nullptr);
+    HasKettlesViewController *home = mainScreen()->hasKettlesVC();
+    devcloud::SimulatedKettle *sim = simulated.value(kettle->guid());
+
+    // Lifted off its base while idle.
+    sim->sendAlarm(14);
+    ASSERT_TRUE(waitUntil([&] { return home->idleStatusView()->roundView()->statusText() == QStringLiteral("壶座分离"); }));
+    shoot(QStringLiteral("home-alarm-idle"));
+
+    // Cold water poured in while it works.
+    sim->sendAlarm(0);
+    ASSERT_TRUE(waitUntil([&] { return kettle->alarmState() == 0; }));
+    const WorkModePtr boil = services().modes().modeByCodeOfKettleType(kettle->type()->panelModeCodes().value(0),
+                                                                        kettle->type()->name());
+    ASSERT_TRUE(boil);
+    EXPECT_EQ(run(kettle->rac_startWork(boil->partialCopy())).values().value(0), 0);
+    sim->advance(30);
+    ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); }));
+    sim->sendAlarm(17);
+    ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->roundView()->statusText() == QStringLiteral("冷水注入"); }));
+    shoot(QStringLiteral("home-alarm-working"));
+    EXPECT_EQ(run(kettle->rac_stopWork()).values().value(0), 0);
+}
+
+TEST_F(HomeGallery, DemoKettleAdded)
+{
+    signIn();
+    showMainShell();
+    NoKettlesViewController *none = mainScreen()->noKettlesVC();
+    click(none->btnAddVirtualKettleButton());
+    UIActionSheet *sheet = none->actionSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitUntil([sheet] { return sheet->isOnScreen(); }));
+    QAbstractButton *soup = nullptr;
+    for (int index = 0; index < sheet->numberOfButtons(); ++index) {
+        if (sheet->buttonAtIndex(index)->text() == QStringLiteral("Tirro养生壶"))
+            soup = sheet->buttonAtIndex(index);
+    }
+    ASSERT_NE(soup, nullptr);
+    click(soup);
+    NavigationController *navigation = delegate->mainNavVC();
+    ASSERT_TRUE(waitUntil([&] {
+        processDeferredDeletes();
+        navigation->finishTransition();
+        return delegate->window()->findChild<FormSheetController *>() == nullptr &&
+               qobject_cast<AddKettleViewController *>(navigation->topViewController());
+    }));
+    auto *add = qobject_cast<AddKettleViewController *>(navigation->topViewController());
+    shoot(QStringLiteral("kettles-add-kettle-demo"));
+
+    click(add->btnAddKettle());
+    ASSERT_TRUE(waitUntil([&] {
+        navigation->finishTransition();
+        return navigation->viewControllers().size() == 1;
+    }));
+    const KettlePtr demo = services().kettles().currentKettle();
+    ASSERT_NE(demo, nullptr);
+    showKettle(demo);
+    shoot(QStringLiteral("home-demo-kettle-added"));
 }
 
 } // namespace

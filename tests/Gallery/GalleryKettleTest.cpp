@@ -1,10 +1,13 @@
 // The gallery's kettle screens.
 #include "Gallery/GalleryTest.h"
 
+#include "Platform/ManualScheduler.h"
+#include "Service/KettleManager.h"
 #include "Service/UserManager.h"
 #include "UI/Assistant/ShareViewController.h"
 #include "UI/Common/FormSheetController.h"
 #include "UI/Common/TextPickerViewController.h"
+#include "UI/Common/ToastView.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/ApConfigViewController.h"
 #include "UI/Device/ConfigExistKettleViewController.h"
@@ -21,18 +24,28 @@
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Kit/ImageView.h"
 #include "UI/Kit/SwipeableCell.h"
+#include "Utils/QREncode/QRCodeGenerator.h"
+#include "devcloud/CloudReply.h"
 #include "support/FakeDeviceFacts.h"
+#include "support/RecordingUdpSocket.h"
+#include "support/ScriptedReachability.h"
 #include "support/WidgetHelpers.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // --- The kettle list, edit, sharing, adding and Wi-Fi setup screens ---
 
@@ -194,40 +207,196 @@ TEST_F(KettleGallery, Sharing)
 
 TEST_F(KettleGallery, AddingAnExistingKettle)
 {
+    // A share code handed out by the owner of a kettle that is shared with
+    // the user already.
+    signIn(QStringLiteral("demo@example.com"));
+    const auto shared = run(services().kettles().kettleByGuid(QStringLiteral("drev3433H200000000001"))->rac_share());
+    const QString code = shared.values().value(0).value_or(QString());
+    ASSERT_FALSE(code.isEmpty());
+    services().kettles().removeAllKettle();
     signIn();
+
     auto *config = scene<ConfigExistKettleViewController>("ConfigExistKettleViewController");
-    push(config);
+    NavigationController *navigation = push(config);
     shoot(QStringLiteral("kettles-add-existing"));
     click(config->btnInputStr());
-    typeInto(config->txtSn(), QStringLiteral("S0000001"));
+    auto *lookUp = findWidget<QPushButton>(config, QStringLiteral("btnLookUp"));
+    click(lookUp);
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("kettles-add-existing-no-code"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    typeInto(config->txtSn(), QStringLiteral("S9999999"));
     shoot(QStringLiteral("kettles-add-existing-typing"));
+    click(lookUp);
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("kettles-add-existing-unknown-code"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
 
-    push(scene<ScanQrViewController>("ScanQrViewController"));
-    shoot(QStringLiteral("kettles-scan-qr"));
-
-    auto *add = scene<AddKettleViewController>("AddKettleViewController");
-    add->setKettle(services().kettles().kettleByGuid(QStringLiteral("drev3433H200000000001")));
-    push(add);
+    // The kettle found; adding it again is refused.
+    typeOver(config->txtSn(), code);
+    click(lookUp);
+    ASSERT_TRUE(waitUntil([&] {
+        navigation->finishTransition();
+        return qobject_cast<AddKettleViewController *>(navigation->topViewController()) != nullptr;
+    }));
+    auto *add = qobject_cast<AddKettleViewController *>(navigation->topViewController());
+    processPostedEvents();
     shoot(QStringLiteral("kettles-add-kettle"));
+    click(add->btnAddKettle());
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("kettles-add-kettle-already-added"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    cloud().replyWith(QStringLiteral("api/device/add"), devcloud::CloudReply{500, "text/plain", "", {}});
+    click(add->btnAddKettle());
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("kettles-add-kettle-failed"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    typeOver(add->txtKettleName(), QString());
+    click(add->btnAddKettle());
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("kettles-add-kettle-no-name"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
 }
 
-TEST_F(KettleGallery, WifiSetup)
+TEST_F(KettleGallery, ScanningACode)
 {
     signIn();
-    facts.wifi->ssid = QStringLiteral("MyHome-5G");
+    auto *config = scene<ConfigExistKettleViewController>("ConfigExistKettleViewController");
+    NavigationController *navigation = push(config);
+    click(config->btnScan());
+    navigation->finishTransition();
+    auto *scanner = qobject_cast<ScanQrViewController *>(navigation->topViewController());
+    ASSERT_NE(scanner, nullptr);
+    processPostedEvents();
+    shoot(QStringLiteral("kettles-scan-qr"));
+
+    // Pictures chosen instead of the camera: a code the service does not
+    // know, then no code at all.
+    QTemporaryDir folder;
+    const QString unknown = folder.filePath(QStringLiteral("unknown.png"));
+    ASSERT_TRUE(QRCodeGenerator::qrImageForStringImageSize(QStringLiteral("S7777777"), 300).save(unknown));
+    QImage blank(200, 200, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    const QString empty = folder.filePath(QStringLiteral("blank.png"));
+    ASSERT_TRUE(blank.save(empty));
+    const auto pick = [scanner](const QString &path) {
+        click(scanner->btnPicture());
+        QFileDialog *dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            dialog = scanner->findChild<QFileDialog *>(QStringLiteral("pictureDialog"));
+            return dialog && dialog->isVisible();
+        }));
+        ASSERT_TRUE(chooseFile(dialog, path));
+    };
+    ASSERT_NO_FATAL_FAILURE(pick(unknown));
+    ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(scanner) != nullptr; }));
+    shoot(QStringLiteral("kettles-scan-qr-unknown-code"));
+    ASSERT_TRUE(waitUntil([&] { return !scanner->isLookingUp(); }));
+    ASSERT_NO_FATAL_FAILURE(pick(empty));
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("kettles-scan-qr-no-code"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+}
+
+// --- Putting a new kettle on the Wi-Fi: EasyLink datagrams to recording
+// sockets, the access point a loopback server, on virtual time ---
+
+class WifiGallery : public KettleGallery
+{
+protected:
+    void SetUp() override
+    {
+        KettleGallery::SetUp();
+        DiscoverDeviceService::Environment environment;
+        environment.udpSockets = sockets.factory();
+        environment.gatewayAddress = [] { return std::optional<QString>(QStringLiteral("127.0.0.1")); };
+        environment.scheduler = manual.scheduler();
+        ASSERT_TRUE(accessPoint.listen(QHostAddress::LocalHost));
+        environment.accessPointPort = accessPoint.serverPort();
+        services().kettles().setDiscoverEnvironment(environment);
+        facts.wifi->ssid = QStringLiteral("MyHome-5G");
+        signIn();
+        // The registry's channel: a setup is only started when announcements can be heard.
+        services().kettles().start();
+        ASSERT_TRUE(waitUntil([this] { return services().kettles().isChannelOpen(); }));
+    }
+
+    void takeAlert(const QString &picture)
+    {
+        ASSERT_NE(waitForAlert(), nullptr) << picture.toStdString();
+        shoot(picture);
+        ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+        processPostedEvents();
+    }
+
+    ManualScheduler manual;
+    RecordingUdpSockets sockets;
+    QTcpServer accessPoint;
+};
+
+TEST_F(WifiGallery, WifiSetup)
+{
     auto *wifi = scene<WifiConfigViewController>("WifiConfigViewController");
-    push(wifi);
+    NavigationController *navigation = push(wifi);
     shoot(QStringLiteral("kettles-wifi-setup"));
     typeOver(wifi->settings()->passwordField(), QStringLiteral("kettle2024"));
     click(wifi->settings()->passwordSwitch());
-    wifi->btnAP()->show();
+    click(wifi->btnOK());
+    ASSERT_TRUE(wifi->isDiscovering());
+    manual.advanceBy(1s);
+    shoot(QStringLiteral("kettles-wifi-setup-searching"));
+    manual.advanceBy(30s);
+    ASSERT_NO_FATAL_FAILURE(takeAlert(QStringLiteral("kettles-wifi-setup-timed-out")));
+    ASSERT_TRUE(wifi->btnAP()->isVisibleTo(wifi));
     shoot(QStringLiteral("kettles-wifi-setup-access-point-offered"));
 
-    auto *ap = scene<ApConfigViewController>("ApConfigViewController");
-    ap->setWifiSsid(QStringLiteral("MyHome-5G"));
-    ap->setWifiPassword(QStringLiteral("kettle2024"));
-    push(ap);
+    // The access point, offered.
+    click(wifi->btnAP());
+    navigation->finishTransition();
+    auto *ap = qobject_cast<ApConfigViewController *>(navigation->topViewController());
+    ASSERT_NE(ap, nullptr);
+    QPointer<ScriptedReachability> watch;
+    ap->setEnvironment({manual.scheduler(), [&watch] {
+                            auto made = std::make_unique<ScriptedReachability>();
+                            watch = made.get();
+                            return made;
+                        }});
+    processPostedEvents();
+    // Its rows laid out at the width the stack gave it.
+    QWidget *row = ap->settings()->ssidField()->parentWidget();
+    ASSERT_TRUE(waitUntil([&] { return row->width() == ap->tableView()->viewport()->width(); }));
     shoot(QStringLiteral("kettles-access-point-setup"));
+    click(ap->btnOK());
+    ASSERT_NO_FATAL_FAILURE(takeAlert(QStringLiteral("kettles-access-point-setup-not-on-kettle-network")));
+
+    // On the kettle's network the frame goes to the kettle.
+    facts.wifi->ssid = ApConfigViewController::kKettleNetworkName;
+    click(ap->btnOK());
+    ASSERT_TRUE(waitUntil([&] { return accessPoint.hasPendingConnections(); }));
+    QTcpSocket *kettleSide = accessPoint.nextPendingConnection();
+    ASSERT_TRUE(waitUntil([&] { return kettleSide->bytesAvailable() > 0; }));
+    shoot(QStringLiteral("kettles-access-point-setup-searching"));
+    // Back on the home network, waiting for the kettle to show up at the service.
+    facts.wifi->ssid = QStringLiteral("MyHome-5G");
+    ASSERT_NE(watch, nullptr);
+    watch->change(Reachability::ReachableViaWiFi);
+    ASSERT_TRUE(ap->isReadingKettles());
+    manual.advanceBy(2s);
+    ASSERT_TRUE(waitUntil([&] { return !ap->isAskingForKettles(); }));
+    shoot(QStringLiteral("kettles-access-point-setup-waiting"));
+    manual.advanceBy(50s);
+    ASSERT_NO_FATAL_FAILURE(takeAlert(QStringLiteral("kettles-access-point-setup-timed-out")));
+    ASSERT_EQ(ap->btnOK()->text(), QStringLiteral("再试一次"));
+    shoot(QStringLiteral("kettles-access-point-setup-try-again"));
+
+    // Tried again, the phone joins another network than the home one.
+    facts.wifi->ssid = ApConfigViewController::kKettleNetworkName;
+    click(ap->btnOK());
+    ASSERT_TRUE(waitUntil([&] { return accessPoint.hasPendingConnections(); }));
+    facts.wifi->ssid = QStringLiteral("Cafe-Guest");
+    ASSERT_NE(watch, nullptr);
+    watch->change(Reachability::ReachableViaWiFi);
+    ASSERT_NO_FATAL_FAILURE(takeAlert(QStringLiteral("kettles-access-point-setup-other-network")));
 }
 
 } // namespace

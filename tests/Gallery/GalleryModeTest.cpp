@@ -3,11 +3,14 @@
 
 #include "UI/Common/FormSheetController.h"
 #include "UI/Common/UIAlertViewEx.h"
+#include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Foundation/SceneRegistry.h"
 #include "UI/Kit/ImageView.h"
 #include "UI/Kit/SwipeableCell.h"
+#include "UI/Kit/UIGridTabBar.h"
 #include "UI/Kit/UIScrollTabBar.h"
 #include "UI/Mode/CustomModeEditor.h"
 #include "UI/Mode/ModeAlertViewController.h"
@@ -17,9 +20,13 @@
 #include "UI/Mode/SelectModeViewController.h"
 #include "UI/Mode/StaticTableRows.h"
 #include "support/ModeScreenCloud.h"
+#include "support/PlainHttp.h"
 #include "support/WidgetHelpers.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QToolButton>
+#include <QUrlQuery>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +64,16 @@ protected:
         return navigation;
     }
 
+    // The mode selection of the kettle's model, browsing or picking.
+    SelectModeViewController *showSelection(const KettlePtr &kettle, int type)
+    {
+        auto *select = scene<SelectModeViewController>("SelectModeViewController");
+        select->setKettle(kettle);
+        select->setSelectModeType(type);
+        push(select);
+        return select;
+    }
+
     // Runs the event loop until every mode row of root shows its icon.
     static bool waitForIcons(const QWidget *root)
     {
@@ -64,6 +81,50 @@ protected:
             const QList<ModeCellView *> cells = root->findChildren<ModeCellView *>();
             return std::all_of(cells.begin(), cells.end(),
                                [](const ModeCellView *cell) { return !cell->iconView()->pixmap().isNull(); });
+        });
+    }
+
+    // The service's next answer for the tags of model: its own, with the
+    // tag group of that name holding its first tag only.
+    static void serveOneTagIn(const QString &model, const QString &groupName)
+    {
+        const auto fetch = [&model](const char *path) {
+            QUrl url = cloud().baseUrl().resolved(QUrl(QString::fromLatin1(path)));
+            url.setQuery(QUrlQuery{{QStringLiteral("deviceType"), model}});
+            return httpFetch(url).json();
+        };
+        qint64 group = -1;
+        for (const QJsonValue &entry : fetch("api/mode/taggroup/get").value(QStringLiteral("modeTagGroups")).toArray()) {
+            if (entry[QStringLiteral("name")].toString() == groupName)
+                group = entry[QStringLiteral("id")].toInteger();
+        }
+        ASSERT_NE(group, -1) << "no group " << groupName.toStdString();
+        QJsonObject reply = fetch("api/mode/tag/get");
+        QJsonArray tags;
+        bool kept = false;
+        for (const QJsonValue &tag : reply.value(QStringLiteral("modeTags")).toArray()) {
+            if (tag[QStringLiteral("modeTagGroup")].toInteger() != group || !std::exchange(kept, true))
+                tags.append(tag);
+        }
+        reply.insert(QStringLiteral("modeTags"), tags);
+        cloud().replyWith(QStringLiteral("api/mode/tag/get"), devcloud::CloudReply::json(reply));
+    }
+
+    // Runs the event loop until the page shows its picture at the top and
+    // its button below.
+    static bool waitForPage(const WebViewController *page)
+    {
+        const QColor ground(0xf7, 0xf7, 0xf7);
+        const QColor button(0x0d, 0xdc, 0xef);
+        return waitUntil([page, ground, button] {
+            const QImage picture = page->webView()->grab().toImage();
+            if (picture.isNull() || picture.pixelColor(picture.width() / 2, 20) == ground)
+                return false;
+            for (int y = 0; y < picture.height(); y += 2) {
+                if (picture.pixelColor(picture.width() / 2, y) == button)
+                    return true;
+            }
+            return false;
         });
     }
 
@@ -135,10 +196,7 @@ TEST_F(ModeGallery, ModeSelection)
         const KettlePtr kettle = ModeScreenCloud::addKettle(services(), guid);
         const QString model = kettle->type()->name();
         for (const int type : {SelectModeViewController::Browse, SelectModeViewController::Pick}) {
-            auto *select = scene<SelectModeViewController>("SelectModeViewController");
-            select->setKettle(kettle);
-            select->setSelectModeType(type);
-            push(select);
+            SelectModeViewController *select = showSelection(kettle, type);
             ASSERT_TRUE(waitForIcons(select));
             const QString use = type == SelectModeViewController::Browse ? QStringLiteral("browse") : QStringLiteral("pick");
             shoot(QStringLiteral("mode-select-%1-%2").arg(model, use));
@@ -206,6 +264,83 @@ TEST_F(ModeGallery, ModeEditors)
             processDeferredDeletes();
         }
     }
+}
+
+TEST_F(ModeGallery, FavouritesAndAOneTagGroup)
+{
+    ASSERT_NO_FATAL_FAILURE(serveOneTagIn(QStringLiteral("3433H"), QStringLiteral("食材")));
+    const KettlePtr kettle = ModeScreenCloud::addKettle(services(), ModeScreenCloud::soupKettleGuid);
+    SelectModeViewController *select = showSelection(kettle, SelectModeViewController::Browse);
+
+    ModeScreenCloud::chooseTab(select, QStringLiteral("我的收藏"));
+    ASSERT_TRUE(select->isFavoriteTab());
+    ASSERT_FALSE(select->modes().isEmpty());
+    ASSERT_TRUE(waitForIcons(select));
+    shoot(QStringLiteral("mode-select-3433H-favourites"));
+
+    // One tag: its modes, no grid to choose from.
+    ModeScreenCloud::chooseTab(select, QStringLiteral("食材"));
+    ASSERT_EQ(select->modeTags().size(), 1);
+    EXPECT_TRUE(select->gridBar()->isHidden());
+    ASSERT_FALSE(select->modes().isEmpty());
+    ASSERT_TRUE(waitForIcons(select));
+    shoot(QStringLiteral("mode-select-3433H-one-tag"));
+}
+
+TEST_F(ModeGallery, OwnModeHeldOpensItsSheet)
+{
+    const KettlePtr kettle = ModeScreenCloud::addKettle(services(), ModeScreenCloud::soupKettleGuid);
+    SelectModeViewController *select = showSelection(kettle, SelectModeViewController::Browse);
+    ModeScreenCloud::chooseTab(select, QStringLiteral("自定义"));
+    ASSERT_TRUE(waitForIcons(select));
+    SwipeableCell *own = select->cellAt(0);
+    ASSERT_NE(own, nullptr);
+    pressAndHold(own, std::chrono::milliseconds(SelectModeViewController::kLongPressMilliseconds + 200));
+    ASSERT_NE(select->modeAlertSheet(), nullptr);
+    ASSERT_TRUE(waitUntil([select] { return select->modeAlertSheet()->viewController()->isOnScreen(); }));
+    shoot(QStringLiteral("mode-select-3433H-own-sheet"));
+}
+
+TEST_F(ModeGallery, TooManyCommonModes)
+{
+    const KettlePtr kettle = ModeScreenCloud::addKettle(services(), ModeScreenCloud::soupKettleGuid);
+    const QString model = kettle->type()->name();
+    // Mode after mode made common from its detail, until the detail refuses.
+    const QList<WorkModePtr> modes = services().modes().publicModesOfKettleType(model).value_or(QList<WorkModePtr>());
+    for (const WorkModePtr &mode : modes) {
+        if (mode->isCommon())
+            continue;
+        auto *info = scene<ModeInfoViewController>("ModeInfoViewController");
+        info->setWorkMode(mode);
+        push(info);
+        click(info->btnCommon());
+        ASSERT_TRUE(waitUntil([&] { return UIAlertViewEx::visibleAlert() || mode->isCommon(); }));
+        if (UIAlertViewEx::visibleAlert()) {
+            ASSERT_NE(waitForAlert(), nullptr);
+            shoot(QStringLiteral("mode-info-%1-too-many-common").arg(model));
+            ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+            return;
+        }
+    }
+    ADD_FAILURE() << "every mode became common";
+}
+
+TEST_F(ModeGallery, BuyPage)
+{
+    if (!canShowWebPages())
+        GTEST_SKIP() << "web pages do not load under AddressSanitizer";
+    const KettlePtr kettle = ModeScreenCloud::addKettle(services(), ModeScreenCloud::soupKettleGuid);
+    auto *info = scene<ModeInfoViewController>("ModeInfoViewController");
+    info->setWorkMode(ModeScreenCloud::modeOf(kettle, 301));
+    NavigationController *navigation = push(info);
+    QAbstractButton *buy = info->navigationItem()->rightBarButtonItem();
+    ASSERT_NE(buy, nullptr) << "no purchase page";
+    click(buy);
+    navigation->finishTransition();
+    auto *page = qobject_cast<WebViewController *>(navigation->topViewController());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitForPage(page));
+    shoot(QStringLiteral("mode-info-%1-buy").arg(kettle->type()->name()));
 }
 
 } // namespace

@@ -100,7 +100,7 @@ bool clearButtonsSettled(const QWidget *window)
 
 void Gallery::SetUp()
 {
-    CloudTest::SetUp();
+    BrokerCloudTest::SetUp();
     window = std::make_unique<AppWindow>();
     window->makeKeyAndVisible();
     // The desktop gives the new window the keyboard, as it does to a
@@ -113,7 +113,7 @@ void Gallery::TearDown()
 {
     window.reset();
     processPostedEvents();
-    CloudTest::TearDown();
+    BrokerCloudTest::TearDown();
 }
 
 void Gallery::show(ViewController *screen)

@@ -3,7 +3,7 @@
 #include "Platform/Installed.h"
 #include "Platform/LinuxSocialClient.h"
 #include "UI/Foundation/AppWindow.h"
-#include "support/CloudTest.h"
+#include "support/BrokerCloudTest.h"
 
 #include <QString>
 
@@ -21,8 +21,9 @@ class ViewController;
 // Where the pictures of this run go.
 QString screensFolder();
 
-// A gallery test: a window of its own, shown and active, against the stand-in.
-class Gallery : public CloudTest
+// A gallery test: a window of its own, shown and active, against the stand-in
+// (and a broker, for the screens that need the registry's device channel).
+class Gallery : public BrokerCloudTest
 {
 protected:
     void SetUp() override;

@@ -14,6 +14,7 @@
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
+#include <QPainter>
 #include <QScrollArea>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -200,6 +201,26 @@ TEST_F(Banner, TheTimerStopsWhenHiddenAndGoesOnWhenShownAgain)
     banner.reset();
     EXPECT_EQ(clock.pendingCount(), 0u);
     clock.advanceBy(AdvertiseView::kScrollInterval);
+}
+
+// Without pictures the strip shows what lies behind it: a model without
+// banners showed a white line down the home screen's left edge (the empty
+// page row, one point wide, filled with the window colour).
+TEST(BannerGround, AnEmptyBannerShowsWhatLiesBehindIt)
+{
+    class Ground : public QWidget
+    {
+        void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::red); }
+    } ground;
+    ground.resize(320, 120);
+    AdvertiseView banner(&ground);
+    banner.setGeometry(ground.rect());
+    banner.setImages({});
+    ground.show();
+    processPostedEvents();
+    const QImage seen = ground.grab().toImage();
+    for (const QPoint at : {QPoint(0, 10), QPoint(0, 60), QPoint(160, 60)})
+        EXPECT_EQ(seen.pixelColor(at).name(), QColor(Qt::red).name()) << at.x() << "," << at.y();
 }
 
 TEST_F(Banner, AnEmptyListHasNoPagesAndReportsNothing)

@@ -67,17 +67,6 @@ protected:
         return list;
     }
 
-    static void chooseTab(SelectModeViewController *screen, const QString &title)
-    {
-        for (int i = 0; i < screen->scrollBar()->count(); ++i) {
-            if (screen->scrollBar()->itemAt(i)->text() == title) {
-                click(screen->scrollBar()->itemAt(i));
-                return;
-            }
-        }
-        ADD_FAILURE() << "no tab " << title.toStdString();
-    }
-
     // The widget of a row, scrolled into view.
     static QWidget *rowWidget(SelectModeViewController *screen, int row)
     {

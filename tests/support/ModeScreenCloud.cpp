@@ -5,11 +5,15 @@
 #include "Service/WorkModeManager.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
+#include "UI/Kit/UIScrollTabBar.h"
+#include "UI/Mode/SelectModeViewController.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/SimulatedKettle.h"
 #include "support/EventLoop.h"
 #include "support/SignalRecorder.h"
 #include "support/WidgetHelpers.h"
+
+#include <QPushButton>
 
 const QString ModeScreenCloud::soupKettleGuid = QStringLiteral("drev3433H100000000002");
 const QString ModeScreenCloud::kettleGuid = QStringLiteral("drev3461H100000000001");
@@ -38,6 +42,17 @@ KettlePtr ModeScreenCloud::addKettle(TestServices &services, const QString &guid
 WorkModePtr ModeScreenCloud::modeOf(const KettlePtr &kettle, qint64 code)
 {
     return WorkModeManager::defaultInstance().modeByCodeOfKettleType(code, kettle->type()->name());
+}
+
+void ModeScreenCloud::chooseTab(SelectModeViewController *screen, const QString &title)
+{
+    for (int i = 0; i < screen->scrollBar()->count(); ++i) {
+        if (screen->scrollBar()->itemAt(i)->text() == title) {
+            click(screen->scrollBar()->itemAt(i));
+            return;
+        }
+    }
+    ADD_FAILURE() << "no tab " << title.toStdString();
 }
 
 void ModeScreenCloud::SetUp()

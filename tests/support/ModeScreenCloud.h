@@ -11,6 +11,7 @@
 #include <memory>
 
 class NavigationController;
+class SelectModeViewController;
 class TestServices;
 class ViewController;
 
@@ -28,6 +29,8 @@ public:
     static KettlePtr addKettle(TestServices &services, const QString &guid);
     // The catalogue's mode of code for the kettle's model.
     static WorkModePtr modeOf(const KettlePtr &kettle, qint64 code);
+    // Clicks the mode selection's tab of that title.
+    static void chooseTab(SelectModeViewController *screen, const QString &title);
 
     // Demo kettles of the models with and without favourites.
     static const QString soupKettleGuid;   // 3433H

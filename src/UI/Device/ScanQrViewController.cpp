@@ -1,7 +1,7 @@
 #include "UI/Device/ScanQrViewController.h"
 
 #include "Service/KettleManager.h"
-#include "UI/Common/ProgressHUD.h"
+#include "UI/Common/ToastView.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Common/UIDefaultStyle.h"
 #include "UI/Device/AddKettleViewController.h"
@@ -227,8 +227,9 @@ void ScanQrViewController::addDeviceWithSn(const QString &text)
             self->m_lookingUp = false;
             if (!kettle) {
                 self->m_refusedCode = text;
-                ProgressHUD::showWithStatus(self, tr("无效的设备编码"));
-                QTimer::singleShot(1500, self, [self] { ProgressHUD::dismiss(self); });
+                // A notice, not work under way: no spinner, and scanning
+                // goes on under it.
+                ToastView::showInView(self, tr("无效的设备编码"));
                 return;
             }
             self->m_refusedCode.clear();

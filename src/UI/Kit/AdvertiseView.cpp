@@ -37,6 +37,9 @@ AdvertiseView::AdvertiseView(QWidget *parent, Scheduler scheduler)
     m_scrollView->setWidgetResizable(false);
     m_pages->setObjectName(QStringLiteral("pages"));
     m_scrollView->setWidget(m_pages);
+    // The scroll area fills its page row with the window colour; the
+    // pictures cover the row, and without them what lies behind shows.
+    m_pages->setAutoFillBackground(false);
     m_scrollView->viewport()->installEventFilter(this);
     m_pageControl->setObjectName(QStringLiteral("pageControl"));
     connect(m_pageControl, &PageControl::currentPageClicked, this, [this](int page) { scrollToPage(page, true); });

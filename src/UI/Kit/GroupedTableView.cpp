@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 
 namespace {
 
@@ -27,6 +28,15 @@ GroupedTableView::GroupedTableView(QWidget *parent) : QListWidget(parent)
             return;
         selectRow(item->data(SectionRole).toInt(), item->data(RowRole).toInt());
     });
+}
+
+void GroupedTableView::resizeEvent(QResizeEvent *event)
+{
+    QListWidget::resizeEvent(event);
+    // The list lays its rows out again when its height changes, not its
+    // width alone (a table of fixed height): the rows must follow that too.
+    if (event->size().width() != event->oldSize().width())
+        scheduleDelayedItemsLayout();
 }
 
 void GroupedTableView::clearTable()

@@ -2,6 +2,7 @@
 // screen every way of adding ends in, against the REST stand-in.
 #include "Service/KettleManager.h"
 #include "UI/Common/ProgressHUD.h"
+#include "UI/Common/ToastView.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/ConfigExistKettleViewController.h"
 #include "UI/Device/ScanQrViewController.h"
@@ -136,8 +137,10 @@ TEST_F(AddExistingKettle, AScannedUnknownCodeSaysSoAndScanningGoesOnWithoutAskin
     EXPECT_TRUE(findWidget<QLabel>(scanner, QStringLiteral("lblNote"))->text().contains("没有摄像头"));
 
     pickPicture(scanner, qrPicture(QStringLiteral("S7777777")));
-    ASSERT_TRUE(waitUntil([&] { return ProgressHUD::of(scanner) != nullptr; }));
-    EXPECT_EQ(ProgressHUD::of(scanner)->status(), "无效的设备编码");
+    // A notice that goes by itself, not a spinner as if work went on.
+    ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(scanner) != nullptr; }));
+    EXPECT_EQ(ToastView::visibleToast(scanner)->text(), "无效的设备编码");
+    EXPECT_EQ(ProgressHUD::of(scanner), nullptr);
     ASSERT_TRUE(waitUntil([&] { return !scanner->isLookingUp(); }));
     EXPECT_TRUE(scanner->isCapturing());
     EXPECT_EQ(topScreen<ScanQrViewController>(stack), scanner);
@@ -157,8 +160,7 @@ TEST_F(AddExistingKettle, AScannedUnknownCodeSaysSoAndScanningGoesOnWithoutAskin
     const QString blankPath = folder.filePath(QStringLiteral("blank.png"));
     ASSERT_TRUE(blank.save(blankPath));
     ASSERT_TRUE(waitUntil([&] { return !scanner->isLookingUp(); }));
-    // The note goes by itself; then the button is in reach again.
-    ASSERT_TRUE(waitUntil([&] { return ProgressHUD::of(scanner) == nullptr; }));
+    // The notice takes no touches: the button is in reach under it.
     pickPicture(scanner, blankPath);
     EXPECT_EQ(takeAlert(), "图片中没有找到二维码");
 }

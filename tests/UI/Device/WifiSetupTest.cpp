@@ -25,6 +25,7 @@
 #include "support/FakeDeviceFacts.h"
 #include "support/KettleScreenTest.h"
 #include "support/RecordingUdpSocket.h"
+#include "support/ScriptedReachability.h"
 #include "support/SignalRecorder.h"
 #include "support/WidgetHelpers.h"
 
@@ -43,25 +44,6 @@ using namespace std::chrono_literals;
 
 const QString ownerListPath = QStringLiteral("api/device/owner/get");
 const QString newGuid = QStringLiteral("drev3448H201400000077");
-
-// A network watch the test switches by hand.
-class ScriptedReachability final : public Reachability
-{
-public:
-    ScriptedReachability() : Reachability(QStringLiteral("127.0.0.1")) {}
-    NetworkStatus currentReachabilityStatus() const override { return status; }
-    bool startNotifier() override { return started = true; }
-    void stopNotifier() override { started = false; }
-    void change(NetworkStatus to)
-    {
-        status = to;
-        if (started)
-            emit reachabilityChanged();
-    }
-
-    NetworkStatus status = NotReachable;
-    bool started = false;
-};
 
 class WifiSetup : public KettleScreenTest
 {
