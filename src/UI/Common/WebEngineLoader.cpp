@@ -2,13 +2,43 @@
 
 #include "UI/Common/WebViewFactory.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QOpenGLContext>
 #include <QPluginLoader>
+
+// Qt's own (QtGui, exported): the context the windows' drawing contexts
+// share with, which Qt::AA_ShareOpenGLContexts makes at start-up.
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+namespace {
+
+// The engine draws pages with OpenGL in contexts shared with the windows'.
+// Qt would make the shared context at start-up (Qt::AA_ShareOpenGLContexts),
+// which loads the system's OpenGL driver (Mesa's software one: LLVM and some
+// twenty more libraries) before the first frame; it is made here, before the
+// engine's libraries load, by the same steps. Without it the engine draws
+// pages in software.
+void shareOpenGLContexts()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (context->create())
+        qt_gl_set_global_share_context(context);
+    else
+        delete context;
+}
+
+} // namespace
 
 WebViewFactory *WebEngineLoader::factory()
 {
     // Main thread only, as every screen: no lock.
     static WebViewFactory *const loaded = [] {
+        shareOpenGLContexts();
         QPluginLoader loader(QStringLiteral(KETTLE_WEB_ENGINE_PLUGIN));
         auto *factory = qobject_cast<WebViewFactory *>(loader.instance());
         if (!factory)
