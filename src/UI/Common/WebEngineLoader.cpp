@@ -18,18 +18,18 @@ namespace {
 // Qt would make the shared context at start-up (Qt::AA_ShareOpenGLContexts),
 // which loads the system's OpenGL driver (Mesa's software one: LLVM and some
 // twenty more libraries) before the first frame; it is made here, before the
-// engine's libraries load, by the same steps. Without it the engine draws
-// pages in software.
+// engine's libraries load, by the same steps. Where OpenGL cannot be had (the
+// offscreen platform without a display) the context stays invalid, as Qt's
+// own would: the engine then draws in software, and it needs the context
+// set all the same.
 void shareOpenGLContexts()
 {
     if (qt_gl_global_share_context())
         return;
     auto *context = new QOpenGLContext(QCoreApplication::instance());
     context->setFormat(QSurfaceFormat::defaultFormat());
-    if (context->create())
-        qt_gl_set_global_share_context(context);
-    else
-        delete context;
+    context->create();
+    qt_gl_set_global_share_context(context);
 }
 
 } // namespace
