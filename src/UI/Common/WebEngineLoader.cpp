@@ -1,11 +1,10 @@
 #include "UI/Common/WebEngineLoader.h"
 
+#include "Platform/LoadPlugin.h"
 #include "UI/Common/WebViewFactory.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QOpenGLContext>
-#include <QPluginLoader>
 
 // Qt's own (QtGui, exported): the context the windows' drawing contexts
 // share with, which Qt::AA_ShareOpenGLContexts makes at start-up.
@@ -39,11 +38,7 @@ WebViewFactory *WebEngineLoader::factory()
     // Main thread only, as every screen: no lock.
     static WebViewFactory *const loaded = [] {
         shareOpenGLContexts();
-        QPluginLoader loader(QStringLiteral(KETTLE_WEB_ENGINE_PLUGIN));
-        auto *factory = qobject_cast<WebViewFactory *>(loader.instance());
-        if (!factory)
-            qWarning() << "web pages cannot be shown:" << loader.errorString();
-        return factory;
+        return loadPlugin<WebViewFactory>(QStringLiteral(KETTLE_WEB_ENGINE_PLUGIN), "web pages cannot be shown");
     }();
     return loaded;
 }
