@@ -8,8 +8,6 @@
 
 int main(int argc, char *argv[])
 {
-    // The web pages' engine shares its drawing contexts with the windows'.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kettle"));
     QApplication::setOrganizationName(QStringLiteral("Kettle"));

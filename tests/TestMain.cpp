@@ -19,8 +19,6 @@ int main(int argc, char **argv)
     // Web pages: Chromium refuses to run its sandbox as root (CI).
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The web engine shares its drawing contexts with the windows'.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The version start-up gives the application, by the same code.
     BuildVersion::apply();

@@ -1,18 +1,37 @@
 #include "Platform/InstanceLock.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 InstanceLock::InstanceLock(const QString &dataFolder)
-    : m_file(QDir(dataFolder).filePath(QStringLiteral("instance.lock")))
+    : m_fileName(QDir(dataFolder).filePath(QStringLiteral("instance.lock")))
 {
-    // Never stale by age: only a lock whose owner process is gone is taken over.
-    m_file.setStaleLockTime(0);
+}
+
+InstanceLock::~InstanceLock()
+{
+    // Closing lets go of the lock; the file stays for the next copy.
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
 }
 
 bool InstanceLock::tryLock()
 {
-    if (m_file.isLocked())
+    if (m_descriptor >= 0)
         return true;
-    QDir().mkpath(QFileInfo(m_file.fileName()).absolutePath());
-    return m_file.tryLock(0);
+    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    const int descriptor = ::open(QFile::encodeName(m_fileName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return false;
+    // Locks of two open files conflict even within one process.
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        return false;
+    }
+    m_descriptor = descriptor;
+    return true;
 }

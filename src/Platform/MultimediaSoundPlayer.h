@@ -6,8 +6,9 @@
 #include <memory>
 
 // System sounds play over each other, as on the phone: each sound gets a
-// media player of its own on the main thread, which goes away when its sound
-// has ended or cannot be played.
+// media player of its own on the main thread (made by the multimedia plugin,
+// loaded with the first sound), which goes away when its sound has ended or
+// cannot be played.
 class MultimediaSoundPlayer final : public SoundPlayer
 {
 public:

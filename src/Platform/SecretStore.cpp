@@ -1,5 +1,7 @@
 #include "Platform/SecretStore.h"
 
+#include "Platform/Keyring.h"
+#include "Platform/KeyringLoader.h"
 #include "Platform/Scheduler.h"
 #include "Platform/WindowThread.h"
 
@@ -12,14 +14,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
-
-#include <qt6keychain/keychain.h>
-
-// GIO names a structure member "signals", which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-#pragma pop_macro("signals")
 
 #include <deque>
 #include <functional>
@@ -49,9 +43,9 @@ using Finish = std::function<void()>;
 using Operation = std::function<void(const Finish &finish)>;
 
 // The thread of all secret work in the process, one operation after the
-// other. One thread for the life of the process: QtKeychain queues every job
-// through one executor object, which stays on the thread that started the
-// first job.
+// other. One thread for the life of the process: QtKeychain (in the keyring
+// plugin) queues every job through one executor object, which stays on the
+// thread that started the first job.
 class SecretThread : public QObject
 {
 public:
@@ -163,28 +157,16 @@ Location locationOf(const SecretStore &store)
     return {store.backend(), store.service(), store.folder()};
 }
 
-// GIO's shared session-bus connection, which the keyring library uses, ends
-// the process with SIGTERM when the bus closes. A kettle app has no reason to
-// die with the keyring's bus (Qt's own D-Bus does not), and a new connection
-// after the bus came back needs the same, so every keyring job says it again.
-void keepProcessWhenTheBusCloses()
+// The keyring, loaded with the first operation that uses it (on the secret
+// thread); a missing plugin fails every keyring job, so the files serve.
+Keyring *keyring()
 {
-    if (GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
-        g_dbus_connection_set_exit_on_close(bus, FALSE);
-        g_object_unref(bus);
-    }
+    return KeyringLoader::instance();
 }
 
-// Starts a keyring job on the secret thread; then gets the finished job,
-// which deletes itself afterwards.
-void runJob(QKeychain::Job *job, const QString &key, std::function<void(QKeychain::Job &)> then)
+Keyring::Result missingKeyring()
 {
-    keepProcessWhenTheBusCloses();
-    job->setKey(key);
-    QObject::connect(job, &QKeychain::Job::finished, job, [then = std::move(then)](QKeychain::Job *done) {
-        then(*done);
-    });
-    job->start();
+    return {Keyring::Outcome::Failed, {}, QStringLiteral("the keyring plugin is missing")};
 }
 
 template<class T>
@@ -200,16 +182,20 @@ Operation readOperation(Location at, QString key, Answer<std::optional<QByteArra
             finish();
             return;
         }
-        runJob(new QKeychain::ReadPasswordJob(at.service), key, [at, key, answer, finish](QKeychain::Job &job) {
-            if (job.error() == QKeychain::NoError) {
-                answer(static_cast<QKeychain::ReadPasswordJob &>(job).binaryData());
+        const Keyring::Done done = [at, key, answer, finish](const Keyring::Result &result) {
+            if (result.outcome == Keyring::Outcome::Done) {
+                answer(result.secret);
             } else {
-                if (job.error() != QKeychain::EntryNotFound)
-                    qCWarning(lcSecrets) << "keyring read of" << key << "failed:" << job.errorString();
+                if (result.outcome == Keyring::Outcome::Failed)
+                    qCWarning(lcSecrets) << "keyring read of" << key << "failed:" << result.error;
                 answer(at.readFile(key));
             }
             finish();
-        });
+        };
+        if (Keyring *entries = keyring())
+            entries->read(at.service, key, done);
+        else
+            done(missingKeyring());
     };
 }
 
@@ -222,19 +208,21 @@ Operation writeOperation(Location at, QString key, QByteArray secret, Answer<boo
             finish();
             return;
         }
-        auto *job = new QKeychain::WritePasswordJob(at.service);
-        job->setBinaryData(secret);
-        runJob(job, key, [at, key, secret, answer, finish](QKeychain::Job &done) {
-            if (done.error() == QKeychain::NoError) {
+        const Keyring::Done done = [at, key, secret, answer, finish](const Keyring::Result &result) {
+            if (result.outcome == Keyring::Outcome::Done) {
                 QFile::remove(at.filePath(key));
                 answer(true);
             } else {
                 qCWarning(lcSecrets) << "keyring write of" << key << "failed, keeping it in a private file:"
-                                     << done.errorString();
+                                     << result.error;
                 answer(at.writeFile(key, secret));
             }
             finish();
-        });
+        };
+        if (Keyring *entries = keyring())
+            entries->write(at.service, key, secret, done);
+        else
+            done(missingKeyring());
     };
 }
 
@@ -247,13 +235,17 @@ Operation removeOperation(Location at, QString key, Answer<Unit> answer)
             finish();
             return;
         }
-        runJob(new QKeychain::DeletePasswordJob(at.service), key, [at, key, answer, finish](QKeychain::Job &job) {
-            if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
-                qCWarning(lcSecrets) << "keyring removal of" << key << "failed:" << job.errorString();
+        const Keyring::Done done = [at, key, answer, finish](const Keyring::Result &result) {
+            if (result.outcome == Keyring::Outcome::Failed)
+                qCWarning(lcSecrets) << "keyring removal of" << key << "failed:" << result.error;
             QFile::remove(at.filePath(key));
             answer(Unit{});
             finish();
-        });
+        };
+        if (Keyring *entries = keyring())
+            entries->remove(at.service, key, done);
+        else
+            done(missingKeyring());
     };
 }
 

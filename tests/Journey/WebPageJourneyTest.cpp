@@ -1,17 +1,22 @@
-// The web engine costs nothing until a page opens: start-up and the main
-// screen map none of Qt WebEngine, the first page (a goods' page of the
-// store) loads it, and the engine's helper processes end once the page
-// screen is gone.
+// Libraries that only some screens need cost nothing until such a screen
+// opens: start-up and the main screen map none of Qt WebEngine and none of
+// Qt Multimedia. The first page (a goods' page of the store) loads the
+// engine, and its helper processes end once the page screen is gone; the QR
+// code scanner (which asks for the cameras) loads Qt Multimedia.
 //
 // The checks read this process's own mappings: no journey that runs before
-// this one in the binary opens a web page (the engine, once loaded, stays).
+// this one in the binary opens a web page, plays a sound or opens a screen
+// that asks for a camera (the libraries, once loaded, stay).
 #include "Journey/JourneyTest.h"
 
 #include "UI/Assistant/MallCell.h"
 #include "UI/Assistant/MallViewController.h"
+#include "UI/Device/ConfigExistKettleViewController.h"
+#include "UI/Foundation/NavigationItem.h"
 #include "UI/Kit/ViewTag.h"
 
 #include <QDir>
+#include <QPushButton>
 
 #include <fstream>
 #include <map>
@@ -22,16 +27,26 @@
 
 namespace {
 
-// Whether a library of Qt WebEngine is mapped into this process.
-bool webEngineMapped()
+// Whether a library whose name starts so is mapped into this process.
+bool mapped(const std::string &library)
 {
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line)) {
-        if (line.find("libQt6WebEngine") != std::string::npos)
+        if (line.find("/" + library) != std::string::npos)
             return true;
     }
     return false;
+}
+
+bool webEngineMapped()
+{
+    return mapped("libQt6WebEngine");
+}
+
+bool multimediaMapped()
+{
+    return mapped("libQt6Multimedia");
 }
 
 // The web engine's helper processes (QtWebEngineProcess) below this
@@ -86,11 +101,13 @@ class WebPage : public JourneyTest
 {
 };
 
-TEST_F(WebPage, TheEngineLoadsWithTheFirstPageAndItsProcessesEndWithThePageScreen)
+TEST_F(WebPage, TheEngineLoadsWithTheFirstPageAndMultimediaWithTheScanner)
 {
     EXPECT_FALSE(webEngineMapped()) << "at the launch screen";
+    EXPECT_FALSE(multimediaMapped()) << "at the launch screen";
     ASSERT_NO_FATAL_FAILURE(startSignedIn());
     EXPECT_FALSE(webEngineMapped()) << "at the main screen";
+    EXPECT_FALSE(multimediaMapped()) << "at the main screen";
     EXPECT_EQ(engineProcesses(), 0);
 
     // A goods' page from the store.
@@ -106,6 +123,20 @@ TEST_F(WebPage, TheEngineLoadsWithTheFirstPageAndItsProcessesEndWithThePageScree
 
     ASSERT_NO_FATAL_FAILURE(goBack(QStringLiteral("MallViewController")));
     EXPECT_TRUE(waitUntil([] { return engineProcesses() == 0; }, 15000)) << engineProcesses() << " still running";
+    EXPECT_FALSE(multimediaMapped()) << "a web page needs no sounds and no cameras";
+    ASSERT_NO_FATAL_FAILURE(goBack(QStringLiteral("MainViewController")));
+
+    // The kettle list's add button, an existing kettle: the form maps
+    // nothing more; its scan button opens the scanner, which asks for the
+    // cameras.
+    ASSERT_NO_FATAL_FAILURE(openSideMenuEntry(1, QStringLiteral("KettleListViewController")));
+    click(screenOnTop()->navigationItem()->rightBarButtonItem());
+    ASSERT_NO_FATAL_FAILURE(chooseInSheet(QStringLiteral("添加已有壶")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("ConfigExistKettleViewController")));
+    EXPECT_FALSE(multimediaMapped()) << "at the form for an existing kettle";
+    click(qobject_cast<ConfigExistKettleViewController *>(screenOnTop())->btnScan());
+    ASSERT_TRUE(waitForScreen(QStringLiteral("ScanQrViewController")));
+    EXPECT_TRUE(multimediaMapped());
 }
 
 } // namespace

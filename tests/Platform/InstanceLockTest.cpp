@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 TEST(InstanceLockTest, OneHolderPerFolder)
@@ -43,6 +45,25 @@ TEST(InstanceLockTest, LockOfAnEndedCopyIsTakenOver)
     lock.close();
 
     InstanceLock copy(root.path());
+    EXPECT_TRUE(copy.tryLock());
+}
+
+// Another process holds the folder (flock(1) takes the same kind of lock
+// and keeps it in the program it runs); the lock goes with that process even
+// when it is killed, with nothing left to clean up.
+TEST(InstanceLockTest, ACopyInAnotherProcessHoldsTheFolderUntilItEndsHoweverItEnds)
+{
+    QTemporaryDir root;
+    ChildProcess other(QStringLiteral("flock"), {QStringLiteral("--exclusive"), QStringLiteral("--no-fork"),
+                                                 root.filePath(QStringLiteral("instance.lock")), QStringLiteral("sh"),
+                                                 QStringLiteral("-c"), QStringLiteral("echo locked; exec sleep 60")});
+    other.setStandardOutput(ChildProcess::Channel::Capture);
+    ASSERT_TRUE(other.start());
+    ASSERT_EQ(other.readLine(30000), QByteArray("locked"));
+
+    InstanceLock copy(root.path());
+    EXPECT_FALSE(copy.tryLock());
+    ASSERT_TRUE(other.signalAndWait(SIGKILL, 30000));
     EXPECT_TRUE(copy.tryLock());
 }
 

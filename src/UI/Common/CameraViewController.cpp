@@ -1,17 +1,26 @@
 #include "UI/Common/CameraViewController.h"
 
+#include "Platform/Multimedia.h"
+#include "Platform/MultimediaLoader.h"
 #include "UI/Common/PhotoBar.h"
 
-#include <QCamera>
-#include <QImageCapture>
 #include <QKeyEvent>
-#include <QMediaCaptureSession>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QVideoWidget>
+
+namespace {
+
+// The camera's picture, or an empty widget where the plugin is missing.
+QWidget *createPreview(QWidget *parent)
+{
+    Multimedia *multimedia = MultimediaLoader::instance();
+    return multimedia ? multimedia->createPreview(parent) : new QWidget(parent);
+}
+
+} // namespace
 
 CameraViewController::CameraViewController(QWidget *parent)
-    : ViewController(parent), m_preview(new QVideoWidget(this)), m_bar(new PhotoBar(tr("取消"), tr("拍照"), this))
+    : ViewController(parent), m_preview(createPreview(this)), m_bar(new PhotoBar(tr("取消"), tr("拍照"), this))
 {
     setObjectName(QStringLiteral("CameraViewController"));
     m_preview->setObjectName(QStringLiteral("preview"));
@@ -39,28 +48,29 @@ QPushButton *CameraViewController::btnCancel() const
 
 void CameraViewController::viewDidLoad()
 {
-    m_session = new QMediaCaptureSession(this);
-    m_camera = new QCamera(this);
-    m_capture = new QImageCapture(this);
-    m_session->setCamera(m_camera);
-    m_session->setImageCapture(m_capture);
-    m_session->setVideoOutput(m_preview);
     btnTakePhoto()->setEnabled(false);
-    connect(m_capture, &QImageCapture::readyForCaptureChanged, btnTakePhoto(), &QPushButton::setEnabled);
-    connect(btnTakePhoto(), &QPushButton::clicked, m_capture, [this] { m_capture->capture(); });
-    connect(m_capture, &QImageCapture::imageCaptured, this, [this](int, const QImage &image) { emit taken(image); });
+    Multimedia *multimedia = MultimediaLoader::instance();
+    if (!multimedia)
+        return;
+    QPushButton *takePhoto = btnTakePhoto();
+    m_camera = multimedia->openPhotoCamera(
+        m_preview, [takePhoto](bool ready) { takePhoto->setEnabled(ready); },
+        [this](const QImage &photo) { emit taken(photo); });
+    connect(takePhoto, &QPushButton::clicked, this, [this] { m_camera->takePhoto(); });
 }
 
 void CameraViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
-    m_camera->start();
+    if (m_camera)
+        m_camera->start();
 }
 
 void CameraViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
-    m_camera->stop();
+    if (m_camera)
+        m_camera->stop();
 }
 
 void CameraViewController::keyPressEvent(QKeyEvent *event)

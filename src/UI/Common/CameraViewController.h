@@ -4,17 +4,17 @@
 
 #include <QImage>
 
+#include <memory>
+
+class Camera;
 class PhotoBar;
-class QCamera;
-class QImageCapture;
-class QMediaCaptureSession;
 class QPushButton;
-class QVideoWidget;
 
 // Takes one photo with the machine's default camera: the camera's picture
 // fills the screen; "拍照" takes the photo and hands it on through `taken`,
 // "取消" (or Esc) through `cancelled`. The camera runs while the screen is
-// on screen. The presenter dismisses it.
+// on screen. The presenter dismisses it. The camera and its picture come from
+// the multimedia plugin.
 class CameraViewController : public ViewController
 {
     Q_OBJECT
@@ -36,9 +36,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QVideoWidget *m_preview;
+    QWidget *m_preview;
     PhotoBar *m_bar;
-    QMediaCaptureSession *m_session = nullptr;
-    QCamera *m_camera = nullptr;
-    QImageCapture *m_capture = nullptr;
+    std::unique_ptr<Camera> m_camera;
 };

@@ -1,5 +1,7 @@
 #include "UI/Device/ScanQrViewController.h"
 
+#include "Platform/Multimedia.h"
+#include "Platform/MultimediaLoader.h"
 #include "Service/KettleManager.h"
 #include "UI/Common/ToastView.h"
 #include "UI/Common/UIAlertViewEx.h"
@@ -12,19 +14,13 @@
 #include "UI/Kit/BundleImage.h"
 #include "Utils/QREncode/QRCodeReader.h"
 
-#include <QCamera>
-#include <QCameraDevice>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 Q_LOGGING_CATEGORY(lcScanQr, "kettle.ui.scanqr")
 
@@ -80,7 +76,8 @@ void ScanQrViewController::viewDidLoad()
                               .scaled(kScanSide - 2, 6, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     m_lineView->setGeometry(1, 2, kScanSide - 2, 6);
 
-    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
+    Multimedia *multimedia = MultimediaLoader::instance();
+    const QList<Camera::Position> cameras = multimedia ? multimedia->cameras() : QList<Camera::Position>();
     m_lblNote->setObjectName(QStringLiteral("lblNote"));
     m_lblNote->setTextFormat(Qt::PlainText);
     m_lblNote->setWordWrap(true);
@@ -106,21 +103,9 @@ void ScanQrViewController::viewDidLoad()
     layout->addWidget(m_btnPicture);
     layout->addWidget(m_btnInput);
 
-    if (!cameras.isEmpty()) {
-        QCameraDevice device = QMediaDevices::defaultVideoInput();
-        for (const QCameraDevice &candidate : cameras) {
-            if (candidate.position() == QCameraDevice::BackFace)
-                device = candidate;
-        }
-        m_camera = new QCamera(device, this);
-        m_camera->setFocusMode(QCamera::FocusModeAuto);
-        m_capture = std::make_unique<QMediaCaptureSession>();
-        m_sink = new QVideoSink(this);
-        m_capture->setCamera(m_camera);
-        m_capture->setVideoSink(m_sink);
-        connect(m_sink, &QVideoSink::videoFrameChanged, this, &ScanQrViewController::cameraFrame);
-    }
-    m_btnTorch->setVisible(m_camera && m_camera->isTorchModeSupported(QCamera::TorchOn));
+    if (!cameras.isEmpty())
+        m_camera = multimedia->openScanCamera([this](const QImage &image) { cameraFrame(image); });
+    m_btnTorch->setVisible(m_camera && m_camera->isTorchSupported());
 }
 
 void ScanQrViewController::viewWillAppear(bool animated)
@@ -185,14 +170,13 @@ void ScanQrViewController::animation1()
 void ScanQrViewController::shineAction()
 {
     if (m_camera)
-        m_camera->setTorchMode(m_btnTorch->isChecked() ? QCamera::TorchOn : QCamera::TorchOff);
+        m_camera->setTorch(m_btnTorch->isChecked());
 }
 
-void ScanQrViewController::cameraFrame(const QVideoFrame &frame)
+void ScanQrViewController::cameraFrame(const QImage &image)
 {
     if (!m_capturing)
         return;
-    QImage image = frame.toImage();
     m_preview->setPixmap(QPixmap::fromImage(image).scaled(m_preview->size(), Qt::KeepAspectRatioByExpanding));
     if (m_lastDecode.isValid() && m_lastDecode.elapsed() < kDecodeIntervalMs)
         return;

@@ -9,17 +9,16 @@
 
 #include <memory>
 
-class QCamera;
+class Camera;
+class QImage;
 class QLabel;
-class QMediaCaptureSession;
 class QPushButton;
 class QTimer;
-class QVideoFrame;
-class QVideoSink;
 
 // Reads a share code from a QR code and looks it up: from the camera's
-// picture where the machine has a camera, and always from a picture file the
-// user chooses or by typing the code on the previous screen. A known code
+// picture where the machine has a camera (opened through the multimedia
+// plugin), and always from a picture file the user chooses or by typing the
+// code on the previous screen. A known code
 // opens the add screen; an unknown one says so and scanning goes on.
 //
 // Codes are taken only while this screen is on top of its stack and no
@@ -65,7 +64,7 @@ protected:
 
 private:
     void startCapture();
-    void cameraFrame(const QVideoFrame &frame);
+    void cameraFrame(const QImage &image);
     bool isTopOfStack() const;
 
     QWidget *m_scanRectView;
@@ -78,9 +77,7 @@ private:
     QTimer *m_lineMoveTime = nullptr;
     int m_num = 0;
 
-    QCamera *m_camera = nullptr;
-    std::unique_ptr<QMediaCaptureSession> m_capture;
-    QVideoSink *m_sink = nullptr;
+    std::unique_ptr<Camera> m_camera;
     QElapsedTimer m_lastDecode;
     bool m_capturing = false;
 

@@ -1,36 +1,35 @@
 #include "Utils/CKKit/CKCategory/ImagePickerExpansion.h"
 
 #include "Platform/AppSettings.h"
+#include "Platform/Multimedia.h"
+#include "Platform/MultimediaLoader.h"
 
-#include <QCameraDevice>
 #include <QDir>
-#include <QMediaDevices>
 #include <QStandardPaths>
 
 namespace {
 
-bool hasCamera(QCameraDevice::Position position)
+QList<Camera::Position> cameras()
 {
-    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
-    return std::any_of(cameras.begin(), cameras.end(),
-                       [position](const QCameraDevice &camera) { return camera.position() == position; });
+    Multimedia *multimedia = MultimediaLoader::instance();
+    return multimedia ? multimedia->cameras() : QList<Camera::Position>();
 }
 
 } // namespace
 
 bool ImagePickerExpansion::isCameraAvailable()
 {
-    return !QMediaDevices::videoInputs().isEmpty();
+    return !cameras().isEmpty();
 }
 
 bool ImagePickerExpansion::isRearCameraAvailable()
 {
-    return hasCamera(QCameraDevice::BackFace);
+    return cameras().contains(Camera::Position::Back);
 }
 
 bool ImagePickerExpansion::isFrontCameraAvailable()
 {
-    return hasCamera(QCameraDevice::FrontFace);
+    return cameras().contains(Camera::Position::Front);
 }
 
 bool ImagePickerExpansion::doesCameraSupportTakingPhotos()

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // What the picture picker can offer on this machine: cameras come from the
-// multimedia devices, the photo library is a folder (photoLibraryFolder).
+// multimedia plugin (loaded by the first question about them), the photo
+// library is a folder (photoLibraryFolder).
 class ImagePickerExpansion
 {
 public:
