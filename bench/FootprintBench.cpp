@@ -1,7 +1,8 @@
-// The running application's footprint: started offscreen as main() starts
-// it, against the stand-in and its simulated kettles on a real broker,
-// signed in through the login screen's own sign-in flow, then left on the
-// main screen with its current kettle live. Beside it, in the same run and
+// The running application's footprint: started offscreen (or on the
+// platform QT_QPA_PLATFORM names) as main() starts it, against the stand-in
+// and its simulated kettles on a real broker, signed in through the login
+// screen's own sign-in flow, then left on the main screen with its current
+// kettle live. Beside it, in the same run and
 // for the same time, a bare QApplication with one window of the same size.
 // Each is a process of its own started by this program; both are measured
 // from outside, through /proc.
@@ -191,7 +192,10 @@ void BM_Footprint(benchmark::State &state)
     const QString restBase = QString::fromUtf8(cloud.readLine()).trimmed().section(QLatin1Char(' '), -1);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Offscreen unless the caller chose a platform: tools/with-xvfb.sh runs
+    // both children in real windows (xcb).
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.info=false"));
     environment.insert(QStringLiteral("KETTLE_REST_BASE_URL"), restBase);
     for (const char *place : {"DATA", "CONFIG", "CACHE"}) {

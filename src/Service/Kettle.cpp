@@ -19,7 +19,6 @@ namespace {
 const QString AppType = QStringLiteral("A1");
 // A kettle is disconnected at the first check after this much silence.
 constexpr std::chrono::milliseconds DisconnectAfter{10000};
-constexpr std::chrono::milliseconds PollPeriod{1000};
 constexpr qint64 Idle = 10;
 
 QString tr(const char *text)
@@ -525,8 +524,12 @@ void Kettle::startTicks(std::function<void()> job)
 {
     stopPoll();
     m_isPolling = true;
-    // The tick refers to the kettle weakly: a released kettle's ticks do nothing.
-    m_poll = scheduler().scheduleRecurring(PollPeriod, job);
+    // The tick refers to the kettle weakly: a released kettle's ticks do
+    // nothing. The registry's kettles tick together on its link's beat; a
+    // kettle without a link ticks on a beat of its own.
+    const std::shared_ptr<KettleLink> link = m_link.lock();
+    m_poll = link ? link->pollBeat().join(job)
+                  : PollBeat(Scheduler::mainThread(), KettleLink::PollPeriod).join(job);
     // The first tick comes at once.
     job();
 }

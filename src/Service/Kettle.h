@@ -209,8 +209,10 @@ public:
     virtual void readCurrentStatus();
 
     // --- the status poll and notifications, driven by the registry ---
-    // Asks for the status once a second (at once first) on the link's
-    // scheduler; each tick also checks the connection.
+    // Asks for the status at once, then once a second on the link's poll
+    // beat, which the link's kettles share (the second read comes at the
+    // next beat at least half a second on); each tick also checks the
+    // connection.
     virtual void startPoll();
     virtual void stopPoll();
     bool isPolling() const { return m_isPolling; }
@@ -230,7 +232,7 @@ public:
 protected:
     // The link's scheduler, or the main thread's when the kettle has no link.
     Scheduler scheduler() const;
-    // Runs job every second, the first time at once, until stopPoll().
+    // Runs job at once, then at every beat of the link's poll, until stopPoll().
     void startTicks(std::function<void()> job);
 
 private:

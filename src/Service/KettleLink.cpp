@@ -9,5 +9,6 @@ KettleLink::KettleLink(AppIdSource appId, Sender sender, Environment environment
     : m_appId(std::move(appId))
     , m_sender(std::move(sender))
     , m_environment(std::move(environment))
+    , m_pollBeat(m_environment.scheduler, PollPeriod)
 {
 }

@@ -2,6 +2,7 @@
 
 #include "Communication/Channel.h"
 #include "Platform/Scheduler.h"
+#include "Service/PollBeat.h"
 
 #include <QString>
 
@@ -49,9 +50,13 @@ public:
         return m_sender(packet, std::move(callback));
     }
     const Environment &environment() const { return m_environment; }
+    // Every kettle of the link polls its status on this one beat.
+    static constexpr std::chrono::milliseconds PollPeriod{1000};
+    const PollBeat &pollBeat() const { return m_pollBeat; }
 
 private:
     AppIdSource m_appId;
     Sender m_sender;
     Environment m_environment;
+    PollBeat m_pollBeat;
 };

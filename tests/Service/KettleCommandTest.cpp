@@ -278,6 +278,27 @@ TEST_F(KettleCommandTest, PollDisconnectsAtTheFirstTickMoreThanTenSecondsAfterTh
     counting.dispose();
 }
 
+// The kettles of a link poll on one shared timer, not one each: a registry of
+// many kettles wakes the process once a second.
+TEST_F(KettleCommandTest, TheKettlesOfALinkPollOnOneBeat)
+{
+    using namespace std::chrono_literals;
+    const auto other = std::make_shared<Kettle>();
+    other->setLink(link);
+    other->setGuid(QStringLiteral("drev3461H201400000001"));
+    kettle->startPoll();
+    other->startPoll();
+    EXPECT_EQ(transport->written.size(), 2u) << "each reads at once";
+    EXPECT_EQ(clock.pendingCount(), 1u) << "one timer for both";
+    clock.advanceBy(1s);
+    EXPECT_EQ(transport->written.size(), 4u);
+    other->stopPoll();
+    clock.advanceBy(1s);
+    EXPECT_EQ(transport->written.size(), 5u);
+    kettle->stopPoll();
+    EXPECT_EQ(clock.pendingCount(), 0u);
+}
+
 // A reply that lacks its return code is a failure, never a success.
 TEST_F(KettleCommandTest, AReplyWithoutReturnCodeIsAFailure)
 {

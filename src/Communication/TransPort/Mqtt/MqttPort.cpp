@@ -15,8 +15,11 @@ namespace {
 
 constexpr int KeepAliveSeconds = 30;
 constexpr std::chrono::seconds ReconnectDelay(1);
-// How long the loop waits for traffic before it looks at its stop flags.
-constexpr int LoopTimeoutMs = 100;
+// The longest the loop waits for traffic. It need not look at its stop flags
+// while it waits: a stop or close sends DISCONNECT, and every packet queued
+// wakes libmosquitto's wait at once, as does its keep-alive ping when due.
+// So an idle connection does not wake the process.
+constexpr int LoopTimeoutMs = KeepAliveSeconds * 1000;
 
 } // namespace
 
@@ -81,10 +84,17 @@ void MqttPort::runLoop(mosquitto *client, const QByteArray &host, int port)
     bool connecting = false;
     while (!m_stop) {
         if (!connecting) {
-            if (m_closing)
-                return;
-            const int result = started ? mosquitto_reconnect_async(client)
-                                       : mosquitto_connect_async(client, host.constData(), port, KeepAliveSeconds);
+            int result = MOSQ_ERR_SUCCESS;
+            {
+                // Under the lock that a stop or close is flagged under: either
+                // this sees the flag, or the connection is tried first and the
+                // stop's DISCONNECT then finds a socket to wake the loop with.
+                std::lock_guard lock(m_wakeMutex);
+                if (m_stop || m_closing)
+                    return;
+                result = started ? mosquitto_reconnect_async(client)
+                                 : mosquitto_connect_async(client, host.constData(), port, KeepAliveSeconds);
+            }
             started = true;
             if (result != MOSQ_ERR_SUCCESS) {
                 toMainThread([this, generation = m_generation, result] { handleAttemptFailure(generation, result); });
@@ -116,7 +126,10 @@ bool MqttPort::close()
     // A connected client sends its DISCONNECT and reports; one that is still
     // trying is stopped at once, as there is nothing to report.
     if (connected()) {
-        m_closing = true;
+        {
+            std::lock_guard lock(m_wakeMutex);
+            m_closing = true;
+        }
         mosquitto_disconnect(m_client);
     } else {
         stopClient();

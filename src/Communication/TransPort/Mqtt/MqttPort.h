@@ -106,6 +106,9 @@ private:
     quint64 m_generation = 0;
     std::thread m_loop;
     // Stop at once (stopClient), or once the connection is gone (close).
+    // Both are set under m_wakeMutex, which the loop thread holds while it
+    // starts a connection, so that the DISCONNECT that goes with them always
+    // wakes the loop.
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_closing{false};
     std::mutex m_wakeMutex;
