@@ -75,7 +75,6 @@ int runBare(int argc, char **argv)
 // says ready when the main screen's kettle is live.
 int runOurs(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KettleFootprint"));
     BuildVersion::apply();
