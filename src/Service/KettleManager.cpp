@@ -29,7 +29,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcKettles, "kettle.registry")
 
-const QString AppType = QStringLiteral("A1");
+const QString ManagerAppType = QStringLiteral("A1");
 const QString DeviceChannel = QStringLiteral("DeviceChannel");
 const QString AppIdKey = QStringLiteral("AppId");
 // "rc" of a device operation whose guid names no device.
@@ -373,7 +373,7 @@ Signal<std::optional<QString>> KettleManager::rac_discoverKettleByTypeWithSsidAn
         service->setDiscoverType(type);
         service->setWifiSsid(ssid);
         service->setWifiPassword(password);
-        service->setAppType(AppType);
+        service->setAppType(ManagerAppType);
         service->setAppId(appId);
         const QVariant userId = RestRequest::currentUserId();
         service->setUserId(userId.isValid() ? std::optional<qint64>(userId.toLongLong()) : std::nullopt);
@@ -384,7 +384,7 @@ Signal<std::optional<QString>> KettleManager::rac_discoverKettleByTypeWithSsidAn
 
 QString KettleManager::notifyTopic() const
 {
-    return QStringLiteral("/n/%1/%2").arg(AppType, m_appId.value_or(QString()));
+    return QStringLiteral("/n/%1/%2").arg(ManagerAppType, m_appId.value_or(QString()));
 }
 
 QList<KettlePtr> KettleManager::getNoDeleteKettles() const
