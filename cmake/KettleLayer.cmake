@@ -1,11 +1,12 @@
 # Each layer is a library built from every source file below its folder, so
 # that adding a class means adding its .h/.cpp pair and nothing else.
-# The libraries compile their sources in batches, several .cpp files to one
-# compiler run (unity build): the Qt and standard headers, most of a compile,
-# are then parsed once a batch instead of once a file. Names at file scope in
-# a .cpp (anonymous namespace, static) must therefore be unique within the
-# library; KETTLE_UNITY=OFF compiles file by file.
-option(KETTLE_UNITY "Compile the libraries' sources in batches (unity build)" ON)
+# The libraries and test binaries compile their sources in batches, several
+# .cpp files to one compiler run (unity build): the Qt and standard headers,
+# most of a compile, are then parsed once a batch instead of once a file.
+# Names at file scope in a .cpp (anonymous namespace, static) must therefore
+# be unique within the library or test binary; KETTLE_UNITY=OFF compiles file
+# by file.
+option(KETTLE_UNITY "Compile the libraries' and tests' sources in batches (unity build)" ON)
 #   kettle_layer(<target> <folder> [LINKS <targets...>]
 #                [ONLY <classes...>] [EXCEPT <classes...>])
 # A layer that is split in two parts names the classes of one part: ONLY takes
@@ -122,6 +123,11 @@ function(kettle_tests target folder label)
     endif()
     if(files)
       add_executable(${name} ${files} "${PROJECT_SOURCE_DIR}/tests/TestMain.cpp")
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ${KETTLE_UNITY})
+      # A test's fixture lives in its file's anonymous namespace. gcc warns
+      # when a class derives from one outside the main file, as the test
+      # classes do once their file is included into a batch.
+      target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
       target_link_libraries(${name} PRIVATE ${ARG_LINKS} testsupport GTest::gtest GTest::gmock)
       kettle_precompile(${name} WIDGETS TESTS)
       if(KETTLE_TEST_CASES)
