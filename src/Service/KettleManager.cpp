@@ -49,7 +49,7 @@ Error appIdError(const QString &description)
     return Error{QStringLiteral("KettleManager"), 0, description};
 }
 
-std::optional<QString> text(const QJsonValue &value)
+std::optional<QString> textOrNone(const QJsonValue &value)
 {
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
@@ -227,7 +227,7 @@ KettlePtr KettleManager::kettleFromDevice(const QJsonObject &device) const
     kettle->setLink(m_link);
     kettle->setType(type);
     kettle->setGuid(*guid);
-    kettle->setName(text(device.value(QStringLiteral("deviceName"))));
+    kettle->setName(textOrNone(device.value(QStringLiteral("deviceName"))));
     kettle->setOwnerId(RestReply::integer(device.value(QStringLiteral("ownerId"))));
     return kettle;
 }
