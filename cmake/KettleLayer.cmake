@@ -1,5 +1,12 @@
 # Each layer is a library built from every source file below its folder, so
 # that adding a class means adding its .h/.cpp pair and nothing else.
+# The libraries and test binaries compile their sources in batches, several
+# .cpp files to one compiler run (unity build): the Qt and standard headers,
+# most of a compile, are then parsed once a batch instead of once a file.
+# Names at file scope in a .cpp (anonymous namespace, static) must therefore
+# be unique within the library or test binary; KETTLE_UNITY=OFF compiles file
+# by file.
+option(KETTLE_UNITY "Compile the libraries' and tests' sources in batches (unity build)" ON)
 #   kettle_layer(<target> <folder> [LINKS <targets...>]
 #                [ONLY <classes...>] [EXCEPT <classes...>])
 # A layer that is split in two parts names the classes of one part: ONLY takes
@@ -33,6 +40,7 @@ function(kettle_layer target folder)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   if(sources)
     add_library(${target} STATIC ${all})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${KETTLE_UNITY})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
     if(Qt6::Widgets IN_LIST ARG_LINKS)
@@ -86,11 +94,15 @@ function(kettle_forbid_links target)
   endwhile()
 endfunction()
 
+# Listing the test cases runs each binary once as it is built; a build whose
+# binaries only run whole (the sanitizer flavours) leaves that out.
+option(KETTLE_TEST_CASES "Register each test case with CTest (listed from the binary at build time)" ON)
+
 # One GoogleTest executable for every test source below a folder.
 #   kettle_tests(<target> <folder> <label> [LINKS <targets...>])
 # Files named *IntegrationTest.cpp go into <target>_integration labelled
 # "integration"; the rest carry <label>. CTest runs each test case in a process
-# of its own, and the whole binary once more as test "whole/<binary>" (labels
+# of its own (KETTLE_TEST_CASES), and the whole binary once more as test "whole/<binary>" (labels
 # "whole" and the binary's label): select with -L whole or leave out with
 # -LE whole.
 function(kettle_tests target folder label)
@@ -111,11 +123,18 @@ function(kettle_tests target folder label)
     endif()
     if(files)
       add_executable(${name} ${files} "${PROJECT_SOURCE_DIR}/tests/TestMain.cpp")
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ${KETTLE_UNITY})
+      # A test's fixture lives in its file's anonymous namespace. gcc warns
+      # when a class derives from one outside the main file, as the test
+      # classes do once their file is included into a batch.
+      target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
       target_link_libraries(${name} PRIVATE ${ARG_LINKS} testsupport GTest::gtest GTest::gmock)
       kettle_precompile(${name} WIDGETS TESTS)
-      gtest_discover_tests(${name}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${lab} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      if(KETTLE_TEST_CASES)
+        gtest_discover_tests(${name}
+          DISCOVERY_TIMEOUT 60
+          PROPERTIES LABELS ${lab} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      endif()
       # The binary run whole in one process: tests that pass alone can still
       # break each other (state left behind, subscriptions outliving a test).
       add_test(NAME whole/${name} COMMAND ${name})

@@ -4,23 +4,28 @@
 #   KETTLE_JOBS    parallel compile jobs (default: all cores)
 #   KETTLE_WERROR  ON: warnings are errors (tools/run-tests.sh sets it);
 #                  unset keeps the folder's earlier choice
+# The release flavour builds everything. The others build only the programs
+# that their tests run (tools/flavours.sh): each test binary is registered as
+# whole/<binary> (and xcb/<binary>), a fuzz target under its own name; what
+# they need to run (the stand-in's program, the web engine plugin) comes with
+# them. Any other target: cmake --build build/<flavour> --target <name>.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/flavours.sh"
 flavour=${1:-release}
 dir="$root/build/$flavour"
 jobs=${KETTLE_JOBS:-$(nproc)}
 
-targets=()
-case "$flavour" in
-  release) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  asan)    args=(-DCMAKE_BUILD_TYPE=Debug -DKETTLE_SANITIZE=asan -DKETTLE_BENCH=OFF) ;;
-  tsan)    args=(-DCMAKE_BUILD_TYPE=Debug -DKETTLE_SANITIZE=tsan -DKETTLE_BENCH=OFF) ;;
-  fuzz)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKETTLE_FUZZ=ON -DKETTLE_BENCH=OFF
-                 -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-           targets=(--target fuzzers) ;;
-  *) echo "unknown flavour: $flavour" >&2; exit 2 ;;
-esac
+flavour_config "$flavour" || { echo "unknown flavour: $flavour" >&2; exit 2; }
+args=("${cmake_args[@]}")
 [ -n "${KETTLE_WERROR:-}" ] && args+=(-DKETTLE_WERROR="$KETTLE_WERROR")
 
 cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
+targets=()
+if [ ${#test_selection[@]} -gt 0 ]; then
+  mapfile -t programs < <(ctest --test-dir "$dir" -N "${test_selection[@]}" 2>/dev/null |
+    sed -n 's|^ *Test *#[0-9]*: \(.*/\)\{0,1\}\([^/]*\)$|\2|p' | sort -u)
+  [ ${#programs[@]} -gt 0 ] || { echo "no test selected in $dir" >&2; exit 1; }
+  targets=(--target "${programs[@]}")
+fi
 cmake --build "$dir" -j "$jobs" "${targets[@]}"

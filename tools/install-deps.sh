@@ -11,7 +11,7 @@ packages=(
   libmosquitto-dev mosquitto mosquitto-clients
   libqrencode-dev libzxing-dev libplist-dev libicu-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev mold
   fonts-wqy-microhei xvfb tigervnc-standalone-server sox lame
   dbus-daemon dbus-bin gnome-keyring
 )

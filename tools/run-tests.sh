@@ -11,7 +11,8 @@
 #                                 bounded number of inputs
 # Warnings are errors (KETTLE_WERROR=OFF to allow them). KETTLE_JOBS sets the
 # parallel compile and test jobs (default: all cores). The sanitizer flavours
-# leave out the screen tests and the journeys (labels "ui" and "journey"); the
+# leave out the screen tests and the journeys (labels "ui" and "journey",
+# tools/flavours.sh, which also says what each flavour builds); the
 # release flavour runs the journeys offscreen and once more in a real window
 # under xcb on a private Xvfb (tools/with-xvfb.sh, started by the test itself).
 # Each flavour's tests start as soon as it is built and run while the next
@@ -21,6 +22,7 @@
 # non-zero when any failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/flavours.sh"
 "$root/tools/install-deps.sh" || exit 1
 export KETTLE_WERROR=${KETTLE_WERROR:-ON}
 jobs=${KETTLE_JOBS:-$(nproc)}
@@ -40,6 +42,7 @@ build_flavour() {
 test_flavour() {
   local flavour=$1 dir="$root/build/$1" started=$SECONDS
   local status=0
+  flavour_config "$flavour"
   case "$flavour" in
     release)
       ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 -LE whole || status=1
@@ -53,16 +56,16 @@ test_flavour() {
       # turn it off for our code too. The release flavour runs them.
       ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=1 \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L whole -LE 'ui|journey' || status=1 ;;
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${test_selection[@]}" || status=1 ;;
     tsan)
       # Qt is not built with TSan: its own threads (image thread pool, network
       # thread) hand memory over in ways TSan can't see, so only accesses made
       # from instrumented code (ours) are checked; tsan.supp covers what Qt and
       # GLib allocate or copy on our behalf.
       TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/tools/tsan.supp" \
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L whole -LE 'ui|journey' || status=1 ;;
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${test_selection[@]}" || status=1 ;;
     fuzz)
-      ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L fuzz || status=1 ;;
+      ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${test_selection[@]}" || status=1 ;;
   esac
   echo "=== $flavour: tested in $((SECONDS - started)) s"
   return $status
@@ -87,10 +90,7 @@ else
   flavours=(release asan tsan fuzz)
 fi
 for flavour in "${flavours[@]}"; do
-  case "$flavour" in
-    release|asan|tsan|fuzz) ;;
-    *) echo "unknown flavour: $flavour" >&2; exit 2 ;;
-  esac
+  flavour_config "$flavour" || { echo "unknown flavour: $flavour" >&2; exit 2; }
 done
 failed=()
 for flavour in "${flavours[@]}"; do

@@ -6,6 +6,7 @@
 #include "Platform/Scheduler.h"
 #include "Platform/Signal.h"
 #include "Service/DiscoverDeviceDelegate.h"
+#include "Utils/Utility.h"
 
 #include <QString>
 
@@ -48,13 +49,16 @@ public:
     static const QString errorDomain;
 
     // What a run reaches outside itself: EasyLink's sockets, the default
-    // gateway and the interface its datagrams leave by, the access point's
-    // port, and the scheduler of its timers.
+    // gateway (the route table's) and the interface its datagrams leave by,
+    // the access point's port, and the scheduler of its timers. The interface
+    // is the Wi-Fi link's as NetworkManager names it: the kettle listens to
+    // the air, and on a machine with a cable too the default route may never
+    // reach it.
     struct Environment
     {
         EASYLINK::SocketFactory udpSockets = EASYLINK::udpSockets();
-        EASYLINK::GatewaySource gatewayAddress = EASYLINK::routeTableGateway();
-        EASYLINK::InterfaceSource multicastInterface = EASYLINK::wifiInterface();
+        EASYLINK::GatewaySource gatewayAddress = [] { return Utility::gatewayAddress(); };
+        EASYLINK::InterfaceSource multicastInterface = [] { return Utility::wifiInterface(); };
         quint16 accessPointPort = 10000;
         Scheduler scheduler = Scheduler::mainThread();
     };

@@ -29,7 +29,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcKettles, "kettle.registry")
 
-const QString AppType = QStringLiteral("A1");
+const QString ManagerAppType = QStringLiteral("A1");
 const QString DeviceChannel = QStringLiteral("DeviceChannel");
 const QString AppIdKey = QStringLiteral("AppId");
 // "rc" of a device operation whose guid names no device.
@@ -49,7 +49,7 @@ Error appIdError(const QString &description)
     return Error{QStringLiteral("KettleManager"), 0, description};
 }
 
-std::optional<QString> text(const QJsonValue &value)
+std::optional<QString> textOrNone(const QJsonValue &value)
 {
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
@@ -227,7 +227,7 @@ KettlePtr KettleManager::kettleFromDevice(const QJsonObject &device) const
     kettle->setLink(m_link);
     kettle->setType(type);
     kettle->setGuid(*guid);
-    kettle->setName(text(device.value(QStringLiteral("deviceName"))));
+    kettle->setName(textOrNone(device.value(QStringLiteral("deviceName"))));
     kettle->setOwnerId(RestReply::integer(device.value(QStringLiteral("ownerId"))));
     return kettle;
 }
@@ -373,7 +373,7 @@ Signal<std::optional<QString>> KettleManager::rac_discoverKettleByTypeWithSsidAn
         service->setDiscoverType(type);
         service->setWifiSsid(ssid);
         service->setWifiPassword(password);
-        service->setAppType(AppType);
+        service->setAppType(ManagerAppType);
         service->setAppId(appId);
         const QVariant userId = RestRequest::currentUserId();
         service->setUserId(userId.isValid() ? std::optional<qint64>(userId.toLongLong()) : std::nullopt);
@@ -384,7 +384,7 @@ Signal<std::optional<QString>> KettleManager::rac_discoverKettleByTypeWithSsidAn
 
 QString KettleManager::notifyTopic() const
 {
-    return QStringLiteral("/n/%1/%2").arg(AppType, m_appId.value_or(QString()));
+    return QStringLiteral("/n/%1/%2").arg(ManagerAppType, m_appId.value_or(QString()));
 }
 
 QList<KettlePtr> KettleManager::getNoDeleteKettles() const

@@ -27,19 +27,19 @@ const QString loginAccountKey = QStringLiteral("LoginAccount");
 const QString loginPasswordKey = QStringLiteral("LoginPassword");
 const QString tokenKey = QStringLiteral("token");
 
-QVariant wire(const std::optional<QString> &value)
+QVariant wireOf(const std::optional<QString> &value)
 {
     return value ? QVariant(*value) : QVariant();
 }
 
-std::optional<QString> text(const QJsonValue &value)
+std::optional<QString> optionalText(const QJsonValue &value)
 {
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     return value.toVariant().toString();
 }
 
-SocialClient::Platform platformOfType(int type)
+SocialClient::Platform platformOfLoginType(int type)
 {
     return type == 1 ? SocialClient::Platform::QZone : SocialClient::Platform::SinaWeibo;
 }
@@ -91,16 +91,16 @@ Signal<bool> UserManager::rac_registWithAccountNickNameSexPasswordFigureVerifyCo
     const QString &password, const QImage &figure, const std::optional<QString> &verifyCode)
 {
     QVariantMap parameters{{"account", account}};
-    RestRequest::safetySetObjectForKey(parameters, wire(nickName), "nickname");
-    RestRequest::safetySetObjectForKey(parameters, wire(sex), "gender");
+    RestRequest::safetySetObjectForKey(parameters, wireOf(nickName), "nickname");
+    RestRequest::safetySetObjectForKey(parameters, wireOf(sex), "gender");
     parameters.insert("password", StringMabrel::md5(password));
     if (!figure.isNull()) {
         RestRequest::safetySetObjectForKey(
             parameters,
-            wire(ImageMabrel::mabrel_base64EncodedString(ImageMabrel::mabrel_resizeImagetoSize(figure, 100, 100))),
+            wireOf(ImageMabrel::mabrel_base64EncodedString(ImageMabrel::mabrel_resizeImagetoSize(figure, 100, 100))),
             "figure");
     }
-    RestRequest::safetySetObjectForKey(parameters, wire(verifyCode), "verifyCode");
+    RestRequest::safetySetObjectForKey(parameters, wireOf(verifyCode), "verifyCode");
     return RestReply::successFlag(m_client.rac_POST("casAuth/register", parameters));
 }
 
@@ -125,7 +125,7 @@ Signal<std::shared_ptr<User>> UserManager::loginWithAccountDigest(const QString 
 Signal<std::shared_ptr<User>> UserManager::rac_loginByThirdType(int type)
 {
     const Error failed{QStringLiteral("LoginError"), 0, QCoreApplication::translate("UserManager", "登录失败")};
-    return SocialClient::rac_getUserInfo(platformOfType(type), failed)
+    return SocialClient::rac_getUserInfo(platformOfLoginType(type), failed)
         .flattenMap([this, type](const SocialClient::UserInfo &info) {
             const auto given = [](const QString &value) {
                 return value.isNull() ? std::nullopt : std::optional<QString>(value);
@@ -140,10 +140,10 @@ Signal<std::shared_ptr<User>> UserManager::rac_loginByThirdTypeAccountNickNameFi
     const std::optional<QString> &figureUrl)
 {
     QVariantMap parameters;
-    RestRequest::safetySetObjectForKey(parameters, wire(account), "account");
-    RestRequest::safetySetObjectForKey(parameters, wire(nickName), "nickname");
+    RestRequest::safetySetObjectForKey(parameters, wireOf(account), "account");
+    RestRequest::safetySetObjectForKey(parameters, wireOf(nickName), "nickname");
     parameters.insert("type", type);
-    RestRequest::safetySetObjectForKey(parameters, wire(figureUrl), "figureUrl");
+    RestRequest::safetySetObjectForKey(parameters, wireOf(figureUrl), "figureUrl");
     // Nickname and avatar come from the reply, not from the arguments.
     const auto fill = [account](User &user) { user.setAccount(account); };
     const auto refused = [](qint64 rc) { return Error{QStringLiteral("登录失败"), rc, QString()}; };
@@ -189,7 +189,7 @@ Signal<std::shared_ptr<User>> UserManager::login(const QString &path, const QVar
                 }
                 saveCookie(response);
                 m_loginType = type;
-                m_tgt = text(reply.value("tgt"));
+                m_tgt = optionalText(reply.value("tgt"));
                 auto user = std::make_shared<User>();
                 fill(*user);
                 parseUserDictToUser(reply.value("user").toObject().toVariantMap(), *user);
@@ -206,10 +206,10 @@ Signal<std::shared_ptr<User>> UserManager::login(const QString &path, const QVar
 Signal<bool> UserManager::rac_logout()
 {
     QVariantMap parameters;
-    RestRequest::safetySetObjectForKey(parameters, wire(m_tgt), "tgt");
+    RestRequest::safetySetObjectForKey(parameters, wireOf(m_tgt), "tgt");
     return m_client.rac_POST("casAuth/logoutFromApp", parameters).map([this](const QJsonObject &) {
         if (m_loginType == 1 || m_loginType == 2)
-            SocialClient::instance().cancelAuthorization(platformOfType(m_loginType));
+            SocialClient::instance().cancelAuthorization(platformOfLoginType(m_loginType));
         setCurrentUser(nullptr);
         forgetLastLogin();
         unbindToken();
@@ -220,7 +220,7 @@ Signal<bool> UserManager::rac_logout()
 Signal<std::optional<QString>> UserManager::rac_getVerifyCodeOfPhone(const QString &phone)
 {
     return RestReply::field(m_client.rac_GET("casAuth/getVerifyCode", {{"phone", phone}}), "verifyCode")
-        .map([](const QJsonValue &code) { return text(code); });
+        .map([](const QJsonValue &code) { return optionalText(code); });
 }
 
 Signal<bool> UserManager::rac_checkAccountRegisted(const QString &account)
@@ -334,7 +334,7 @@ void UserManager::saveLoginUserLoginType(const User &user, int type, const std::
     cache.setObjectForKey(type, loginTypeKey);
     cache.setObjectForKey(user.archive(), loginUserKey);
     if (type == 0)
-        cache.setObjectForKey(wire(user.account()), loginAccountKey);
+        cache.setObjectForKey(wireOf(user.account()), loginAccountKey);
     // Queued behind earlier secret work and before later reads of it; the
     // secret store finishes it whoever is still listening.
     if (passwordDigest)

@@ -9,7 +9,7 @@ constexpr std::chrono::milliseconds StepPeriod{1000};
 constexpr qint64 CoolingSeconds = 3;
 // A run with an appointment starts this long before it.
 constexpr qint64 AppointmentLead = 300;
-constexpr qint64 Idle = 10;
+constexpr qint64 IdleModeCode = 10;
 
 enum State {
     IdleState = 10,
@@ -158,7 +158,7 @@ Signal<qint64> VirtualKettle::rac_stopWork()
 {
     m_work.dispose();
     m_run.reset();
-    return local<qint64>(0, [](VirtualKettle &kettle) { kettle.setRunningModeCode(Idle); });
+    return local<qint64>(0, [](VirtualKettle &kettle) { kettle.setRunningModeCode(IdleModeCode); });
 }
 
 Signal<Unit> VirtualKettle::rac_readDeviceInfo()
@@ -326,7 +326,7 @@ void VirtualKettle::endRun()
 {
     m_work.dispose();
     m_run.reset();
-    setRunningModeCode(Idle);
+    setRunningModeCode(IdleModeCode);
     setRunningState(IdleState);
     sigEvent().sendNext(int(Boiled));
 }

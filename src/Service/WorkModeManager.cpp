@@ -56,7 +56,7 @@ struct WorkModeManager::Library
 
 namespace {
 
-std::optional<QString> text(const QJsonValue &value)
+std::optional<QString> modeText(const QJsonValue &value)
 {
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
@@ -285,9 +285,9 @@ Signal<bool> WorkModeManager::rac_readModeTagGroupsByKettleType(const QString &t
                         const QJsonObject object = item.toObject();
                         ModeTagGroup group;
                         group.setIde(RestReply::integer(object.value(QStringLiteral("id"))));
-                        group.setName(text(object.value(QStringLiteral("name"))));
-                        group.setDeviceTypeName(text(object.value(QStringLiteral("deviceType"))));
-                        group.setNotes(text(object.value(QStringLiteral("description"))));
+                        group.setName(modeText(object.value(QStringLiteral("name"))));
+                        group.setDeviceTypeName(modeText(object.value(QStringLiteral("deviceType"))));
+                        group.setNotes(modeText(object.value(QStringLiteral("description"))));
                         group.setType(RestReply::integer(object.value(QStringLiteral("type"))));
                         groups.append(group);
                     }
@@ -304,9 +304,9 @@ Signal<bool> WorkModeManager::rac_readModeTagsByKettleType(const QString &type)
                         const QJsonObject object = item.toObject();
                         ModeTag tag;
                         tag.setIde(RestReply::integer(object.value(QStringLiteral("id"))));
-                        tag.setName(text(object.value(QStringLiteral("name"))));
-                        tag.setIconUrl(text(object.value(QStringLiteral("iconUrl"))));
-                        tag.setNotes(text(object.value(QStringLiteral("description"))));
+                        tag.setName(modeText(object.value(QStringLiteral("name"))));
+                        tag.setIconUrl(modeText(object.value(QStringLiteral("iconUrl"))));
+                        tag.setNotes(modeText(object.value(QStringLiteral("description"))));
                         tag.setModeTagGroupId(RestReply::integer(object.value(QStringLiteral("modeTagGroup"))));
                         tags.append(tag);
                     }
@@ -508,15 +508,15 @@ void WorkModeManager::parseModeDictToMode(const QJsonObject &dict, WorkMode &mod
 {
     const auto value = [&dict](const char *key) { return dict.value(QLatin1String(key)); };
     mode.setCode(RestReply::integer(value("code")));
-    mode.setName(text(value("name")));
-    mode.setSmallIconUrl(text(value("smallIconUrl")));
-    mode.setMedialIconUrl(text(value("mediumIconUrl")));
-    mode.setLargeIconUrl(text(value("largeIconUrl")));
-    mode.setBelongKettleType(text(value("deviceType")));
+    mode.setName(modeText(value("name")));
+    mode.setSmallIconUrl(modeText(value("smallIconUrl")));
+    mode.setMedialIconUrl(modeText(value("mediumIconUrl")));
+    mode.setLargeIconUrl(modeText(value("largeIconUrl")));
+    mode.setBelongKettleType(modeText(value("deviceType")));
     mode.setType(level(value("type")));
-    mode.setDefaultOrderTime(text(value("subcribeTime")));
-    mode.setComments(text(value("description")));
-    mode.setDetailComments(text(value("detail")));
+    mode.setDefaultOrderTime(modeText(value("subcribeTime")));
+    mode.setComments(modeText(value("description")));
+    mode.setDetailComments(modeText(value("detail")));
     mode.setSoakTime(number(value("soakTime")));
     mode.setSoakTemp(number(value("soakTem")));
     mode.setIsBoil(flag(value("isBoil")));
@@ -537,5 +537,5 @@ void WorkModeManager::parseModeDictToMode(const QJsonObject &dict, WorkMode &mod
     }
     mode.setBelongTags(tags);
     mode.setIsAddMaterial(flag(value("isHintFeed")));
-    mode.setBuyUrl(text(value("buyUrl")));
+    mode.setBuyUrl(modeText(value("buyUrl")));
 }

@@ -7,7 +7,7 @@
 #include <thread>
 
 namespace {
-const Error kFailure{QStringLiteral("Test"), 3, QStringLiteral("failed")};
+const Error kSubjectFailure{QStringLiteral("Test"), 3, QStringLiteral("failed")};
 }
 
 TEST(Subject, IsHot)
@@ -34,7 +34,7 @@ TEST(Subject, StaysEndedAndTellsLateSubscribers)
         const char *name;
         std::optional<Error> error;
     };
-    for (const Case &test : {Case{"completed", std::nullopt}, Case{"failed", kFailure}}) {
+    for (const Case &test : {Case{"completed", std::nullopt}, Case{"failed", kSubjectFailure}}) {
         SCOPED_TRACE(test.name);
         const Subject<int> subject;
         const SignalRecorder<int> early(subject.signal());

@@ -10,6 +10,7 @@
 #include "Utils/Message/Message.h"
 
 #include "support/BundledProtocols.h"
+#include "support/FakeDeviceFacts.h"
 #include "support/EventLoop.h"
 #include "support/InProcessTransport.h"
 #include "support/RecordingUdpSocket.h"
@@ -334,6 +335,20 @@ TEST_F(DeviceConfigNotifiesTest, AnAnnouncementPostedOffTheMainThreadIsHeardOnIt
     ASSERT_TRUE(waitUntil([&] { return !heard.values().isEmpty(); }));
     EXPECT_EQ(heard.values(), QStringList{guid});
     EXPECT_TRUE(heard.allOnMainThread());
+}
+
+// Discovery's default interface is the one NetworkManager names for Wi-Fi.
+TEST(DiscoverDeviceEnvironment, EasyLinkSendsByNetworkManagersWifiInterface)
+{
+    const FakeDeviceFacts facts;
+    facts.wifi->interface = QStringLiteral("wlan1");
+    ManualScheduler manual;
+    RecordingUdpSockets sockets;
+    EASYLINK sender{sockets.factory(), [] { return std::nullopt; }, manual.scheduler(),
+                    DiscoverDeviceService::Environment{}.multicastInterface};
+    ASSERT_TRUE(sender.prepareEasyLinkV2PasswordInfo("ab", "cd", ""));
+    ASSERT_TRUE(sender.transmitSettings());
+    EXPECT_EQ(sockets.made.back()->multicastInterface(), QStringLiteral("wlan1"));
 }
 
 } // namespace

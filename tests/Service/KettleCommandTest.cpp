@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString guid = QStringLiteral("drev3461H201400000000");
+const QString commandGuid = QStringLiteral("drev3461H201400000000");
 const QString appId = QStringLiteral("app-7");
 
 // The reply a kettle sends to a request: code + 100, every number 3 and
@@ -53,7 +53,7 @@ protected:
     {
         transport->setConnected(true);
         kettle->setLink(link);
-        kettle->setGuid(guid);
+        kettle->setGuid(commandGuid);
     }
 
     static std::optional<Error> errorOf(const SignalRecorder<Unit> &read)
@@ -119,7 +119,7 @@ TEST_F(KettleCommandTest, AKettleWithoutRegistryOrGoneEndsItsCommands)
 {
     // Made outside any registry: nothing to send through, no app id.
     auto loose = std::make_shared<Kettle>();
-    loose->setGuid(guid);
+    loose->setGuid(commandGuid);
     EXPECT_EQ(loose->respTopic(), QStringLiteral("/p/D2/201400000000/A1/"));
     EXPECT_EQ(errorOf(SignalRecorder<Unit>(loose->rac_readDeviceInfo())).value_or(Error{}).code, Kettle::NotSent);
 
@@ -133,7 +133,7 @@ TEST_F(KettleCommandTest, AKettleWithoutRegistryOrGoneEndsItsCommands)
     // Its registry gone: the link is gone with it.
     auto orphan = std::make_shared<Kettle>();
     orphan->setLink(link);
-    orphan->setGuid(guid);
+    orphan->setGuid(commandGuid);
     link.reset();
     EXPECT_EQ(errorOf(SignalRecorder<Unit>(orphan->rac_readDeviceInfo())).value_or(Error{}).code, Kettle::NotSent);
 }
@@ -184,7 +184,7 @@ TEST_F(KettleCommandTest, ACommandWhoseChannelGoesEndsWithChannelGone)
                                : Channel::SendResult::NotWritten;
             });
         kettle->setLink(managed);
-        kettle->setGuid(guid);
+        kettle->setGuid(commandGuid);
 
         SignalRecorder<Unit> read(kettle->rac_readDeviceInfo());
         ASSERT_EQ(wire->written.size(), 1u);

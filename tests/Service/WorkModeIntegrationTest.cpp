@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kettle = QStringLiteral("3433H");
+const QString kettleType = QStringLiteral("3433H");
 
 class WorkModeMarkTest : public ModeCatalogueCloud
 {
@@ -18,7 +18,7 @@ protected:
     {
         const WorkModePtr mode = WorkMode::create();
         mode->setCode(code);
-        mode->setBelongKettleType(kettle);
+        mode->setBelongKettleType(kettleType);
         return mode;
     }
 };
@@ -38,8 +38,8 @@ TEST_F(WorkModeMarkTest, MarksAreSetAndClearedOnTheServiceAndOnTheMode)
         {"api/mode/common-use/delete", false, false},
     };
     signIn(7101);
-    ASSERT_EQ(run(catalogue().rac_readPublicModeLibrayByKettleType(kettle)).values(), QList<bool>{true});
-    const WorkModePtr tea = catalogue().modeByCodeOfKettleType(302, kettle);
+    ASSERT_EQ(run(catalogue().rac_readPublicModeLibrayByKettleType(kettleType)).values(), QList<bool>{true});
+    const WorkModePtr tea = catalogue().modeByCodeOfKettleType(302, kettleType);
     ASSERT_TRUE(tea);
     for (const Case &c : cases) {
         cloud().clearRequests();
@@ -52,10 +52,10 @@ TEST_F(WorkModeMarkTest, MarksAreSetAndClearedOnTheServiceAndOnTheMode)
         EXPECT_EQ(requests.first().json(), (QJsonObject{{"userId", 7101}, {"modeCode", 302}})) << c.path;
 
         // The service keeps it: a fresh catalogue object learns the mark.
-        ASSERT_EQ(run(catalogue().rac_readPublicModeLibrayByKettleType(kettle)).values(), QList<bool>{true});
+        ASSERT_EQ(run(catalogue().rac_readPublicModeLibrayByKettleType(kettleType)).values(), QList<bool>{true});
         const auto mark = c.favorite ? WorkModeManager::FavoriteMark : WorkModeManager::CommonMark;
-        ASSERT_EQ(run(catalogue().rac_readModesWithMarkAndKettleType(mark, kettle)).values(), QList<bool>{true});
-        const WorkModePtr fresh = catalogue().modeByCodeOfKettleType(302, kettle);
+        ASSERT_EQ(run(catalogue().rac_readModesWithMarkAndKettleType(mark, kettleType)).values(), QList<bool>{true});
+        const WorkModePtr fresh = catalogue().modeByCodeOfKettleType(302, kettleType);
         EXPECT_EQ(c.favorite ? fresh->isFavorite() : fresh->isCommon(), c.on) << c.path;
     }
 }

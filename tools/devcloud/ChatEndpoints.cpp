@@ -15,7 +15,7 @@ namespace devcloud {
 namespace {
 
 // "rc" of a request without what it needs.
-constexpr qint64 BadParameter = 1;
+constexpr qint64 BadChatParameter = 1;
 // "rc" of "after/is-exist" when there are newer messages.
 constexpr qint64 HasNew = 1;
 
@@ -35,7 +35,7 @@ QString parameter(const CloudRequest &request, const QString &key)
     return value.isString() ? value.toString() : QString();
 }
 
-std::optional<qint64> integerParameter(const CloudRequest &request, const QString &key)
+std::optional<qint64> chatIntegerParameter(const CloudRequest &request, const QString &key)
 {
     bool ok = false;
     const qint64 value = parameter(request, key).toLongLong(&ok);
@@ -73,7 +73,7 @@ ChatEndpoints::ChatEndpoints(DevCloud &cloud) : m_database(cloud.database())
     cloud.addRoute("POST", QStringLiteral("api/chat/send"), [this](const CloudRequest &request) {
         const QString text = parameter(request, QStringLiteral("message"));
         if (text.isEmpty())
-            return CloudReply::rc(BadParameter);
+            return CloudReply::rc(BadChatParameter);
         const QString user = userOf(request);
         const qint64 sent = now();
         insert(user, {sent, 0, text});
@@ -84,10 +84,10 @@ ChatEndpoints::ChatEndpoints(DevCloud &cloud) : m_database(cloud.database())
 
     // The newest "count" messages posted before "time", oldest first.
     cloud.addRoute("GET", QStringLiteral("api/chat/before/get"), [this](const CloudRequest &request) {
-        const std::optional<qint64> time = integerParameter(request, QStringLiteral("time"));
-        const std::optional<qint64> count = integerParameter(request, QStringLiteral("count"));
+        const std::optional<qint64> time = chatIntegerParameter(request, QStringLiteral("time"));
+        const std::optional<qint64> count = chatIntegerParameter(request, QStringLiteral("count"));
         if (!time || !count || *count < 0)
-            return CloudReply::rc(BadParameter);
+            return CloudReply::rc(BadChatParameter);
         const qint64 current = now();
         QList<Message> before;
         for (const Message &message : messagesOf(userOf(request))) {
@@ -99,10 +99,10 @@ ChatEndpoints::ChatEndpoints(DevCloud &cloud) : m_database(cloud.database())
 
     // The staff's messages posted after "time" (up to "count"), oldest first.
     cloud.addRoute("GET", QStringLiteral("api/chat/after/get"), [this](const CloudRequest &request) {
-        const std::optional<qint64> time = integerParameter(request, QStringLiteral("time"));
-        const std::optional<qint64> count = integerParameter(request, QStringLiteral("count"));
+        const std::optional<qint64> time = chatIntegerParameter(request, QStringLiteral("time"));
+        const std::optional<qint64> count = chatIntegerParameter(request, QStringLiteral("count"));
         if (!time || !count || *count < 0)
-            return CloudReply::rc(BadParameter);
+            return CloudReply::rc(BadChatParameter);
         const qint64 current = now();
         QList<Message> after;
         for (const Message &message : messagesOf(userOf(request))) {
@@ -114,9 +114,9 @@ ChatEndpoints::ChatEndpoints(DevCloud &cloud) : m_database(cloud.database())
     });
 
     cloud.addRoute("GET", QStringLiteral("api/chat/after/is-exist"), [this](const CloudRequest &request) {
-        const std::optional<qint64> time = integerParameter(request, QStringLiteral("time"));
+        const std::optional<qint64> time = chatIntegerParameter(request, QStringLiteral("time"));
         if (!time)
-            return CloudReply::rc(BadParameter);
+            return CloudReply::rc(BadChatParameter);
         const qint64 current = now();
         const QList<Message> messages = messagesOf(userOf(request));
         const bool exists = std::any_of(messages.cbegin(), messages.cend(), [&](const Message &message) {
@@ -127,10 +127,10 @@ ChatEndpoints::ChatEndpoints(DevCloud &cloud) : m_database(cloud.database())
 
     cloud.addRoute("POST", QStringLiteral("api/customer-service/application"), [this](const CloudRequest &request) {
         const QString guid = parameter(request, QStringLiteral("deviceGuid"));
-        const std::optional<qint64> type = integerParameter(request, QStringLiteral("type"));
+        const std::optional<qint64> type = chatIntegerParameter(request, QStringLiteral("type"));
         const QString remarks = parameter(request, QStringLiteral("remarks"));
         if (guid.isEmpty() || !type || *type < 1 || *type > questionNames.size() || remarks.isEmpty())
-            return CloudReply::rc(BadParameter);
+            return CloudReply::rc(BadChatParameter);
         const QString user = userOf(request);
         m_database.exec("INSERT INTO service_requests (user_id, device_guid, type, remarks) VALUES (?, ?, ?, ?)",
                         {user, guid, *type, remarks});

@@ -9,7 +9,7 @@ namespace devcloud {
 
 namespace {
 
-QJsonObject rc(int code)
+QJsonObject rcBody(int code)
 {
     return QJsonObject{{QStringLiteral("rc"), code}};
 }
@@ -129,7 +129,7 @@ QJsonObject DeviceEndpoints::handle(const QString &path, const QJsonObject &para
 
     const std::optional<qint64> user = userIdOf(params.value(QStringLiteral("userId")).toVariant());
     if (!user)
-        return rc(NoAccount);
+        return rcBody(NoAccount);
     const QString guid = params.value(QStringLiteral("deviceGuid")).toString();
     const QString name = params.value(QStringLiteral("deviceName")).toString();
     if (path == QLatin1String("device/get"))
@@ -157,7 +157,7 @@ QJsonObject DeviceEndpoints::handle(const QString &path, const QJsonObject &para
     }
     if (path == QLatin1String("device/name/update"))
         return rename(*user, guid, name);
-    return rc(-1);
+    return rcBody(-1);
 }
 
 QJsonObject DeviceEndpoints::deviceList(qint64 userId) const
@@ -172,7 +172,7 @@ QJsonObject DeviceEndpoints::deviceList(qint64 userId) const
         entry.insert(QStringLiteral("delete"), rows.value(4).toBool());
         list.append(entry);
     }
-    QJsonObject reply = rc(Ok);
+    QJsonObject reply = rcBody(Ok);
     reply.insert(QStringLiteral("devices"), list);
     return reply;
 }
@@ -182,8 +182,8 @@ QJsonObject DeviceEndpoints::deviceBySn(const QString &sn) const
     const QVariant guid = m_database.value("SELECT guid FROM share_codes WHERE code = ?", {sn});
     const std::optional<Device> shared = guid.isValid() ? device(guid.toString()) : std::nullopt;
     if (!shared)
-        return rc(BadShareCode);
-    QJsonObject reply = rc(Ok);
+        return rcBody(BadShareCode);
+    QJsonObject reply = rcBody(Ok);
     reply.insert(QStringLiteral("deviceInfo"), deviceJson(*shared));
     return reply;
 }
@@ -194,7 +194,7 @@ QJsonObject DeviceEndpoints::ownerDevices(qint64 userId) const
     QSqlQuery rows = m_database.exec("SELECT guid FROM devices WHERE owner_id = ? ORDER BY rowid", {userId});
     while (rows.next())
         guids.append(rows.value(0).toString());
-    QJsonObject reply = rc(Ok);
+    QJsonObject reply = rcBody(Ok);
     reply.insert(QStringLiteral("devices"), guids);
     return reply;
 }
@@ -202,9 +202,9 @@ QJsonObject DeviceEndpoints::ownerDevices(qint64 userId) const
 QJsonObject DeviceEndpoints::controllers(qint64 userId, const QString &guid) const
 {
     if (!device(guid))
-        return rc(NoDevice);
+        return rcBody(NoDevice);
     if (!bindingDeleted(userId, guid))
-        return rc(NotOwner);
+        return rcBody(NotOwner);
     QJsonArray users;
     QSqlQuery rows =
         m_database.exec("SELECT user_id FROM bindings WHERE guid = ? AND deleted = 0 ORDER BY rowid", {guid});
@@ -214,7 +214,7 @@ QJsonObject DeviceEndpoints::controllers(qint64 userId, const QString &guid) con
         user.insert(QStringLiteral("userId"), id);
         users.append(user);
     }
-    QJsonObject reply = rc(Ok);
+    QJsonObject reply = rcBody(Ok);
     reply.insert(QStringLiteral("users"), users);
     return reply;
 }
@@ -225,46 +225,46 @@ QJsonObject DeviceEndpoints::add(qint64 userId, const QString &guid, bool isOwne
     if (!d) {
         // A newly configured kettle joins the account of whoever adds it as owner.
         if (!isOwner || guid.size() <= 9)
-            return rc(NoDevice);
+            return rcBody(NoDevice);
         addDevice({guid, guid.mid(4, 5), name, userId});
-        return rc(Ok);
+        return rcBody(Ok);
     }
     if (isOwner && d->ownerId != userId)
-        return rc(NotOwner);
+        return rcBody(NotOwner);
     if (const std::optional<bool> deleted = bindingDeleted(userId, guid)) {
         if (!*deleted)
-            return rc(AlreadyAdded);
+            return rcBody(AlreadyAdded);
         m_database.exec("UPDATE bindings SET deleted = 0 WHERE user_id = ? AND guid = ?", {userId, guid});
     } else {
         m_database.exec("INSERT INTO bindings (user_id, guid, deleted) VALUES (?, ?, 0)", {userId, guid});
     }
     if (!name.isEmpty() && d->ownerId == userId)
         m_database.exec("UPDATE devices SET name = ? WHERE guid = ?", {name, guid});
-    return rc(Ok);
+    return rcBody(Ok);
 }
 
 QJsonObject DeviceEndpoints::remove(qint64 userId, const QString &guid)
 {
     const std::optional<Device> d = device(guid);
     if (!d || !bindingDeleted(userId, guid))
-        return rc(NoDevice);
+        return rcBody(NoDevice);
     if (d->ownerId == userId)
         m_database.exec("UPDATE bindings SET deleted = 1 WHERE user_id = ? AND guid = ?", {userId, guid});
     else
         m_database.exec("DELETE FROM bindings WHERE user_id = ? AND guid = ?", {userId, guid});
-    return rc(Ok);
+    return rcBody(Ok);
 }
 
 QJsonObject DeviceEndpoints::share(qint64 userId, const QString &guid)
 {
     const std::optional<Device> d = device(guid);
     if (!d)
-        return rc(NoDevice);
+        return rcBody(NoDevice);
     if (d->ownerId != userId)
-        return rc(NotOwner);
+        return rcBody(NotOwner);
     const QString code = QStringLiteral("S%1").arg(m_database.next(QStringLiteral("share"), 1), 7, 10, QLatin1Char('0'));
     m_database.exec("INSERT INTO share_codes (code, guid) VALUES (?, ?)", {code, guid});
-    QJsonObject reply = rc(Ok);
+    QJsonObject reply = rcBody(Ok);
     reply.insert(QStringLiteral("sn"), code);
     return reply;
 }
@@ -273,24 +273,24 @@ QJsonObject DeviceEndpoints::unshare(qint64 userId, const QString &guid, const Q
 {
     const std::optional<Device> d = device(guid);
     if (!d)
-        return rc(NoDevice);
+        return rcBody(NoDevice);
     if (d->ownerId != userId)
-        return rc(NotOwner);
+        return rcBody(NotOwner);
     for (const qint64 target : targets) {
         if (target != d->ownerId)
             m_database.exec("DELETE FROM bindings WHERE guid = ? AND user_id = ?", {guid, target});
     }
-    return rc(Ok);
+    return rcBody(Ok);
 }
 
 QJsonObject DeviceEndpoints::rename(qint64 userId, const QString &guid, const QString &name)
 {
     if (!device(guid))
-        return rc(NoDevice);
+        return rcBody(NoDevice);
     if (!bindingDeleted(userId, guid))
-        return rc(NotOwner);
+        return rcBody(NotOwner);
     m_database.exec("UPDATE devices SET name = ? WHERE guid = ?", {name, guid});
-    return rc(Ok);
+    return rcBody(Ok);
 }
 
 } // namespace devcloud

@@ -39,9 +39,9 @@ const QJsonObject emptyProgramme{
     {"targetTem", 0},     {"isHintFeed", false},
 };
 
-enum class Kind { Boil, KeepWarm, Dechlorinate, Soak, Stew, Warm, Coffee };
+enum class ModeKind { Boil, KeepWarm, Dechlorinate, Soak, Stew, Warm, Coffee };
 
-QJsonObject programme(Kind kind)
+QJsonObject programme(ModeKind kind)
 {
     QJsonObject values = emptyProgramme;
     const auto set = [&values](std::initializer_list<std::pair<const char *, QJsonValue>> pairs) {
@@ -49,28 +49,28 @@ QJsonObject programme(Kind kind)
             values.insert(QLatin1String(key), value);
     };
     switch (kind) {
-    case Kind::Boil:
+    case ModeKind::Boil:
         set({{"isBoil", true}, {"boilLevel", 2}, {"targetTem", 100}});
         break;
-    case Kind::KeepWarm:
+    case ModeKind::KeepWarm:
         set({{"isBoil", true}, {"boilLevel", 2}, {"targetTem", 60}, {"isKeepWarm", true}, {"keepWarmTime", 120}});
         break;
-    case Kind::Dechlorinate:
+    case ModeKind::Dechlorinate:
         set({{"isBoil", true}, {"boilLevel", 2}, {"targetTem", 100}, {"dechlorTime", 3}, {"purifyTime", 2}});
         break;
-    case Kind::Soak:
+    case ModeKind::Soak:
         set({{"isBoil", true}, {"boilLevel", 1}, {"targetTem", 85}, {"soakTime", 10}, {"soakTem", 85},
              {"isKeepWarm", true}, {"keepWarmTime", 30}, {"isHintFeed", true}});
         break;
-    case Kind::Stew:
+    case ModeKind::Stew:
         set({{"isBoil", true}, {"boilLevel", 1}, {"targetTem", 100}, {"stewTime", 60}, {"eachStewLevel", 1},
              {"eachStewTime", 10}, {"eachStewRestTime", 5}, {"isKeepWarm", true}, {"keepWarmTime", 60},
              {"isHintFeed", true}});
         break;
-    case Kind::Warm:
+    case ModeKind::Warm:
         set({{"targetTem", 45}, {"isKeepWarm", true}, {"keepWarmTime", 120}});
         break;
-    case Kind::Coffee:
+    case ModeKind::Coffee:
         set({{"isBoil", true}, {"boilLevel", 2}, {"targetTem", 92}});
         break;
     }
@@ -148,7 +148,7 @@ void ModeEndpoints::seed()
     struct Seed
     {
         qint64 code;
-        Kind kind;
+        ModeKind kind;
         const char *name;
         const char *picture;
         QList<int> tags;     // indices into the model's tags
@@ -162,27 +162,27 @@ void ModeEndpoints::seed()
     // The panel buttons' modes (Tirro models D2 to D5) come first; codes are
     // unique across models.
     const QList<Model> models{
-        {"3402H", {{1, Kind::Boil, "烧水", "boil", {}, ""}, {2, Kind::KeepWarm, "保温", "keep-warm", {}, ""},
-                   {3, Kind::Dechlorinate, "除氯", "dechlorinate", {}, ""}}},
-        {"3461H", {{11, Kind::Boil, "烧水", "boil", {}, ""}, {12, Kind::KeepWarm, "保温", "keep-warm", {}, ""},
-                   {13, Kind::Dechlorinate, "除氯", "dechlorinate", {}, ""}, {14, Kind::Warm, "温水冲奶", "milk", {}, ""},
-                   {101, Kind::Soak, "花草茶", "flower-tea", {0, 3}, ""},
-                   {102, Kind::Stew, "红枣茶", "date-tea", {0, 4}, ""}}},
-        {"3433H", {{31, Kind::Boil, "烧水", "boil", {}, ""}, {32, Kind::KeepWarm, "保温", "keep-warm", {}, ""},
-                   {33, Kind::Dechlorinate, "除氯", "dechlorinate", {}, ""},
-                   {34, Kind::Soak, "花草茶", "flower-tea", {0, 3}, ""},
-                   {35, Kind::Stew, "养生粥", "porridge", {1, 4}, ""}, {36, Kind::Stew, "炖汤", "soup", {2, 5}, ""},
-                   {37, Kind::Warm, "温奶", "milk", {}, ""},
-                   {301, Kind::Stew, "银耳莲子羹", "sweet-soup", {0, 1, 5, 6}, "shop/yiner.html"},
-                   {302, Kind::Soak, "红枣枸杞茶", "date-tea", {0, 3}, "shop/hongzao.html"},
-                   {303, Kind::Stew, "绿豆汤", "soup", {2, 4, 6}, ""},
-                   {304, Kind::Soak, "菊花茶", "flower-tea", {2, 3}, ""}}},
-        {"3448H", {{21, Kind::Boil, "烧水", "boil", {}, ""}, {22, Kind::KeepWarm, "保温", "keep-warm", {}, ""},
-                   {23, Kind::Dechlorinate, "除氯", "dechlorinate", {}, ""}, {24, Kind::Warm, "温奶", "milk", {}, ""},
-                   {201, Kind::Warm, "蜂蜜水", "honey", {0}, ""}, {202, Kind::Soak, "柠檬茶", "lemon-tea", {0, 3}, ""}}},
-        {"3417H", {{41, Kind::Boil, "烧水", "boil", {}, ""}, {42, Kind::KeepWarm, "保温", "keep-warm", {}, ""},
-                   {43, Kind::Dechlorinate, "除氯", "dechlorinate", {}, ""}, {44, Kind::Soak, "泡茶", "tea", {3}, ""},
-                   {401, Kind::Coffee, "手冲咖啡", "coffee", {6}, "shop/coffee.html"}}},
+        {"3402H", {{1, ModeKind::Boil, "烧水", "boil", {}, ""}, {2, ModeKind::KeepWarm, "保温", "keep-warm", {}, ""},
+                   {3, ModeKind::Dechlorinate, "除氯", "dechlorinate", {}, ""}}},
+        {"3461H", {{11, ModeKind::Boil, "烧水", "boil", {}, ""}, {12, ModeKind::KeepWarm, "保温", "keep-warm", {}, ""},
+                   {13, ModeKind::Dechlorinate, "除氯", "dechlorinate", {}, ""}, {14, ModeKind::Warm, "温水冲奶", "milk", {}, ""},
+                   {101, ModeKind::Soak, "花草茶", "flower-tea", {0, 3}, ""},
+                   {102, ModeKind::Stew, "红枣茶", "date-tea", {0, 4}, ""}}},
+        {"3433H", {{31, ModeKind::Boil, "烧水", "boil", {}, ""}, {32, ModeKind::KeepWarm, "保温", "keep-warm", {}, ""},
+                   {33, ModeKind::Dechlorinate, "除氯", "dechlorinate", {}, ""},
+                   {34, ModeKind::Soak, "花草茶", "flower-tea", {0, 3}, ""},
+                   {35, ModeKind::Stew, "养生粥", "porridge", {1, 4}, ""}, {36, ModeKind::Stew, "炖汤", "soup", {2, 5}, ""},
+                   {37, ModeKind::Warm, "温奶", "milk", {}, ""},
+                   {301, ModeKind::Stew, "银耳莲子羹", "sweet-soup", {0, 1, 5, 6}, "shop/yiner.html"},
+                   {302, ModeKind::Soak, "红枣枸杞茶", "date-tea", {0, 3}, "shop/hongzao.html"},
+                   {303, ModeKind::Stew, "绿豆汤", "soup", {2, 4, 6}, ""},
+                   {304, ModeKind::Soak, "菊花茶", "flower-tea", {2, 3}, ""}}},
+        {"3448H", {{21, ModeKind::Boil, "烧水", "boil", {}, ""}, {22, ModeKind::KeepWarm, "保温", "keep-warm", {}, ""},
+                   {23, ModeKind::Dechlorinate, "除氯", "dechlorinate", {}, ""}, {24, ModeKind::Warm, "温奶", "milk", {}, ""},
+                   {201, ModeKind::Warm, "蜂蜜水", "honey", {0}, ""}, {202, ModeKind::Soak, "柠檬茶", "lemon-tea", {0, 3}, ""}}},
+        {"3417H", {{41, ModeKind::Boil, "烧水", "boil", {}, ""}, {42, ModeKind::KeepWarm, "保温", "keep-warm", {}, ""},
+                   {43, ModeKind::Dechlorinate, "除氯", "dechlorinate", {}, ""}, {44, ModeKind::Soak, "泡茶", "tea", {3}, ""},
+                   {401, ModeKind::Coffee, "手冲咖啡", "coffee", {6}, "shop/coffee.html"}}},
     };
     // The recipes' purchase pages: what goes into them.
     const QList<std::pair<const char *, PageEndpoints::Page>> buyPages{

@@ -12,7 +12,7 @@ namespace devcloud {
 
 namespace {
 
-const QString kPrefix = QStringLiteral("pic/");
+const QString kPicturePrefix = QStringLiteral("pic/");
 
 } // namespace
 
@@ -32,7 +32,7 @@ PictureEndpoints::PictureEndpoints(DevCloud &cloud) : m_cloud(cloud)
 
 QUrl PictureEndpoints::add(const QString &name, const QByteArray &bytes, const QByteArray &contentType)
 {
-    m_cloud.addRoute("GET", kPrefix + name,
+    m_cloud.addRoute("GET", kPicturePrefix + name,
                      [bytes, contentType](const CloudRequest &) { return CloudReply{200, contentType, bytes, {}}; });
     return url(name);
 }
@@ -48,7 +48,7 @@ QUrl PictureEndpoints::keep(const QString &name, const QByteArray &bytes, const 
 void PictureEndpoints::serveKept(const QString &name)
 {
     const CloudDatabase &database = m_cloud.database();
-    m_cloud.addRoute("GET", kPrefix + name, [&database, name](const CloudRequest &) {
+    m_cloud.addRoute("GET", kPicturePrefix + name, [&database, name](const CloudRequest &) {
         QSqlQuery row = database.exec(QStringLiteral("SELECT content_type, bytes FROM pictures WHERE name = ?"), {name});
         if (!row.next())
             return CloudReply{404, "text/plain", "no such picture", {}};
@@ -58,7 +58,7 @@ void PictureEndpoints::serveKept(const QString &name)
 
 QUrl PictureEndpoints::url(const QString &name) const
 {
-    return m_cloud.baseUrl().resolved(QUrl(kPrefix + name));
+    return m_cloud.baseUrl().resolved(QUrl(kPicturePrefix + name));
 }
 
 QByteArray PictureEndpoints::makePng(const QColor &colour, int width, int height)

@@ -2,7 +2,6 @@
 
 #include "Communication/TransPort/PortData.h"
 #include "Communication/TransPort/Socket/UdpSocket.h"
-#include "Utils/Utility.h"
 
 #include <QLoggingCategory>
 
@@ -66,16 +65,6 @@ void appendNibbles(QList<EasyLinkDatagram> &list, const QByteArray &bytes)
 EASYLINK::SocketFactory EASYLINK::udpSockets()
 {
     return [] { return std::make_shared<UdpSocket>(); };
-}
-
-EASYLINK::GatewaySource EASYLINK::routeTableGateway()
-{
-    return [] { return Utility::gatewayAddress(); };
-}
-
-EASYLINK::InterfaceSource EASYLINK::wifiInterface()
-{
-    return [] { return Utility::wifiInterface(); };
 }
 
 EASYLINK::EASYLINK(SocketFactory sockets, GatewaySource gateway, Scheduler scheduler,

@@ -44,16 +44,11 @@ public:
     static constexpr std::chrono::milliseconds v1Interval{4};
     static constexpr qsizetype maxTextBytes = 255;
 
-    // Real UDP sockets and the route table's default gateway.
+    // Real UDP sockets.
     static SocketFactory udpSockets();
-    static GatewaySource routeTableGateway();
-    // The Wi-Fi link's interface as NetworkManager names it: the kettle
-    // listens to the air, and on a machine with a cable too the default
-    // route may never reach it.
-    static InterfaceSource wifiInterface();
 
     EASYLINK(SocketFactory sockets, GatewaySource gateway, Scheduler scheduler,
-             InterfaceSource multicastInterface = wifiInterface());
+             InterfaceSource multicastInterface);
     ~EASYLINK();
     EASYLINK(const EASYLINK &) = delete;
     EASYLINK &operator=(const EASYLINK &) = delete;

@@ -10,7 +10,7 @@
 namespace {
 
 const qreal kMargin = 10;
-const qreal kIconSize = 50;
+const qreal kChatIconSize = 50;
 const qreal kMaxTextWidth = 200;
 // The bubble around its text: 35 points across, 30 down.
 const qreal kBubblePaddingWidth = 35;
@@ -53,8 +53,8 @@ void ChatCellFrame::setChatMessage(const ChatMessage &chatMessage)
     m_timeRect = QRectF(0, 10, m_width, 20);
 
     const bool fromStaff = chatMessage.messageType() != ChatMessage::FromUser;
-    const qreal iconX = fromStaff ? kMargin : m_width - kMargin - kIconSize;
-    m_iconRect = QRectF(iconX, top, kIconSize, kIconSize);
+    const qreal iconX = fromStaff ? kMargin : m_width - kMargin - kChatIconSize;
+    m_iconRect = QRectF(iconX, top, kChatIconSize, kChatIconSize);
 
     QTextLayout layout;
     const QSizeF text = layoutContent(layout, chatMessage.content());

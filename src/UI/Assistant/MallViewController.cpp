@@ -24,7 +24,7 @@
 namespace {
 
 // A press and release further apart than this is a swipe, not a tap.
-constexpr int kTapSlop = 8;
+constexpr int kMallTapSlop = 8;
 
 } // namespace
 
@@ -146,7 +146,7 @@ bool MallViewController::eventFilter(QObject *watched, QEvent *event)
         } else if (event->type() == QEvent::MouseButtonRelease) {
             // A click, not a swipe, opens the banner.
             const QPoint position = static_cast<QMouseEvent *>(event)->position().toPoint();
-            if ((position - m_pressPosition).manhattanLength() <= kTapSlop)
+            if ((position - m_pressPosition).manhattanLength() <= kMallTapSlop)
                 imageClick();
         }
     }

@@ -7,7 +7,7 @@
 #include <QPropertyAnimation>
 
 namespace {
-constexpr int kSlideMs = 250;
+constexpr int kSheetSlideMs = 250;
 
 QWidget *hostOf(QWidget *target)
 {
@@ -60,7 +60,7 @@ void FormSheetController::presentAnimated(bool animated)
         return;
     }
     auto *slide = new QPropertyAnimation(m_screen, "pos", this);
-    slide->setDuration(kSlideMs);
+    slide->setDuration(kSheetSlideMs);
     slide->setStartValue(QPoint(end.x(), height()));
     slide->setEndValue(end.topLeft());
     slide->setEasingCurve(QEasingCurve::OutCubic);
@@ -90,7 +90,7 @@ void FormSheetController::dismissAnimated(bool animated)
         return;
     }
     auto *slide = new QPropertyAnimation(m_screen, "pos", this);
-    slide->setDuration(kSlideMs);
+    slide->setDuration(kSheetSlideMs);
     slide->setEndValue(QPoint(m_screen->x(), height()));
     slide->setEasingCurve(QEasingCurve::InCubic);
     connect(slide, &QPropertyAnimation::finished, this, finish);
@@ -103,7 +103,7 @@ void FormSheetController::fade(qreal start, qreal end, std::function<void()> don
     effect->setOpacity(start);
     m_screen->setGraphicsEffect(effect);
     auto *animation = new QPropertyAnimation(effect, "opacity", this);
-    animation->setDuration(kSlideMs);
+    animation->setDuration(kSheetSlideMs);
     animation->setStartValue(start);
     animation->setEndValue(end);
     connect(animation, &QPropertyAnimation::finished, this, [this, done = std::move(done)] {

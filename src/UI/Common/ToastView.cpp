@@ -7,7 +7,7 @@
 
 namespace {
 
-QWidget *hostOf(QWidget *widget)
+QWidget *toastHostOf(QWidget *widget)
 {
     if (AppWindow *window = AppWindow::of(widget))
         return window;
@@ -28,7 +28,7 @@ ToastView::ToastView(QWidget *host) : QLabel(host)
 
 ToastView *ToastView::showInView(QWidget *host, const QString &text)
 {
-    QWidget *over = hostOf(host);
+    QWidget *over = toastHostOf(host);
     if (!over)
         return nullptr;
     if (ToastView *shown = visibleToast(over))
@@ -48,7 +48,7 @@ ToastView *ToastView::showInView(QWidget *host, const QString &text)
 
 ToastView *ToastView::visibleToast(const QWidget *host)
 {
-    const QWidget *over = hostOf(const_cast<QWidget *>(host));
+    const QWidget *over = toastHostOf(const_cast<QWidget *>(host));
     if (!over)
         return nullptr;
     for (ToastView *toast : over->findChildren<ToastView *>(Qt::FindDirectChildrenOnly)) {

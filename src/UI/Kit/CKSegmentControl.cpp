@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 namespace {
-const QString kGroup = QStringLiteral("segments");
+const QString kSegmentGroup = QStringLiteral("segments");
 }
 
 CKSegmentControl::CKSegmentControl(QWidget *parent) : QWidget(parent)
@@ -21,7 +21,7 @@ void CKSegmentControl::setItems(const QStringList &items)
 {
     qDeleteAll(m_buttons);
     m_buttons.clear();
-    m_helper.removeAllItemsForGroupName(kGroup);
+    m_helper.removeAllItemsForGroupName(kSegmentGroup);
     m_items = items;
     for (int index = 0; index < items.size(); ++index) {
         auto *button = new QPushButton(items.at(index), this);
@@ -31,7 +31,7 @@ void CKSegmentControl::setItems(const QStringList &items)
         button->setProperty("segment", true);
         m_buttons.append(button);
         layout()->addWidget(button);
-        m_helper.addItemForGroupNameWithChangedBlock(button, kGroup, [this](QObject *item, bool selected) {
+        m_helper.addItemForGroupNameWithChangedBlock(button, kSegmentGroup, [this](QObject *item, bool selected) {
             auto *changed = static_cast<QPushButton *>(item);
             changed->setChecked(selected);
             restyle(changed);
@@ -64,7 +64,7 @@ int CKSegmentControl::selectedSegmentIndex() const
 
 void CKSegmentControl::setSelectedSegmentIndex(int index)
 {
-    m_helper.selectItemForGroupName(m_buttons.value(index), kGroup);
+    m_helper.selectItemForGroupName(m_buttons.value(index), kSegmentGroup);
     // A click toggles a checkable button: the group has the last word.
     for (QPushButton *button : std::as_const(m_buttons))
         button->setChecked(CKSegmentHelper::isItemSelected(button));

@@ -5,7 +5,7 @@
 
 namespace {
 constexpr int kDot = 7;
-constexpr int kGap = 9;
+constexpr int kDotGap = 9;
 } // namespace
 
 PageControl::PageControl(QWidget *parent) : QWidget(parent)
@@ -31,7 +31,7 @@ void PageControl::setCurrentPage(int page)
 
 QSize PageControl::sizeHint() const
 {
-    return {std::max(0, m_pages * kDot + (m_pages - 1) * kGap) + 8, kDot + 16};
+    return {std::max(0, m_pages * kDot + (m_pages - 1) * kDotGap) + 8, kDot + 16};
 }
 
 void PageControl::describe()
@@ -44,13 +44,13 @@ void PageControl::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const int total = m_pages * kDot + std::max(0, m_pages - 1) * kGap;
+    const int total = m_pages * kDot + std::max(0, m_pages - 1) * kDotGap;
     int x = (width() - total) / 2;
     const int y = (height() - kDot) / 2;
     for (int page = 0; page < m_pages; ++page) {
         painter.setBrush(page == m_current ? QColor(255, 255, 255) : QColor(255, 255, 255, 110));
         painter.drawEllipse(QRect(x, y, kDot, kDot));
-        x += kDot + kGap;
+        x += kDot + kDotGap;
     }
 }
 
@@ -58,9 +58,9 @@ int PageControl::pageAtPosition(int x, int width, int pages)
 {
     if (pages <= 0)
         return -1;
-    const int total = pages * kDot + (pages - 1) * kGap;
-    const int left = (width - total) / 2 - kGap / 2;
-    const int step = kDot + kGap;
+    const int total = pages * kDot + (pages - 1) * kDotGap;
+    const int left = (width - total) / 2 - kDotGap / 2;
+    const int step = kDot + kDotGap;
     if (x < left || x >= left + pages * step)
         return -1;
     return (x - left) / step;

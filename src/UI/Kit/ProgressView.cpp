@@ -11,7 +11,7 @@ namespace {
 // Inset of the track from either side; the dots sit on its ends.
 constexpr qreal kInset = 6;
 // Gap between the line and the labels under it.
-constexpr qreal kGap = 5;
+constexpr qreal kProgressGap = 5;
 // Gap between the line and the mark and elapsed time above it.
 constexpr qreal kAbove = 6;
 
@@ -129,7 +129,7 @@ void ProgressView::paintEvent(QPaintEvent *)
 
         p.setFont(label);
         const QFontMetricsF labelMetrics(label);
-        const qreal labelTop = layout.lineY + kGap;
+        const qreal labelTop = layout.lineY + kProgressGap;
         p.setPen(Qt::white);
         p.drawText(QPointF(0, labelTop + labelMetrics.ascent()), QStringLiteral("00:00"));
         const QString total = formatTime(m_totalTime);

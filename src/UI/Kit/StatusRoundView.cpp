@@ -15,7 +15,7 @@ namespace {
 
 const QColor kArcColor(185, 247, 37);
 
-QPixmap pointImage(const char *name)
+QPixmap statusPointImage(const char *name)
 {
     // Bundle pictures are drawn at twice their point size.
     QPixmap image = BundleImage::imageNamed(QString::fromLatin1(name));
@@ -108,11 +108,11 @@ void StatusRoundView::paintEvent(QPaintEvent *)
         p.setFont(numberFont);
         p.drawText(numberRect, Qt::AlignCenter, dial.number);
 
-        const QPixmap thermometer = pointImage("big_temp");
+        const QPixmap thermometer = statusPointImage("big_temp");
         const QSizeF left = thermometer.deviceIndependentSize();
         p.drawPixmap(QPointF((kCentre - numberSize.width() / 2 - left.width()) / 2, kCentre - left.height() / 2),
                      thermometer);
-        const QPixmap degree = pointImage("big_degree");
+        const QPixmap degree = statusPointImage("big_degree");
         const QSizeF right = degree.deviceIndependentSize();
         p.drawPixmap(QPointF(kCentre + numberSize.width() / 2 + (kCentre - numberSize.width() / 2 - right.width()) / 2,
                              kCentre - right.height() / 2),

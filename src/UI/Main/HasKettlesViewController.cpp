@@ -28,7 +28,7 @@ namespace {
 // The running mode code a kettle reports once it has been stopped.
 constexpr qint64 kIdleModeCode = 10;
 
-const QString kModeKey = QStringLiteral("mode");
+const QString kKettleModeKey = QStringLiteral("mode");
 const QString kDegreeSuffix = QStringLiteral("°C");
 
 } // namespace
@@ -382,7 +382,7 @@ WorkModePtr HasKettlesViewController::panelMode(int position)
 void HasKettlesViewController::confirmStart(const WorkModePtr &mode)
 {
     UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTagUserInfo(
-        mode->name(), tr("确定开始烧水?"), this, 1, StartAlert, {{kModeKey, QVariant::fromValue(mode)}});
+        mode->name(), tr("确定开始烧水?"), this, 1, StartAlert, {{kKettleModeKey, QVariant::fromValue(mode)}});
 }
 
 void HasKettlesViewController::startBoil()
@@ -450,7 +450,7 @@ void HasKettlesViewController::alertViewClickedButtonAtIndex(UIAlertView *alertV
     if (buttonIndex != 1)
         return;
     if (alertView->tag() == StartAlert) {
-        startWorkmode(AlertViewUserinfo::userinfo(alertView).toMap().value(kModeKey).value<WorkModePtr>());
+        startWorkmode(AlertViewUserinfo::userinfo(alertView).toMap().value(kKettleModeKey).value<WorkModePtr>());
         return;
     }
     if (alertView->tag() == StopAlert && m_kettle) {

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr quint64 kPageSize = 3;
+constexpr quint64 kTipsPageSize = 3;
 
 } // namespace
 
@@ -91,7 +91,7 @@ void TipsViewController::refresh()
     m_refreshControl->beginRefreshing();
     QPointer<TipsViewController> self(this);
     m_read = TipsManager::defaultInstance()
-                 .rac_readTipsBeforeDateMaxCount(anchor, kPageSize)
+                 .rac_readTipsBeforeDateMaxCount(anchor, kTipsPageSize)
                  .subscribe(
                      [self](const QList<Tips> &page) {
                          if (!self)

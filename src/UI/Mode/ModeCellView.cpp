@@ -9,13 +9,13 @@
 #include <QPointer>
 
 namespace {
-constexpr int kIconSize = 44;
+constexpr int kModeIconSize = 44;
 constexpr qreal kIconRadius = 4;
 
 // The picture at the icon's size, clipped to rounded corners.
 QPixmap roundedIcon(const QImage &image, qreal devicePixelRatio)
 {
-    const int side = qRound(kIconSize * devicePixelRatio);
+    const int side = qRound(kModeIconSize * devicePixelRatio);
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -38,7 +38,7 @@ ModeCellView::ModeCellView(QWidget *parent)
     setFixedHeight(kRowHeight);
     m_icon->setObjectName(QStringLiteral("modeIcon"));
     m_icon->setProperty("tag", 10);
-    m_icon->setFixedSize(kIconSize, kIconSize);
+    m_icon->setFixedSize(kModeIconSize, kModeIconSize);
     m_icon->setAccessibleName(tr("模式图标"));
     m_name->setObjectName(QStringLiteral("modeName"));
     m_name->setProperty("tag", 20);

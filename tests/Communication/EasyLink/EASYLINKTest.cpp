@@ -101,7 +101,8 @@ TEST(EasyLinkLists, VersionTwoRefusesTextsLongerThanAnAddressOctet)
     EXPECT_FALSE(EASYLINK::easyLinkV2Datagrams(chinese, "", ""));
 
     ManualScheduler manual;
-    EASYLINK sender(RecordingUdpSockets().factory(), [] { return std::nullopt; }, manual.scheduler());
+    EASYLINK sender(RecordingUdpSockets().factory(), [] { return std::nullopt; }, manual.scheduler(),
+                    [] { return std::nullopt; });
     ASSERT_TRUE(sender.prepareEasyLinkV2PasswordInfo("ab", "cd", ""));
     EXPECT_FALSE(sender.prepareEasyLinkV2PasswordInfo(over, "", ""));
     EXPECT_TRUE(sender.array().isEmpty()) << "a refused list leaves nothing to send";
@@ -160,19 +161,6 @@ TEST_F(EasyLinkSender, DatagramsLeaveByTheWifiInterface)
     wifiInterface.reset();
     ASSERT_TRUE(sender.transmitSettings());
     EXPECT_EQ(sockets.made.back()->multicastInterface(), QString()) << "the default route's";
-}
-
-// By default the interface is the one NetworkManager names for Wi-Fi.
-TEST(EasyLinkInterface, TheDefaultIsNetworkManagersWifiInterface)
-{
-    const FakeDeviceFacts facts;
-    facts.wifi->interface = QStringLiteral("wlan1");
-    ManualScheduler manual;
-    RecordingUdpSockets sockets;
-    EASYLINK sender{sockets.factory(), [] { return std::nullopt; }, manual.scheduler()};
-    ASSERT_TRUE(sender.prepareEasyLinkV2PasswordInfo("ab", "cd", ""));
-    ASSERT_TRUE(sender.transmitSettings());
-    EXPECT_EQ(sockets.made.back()->multicastInterface(), QStringLiteral("wlan1"));
 }
 
 TEST_F(EasyLinkSender, SendsOneDatagramEveryHundredthOfASecondAndCycles)

@@ -128,7 +128,7 @@ TEST(ChatCellTest, CopyPutsTheWholeTextOnTheClipboardAndTheBubbleIsFocusedWhileT
     EXPECT_EQ(cell->chatView()->backImage().toImage(), normal);
 }
 
-class RecordingDelegate : public ChatKeyBoardViewDelegate
+class RecordingKeyboardDelegate : public ChatKeyBoardViewDelegate
 {
 public:
     void KeyBoardViewTextFiledReturn(ChatKeyBoardView *, QLineEdit *field) override { returned.append(field->text()); }
@@ -140,7 +140,7 @@ public:
 TEST(ChatKeyBoardViewTest, SendButtonAndEnterBothReachTheDelegateAlsoWhenEmpty)
 {
     ChatKeyBoardView bar;
-    RecordingDelegate delegate;
+    RecordingKeyboardDelegate delegate;
     bar.setDelegate(&delegate);
     bar.resize(320, 45);
     bar.show();

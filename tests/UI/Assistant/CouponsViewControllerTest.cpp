@@ -4,6 +4,7 @@
 #include "UI/Common/ProgressHUD.h"
 #include "UI/Common/ToastView.h"
 #include "UI/Common/UIAlertView.h"
+#include "Utils/QREncode/QRCodeReader.h"
 
 #include "AssistantScreens.h"
 
@@ -12,19 +13,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <ZXing/ReadBarcode.h>
-
 namespace {
 
+// Read back with the application's own reader.
 QString decode(const QImage &picture)
 {
-    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                int(grey.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    return result.isValid() ? QString::fromStdWString(result.text()) : QString();
+    return QRCodeReader::textFromImage(picture).value_or(QString());
 }
 
 class CouponScreen : public AssistantScreens

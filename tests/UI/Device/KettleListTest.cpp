@@ -40,7 +40,7 @@
 
 namespace {
 
-const QString ownedGuid = QStringLiteral("drev3461H100000000001"); // user 1000's "厨房水壶"
+const QString listedGuid = QStringLiteral("drev3461H100000000001"); // user 1000's "厨房水壶"
 const QString sharedGuid = QStringLiteral("drev3433H200000000001"); // user 1001's, shared with 1000
 
 QString labelText(const QWidget *cell, int tag)
@@ -129,7 +129,7 @@ TEST_F(KettleList, DeletingBySwipeMenuOrKeyAsksFirst)
     signIn();
     loadKettles();
     showList();
-    const int row = rowOf(ownedGuid);
+    const int row = rowOf(listedGuid);
     ASSERT_GE(row, 0);
     const QString deletePath = QStringLiteral("api/device/delete");
     GroupedTableView *table = list->tableView();
@@ -181,7 +181,7 @@ TEST_F(KettleList, DeletingBySwipeMenuOrKeyAsksFirst)
     ASSERT_TRUE(waitUntil([&] { return cell()->objectName() == "DeleteKettleCell"; }));
     processPostedEvents();
     processDeferredDeletes();
-    EXPECT_EQ(cloud().requestsTo(deletePath).last().json().value("deviceGuid").toString(), ownedGuid);
+    EXPECT_EQ(cloud().requestsTo(deletePath).last().json().value("deviceGuid").toString(), listedGuid);
     // A deleted kettle cannot be deleted again: no swipe, no menu.
     EXPECT_EQ(table->swipeableCellForRow(0, row), nullptr);
     rightClick(cell());
@@ -268,7 +268,7 @@ TEST_F(KettleEdit, SectionsFollowOwnership)
         QStringList controllers;
     };
     const Case cases[] = {
-        {"owner, no other controller", demoMobile, ownedGuid, 2, {}},
+        {"owner, no other controller", demoMobile, listedGuid, 2, {}},
         {"owner of a shared kettle", demoEmail, sharedGuid, 2, {QStringLiteral("演示用户")}},
         {"shared with the user", demoMobile, sharedGuid, 1, {}},
         {"demo kettle", demoMobile, QString(), 1, {}},
@@ -357,7 +357,7 @@ TEST_F(KettleEdit, RenamingChecksTheNameAndShowsTheOutcome)
 {
     signIn();
     loadKettles();
-    const KettlePtr kettle = services().kettles().kettleByGuid(ownedGuid);
+    const KettlePtr kettle = services().kettles().kettleByGuid(listedGuid);
     showEdit(kettle);
     EXPECT_EQ(stack->navigationBar()->titleLabel()->text(), "厨房水壶");
     click(edit->tableView()->cellForRow(0, 1));
@@ -391,7 +391,7 @@ TEST_F(KettleEdit, RenamingChecksTheNameAndShowsTheOutcome)
     ASSERT_TRUE(waitUntil([&] { return topScreen<KettleEditViewController>(stack) == edit; }));
     EXPECT_EQ(cloud().requestsTo(renamePath).size(), 2);
     EXPECT_EQ(edit->valueLabel(1)->text(), "新名字");
-    EXPECT_EQ(services().kettles().kettleByGuid(ownedGuid)->name(), "新名字");
+    EXPECT_EQ(services().kettles().kettleByGuid(listedGuid)->name(), "新名字");
     EXPECT_EQ(cloud().requestsTo(renamePath).last().json().value("deviceName").toString(), "新名字");
     // The title follows the new name.
     EXPECT_EQ(stack->navigationBar()->titleLabel()->text(), "新名字");
@@ -431,7 +431,7 @@ protected:
         signIn();
         openRegistry();
         loadKettles();
-        kettle = services().kettles().kettleByGuid(ownedGuid);
+        kettle = services().kettles().kettleByGuid(listedGuid);
         ASSERT_NE(kettle, nullptr);
     }
 
@@ -440,7 +440,7 @@ protected:
         return simulated.requestCount(52) + simulated.requestCount(53) + simulated.requestCount(54);
     }
 
-    devcloud::SimulatedKettle simulated{ownedGuid, KettleType::kettleTypeByName(QStringLiteral("3461H"))->abbrName(), 1000};
+    devcloud::SimulatedKettle simulated{listedGuid, KettleType::kettleTypeByName(QStringLiteral("3461H"))->abbrName(), 1000};
     KettlePtr kettle;
 };
 

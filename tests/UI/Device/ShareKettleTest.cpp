@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString ownedGuid = QStringLiteral("drev3461H100000000001");
+const QString shareableGuid = QStringLiteral("drev3461H100000000001");
 
 class ShareKettle : public KettleScreenTest
 {
@@ -35,7 +35,7 @@ protected:
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         signIn();
         loadKettles();
-        kettle = services().kettles().kettleByGuid(ownedGuid);
+        kettle = services().kettles().kettleByGuid(shareableGuid);
         ASSERT_NE(kettle, nullptr);
     }
 
@@ -55,7 +55,7 @@ TEST_F(ShareKettle, TheCodeShowsAsTextAndAsAQrCodeAndIsCopiedWhole)
 {
     ShareKettleViewController *share = showShare();
     ASSERT_TRUE(waitUntil([&] { return share->btnCopySn()->isEnabled(); }));
-    const std::optional<QString> code = cloud().devices().shareCode(ownedGuid);
+    const std::optional<QString> code = cloud().devices().shareCode(shareableGuid);
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(share->lblKettleName()->text(), kettle->name().value_or(QString()));
     EXPECT_EQ(share->lblKettleNumber()->text(), kettle->number());

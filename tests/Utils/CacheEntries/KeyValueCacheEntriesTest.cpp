@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace {
-QImage testPicture(QColor color = QColor(30, 120, 200))
+QImage colouredPicture(QColor color = QColor(30, 120, 200))
 {
     QImage image(8, 6, QImage::Format_ARGB32);
     image.fill(color);
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(KeyValueCacheEntriesTest, ImageReadsFollowTheMemoryRules)
 {
-    const QImage picture = testPicture();
+    const QImage picture = colouredPicture();
     const QByteArray png = DiskCacheEntries::pngData(picture);
 
     // Data held in memory is decoded, and memory keeps the data.
@@ -71,7 +71,7 @@ TEST_F(KeyValueCacheEntriesTest, ImageReadsFollowTheMemoryRules)
 
 TEST_F(KeyValueCacheEntriesTest, DataReadsFollowTheMemoryRules)
 {
-    const QImage picture = testPicture();
+    const QImage picture = colouredPicture();
     // An image in memory reads as its PNG bytes.
     cache.memoryCache().setObjectForKey(picture, "image");
     EXPECT_EQ(KeyValueCacheEntries::fileDataForKey(cache, "image"), DiskCacheEntries::pngData(picture));
@@ -91,7 +91,7 @@ TEST_F(KeyValueCacheEntriesTest, DataReadsFollowTheMemoryRules)
 
 TEST_F(KeyValueCacheEntriesTest, QueuedImageReadsCallBackOnTheCachesQueue)
 {
-    const QImage picture = testPicture();
+    const QImage picture = colouredPicture();
     DiskCacheEntries::setImageForKey(cache.diskCache(), picture, "picture");
     const Report fromDisk = await(cache, [&](auto block) {
         KeyValueCacheEntries::imageForKeyBlock(cache, "picture", block);
@@ -117,7 +117,7 @@ TEST_F(KeyValueCacheEntriesTest, QueuedImageReadsCallBackOnTheCachesQueue)
 
 TEST_F(KeyValueCacheEntriesTest, WritesReachBothLevelsAndCallBackOnceWhenDone)
 {
-    const QImage picture = testPicture();
+    const QImage picture = colouredPicture();
     KeyValueCacheEntries::setImageForKey(cache, picture, "waited");
     EXPECT_EQ(cache.memoryCache().objectForKey("waited").value<QImage>(), picture);
     EXPECT_EQ(DiskCacheEntries::imageForKey(cache.diskCache(), "waited"), picture);
@@ -170,18 +170,18 @@ TEST_F(KeyValueCacheEntriesTest, MissingKeysValuesOrCallbacksDoNothing)
 
 TEST_F(KeyValueCacheEntriesTest, WaitingInsideItsOwnCallbacksIsRefused)
 {
-    KeyValueCacheEntries::setImageForKey(cache, testPicture(), "k");
+    KeyValueCacheEntries::setImageForKey(cache, colouredPicture(), "k");
     std::promise<std::pair<QImage, QByteArray>> inside;
     KeyValueCacheEntries::imageForKeyBlock(cache, "k", [&](KeyValueCache *c, const QString &key,
                                                            const QVariant &) {
-        KeyValueCacheEntries::setImageForKey(*c, testPicture(Qt::red), key);
+        KeyValueCacheEntries::setImageForKey(*c, colouredPicture(Qt::red), key);
         inside.set_value({KeyValueCacheEntries::imageForKey(*c, key),
                           KeyValueCacheEntries::fileDataForKey(*c, key)});
     });
     const auto [image, data] = inside.get_future().get();
     EXPECT_TRUE(image.isNull());
     EXPECT_TRUE(data.isNull());
-    EXPECT_EQ(KeyValueCacheEntries::imageForKey(cache, "k"), testPicture());
+    EXPECT_EQ(KeyValueCacheEntries::imageForKey(cache, "k"), colouredPicture());
 }
 
 TEST(KeyValueCacheEntries, DestroyingTheCacheFinishesPendingWritesAndCallbacks)
@@ -216,7 +216,7 @@ TEST(KeyValueCacheEntries, ManyThreadsReadAndWriteOneCache)
             for (int i = 0; i < 40; ++i) {
                 const QString key = QString::number(i % 8);
                 if ((i + t) % 4 == 0)
-                    KeyValueCacheEntries::setImageForKey(cache, testPicture(QColor(i, t, 0)), key);
+                    KeyValueCacheEntries::setImageForKey(cache, colouredPicture(QColor(i, t, 0)), key);
                 else if ((i + t) % 4 == 1)
                     cache.purgeMemory();
                 else
@@ -240,8 +240,8 @@ TEST(KeyValueCacheEntries, ManyThreadsReadAndWriteOneCache)
 // write behind that read, the read then ends with the older bytes.
 TEST_F(KeyValueCacheEntriesTest, AReadQueuedBeforeANewerWriteLeavesTheNewerValue)
 {
-    const QImage older = testPicture(Qt::red);
-    const QImage newer = testPicture(Qt::blue);
+    const QImage older = colouredPicture(Qt::red);
+    const QImage newer = colouredPicture(Qt::blue);
     KeyValueCacheEntries::setImageForKey(cache, older, "picture");
     cache.purgeMemory();
 

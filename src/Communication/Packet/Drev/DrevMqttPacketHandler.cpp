@@ -45,7 +45,7 @@ std::shared_ptr<const ParamConverterDelegate> defaultConverter()
 }
 
 // A number, or a list of numbers, as the log shows it.
-QString valueText(const QVariant &value)
+QString mqttValueText(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QVariantList)
         return value.toString();
@@ -90,7 +90,7 @@ std::optional<PortData> DrevMqttPacketHandler::encode(Packet &packet)
             param.setValue(int(integerValue(cmd)));
         if (converter && !converter->appendParamValueToData(param, unit.data)) {
             qCWarning(lcCloudPayload).noquote().nospace()
-                << "Not sending command " << cmd << ": the value " << valueText(param.value()) << " of "
+                << "Not sending command " << cmd << ": the value " << mqttValueText(param.value()) << " of "
                 << param.key() << " lies outside what its " << param.type() << " holds";
             return std::nullopt;
         }

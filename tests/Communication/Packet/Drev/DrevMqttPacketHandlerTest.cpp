@@ -40,7 +40,7 @@ QByteArray hex(const char *text)
 }
 
 const QString appId = QStringLiteral("APP42");
-const QString kettleTopic = QStringLiteral("/q/D3/201400000000");
+const QString mqttKettleTopic = QStringLiteral("/q/D3/201400000000");
 
 // "A1" and the app id "APP42" NUL-padded to 32 bytes.
 const QByteArray identity = hex("4131" "4150503432") + QByteArray(27, '\0');
@@ -119,13 +119,13 @@ TEST_F(DrevMqttPacketHandlerTest, EveryCommandEncodesToItsHandWrittenBytes)
 {
     for (const Row &row : wholePackets()) {
         DrevMqttPacket packet(row.code);
-        packet.setTopic(kettleTopic);
+        packet.setTopic(mqttKettleTopic);
         for (const auto &[position, value] : row.values)
             packet.setParamValueForAlias(value, alias(row.code, position));
         const auto unit = handler.encode(packet);
         ASSERT_TRUE(unit) << row.code;
         EXPECT_EQ(unit->data.toHex(' '), row.payload.toHex(' ')) << row.code;
-        EXPECT_EQ(unit->tag.toString(), kettleTopic);
+        EXPECT_EQ(unit->tag.toString(), mqttKettleTopic);
         // The encoder fills in the command byte.
         EXPECT_EQ(packet.cmdCode(), QString(row.code).toInt()) << row.code;
     }
@@ -134,10 +134,10 @@ TEST_F(DrevMqttPacketHandlerTest, EveryCommandEncodesToItsHandWrittenBytes)
 TEST_F(DrevMqttPacketHandlerTest, EveryCommandDecodesFromItsHandWrittenBytes)
 {
     for (const Row &row : wholePackets()) {
-        const auto packets = decodeAll(row.payload, kettleTopic);
+        const auto packets = decodeAll(row.payload, mqttKettleTopic);
         ASSERT_EQ(packets.size(), 1u) << row.code;
         const auto &packet = packets.front();
-        EXPECT_EQ(packet->topic(), kettleTopic);
+        EXPECT_EQ(packet->topic(), mqttKettleTopic);
         EXPECT_EQ(packet->cmdCode(), QString(row.code).toInt()) << row.code;
         EXPECT_EQ(packet->packetDesc()->cmd(), row.code);
         for (const auto &[position, value] : row.values) {
@@ -232,11 +232,11 @@ TEST_F(DrevMqttPacketHandlerTest, PacketsOfTheWrongSizeAreNotEncoded)
 TEST_F(DrevMqttPacketHandlerTest, PacketWithoutDescriptionEncodesEmpty)
 {
     DrevMqttPacket packet("57");
-    packet.setTopic(kettleTopic);
+    packet.setTopic(mqttKettleTopic);
     const auto unit = handler.encode(packet);
     ASSERT_TRUE(unit);
     EXPECT_TRUE(unit->data.isEmpty());
-    EXPECT_EQ(unit->tag.toString(), kettleTopic);
+    EXPECT_EQ(unit->tag.toString(), mqttKettleTopic);
 }
 
 TEST_F(DrevMqttPacketHandlerTest, ShortOrEmptyPayloadsGiveNoPacket)
@@ -248,7 +248,7 @@ TEST_F(DrevMqttPacketHandlerTest, ShortOrEmptyPayloadsGiveNoPacket)
         DrevMqttPacketHandler fresh;
         const LogCapture log("kettle.payload");
         bool passed = false;
-        fresh.decode(PortData{status.left(size), kettleTopic}, [&](const std::shared_ptr<Packet> &) { passed = true; });
+        fresh.decode(PortData{status.left(size), mqttKettleTopic}, [&](const std::shared_ptr<Packet> &) { passed = true; });
         EXPECT_FALSE(passed) << size;
         // One line for a short payload, none for an empty one.
         EXPECT_EQ(log.lines().size(), size == 0 ? 0 : 1) << size;
@@ -271,22 +271,22 @@ TEST_F(DrevMqttPacketHandlerTest, DropsAreLoggedOncePerTopicAndInterval)
         ASSERT_EQ(burst.decodeFailureLog().interval(), interval);
         const LogCapture log("kettle.payload");
         for (int i = 0; i < 2000; ++i) {
-            burst.decode(PortData{broken, kettleTopic}, {});
+            burst.decode(PortData{broken, mqttKettleTopic}, {});
             burst.decode(PortData{broken, otherTopic}, {});
         }
         ASSERT_EQ(log.lines().size(), 2);
-        EXPECT_TRUE(log.lines().at(0).contains("Dropping command 103 from " + kettleTopic)) << log.lines().at(0).toStdString();
+        EXPECT_TRUE(log.lines().at(0).contains("Dropping command 103 from " + mqttKettleTopic)) << log.lines().at(0).toStdString();
         EXPECT_TRUE(log.lines().at(1).contains(otherTopic));
 
         now += interval - std::chrono::milliseconds(1);
-        burst.decode(PortData{broken, kettleTopic}, {});
+        burst.decode(PortData{broken, mqttKettleTopic}, {});
         EXPECT_EQ(log.lines().size(), 2);
         now += std::chrono::milliseconds(1);
-        burst.decode(PortData{broken, kettleTopic}, {});
+        burst.decode(PortData{broken, mqttKettleTopic}, {});
         ASSERT_EQ(log.lines().size(), 3);
         EXPECT_TRUE(log.lines().at(2).contains("and 2000 more from this source")) << log.lines().at(2).toStdString();
 
-        burst.decode(PortData{broken, kettleTopic}, {});
+        burst.decode(PortData{broken, mqttKettleTopic}, {});
         EXPECT_EQ(log.lines().size(), 3);
     }
 }
@@ -297,11 +297,11 @@ TEST_F(DrevMqttPacketHandlerTest, DropsLeftUntoldAreCountedWhenTheHandlerGoes)
     {
         DrevMqttPacketHandler handler;
         for (int i = 0; i < 5; ++i)
-            handler.decode(PortData{hex("6762"), kettleTopic}, {});
+            handler.decode(PortData{hex("6762"), mqttKettleTopic}, {});
         EXPECT_EQ(log.lines().size(), 1);
     }
     ASSERT_EQ(log.lines().size(), 2);
-    EXPECT_TRUE(log.lines().at(1).contains("4 more units from " + kettleTopic)) << log.lines().at(1).toStdString();
+    EXPECT_TRUE(log.lines().at(1).contains("4 more units from " + mqttKettleTopic)) << log.lines().at(1).toStdString();
 }
 
 TEST_F(DrevMqttPacketHandlerTest, ExtraBytesAndUnknownCodes)
