@@ -19,7 +19,6 @@
 #include "UI/Device/WifiConfigViewController.h"
 #include "UI/Device/WifiSettingsTable.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Foundation/SceneRegistry.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Kit/ImageView.h"
@@ -68,15 +67,7 @@ protected:
     }
 
     // screen pushed on a stack whose root stands for the screen before it.
-    NavigationController *push(ViewController *screen)
-    {
-        auto *navigation = new NavigationController(new PlaceholderViewController(QStringLiteral("我的Tirro")));
-        show(navigation);
-        navigation->pushViewController(screen, false);
-        navigation->finishTransition();
-        processPostedEvents();
-        return navigation;
-    }
+    NavigationController *push(ViewController *screen) { return pushOnStack(screen, QStringLiteral("我的Tirro")); }
 
     FakeDeviceFacts facts;
 };

@@ -6,7 +6,6 @@
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Foundation/SceneRegistry.h"
 #include "UI/Kit/ImageView.h"
 #include "UI/Kit/SwipeableCell.h"
@@ -54,15 +53,7 @@ protected:
     }
 
     // A stack whose root stands for the kettle home, with screen pushed on it.
-    NavigationController *push(ViewController *screen)
-    {
-        auto *navigation = new NavigationController(new PlaceholderViewController(QStringLiteral("首页")));
-        show(navigation);
-        navigation->pushViewController(screen, false);
-        navigation->finishTransition();
-        processPostedEvents();
-        return navigation;
-    }
+    NavigationController *push(ViewController *screen) { return pushOnStack(screen, QStringLiteral("首页")); }
 
     // The mode selection of the kettle's model, browsing or picking.
     SelectModeViewController *showSelection(const KettlePtr &kettle, int type)

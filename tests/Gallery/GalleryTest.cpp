@@ -1,6 +1,8 @@
 // The gallery's fixture and the index of its pictures.
 #include "Gallery/GalleryTest.h"
 
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Foundation/ViewController.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
@@ -120,6 +122,16 @@ void Gallery::show(ViewController *screen)
 {
     window->setRootViewController(screen);
     processPostedEvents();
+}
+
+NavigationController *Gallery::pushOnStack(ViewController *screen, const QString &rootTitle)
+{
+    auto *navigation = new NavigationController(new PlaceholderViewController(rootTitle));
+    show(navigation);
+    navigation->pushViewController(screen, false);
+    navigation->finishTransition();
+    processPostedEvents();
+    return navigation;
 }
 
 void Gallery::shoot(const QString &name)

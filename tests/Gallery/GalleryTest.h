@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class NavigationController;
 class ViewController;
 
 // The screen gallery: renders each screen in its main states against the
@@ -31,6 +32,9 @@ protected:
 
     // Makes the screen the window's root.
     void show(ViewController *screen);
+    // screen pushed on a stack shown as the window's root, whose root screen
+    // (titled rootTitle) stands for the screen the user came from.
+    NavigationController *pushOnStack(ViewController *screen, const QString &rootTitle);
     // Saves what the window shows, with a menu open over it, as <name>.png.
     void shoot(const QString &name);
 
