@@ -11,10 +11,10 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 Q_LOGGING_CATEGORY(lcMqtt, "kettle.mqtt")
 
@@ -25,13 +25,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int KeepAliveSeconds = 30;
 constexpr std::chrono::seconds KeepAlive(KeepAliveSeconds);
 constexpr std::chrono::seconds ReconnectDelay(1);
-
-// Bytes waiting to be read on the socket.
-int bytesWaiting(int socket)
-{
-    int count = 0;
-    return ::ioctl(socket, FIONREAD, &count) == 0 ? count : 0;
-}
 
 } // namespace
 
@@ -156,12 +149,14 @@ int MqttPort::moveBytes(mosquitto *client, Clock::time_point &lastIn, Clock::tim
 
     const Clock::time_point now = Clock::now();
     if (waits[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-        // Every whole packet waiting, in one round.
+        // Every packet waiting, in one round: libmosquitto reads one a call
+        // and, like its own loop, tells by errno when the socket ran dry.
         do {
+            errno = 0;
             const int result = mosquitto_loop_read(client, 1);
             if (result != MOSQ_ERR_SUCCESS || mosquitto_socket(client) != socket)
                 return result;
-        } while (bytesWaiting(socket) > 0);
+        } while (errno != EAGAIN && errno != EWOULDBLOCK);
         lastIn = now;
     }
     bool write = waits[1].revents & POLLOUT;
