@@ -204,9 +204,12 @@ void MqttPort::wakeLoopForPacket()
 
 void MqttPort::takeWakeUps()
 {
-    m_wakePending = false;
+    // The counter first, then the flag: a wake-up counted after the flag was
+    // cleared would otherwise be taken here while the flag it went with
+    // stays set, and no packet queued later would wake the loop again.
     quint64 count = 0;
     [[maybe_unused]] const auto read = ::read(m_wakeFd, &count, sizeof count);
+    m_wakePending = false;
 }
 
 bool MqttPort::close()
