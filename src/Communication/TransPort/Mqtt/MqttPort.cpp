@@ -9,17 +9,22 @@
 
 #include <mosquitto.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
 Q_LOGGING_CATEGORY(lcMqtt, "kettle.mqtt")
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int KeepAliveSeconds = 30;
+constexpr std::chrono::seconds KeepAlive(KeepAliveSeconds);
 constexpr std::chrono::seconds ReconnectDelay(1);
-// The longest the loop waits for traffic. It need not look at its stop flags
-// while it waits: a stop or close sends DISCONNECT, and every packet queued
-// wakes libmosquitto's wait at once, as does its keep-alive ping when due.
-// So an idle connection does not wake the process.
-constexpr int LoopTimeoutMs = KeepAliveSeconds * 1000;
 
 } // namespace
 
@@ -28,14 +33,19 @@ MqttPort::MqttPort()
     , m_port(quint16(AppSettings::intValue(QStringLiteral("BROKER_PORT"), 1883)))
     , m_userName(AppSettings::value(QStringLiteral("BROKER_USER")))
     , m_password(AppSettings::value(QStringLiteral("BROKER_PASSWORD")))
+    , m_wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     static std::once_flag libraryReady;
     std::call_once(libraryReady, [] { mosquitto_lib_init(); });
+    if (m_wakeFd < 0)
+        qCWarning(lcMqtt) << "MQTT loop wake-up could not be created:" << qt_error_string(errno);
 }
 
 MqttPort::~MqttPort()
 {
     stopClient();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
 }
 
 bool MqttPort::open()
@@ -52,6 +62,8 @@ bool MqttPort::open()
     m_pendingAcknowledgements.clear();
     m_failureLogged = false;
 
+    if (m_wakeFd < 0)
+        return false;
     const QByteArray id = m_clientId.toUtf8();
     m_client = mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, this);
     if (!m_client) {
@@ -61,8 +73,8 @@ bool MqttPort::open()
     mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V31);
     mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_username_pw_set(m_client, m_userName.toUtf8().constData(), m_password.toUtf8().constData());
-    // Publications and subscriptions come from this thread while the loop
-    // thread moves the bytes.
+    // Publications and subscriptions are queued on this thread and written
+    // by the loop thread.
     mosquitto_threaded_set(m_client, true);
     mosquitto_connect_callback_set(m_client, &MqttPort::onConnect);
     mosquitto_disconnect_callback_set(m_client, &MqttPort::onDisconnect);
@@ -82,14 +94,16 @@ void MqttPort::runLoop(mosquitto *client, const QByteArray &host, int port)
     // is tried again a second later.
     bool started = false;
     bool connecting = false;
+    Clock::time_point lastIn;
+    Clock::time_point lastOut;
     while (!m_stop) {
         if (!connecting) {
             int result = MOSQ_ERR_SUCCESS;
             {
                 // Under the lock that a stop or close is flagged under: either
-                // this sees the flag, or the connection is tried first and the
-                // stop's DISCONNECT then finds a socket to wake the loop with.
-                std::lock_guard lock(m_wakeMutex);
+                // this sees the flag, or the attempt is under way before the
+                // stop's or close's DISCONNECT is queued.
+                std::lock_guard lock(m_connectMutex);
                 if (m_stop || m_closing)
                     return;
                 result = started ? mosquitto_reconnect_async(client)
@@ -102,20 +116,100 @@ void MqttPort::runLoop(mosquitto *client, const QByteArray &host, int port)
                 continue;
             }
             connecting = true;
+            lastIn = lastOut = Clock::now();
         }
-        if (mosquitto_loop(client, LoopTimeoutMs, 1) != MOSQ_ERR_SUCCESS) {
+        if (moveBytes(client, lastIn, lastOut) != MOSQ_ERR_SUCCESS) {
             connecting = false;
             if (m_closing)
                 return;
             waitUnlessStopped(ReconnectDelay);
         }
     }
+    // Stopped: the stop's DISCONNECT, queued under the lock, goes out if the
+    // socket takes it at once.
+    { std::lock_guard lock(m_connectMutex); }
+    if (mosquitto_socket(client) >= 0)
+        mosquitto_loop_write(client, 1);
+}
+
+int MqttPort::moveBytes(mosquitto *client, Clock::time_point &lastIn, Clock::time_point &lastOut)
+{
+    const int socket = mosquitto_socket(client);
+    if (socket < 0)
+        return MOSQ_ERR_NO_CONN;
+    // libmosquitto pings (or gives up on an unanswered ping) once nothing has
+    // gone out or come in for a keep-alive period; its clock counts whole
+    // seconds, hence the second more. An idle connection sleeps till then.
+    const Clock::time_point keepAliveDue = std::min(lastIn, lastOut) + KeepAlive + std::chrono::seconds(1);
+    const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(keepAliveDue - Clock::now());
+    pollfd waits[2] = {{m_wakeFd, POLLIN, 0},
+                       {socket, short(POLLIN | (mosquitto_want_write(client) ? POLLOUT : 0)), 0}};
+    if (::poll(waits, 2, int(std::max<qint64>(timeout.count(), 0))) < 0)
+        return errno == EINTR ? MOSQ_ERR_SUCCESS : MOSQ_ERR_ERRNO;
+
+    const Clock::time_point now = Clock::now();
+    if (waits[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+        // Every packet waiting, in one round: libmosquitto reads one a call
+        // and, like its own loop, tells by errno when the socket ran dry.
+        do {
+            errno = 0;
+            const int result = mosquitto_loop_read(client, 1);
+            if (result != MOSQ_ERR_SUCCESS || mosquitto_socket(client) != socket)
+                return result;
+        } while (errno != EAGAIN && errno != EWOULDBLOCK);
+        lastIn = now;
+    }
+    bool write = waits[1].revents & POLLOUT;
+    if (waits[0].revents & POLLIN) {
+        takeWakeUps();
+        write = true;
+    }
+    if (write) {
+        const int result = mosquitto_loop_write(client, 1);
+        if (result != MOSQ_ERR_SUCCESS || mosquitto_socket(client) != socket)
+            return result;
+        lastOut = now;
+    }
+    if (now >= keepAliveDue)
+        lastIn = lastOut = now; // a ping went out, or the connection ends here
+    return mosquitto_loop_misc(client);
 }
 
 void MqttPort::waitUnlessStopped(std::chrono::milliseconds duration)
 {
-    std::unique_lock lock(m_wakeMutex);
-    m_wake.wait_for(lock, duration, [this] { return m_stop.load(); });
+    const Clock::time_point end = Clock::now() + duration;
+    while (!m_stop) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        if (left.count() <= 0)
+            return;
+        pollfd wait{m_wakeFd, POLLIN, 0};
+        if (::poll(&wait, 1, int(left.count())) > 0)
+            takeWakeUps();
+    }
+}
+
+void MqttPort::wakeLoop() const
+{
+    const quint64 one = 1;
+    [[maybe_unused]] const auto written = ::write(m_wakeFd, &one, sizeof one);
+}
+
+void MqttPort::wakeLoopForPacket()
+{
+    // A packet queued while a wake-up is pending is written by the round it
+    // wakes: the loop clears the flag before it writes.
+    if (!m_wakePending.exchange(true))
+        wakeLoop();
+}
+
+void MqttPort::takeWakeUps()
+{
+    // The counter first, then the flag: a wake-up counted after the flag was
+    // cleared would otherwise be taken here while the flag it went with
+    // stays set, and no packet queued later would wake the loop again.
+    quint64 count = 0;
+    [[maybe_unused]] const auto read = ::read(m_wakeFd, &count, sizeof count);
+    m_wakePending = false;
 }
 
 bool MqttPort::close()
@@ -127,10 +221,11 @@ bool MqttPort::close()
     // trying is stopped at once, as there is nothing to report.
     if (connected()) {
         {
-            std::lock_guard lock(m_wakeMutex);
+            std::lock_guard lock(m_connectMutex);
             m_closing = true;
+            mosquitto_disconnect(m_client);
         }
-        mosquitto_disconnect(m_client);
+        wakeLoop();
     } else {
         stopClient();
     }
@@ -142,9 +237,12 @@ bool MqttPort::write(const PortData &data)
     const QString topic = data.tag.toString();
     if (!m_client || !connected() || topic.isEmpty())
         return false;
-    return mosquitto_publish(m_client, nullptr, topic.toUtf8().constData(), int(data.data.size()),
-                             data.data.constData(), 0, false)
-           == MOSQ_ERR_SUCCESS;
+    if (mosquitto_publish(m_client, nullptr, topic.toUtf8().constData(), int(data.data.size()),
+                          data.data.constData(), 0, false)
+        != MOSQ_ERR_SUCCESS)
+        return false;
+    wakeLoopForPacket();
+    return true;
 }
 
 void MqttPort::subscribeTopic(const QString &topic)
@@ -162,15 +260,19 @@ void MqttPort::unsubscribeTopic(const QString &topic)
         m_topics->removeAll(topic);
     int mid = 0;
     if (connected()
-        && mosquitto_unsubscribe(m_client, &mid, topic.toUtf8().constData()) == MOSQ_ERR_SUCCESS)
+        && mosquitto_unsubscribe(m_client, &mid, topic.toUtf8().constData()) == MOSQ_ERR_SUCCESS) {
         m_pendingAcknowledgements.insert(mid, QStringLiteral("Unsubsribe Topic:") + topic);
+        wakeLoopForPacket();
+    }
 }
 
 void MqttPort::sendSubscribe(const QString &topic)
 {
     int mid = 0;
-    if (mosquitto_subscribe(m_client, &mid, topic.toUtf8().constData(), 0) == MOSQ_ERR_SUCCESS)
+    if (mosquitto_subscribe(m_client, &mid, topic.toUtf8().constData(), 0) == MOSQ_ERR_SUCCESS) {
         m_pendingAcknowledgements.insert(mid, QStringLiteral("subscribe Topic:") + topic);
+        wakeLoopForPacket();
+    }
 }
 
 void MqttPort::stopClient()
@@ -178,11 +280,11 @@ void MqttPort::stopClient()
     if (!m_client)
         return;
     {
-        std::lock_guard lock(m_wakeMutex);
+        std::lock_guard lock(m_connectMutex);
         m_stop = true;
+        mosquitto_disconnect(m_client);
     }
-    m_wake.notify_all();
-    mosquitto_disconnect(m_client);
+    wakeLoop();
     if (m_loop.joinable())
         m_loop.join();
     mosquitto_destroy(m_client);
@@ -192,17 +294,40 @@ void MqttPort::stopClient()
     m_closing = false;
 }
 
-template<class Job>
-void MqttPort::toMainThread(Job job) const
+void MqttPort::toMainThread(std::function<void()> job)
 {
-    // The hand-over goes through the scheduler's own locks (visible to the
-    // thread sanitizer); the weak token drops events that arrive after the
-    // port is gone. Both ends of the token are only touched on the main
-    // thread or while the loop thread is known to run.
-    Scheduler::mainThread().schedule([alive = std::weak_ptr<const char>(m_alive), job = std::move(job)] {
-        if (alive.lock())
-            job();
-    });
+    // The hand-over goes through locks the thread sanitizer sees (this one
+    // and the scheduler's); the weak token drops deliveries that arrive
+    // after the port is gone. Both ends of the token are only touched on the
+    // main thread or while the loop thread is known to run.
+    bool first = false;
+    {
+        std::lock_guard lock(m_eventsMutex);
+        first = m_events.empty();
+        m_events.push_back(std::move(job));
+    }
+    if (first) {
+        Scheduler::mainThread().schedule([this, alive = std::weak_ptr<const char>(m_alive)] {
+            if (alive.lock())
+                deliverEvents();
+        });
+    }
+}
+
+void MqttPort::deliverEvents()
+{
+    std::vector<std::function<void()>> events;
+    {
+        std::lock_guard lock(m_eventsMutex);
+        events.swap(m_events);
+    }
+    // A delegate may let go of the port while it hears of an event.
+    const std::weak_ptr<const char> alive = m_alive;
+    for (const auto &event : events) {
+        if (!alive.lock())
+            return;
+        event();
+    }
 }
 
 // The callbacks run on the loop thread of the client in place, whose

@@ -7,11 +7,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 struct mosquitto;
 struct mosquitto_message;
@@ -22,11 +23,15 @@ struct PortData;
 // reconnects by itself one second after a lost connection and subscribes its
 // whole topic list again on every connection.
 //
-// Threads: the port's own loop thread connects and runs libmosquitto's loop;
-// it only moves bytes. Every connection
-// change and every received message is handed to the thread that created the
-// port (the main thread), where the port updates its state and reports to its
-// delegate. All public operations are called on that thread too.
+// Threads: the port's own loop thread connects and moves bytes. It waits on
+// the socket and on a wake-up counter of its own rather than running
+// libmosquitto's loop, whose wake-up pipe costs one loop round per packet
+// queued: operations on the main thread queue their packets with
+// libmosquitto and wake the loop once for however many were queued before
+// it ran. Connection changes and received messages are handed to the thread
+// that created the port (the main thread) in batches, in the order they
+// came, where the port updates its state and reports to its delegate. All
+// public operations are called on that thread too.
 class MqttPort : public TransPort
 {
 public:
@@ -72,10 +77,10 @@ private:
     static void onSubscribe(mosquitto *client, void *self, int mid, int, const int *);
     static void onUnsubscribe(mosquitto *client, void *self, int mid);
 
-    // Hands a loop-thread event to the main thread (defined and used in the
-    // implementation file only).
-    template<class Job>
-    void toMainThread(Job job) const;
+    // Hands a loop-thread event to the main thread: it joins the events
+    // waiting there, and only the first of a batch posts a delivery.
+    void toMainThread(std::function<void()> job);
+    void deliverEvents();
 
     // On the main thread. Events of a client that is gone (an older
     // generation) are ignored.
@@ -86,7 +91,17 @@ private:
 
     // The loop thread: connects, moves bytes, reconnects, until stopped.
     void runLoop(mosquitto *client, const QByteArray &host, int port);
+    // One round on the connected socket: waits for traffic, a wake-up or the
+    // keep-alive, then reads, writes and keeps the connection alive as
+    // libmosquitto's own loop would. Anything but success ends the connection.
+    int moveBytes(mosquitto *client, std::chrono::steady_clock::time_point &lastIn,
+                  std::chrono::steady_clock::time_point &lastOut);
     void waitUnlessStopped(std::chrono::milliseconds duration);
+    // Wakes the loop thread (wakeLoop), once for all packets queued before it
+    // runs (wakeLoopForPacket), and takes the wake-ups on the loop thread.
+    void wakeLoop() const;
+    void wakeLoopForPacket();
+    void takeWakeUps();
     void handleAttemptFailure(quint64 generation, int result);
     void sendSubscribe(const QString &topic);
     void stopClient();
@@ -106,13 +121,19 @@ private:
     quint64 m_generation = 0;
     std::thread m_loop;
     // Stop at once (stopClient), or once the connection is gone (close).
-    // Both are set under m_wakeMutex, which the loop thread holds while it
-    // starts a connection, so that the DISCONNECT that goes with them always
-    // wakes the loop.
+    // Both are set under m_connectMutex, which the loop thread holds while it
+    // starts a connection, so that no connection starts after them and the
+    // DISCONNECT that goes with them is never queued during an attempt.
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_closing{false};
-    std::mutex m_wakeMutex;
-    std::condition_variable m_wake;
+    std::mutex m_connectMutex;
+    // The loop thread's wake-up counter (an eventfd), and whether a wake-up
+    // for queued packets is on its way and not yet taken.
+    int m_wakeFd = -1;
+    std::atomic<bool> m_wakePending{false};
+    // Loop-thread events waiting for the main thread, oldest first.
+    std::mutex m_eventsMutex;
+    std::vector<std::function<void()>> m_events;
     std::optional<QStringList> m_topics;
     // Log lines waiting for the broker's acknowledgement, by message id.
     QHash<int, QString> m_pendingAcknowledgements;

@@ -159,6 +159,22 @@ TEST_F(MqttPortIntegrationTest, NothingIsPublishedWhileDisconnectedNorLater)
     EXPECT_EQ(first->payload, "after");
 }
 
+// Writes keep coming while the loop thread is busy writing the earlier ones
+// out. When they stop, all of them go out at once: with nothing coming in,
+// a lost wake-up would keep the rest queued until the keep-alive.
+TEST_F(MqttPortIntegrationTest, WritesMadeWhileTheLoopWritesAllGoOutAtOnce)
+{
+    using namespace std::chrono_literals;
+    openAndWaitConnected();
+    auto kettle = listener({"/q/D1/last"});
+    for (int i = 0; i < 50000; ++i)
+        ASSERT_TRUE(port.write(PortData{"poll", QStringLiteral("/q/D1/%1").arg(i % 500)}));
+    ASSERT_TRUE(port.write(PortData{"last", QStringLiteral("/q/D1/last")}));
+    const auto last = kettle->waitForMessage(5000ms);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->payload, "last");
+}
+
 TEST_F(MqttPortIntegrationTest, ABrokerRestartReconnectsAndSubscribesEveryTopicAgain)
 {
     ASSERT_TRUE(port.open());
