@@ -10,7 +10,9 @@
 // bare; also as `ratio`), idle_cpu_percent (our CPU time, user + system, over
 // the window, in % of one core), and the figures behind them. Targets: a
 // ratio of at most 3 and at most 1 % of a core. KETTLE_BENCH_SECONDS sets the
-// window (60 s by default).
+// window (60 s by default); KETTLE_BENCH_SMAPS names a folder where both
+// children's /proc/<pid>/smaps are saved at the end of it (ours.smaps,
+// bare.smaps), to see what the proportional set size is made of.
 #include "AppDelegate.h"
 #include "Platform/BuildVersion.h"
 #include "Service/KettleManager.h"
@@ -116,6 +118,19 @@ double pssKiB(qint64 pid)
     return -1;
 }
 
+// Copies the process's smaps into the folder KETTLE_BENCH_SMAPS names, if any.
+void saveSmaps(qint64 pid, const char *name)
+{
+    const QString folder = qEnvironmentVariable("KETTLE_BENCH_SMAPS");
+    if (folder.isEmpty())
+        return;
+    // Read, not QFile::copy: /proc files report a size of 0.
+    QFile source(QStringLiteral("/proc/%1/smaps").arg(pid));
+    QFile target(QStringLiteral("%1/%2.smaps").arg(folder, QLatin1String(name)));
+    if (source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        target.write(source.readAll());
+}
+
 // User + system CPU seconds of the process, or a negative number.
 double cpuSeconds(qint64 pid)
 {
@@ -216,6 +231,8 @@ void BM_Footprint(benchmark::State &state)
         const double bareCpu = cpuSeconds(bare.pid()) - bareBefore;
         const double oursPss = pssKiB(ours.pid());
         const double barePss = pssKiB(bare.pid());
+        saveSmaps(ours.pid(), "ours");
+        saveSmaps(bare.pid(), "bare");
         if (oursPss <= 0 || barePss <= 0) {
             state.SkipWithError("no proportional set size");
             break;

@@ -136,7 +136,9 @@ void AppDelegate::setupRootVCWithMain()
                             QStringLiteral("LeftSideViewController"), QStringLiteral("Main")));
     menu->setContentViewScaleValue(0.8);
     menu->setContentViewInPortraitOffsetCenterX(60);
-    menu->setBackgroundImage(BundleImage::imageNamed(QStringLiteral("menu_bg")).toImage());
+    // Decoded at the window's size: the full picture is four times the pixels.
+    menu->setBackgroundImage(
+        BundleImage::imageNamedToCover(QStringLiteral("menu_bg"), m_window->size().expandedTo(AppWindow::kDefaultSize)));
     m_mainNavVC = mainNavigation;
     m_rootMenu = menu;
     m_window->setRootViewController(menu);

@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
+#include <QImageReader>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -16,6 +19,9 @@ QList<KettleTypePtr> &table()
 
 // Pictures are bundle resources under ":/images/"; a name without a suffix
 // means a PNG picture. Each is decoded once, when first asked for, and kept.
+// They are drawn for screens of two pixels a point (640×1136 for a 320×568
+// window): on a screen of fewer they are decoded at the size it needs, a
+// quarter of the pixels on a common desktop screen.
 QImage bundleImage(const QString &name)
 {
     if (name.isEmpty())
@@ -26,7 +32,11 @@ QImage bundleImage(const QString &name)
     auto found = decoded.constFind(name);
     if (found == decoded.cend()) {
         const QString file = QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".png") : name;
-        found = decoded.insert(name, QImage(QStringLiteral(":/images/") + file));
+        QImageReader reader(QStringLiteral(":/images/") + file);
+        const qreal scale = qGuiApp ? std::min(1.0, qGuiApp->devicePixelRatio() / 2) : 1.0;
+        if (scale < 1 && reader.size().isValid())
+            reader.setScaledSize(reader.size() * scale);
+        found = decoded.insert(name, reader.read());
     }
     return *found;
 }

@@ -63,7 +63,11 @@ bool WorkMode::isBelongTag(const ModeTag &tag) const
 void WorkMode::setName(const std::optional<QString> &name)
 {
     m_name = name;
-    m_pinyin = name ? std::optional<QString>(pinyinInitials(*name)) : std::nullopt;
+}
+
+std::optional<QString> WorkMode::pinyin() const
+{
+    return m_name ? std::optional<QString>(pinyinInitials(*m_name)) : std::nullopt;
 }
 
 void WorkMode::setOrderTime(const QDateTime &date, const Calendar &calendar)

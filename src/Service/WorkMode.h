@@ -74,9 +74,10 @@ public:
     std::optional<qint64> code() const { return m_code; }
     void setCode(std::optional<qint64> code) { m_code = code; }
     std::optional<QString> name() const { return m_name; }
-    // Sets pinyin to the name's pinyin initials too.
     void setName(const std::optional<QString> &name);
-    std::optional<QString> pinyin() const { return m_pinyin; }
+    // The name's pinyin initials, worked out when asked: only a search needs
+    // them, and the transliteration they take holds megabytes of rules.
+    std::optional<QString> pinyin() const;
 
     std::optional<QString> smallIconUrl() const { return m_smallIconUrl; }
     void setSmallIconUrl(const std::optional<QString> &url) { m_smallIconUrl = url; }
@@ -158,7 +159,6 @@ private:
 
     std::optional<qint64> m_code = 0;
     std::optional<QString> m_name;
-    std::optional<QString> m_pinyin;
     std::optional<QString> m_smallIconUrl;
     std::optional<QString> m_medialIconUrl;
     std::optional<QString> m_largeIconUrl;

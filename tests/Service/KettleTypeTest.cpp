@@ -1,5 +1,7 @@
 #include "Service/KettleType.h"
 
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +63,19 @@ TEST(KettleTypeTest, RebuildingReplacesTheTable)
     ASSERT_TRUE(after);
     EXPECT_NE(before, after);
     EXPECT_EQ(before->abbrName(), after->abbrName());
+}
+
+TEST(KettleTypeTest, BackgroundDecodedAtThePixelsThisScreenShows)
+{
+    // The pictures are 640×1136 for a 320×568 window on a screen of two
+    // pixels a point; the tests' screen has one.
+    ASSERT_EQ(qGuiApp->devicePixelRatio(), 1.0);
+    for (const char *name : {"3461H", "3433H", "3448H"}) {
+        SCOPED_TRACE(name);
+        const KettleTypePtr type = KettleType::kettleTypeByName(QString::fromLatin1(name));
+        ASSERT_TRUE(type);
+        EXPECT_EQ(type->backImage().size(), QSize(320, 568));
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The launch screen's start picture against the REST stand-in: shown and
-// kept for the next launch, the kept one when the service has none, and kept
+// kept on disk for the next launch, the kept one when the service has none, and kept
 // even when the picture comes after the screen has gone.
 #include "Platform/KeyValueCache.h"
 #include "Service/CacheManager.h"
@@ -59,6 +59,8 @@ TEST_F(LaunchScreen, ShowsTheServicesPictureAndKeepsIt)
     LaunchViewController *launch = showLaunch();
     ASSERT_TRUE(waitUntil([&] { return !launch->imageView()->image().isNull(); }));
     EXPECT_EQ(launch->imageView()->image().size(), QSize(640, 1136));
+    // Kept on disk only: the memory level holds no copy of its pixels.
+    EXPECT_LT(dataCache().memoryCache().totalCost(), 640 * 1136 * 4);
     ASSERT_TRUE(waitUntil([&] { return !stored().isNull(); }));
     EXPECT_EQ(stored().size(), QSize(640, 1136));
     EXPECT_EQ(cloud().requestsTo(startPath).size(), 1);

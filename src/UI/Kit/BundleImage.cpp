@@ -16,7 +16,10 @@ QPixmap BundleImage::imageNamed(const QString &name)
 {
     if (name.isEmpty())
         return {};
-    return QPixmap(pathOf(name));
+    // Read, not QPixmap(path): that keeps every picture once loaded in the
+    // process-wide pixmap cache, screens long gone included, up to 10 MB of
+    // full-size backgrounds.
+    return QPixmap::fromImage(QImageReader(pathOf(name)).read());
 }
 
 QImage BundleImage::imageNamedToCover(const QString &name, const QSize &size)

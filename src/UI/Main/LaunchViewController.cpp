@@ -45,14 +45,23 @@ void LaunchViewController::loadBackGroundView()
             const QJsonArray images = reply.value(QStringLiteral("images")).toArray();
             if (RestReply::rc(reply) != 0 || images.isEmpty())
                 return Signal<QImage>::error(Error{QString(), 0, QString()});
-            return ImageManager::rac_imageForUrl(images.first().toString());
+            // Shown once a launch: kept on disk for the next one, not in
+            // the data cache's memory for the rest of this one (a full
+            // screen of pixels).
+            const QString url = images.first().toString();
+            return ImageManager::rac_imageForUrl(url).doNext([url](const QImage &) {
+                if (KeyValueCache *cache = CacheManager::sharedManager().dataCache())
+                    cache->memoryCache().removeObjectForKey(url);
+            });
         });
     QPointer<LaunchViewController> self(this);
     const Disposable load = picture.subscribe(
         [self](const QImage &image) {
             if (!image.isNull()) {
-                if (KeyValueCache *cache = CacheManager::sharedManager().dataCache())
+                if (KeyValueCache *cache = CacheManager::sharedManager().dataCache()) {
                     KeyValueCacheEntries::setImageForKey(*cache, image, kLaunchImageKey);
+                    cache->memoryCache().removeObjectForKey(kLaunchImageKey);
+                }
             }
             if (self)
                 self->imageView()->setImage(image);
