@@ -1,5 +1,5 @@
-// The alert helper: its button sets and titles, its delegate, calls from
-// another thread, one alert at a time.
+// The alert helper: its button sets and titles, answers by callback and by
+// delegate, calls from another thread, one alert at a time.
 #include "UI/Common/UIAlertView.h"
 #include "UI/Common/UIAlertViewDelegate.h"
 #include "UI/Common/UIAlertViewEx.h"
@@ -189,6 +189,118 @@ TEST_F(Alerts, FromAnotherThreadShownLaterOnTheMainThreadOneAtATime)
     UIAlertView *second = waitForAlert();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->message(), "第二条");
+}
+
+// What the answers heard: the button index, and whether on the main thread.
+struct Answers
+{
+    QList<int> indexes;
+    QList<bool> onMainThread;
+
+    std::function<void(int)> answer()
+    {
+        return [this](int index) {
+            indexes.append(index);
+            onMainThread.append(QThread::currentThread() == qApp->thread());
+        };
+    }
+};
+
+TEST_F(Alerts, AnAnswerHearsTheTappedButton)
+{
+    struct Row
+    {
+        const char *name;
+        qint32 buttons;
+        const char *tapped;
+        int index;
+    };
+    const Row rows[] = {
+        {"set 0", 0, "确定", 0},
+        {"set 1, cancel", 1, "取消", 0},
+        {"set 1, confirm", 1, "确定", 1},
+        {"set 2, no", 2, "否", 0},
+        {"set 2, yes", 2, "是", 1},
+    };
+    QObject asker;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Answers answers;
+        UIAlertViewEx::ask(QStringLiteral("烧水"), QStringLiteral("消息"), row.buttons, &asker, answers.answer());
+        ASSERT_NE(waitForAlert(), nullptr);
+        EXPECT_EQ(UIAlertViewEx::visibleAlert()->title(), "烧水");
+        ASSERT_TRUE(answerAlert(QString::fromUtf8(row.tapped)));
+        processDeferredDeletes();
+        EXPECT_EQ(answers.indexes, QList<int>{row.index});
+    }
+}
+
+TEST_F(Alerts, ConfirmedOnlyByTheConfirmButton)
+{
+    QObject asker;
+    int confirmed = 0;
+    UIAlertViewEx::confirm(std::nullopt, QStringLiteral("确定删除?"), &asker, [&confirmed] { ++confirmed; });
+    ASSERT_NE(waitForAlert(), nullptr);
+    EXPECT_EQ(UIAlertViewEx::visibleAlert()->buttonTitles(), (QStringList{"取消", "确定"}));
+    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+    processDeferredDeletes();
+    EXPECT_EQ(confirmed, 0);
+    UIAlertViewEx::confirm(std::nullopt, QStringLiteral("确定删除?"), &asker, [&confirmed] { ++confirmed; });
+    ASSERT_NE(waitForAlert(), nullptr);
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    processDeferredDeletes();
+    EXPECT_EQ(confirmed, 1);
+}
+
+TEST_F(Alerts, EachAnswerGoesToItsOwnQuestionInTurn)
+{
+    QObject asker;
+    Answers first;
+    Answers second;
+    UIAlertViewEx::ask(std::nullopt, QStringLiteral("第一问"), 1, &asker, first.answer());
+    UIAlertViewEx::ask(std::nullopt, QStringLiteral("第二问"), 2, &asker, second.answer());
+    ASSERT_NE(waitForAlert(), nullptr);
+    EXPECT_EQ(UIAlertViewEx::visibleAlert()->message(), "第一问");
+    EXPECT_EQ(UIAlertViewEx::waitingAlerts(), 1);
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    processDeferredDeletes();
+    EXPECT_EQ(first.indexes, QList<int>{1});
+    EXPECT_TRUE(second.indexes.isEmpty());
+    ASSERT_NE(waitForAlert(), nullptr);
+    EXPECT_EQ(UIAlertViewEx::visibleAlert()->message(), "第二问");
+    ASSERT_TRUE(answerAlert(QStringLiteral("否")));
+    processDeferredDeletes();
+    EXPECT_EQ(first.indexes, QList<int>{1});
+    EXPECT_EQ(second.indexes, QList<int>{0});
+}
+
+TEST_F(Alerts, AskedFromAnotherThreadAnsweredOnTheMainThread)
+{
+    QObject asker;
+    Answers answers;
+    std::thread caller(
+        [&asker, &answers] { UIAlertViewEx::ask(std::nullopt, QStringLiteral("继续?"), 1, &asker, answers.answer()); });
+    caller.join();
+    EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+    ASSERT_NE(waitForAlert(), nullptr);
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    EXPECT_EQ(answers.indexes, QList<int>{1});
+    EXPECT_EQ(answers.onMainThread, QList<bool>{true});
+}
+
+TEST_F(Alerts, AnAskerThatIsGoneHearsNoAnswer)
+{
+    auto asker = std::make_unique<QObject>();
+    Answers answers;
+    UIAlertViewEx::ask(std::nullopt, QStringLiteral("继续?"), 1, asker.get(), answers.answer());
+    ASSERT_NE(waitForAlert(), nullptr);
+    asker.reset();
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    processDeferredDeletes();
+    EXPECT_TRUE(answers.indexes.isEmpty());
+    // The next alert follows as after any answer.
+    UIAlertViewEx::show(QStringLiteral("下一条"));
+    EXPECT_NE(UIAlertViewEx::visibleAlert(), nullptr);
 }
 
 } // namespace

@@ -111,16 +111,14 @@ void AboutViewController::viewWillAppear(bool animated)
 
 void AboutViewController::tableViewDidSelectRow(int row)
 {
-    NavigationController *navigation = navigationController();
     switch (row) {
     case ShareRow:
         // The sharing screen comes with the kettle sharing part.
         if (!SceneRegistry::hasScene(QStringLiteral("ShareViewController"), QStringLiteral("Assistant"))) {
             UIAlertViewEx::show(tr("暂不支持分享"));
-        } else if (navigation) {
-            navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-                                               QStringLiteral("ShareViewController"), QStringLiteral("Assistant")),
-                                           true);
+        } else {
+            push(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                QStringLiteral("ShareViewController"), QStringLiteral("Assistant")));
         }
         break;
     case WebSiteRow:
@@ -128,16 +126,10 @@ void AboutViewController::tableViewDidSelectRow(int row)
         break;
     case HotlineRow:
         // No telephone here: the number, and the offer to copy it.
-        UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTag(
-            tr("售后服务"), tr("请拨打售后服务电话 %1\n要复制这个号码吗？").arg(hotline()), this, 1, HotlineRow);
+        confirm(tr("售后服务"), tr("请拨打售后服务电话 %1\n要复制这个号码吗？").arg(hotline()),
+                [] { QApplication::clipboard()->setText(hotlineDigits()); });
         break;
     default:
         break;
     }
-}
-
-void AboutViewController::alertViewClickedButtonAtIndex(UIAlertView *, int buttonIndex)
-{
-    if (buttonIndex == 1)
-        QApplication::clipboard()->setText(hotlineDigits());
 }

@@ -15,7 +15,7 @@ class AboutViewController;
 // product's web site (in the web page screen) and the after-sales hotline.
 // A desktop cannot dial: the hotline row shows the number and offers to
 // copy it.
-class AboutViewController : public ViewController, public UIAlertViewDelegate
+class AboutViewController : public ViewController
 {
     Q_OBJECT
 public:
@@ -33,7 +33,6 @@ public:
     static QString hotlineDigits();
 
     void tableViewDidSelectRow(int row);
-    void alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex) override;
 
 protected:
     void viewDidLoad() override;

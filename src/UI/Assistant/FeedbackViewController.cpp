@@ -383,14 +383,11 @@ void FeedbackViewController::chatCellTapContent(ChatCell *, const QString &)
 
 void FeedbackViewController::actionAfterSale()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
     ViewController *form = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant"));
     // A request filed there finishes, and is answered over the chat, when the
     // user comes back here before it has.
     if (auto *afterSale = qobject_cast<AfterSaleViewController *>(form))
         afterSale->setRequestKeeper(m_afterSaleRequests.get());
-    navigation->pushViewController(form, true);
+    push(form);
 }

@@ -224,11 +224,8 @@ void MallViewController::tableViewDidSelectRow(int row)
 
 void MallViewController::openCoupon(const Goods &goods)
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
     auto *coupon = static_cast<CouponsViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("CouponsViewController"), QStringLiteral("Assistant")));
     coupon->setGoods(goods);
-    navigation->pushViewController(coupon, true);
+    push(coupon);
 }

@@ -16,8 +16,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcPicker, "kettle.ui.imagepicker")
 } // namespace
 
-ImagePickerSheet::ImagePickerSheet(const std::optional<QString> &title, QObject *delegate, QObject *parent)
-    : QObject(parent), m_title(title), m_delegate(delegate)
+ImagePickerSheet::ImagePickerSheet(QObject *parent, const std::optional<QString> &title)
+    : QObject(parent), m_title(title)
 {
 }
 
@@ -146,6 +146,6 @@ void ImagePickerSheet::didFinishPicking(const QImage &image)
 {
     if (m_screen)
         m_screen->dismissViewController(true);
-    if (auto *delegate = dynamic_cast<ImagePickerSheetDelegate *>(m_delegate.data()))
+    if (ImagePickerSheetDelegate *delegate = m_delegate.get())
         delegate->didPickingImage(image);
 }

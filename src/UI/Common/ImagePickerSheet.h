@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/Foundation/WeakDelegate.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -9,6 +11,7 @@
 
 class CameraViewController;
 class ImageCropViewController;
+class ImagePickerSheetDelegate;
 class QFileDialog;
 class UIActionSheet;
 class ViewController;
@@ -31,11 +34,16 @@ public:
     enum ButtonIndex { TakePhoto = 0, ChooseFromAlbum = 1 };
 
     // delegate: a QObject implementing ImagePickerSheetDelegate, held weakly.
-    ImagePickerSheet(const std::optional<QString> &title, QObject *delegate, QObject *parent = nullptr);
+    template<DelegateFor<ImagePickerSheetDelegate> T>
+    ImagePickerSheet(const std::optional<QString> &title, T *delegate, QObject *parent = nullptr)
+        : ImagePickerSheet(parent, title)
+    {
+        m_delegate.set(delegate);
+    }
     ~ImagePickerSheet() override;
 
     std::optional<QString> title() const { return m_title; }
-    QObject *delegate() const { return m_delegate; }
+    ImagePickerSheetDelegate *delegate() const { return m_delegate.get(); }
 
     // Shows the action sheet over screen, which also presents the camera and
     // the crop; replaces the screen of an earlier showing.
@@ -51,6 +59,8 @@ public:
     void actionSheetClickedButtonAtIndex(int buttonIndex);
 
 private:
+    ImagePickerSheet(QObject *parent, const std::optional<QString> &title);
+
     void openCamera();
     void openPhotoLibrary();
     void photoLibraryDidPick(const QString &path);
@@ -58,7 +68,7 @@ private:
     void didFinishPicking(const QImage &image);
 
     std::optional<QString> m_title;
-    QPointer<QObject> m_delegate;
+    WeakDelegate<ImagePickerSheetDelegate> m_delegate;
     QPointer<ViewController> m_screen;
     QPointer<UIActionSheet> m_actionSheet;
     QPointer<QFileDialog> m_photoLibrary;

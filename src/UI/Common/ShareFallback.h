@@ -2,6 +2,7 @@
 
 #include "UI/Common/UIAlertViewDelegate.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,21 +11,13 @@ class QWidget;
 
 // Sharing where the platform's own client is missing (no messenger runs on
 // this desktop): the user is told so and offered the clipboard instead.
-class ShareFallback : public QObject, public UIAlertViewDelegate
+class ShareFallback
 {
-    Q_OBJECT
+    Q_DECLARE_TR_FUNCTIONS(ShareFallback)
 public:
     // Shows "您没有安装客户端，无法使用分享功能" with the offer to copy text;
     // confirming copies it and says so over screen.
     static void offerCopy(QWidget *screen, const QString &text);
     // Puts text on the clipboard and shows notice over screen for 3 seconds.
     static void copyWithNotice(QWidget *screen, const QString &text, const QString &notice);
-
-    void alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex) override;
-
-private:
-    ShareFallback(QWidget *screen, const QString &text);
-
-    QPointer<QWidget> m_screen;
-    QString m_text;
 };

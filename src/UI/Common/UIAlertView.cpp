@@ -31,7 +31,7 @@ QStringList titlesForButtons(qint32 buttons)
 } // namespace
 
 UIAlertView::UIAlertView(const AlertViewInfo &info, QWidget *host)
-    : OverlayView(host, true), m_title(new QLabel(this)), m_message(new QLabel(this)), m_delegate(info.delegate), m_tag(info.tag)
+    : OverlayView(host, true), m_title(new QLabel(this)), m_message(new QLabel(this)), m_context(info.context), m_answer(info.answer), m_tag(info.tag)
 {
     setObjectName(QStringLiteral("alertView"));
     AlertViewUserinfo::setUserinfo(this, info.userInfo.isEmpty() ? QVariant() : QVariant(info.userInfo));
@@ -114,8 +114,8 @@ void UIAlertView::clickButtonAtIndex(int index)
         return;
     m_clicked = true;
     hide();
-    if (auto *delegate = dynamic_cast<UIAlertViewDelegate *>(m_delegate.data()))
-        delegate->alertViewClickedButtonAtIndex(this, index);
+    if (m_context && m_answer)
+        m_answer(index);
     emit clickedButtonAtIndex(index);
     deleteLater();
 }

@@ -9,9 +9,9 @@ class QLabel;
 class QPushButton;
 
 // An alert laid over the window: title, message and one or two buttons on a
-// dimmed background. A tap on a button closes it, tells its delegate (if it
-// still exists) and then announces clickedButtonAtIndex. It never waits: the
-// caller goes on at once.
+// dimmed background. A tap on a button closes it, runs its answer (while the
+// asker, its context, still exists) and then announces clickedButtonAtIndex.
+// It never waits: the caller goes on at once.
 class UIAlertView : public OverlayView
 {
     Q_OBJECT
@@ -34,7 +34,8 @@ private:
     QLabel *m_title;
     QLabel *m_message;
     QList<QPushButton *> m_buttons;
-    QPointer<QObject> m_delegate;
+    QPointer<const QObject> m_context;
+    std::function<void(int buttonIndex)> m_answer;
     qint64 m_tag;
     bool m_clicked = false;
 };

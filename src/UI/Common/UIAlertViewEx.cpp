@@ -50,27 +50,22 @@ void showNext()
 
 void UIAlertViewEx::show(const QString &message)
 {
-    showWithInfo({std::nullopt, message, nullptr, {}, 0, 0});
+    showWithInfo({std::nullopt, message, 0, 0, {}, nullptr, {}});
 }
 
-void UIAlertViewEx::showDelegate(const QString &message, QObject *delegate)
+void UIAlertViewEx::ask(const std::optional<QString> &title, const QString &message, qint32 buttons,
+                        const QObject *context, std::function<void(int buttonIndex)> answer)
 {
-    showWithInfo({std::nullopt, message, delegate, {}, 0, 0});
+    showWithInfo({title, message, buttons, 0, {}, context, std::move(answer)});
 }
 
-void UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTag(const std::optional<QString> &title,
-                                                                   const QString &message, QObject *delegate,
-                                                                   qint32 buttons, qint64 tag)
+void UIAlertViewEx::confirm(const std::optional<QString> &title, const QString &message, const QObject *context,
+                            std::function<void()> confirmed)
 {
-    showWithInfo({title, message, delegate, {}, buttons, tag});
-}
-
-void UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTagUserInfo(const std::optional<QString> &title,
-                                                                           const QString &message,
-                                                                           QObject *delegate, qint32 buttons,
-                                                                           qint64 tag, const QVariantMap &userInfo)
-{
-    showWithInfo({title, message, delegate, userInfo, buttons, tag});
+    ask(title, message, 1, context, [confirmed = std::move(confirmed)](int buttonIndex) {
+        if (buttonIndex == 1 && confirmed)
+            confirmed();
+    });
 }
 
 void UIAlertViewEx::showWithInfo(const AlertViewInfo &info)

@@ -93,7 +93,7 @@ void ConfigExistKettleViewController::viewWillAppear(bool animated)
 
 void ConfigExistKettleViewController::btnScanClick()
 {
-    DeviceStoryboard::push(this, DeviceStoryboard::instantiate("ScanQrViewController"));
+    push(DeviceStoryboard::instantiate("ScanQrViewController"));
 }
 
 void ConfigExistKettleViewController::btnInputStrClick()
@@ -125,7 +125,7 @@ void ConfigExistKettleViewController::lookUpTypedCode()
             }
             auto *add = DeviceStoryboard::scene<AddKettleViewController>("AddKettleViewController");
             add->setKettle(kettle);
-            DeviceStoryboard::push(self, add);
+            self->push(add);
         },
         [self](const Error &) {
             if (self)

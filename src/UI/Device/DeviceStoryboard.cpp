@@ -13,14 +13,6 @@ ViewController *DeviceStoryboard::instantiate(const char *identifier)
                                                                                   QStringLiteral("Device"));
 }
 
-void DeviceStoryboard::push(ViewController *from, ViewController *screen)
-{
-    if (NavigationController *navigation = from ? from->navigationController() : nullptr)
-        navigation->pushViewController(screen, true);
-    else
-        delete screen;
-}
-
 void DeviceStoryboard::pushAddNewKettle(ViewController *from, const QString &guid)
 {
     auto kettle = std::make_shared<Kettle>();
@@ -31,5 +23,5 @@ void DeviceStoryboard::pushAddNewKettle(ViewController *from, const QString &gui
     }
     auto *add = scene<AddKettleViewController>("AddKettleViewController");
     add->setKettle(kettle);
-    push(from, add);
+    from->push(add);
 }

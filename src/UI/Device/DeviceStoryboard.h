@@ -16,10 +16,6 @@ public:
     }
     static ViewController *instantiate(const char *identifier);
 
-    // Pushes screen on from's navigation stack, animated; without a stack
-    // the screen is destroyed.
-    static void push(ViewController *from, ViewController *screen);
-
     // The add screen for a kettle that has just joined the home network and
     // announced guid: owned by the signed-in user, named after its model.
     static void pushAddNewKettle(ViewController *from, const QString &guid);

@@ -187,7 +187,7 @@ void KettleEditViewController::reloadData()
     connect(share, &QPushButton::clicked, this, [this] {
         auto *screen = DeviceStoryboard::scene<ShareKettleViewController>("ShareKettleViewController");
         screen->setKettle(m_kettle);
-        DeviceStoryboard::push(this, screen);
+        push(screen);
     });
     layout->addWidget(share);
     m_tableView->addRow(cell, false, false);
@@ -215,7 +215,7 @@ void KettleEditViewController::didSelectRow(int section, int row)
     case ParamRow: {
         auto *param = DeviceStoryboard::scene<KettleParamViewController>("KettleParamViewController");
         param->setKettle(m_kettle);
-        DeviceStoryboard::push(this, param);
+        push(param);
         break;
     }
     default:
@@ -259,7 +259,7 @@ void KettleEditViewController::rename()
             },
             [](const Error &) { UIAlertViewEx::show(tr("修改水壶名称失败")); }));
     });
-    DeviceStoryboard::push(this, input);
+    push(input);
 }
 
 void KettleEditViewController::choosePreferredMode()
@@ -285,7 +285,7 @@ void KettleEditViewController::choosePreferredMode()
             },
             [](const Error &error) { UIAlertViewEx::show(error.description); }));
     });
-    DeviceStoryboard::push(this, select);
+    push(select);
 }
 
 QString KettleEditViewController::keepWarmPreset() const
@@ -338,17 +338,13 @@ void KettleEditViewController::commitDeleteRow(int section, int row)
         return;
     const std::shared_ptr<User> &user = users.at(row);
     // The nickname is another user's text: the alert shows it as plain text.
-    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTagUserInfo(
-        std::nullopt, tr("确定取消用户%1的控制权吗？").arg(user->nickName().value_or(QString())), this, 1, 0,
-        {{QStringLiteral("userId"), *user->userId()}});
+    confirm(std::nullopt, tr("确定取消用户%1的控制权吗？").arg(user->nickName().value_or(QString())),
+            [this, userId = *user->userId()] { unshareFrom(userId); });
 }
 
-void KettleEditViewController::alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex)
+void KettleEditViewController::unshareFrom(qint64 userId)
 {
-    if (buttonIndex != 1 || !m_kettle)
-        return;
-    const QVariant userId = AlertViewUserinfo::userinfo(alertView).toMap().value(QStringLiteral("userId"));
-    if (!userId.isValid())
+    if (!m_kettle)
         return;
     QPointer<KettleEditViewController> self(this);
     // Whatever the answer, the list is read again and shows the outcome.
@@ -356,7 +352,7 @@ void KettleEditViewController::alertViewClickedButtonAtIndex(UIAlertView *alertV
         if (self)
             self->readControllers();
     };
-    holdSubscription(m_kettle->rac_unshareFromUsers({userId.toLongLong()})
+    holdSubscription(m_kettle->rac_unshareFromUsers({userId})
                          .subscribe([reread](bool) { reread(); }, [reread](const Error &) { reread(); }));
 }
 

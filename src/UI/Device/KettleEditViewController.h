@@ -15,7 +15,7 @@ class QLabel;
 // title is the kettle's name and follows its renames. The
 // controllers and the device information are read once per opening; value
 // labels change in place after each accepted change.
-class KettleEditViewController : public ViewController, public UIAlertViewDelegate
+class KettleEditViewController : public ViewController
 {
     Q_OBJECT
 public:
@@ -37,8 +37,6 @@ public:
     int numberOfSections() const;
     void didSelectRow(int section, int row);
     void commitDeleteRow(int section, int row);
-    // The withdraw question: 1 withdraws.
-    void alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex) override;
 
 protected:
     void viewDidLoad() override;
@@ -51,6 +49,8 @@ private:
     QString valueForRow(int row) const;
     QWidget *infoCell(int row);
     void readControllers();
+    // The confirmed withdrawal of userId's control.
+    void unshareFrom(qint64 userId);
     // Row 1: a new name in the single-input screen.
     void rename();
     // Row 2: the mode selection screen, picking.

@@ -34,7 +34,7 @@ KettleListViewController::KettleListViewController(QWidget *parent)
             return;
         auto *edit = DeviceStoryboard::scene<KettleEditViewController>("KettleEditViewController");
         edit->setKettle(m_kettles.at(row));
-        DeviceStoryboard::push(this, edit);
+        push(edit);
     });
     connect(m_tableView, &GroupedTableView::commitDeleteRow, this,
             [this](int, int row) { deleteKettleAtRow(row); });
@@ -94,7 +94,7 @@ QWidget *KettleListViewController::cellForKettle(const KettlePtr &kettle)
         connect(again, &QPushButton::clicked, this, [this, kettle] {
             auto *add = DeviceStoryboard::scene<AddKettleViewController>("AddKettleViewController");
             add->setKettle(kettle);
-            DeviceStoryboard::push(this, add);
+            push(add);
         });
         layout->addWidget(again);
     } else {
@@ -130,9 +130,9 @@ void KettleListViewController::actionSheetClickedButtonAtIndex(int buttonIndex)
 {
     m_actionSheet = nullptr;
     if (buttonIndex == 0)
-        DeviceStoryboard::push(this, DeviceStoryboard::instantiate("WifiConfigViewController"));
+        push(DeviceStoryboard::instantiate("WifiConfigViewController"));
     else if (buttonIndex == 1)
-        DeviceStoryboard::push(this, DeviceStoryboard::instantiate("ConfigExistKettleViewController"));
+        push(DeviceStoryboard::instantiate("ConfigExistKettleViewController"));
 }
 
 void KettleListViewController::deleteKettleAtRow(int row)
@@ -143,17 +143,13 @@ void KettleListViewController::deleteKettleAtRow(int row)
     // new code from its owner): the user confirms first. The name is the
     // user's own text; the alert shows it as plain text.
     const KettlePtr &kettle = m_kettles.at(row);
-    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTagUserInfo(
-        std::nullopt, tr("确定删除水壶%1吗？").arg(kettle->name().value_or(QString())), this, 1, 0,
-        {{QStringLiteral("guid"), kettle->guid()}});
+    confirm(std::nullopt, tr("确定删除水壶%1吗？").arg(kettle->name().value_or(QString())),
+            [this, guid = kettle->guid()] { deleteKettle(guid); });
 }
 
-void KettleListViewController::alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex)
+void KettleListViewController::deleteKettle(const QString &guid)
 {
-    if (buttonIndex != 1)
-        return;
     // The list may have been read again while the question was shown.
-    const QString guid = AlertViewUserinfo::userinfo(alertView).toMap().value(QStringLiteral("guid")).toString();
     const auto found = std::find_if(m_kettles.cbegin(), m_kettles.cend(),
                                     [&guid](const KettlePtr &kettle) { return kettle->guid() == guid; });
     if (found == m_kettles.cend() || (*found)->isDelete())

@@ -17,7 +17,7 @@ class GroupedTableView;
 // the kettle's edit screen; kettles not deleted can be deleted, once the
 // user has confirmed it. The bar's add button offers configuring a new
 // kettle or adding an existing one.
-class KettleListViewController : public ViewController, public UIAlertViewDelegate
+class KettleListViewController : public ViewController
 {
     Q_OBJECT
 public:
@@ -29,8 +29,6 @@ public:
 
     void reloadData();
     void actionAddKettle();
-    // The delete question: 1 deletes.
-    void alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex) override;
 
     // The action sheet while it is shown.
     UIActionSheet *actionSheet() const { return m_actionSheet; }
@@ -45,6 +43,8 @@ private:
     void actionSheetClickedButtonAtIndex(int buttonIndex);
     // Asks whether to delete the kettle of the row.
     void deleteKettleAtRow(int row);
+    // The confirmed delete of the kettle that had guid, if still listed.
+    void deleteKettle(const QString &guid);
 
     GroupedTableView *m_tableView;
     QList<KettlePtr> m_kettles;

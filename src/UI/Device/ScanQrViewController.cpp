@@ -220,7 +220,7 @@ void ScanQrViewController::addDeviceWithSn(const QString &text)
             self->stopCapture();
             auto *add = DeviceStoryboard::scene<AddKettleViewController>("AddKettleViewController");
             add->setKettle(kettle);
-            DeviceStoryboard::push(self, add);
+            self->push(add);
         },
         [self](const Error &error) {
             qCWarning(lcScanQr) << "〓〓〓〓〓:" << error.domain << error.code << error.description;

@@ -155,5 +155,5 @@ void WifiConfigViewController::btnAPClick()
     auto *ap = DeviceStoryboard::scene<ApConfigViewController>("ApConfigViewController");
     ap->setWifiSsid(m_settings->ssidField()->text());
     ap->setWifiPassword(m_settings->passwordField()->text());
-    DeviceStoryboard::push(this, ap);
+    push(ap);
 }

@@ -1,5 +1,6 @@
 #include "UI/Foundation/ViewController.h"
 
+#include "UI/Common/UIAlertViewEx.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
@@ -42,6 +43,23 @@ NavigationController *ViewController::navigationController() const
 void ViewController::holdSubscription(const Disposable &subscription)
 {
     m_subscriptions.add(subscription);
+    // A subscription ends by disposing of itself: the screen lets go of it
+    // then, so a long-lived screen does not gather every finished request.
+    subscription.add(Disposable([held = m_subscriptions, subscription] { held.remove(subscription); }));
+}
+
+void ViewController::push(ViewController *screen, bool animated)
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(screen, animated);
+    else
+        delete screen;
+}
+
+void ViewController::confirm(const std::optional<QString> &title, const QString &message,
+                             std::function<void()> confirmed)
+{
+    UIAlertViewEx::confirm(title, message, this, std::move(confirmed));
 }
 
 QList<ViewController *> ViewController::childViewControllersForAppearance() const

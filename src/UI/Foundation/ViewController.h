@@ -1,10 +1,14 @@
 #pragma once
 
 #include "Platform/Disposable.h"
+#include "Platform/ScopedDisposable.h"
+#include "UI/Foundation/Lifetime.h"
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class NavigationController;
 class NavigationItem;
@@ -15,9 +19,10 @@ class NavigationItem;
 // around every change of what is on screen: viewWillAppear, viewDidAppear,
 // viewWillDisappear, viewDidDisappear, each once per change.
 //
-// A screen keeps the subscriptions it makes with holdSubscription(): they
-// end when the screen is destroyed, so no handler runs for a screen that is
-// gone (handlers still capture the screen weakly, as a QPointer).
+// A screen's subscriptions (subscribe) end when the screen is destroyed and
+// are let go of as soon as they end by themselves; their handlers run on the
+// main thread and only while the screen exists, so they capture the screen as
+// this. Callbacks handed to other objects are wrapped in guarded().
 class ViewController : public QWidget
 {
     Q_OBJECT
@@ -44,8 +49,15 @@ public:
     ViewController *presentedViewController() const { return m_presented; }
     ViewController *presentingViewController() const { return m_presenting; }
 
-    // Ends subscription when this screen is destroyed.
+    // Pushes screen on this screen's navigation stack; without one the screen
+    // is destroyed.
+    void push(ViewController *screen, bool animated = true);
+
+    // Ends subscription when this screen is destroyed, unless it has ended
+    // before: then the screen lets go of it.
     void holdSubscription(const Disposable &subscription);
+    // How many subscriptions the screen holds that have not ended.
+    std::size_t heldSubscriptions() const { return m_subscriptions.childCount(); }
 
     // For containers: what is about to come on or go off screen.
     void beginAppearanceTransition(bool isAppearing, bool animated);
@@ -53,6 +65,35 @@ public:
     bool isOnScreen() const { return m_appearance == Appearance::Appeared; }
 
 protected:
+    // Subscribes until this screen goes: each event reaches the handlers on
+    // the main thread (at once when it is sent there) while the screen
+    // exists; a subscription that ends is let go of at once.
+    template<class T>
+    void subscribe(const Signal<T> &signal, std::type_identity_t<std::function<void(const T &)>> next,
+                   std::function<void(const Error &)> error = {}, std::function<void()> completed = {})
+    {
+        holdSubscription(
+            Lifetime::deliverWhileAlive(this, signal, std::move(next), std::move(error), std::move(completed)));
+    }
+    // The same into slot, a member of this screen: what the slot held ends
+    // first ("latest wins": the status of the kettle shown now).
+    template<class T>
+    void subscribe(ScopedDisposable &slot, const Signal<T> &signal, std::type_identity_t<std::function<void(const T &)>> next,
+                   std::function<void(const Error &)> error = {}, std::function<void()> completed = {})
+    {
+        slot.dispose();
+        slot = Lifetime::deliverWhileAlive(this, signal, std::move(next), std::move(error), std::move(completed));
+    }
+    // f, run only while this screen exists (on the main thread).
+    template<class F>
+    auto guarded(F f)
+    {
+        return whileAlive(this, std::move(f));
+    }
+
+    // Asks "取消" / "确定"; confirmed runs on "确定" while this screen exists.
+    void confirm(const std::optional<QString> &title, const QString &message, std::function<void()> confirmed);
+
     virtual void viewDidLoad() {}
     virtual void viewWillAppear(bool animated) { Q_UNUSED(animated) }
     virtual void viewDidAppear(bool animated) { Q_UNUSED(animated) }

@@ -128,9 +128,5 @@ void GuideViewController::btnRegisterClick()
 
 void GuideViewController::pushScene(const QString &identifier)
 {
-    if (NavigationController *navigation = navigationController()) {
-        navigation->pushViewController(
-            SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(identifier, QStringLiteral("Login")),
-            true);
-    }
+    push(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(identifier, QStringLiteral("Login")));
 }

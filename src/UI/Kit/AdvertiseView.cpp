@@ -165,7 +165,7 @@ void AdvertiseView::imageClick()
     const int page = m_pageControl->currentPage();
     if (page < 0 || page >= m_images.size())
         return;
-    if (auto *delegate = dynamic_cast<AdvertiseViewDelegate *>(m_delegate.data()))
+    if (AdvertiseViewDelegate *delegate = m_delegate.get())
         delegate->advertiseViewSelectBannerImage(this, m_images.at(page));
 }
 

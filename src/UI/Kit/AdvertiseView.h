@@ -3,6 +3,7 @@
 #include "Platform/Scheduler.h"
 #include "Platform/ScopedDisposable.h"
 #include "Service/BannerImage.h"
+#include "UI/Foundation/WeakDelegate.h"
 
 #include <QList>
 #include <QPointer>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 
+class AdvertiseViewDelegate;
 class ImageView;
 class PageControl;
 class QScrollArea;
@@ -44,8 +46,12 @@ public:
     void setImages(const QList<BannerImage> &images);
 
     // A QObject implementing AdvertiseViewDelegate, held weakly.
-    QObject *delegate() const { return m_delegate; }
-    void setDelegate(QObject *delegate) { m_delegate = delegate; }
+    AdvertiseViewDelegate *delegate() const { return m_delegate.get(); }
+    template<DelegateFor<AdvertiseViewDelegate> T>
+    void setDelegate(T *delegate)
+    {
+        m_delegate.set(delegate);
+    }
 
     // The picture view of a page, once its picture has loaded (null before).
     ImageView *imageViewAtPage(int page) const;
@@ -86,7 +92,7 @@ private:
     PageControl *m_pageControl;
     QList<BannerImage> m_images;
     QList<ImageView *> m_imageViews;
-    QPointer<QObject> m_delegate;
+    WeakDelegate<AdvertiseViewDelegate> m_delegate;
     QPointer<QObject> m_scrollAnimation;
     ScopedDisposable m_loads;
     ScopedDisposable m_scrollTimer;

@@ -58,18 +58,18 @@ void IdleStatusView::updateData(const std::shared_ptr<Kettle> &kettle)
 
 void IdleStatusView::btnBoilClick()
 {
-    if (auto *delegate = dynamic_cast<IdleStatusViewDelegate *>(m_delegate.data()))
+    if (IdleStatusViewDelegate *delegate = m_delegate.get())
         delegate->startBoil();
 }
 
 void IdleStatusView::btnKeepWarmClick()
 {
-    if (auto *delegate = dynamic_cast<IdleStatusViewDelegate *>(m_delegate.data()))
+    if (IdleStatusViewDelegate *delegate = m_delegate.get())
         delegate->startKeepWarm();
 }
 
 void IdleStatusView::btnDechlClick()
 {
-    if (auto *delegate = dynamic_cast<IdleStatusViewDelegate *>(m_delegate.data()))
+    if (IdleStatusViewDelegate *delegate = m_delegate.get())
         delegate->startDechl();
 }

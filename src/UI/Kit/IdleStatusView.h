@@ -1,10 +1,13 @@
 #pragma once
 
+#include "UI/Foundation/WeakDelegate.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
+class IdleStatusViewDelegate;
 class Kettle;
 class QToolButton;
 class StatusRoundView;
@@ -23,8 +26,12 @@ public:
     ~IdleStatusView() override;
 
     // Not called once the delegate is gone.
-    void setDelegate(QObject *delegate) { m_delegate = delegate; }
-    QObject *delegate() const { return m_delegate; }
+    template<DelegateFor<IdleStatusViewDelegate> T>
+    void setDelegate(T *delegate)
+    {
+        m_delegate.set(delegate);
+    }
+    IdleStatusViewDelegate *delegate() const { return m_delegate.get(); }
 
     StatusRoundView *roundView() const;
     QToolButton *btnBoil() const;
@@ -41,5 +48,5 @@ public:
 
 private:
     std::unique_ptr<Ui::IdleStatusView> ui;
-    QPointer<QObject> m_delegate;
+    WeakDelegate<IdleStatusViewDelegate> m_delegate;
 };

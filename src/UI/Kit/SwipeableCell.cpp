@@ -228,7 +228,7 @@ void SwipeableCell::placeContent()
 
 void SwipeableCell::notify(const std::function<void(SwipeableCellDelegate &)> &call)
 {
-    if (auto *delegate = dynamic_cast<SwipeableCellDelegate *>(m_delegate.data()))
+    if (SwipeableCellDelegate *delegate = m_delegate.get())
         call(*delegate);
 }
 

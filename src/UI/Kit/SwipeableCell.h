@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/Foundation/WeakDelegate.h"
+
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
@@ -53,8 +55,13 @@ public:
 
     bool isSwipe() const { return m_isSwipe; }
     void setIsSwipe(bool isSwipe) { m_isSwipe = isSwipe; }
-    void setDelegate(QObject *delegate) { m_delegate = delegate; }
-    QObject *delegate() const { return m_delegate; }
+    template<DelegateFor<SwipeableCellDelegate> T>
+    void setDelegate(T *delegate)
+    {
+        m_delegate.set(delegate);
+    }
+    void setDelegate(std::nullptr_t) { m_delegate.clear(); }
+    SwipeableCellDelegate *delegate() const { return m_delegate.get(); }
 
     qreal rightConstant() const { return m_right; }
     qreal leftConstant() const { return m_left; }
@@ -118,7 +125,7 @@ private:
     QPushButton *m_button1;
     QPushButton *m_button2;
     QVariantAnimation *m_animation;
-    QPointer<QObject> m_delegate;
+    WeakDelegate<SwipeableCellDelegate> m_delegate;
     bool m_isSwipe = false;
     bool m_editable = true;
     qreal m_right = 0;

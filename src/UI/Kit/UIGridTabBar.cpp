@@ -114,7 +114,7 @@ void UIGridTabBar::btnClick(QAbstractButton *item)
     for (QPushButton *button : std::as_const(m_buttons))
         button->setChecked(button->property("tag").toUInt() == m_selectItemIndex);
     update();
-    if (auto *delegate = dynamic_cast<UIGridTabBarDelegate *>(m_delegate.data()))
+    if (UIGridTabBarDelegate *delegate = m_delegate.get())
         delegate->gridTabBarDidSelectIndex(this, m_selectItemIndex);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/Foundation/WeakDelegate.h"
+
 #include <QLineF>
 #include <QList>
 #include <QPointer>
@@ -9,6 +11,7 @@
 
 #include <optional>
 
+class UIGridTabBarDelegate;
 class QAbstractButton;
 class QPushButton;
 
@@ -25,8 +28,12 @@ public:
 
     explicit UIGridTabBar(QWidget *parent = nullptr);
 
-    void setTabBarDelegate(QObject *delegate) { m_delegate = delegate; }
-    QObject *tabBarDelegate() const { return m_delegate; }
+    template<DelegateFor<UIGridTabBarDelegate> T>
+    void setTabBarDelegate(T *delegate)
+    {
+        m_delegate.set(delegate);
+    }
+    UIGridTabBarDelegate *tabBarDelegate() const { return m_delegate.get(); }
 
     qreal itemHeight() const { return m_itemHeight; }
     void setItemHeight(qreal height);
@@ -72,7 +79,7 @@ private:
     qreal btnWidth() const;
     void layoutItems();
 
-    QPointer<QObject> m_delegate;
+    WeakDelegate<UIGridTabBarDelegate> m_delegate;
     QList<QPushButton *> m_buttons;
     qreal m_itemHeight = 40;
     unsigned m_itemNumInRow = 4;

@@ -114,7 +114,7 @@ void UIScrollTabBar::btnClick(QAbstractButton *tab)
     m_marker->setParent(tab);
     m_marker->setGeometry(gridRect(markerFrame(m_btnWidth, maximumViewportSize().height())));
     m_marker->show();
-    if (auto *delegate = dynamic_cast<UIScrollTabBarDelegate *>(m_delegate.data()))
+    if (UIScrollTabBarDelegate *delegate = m_delegate.get())
         delegate->scrollTabBarDidSelectIndex(this, m_selectItemIndex);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "UI/Foundation/WeakDelegate.h"
+
 #include <QList>
 #include <QPointer>
 #include <QRectF>
 #include <QScrollArea>
 #include <QStringList>
 
+class UIScrollTabBarDelegate;
 class QAbstractButton;
 class QLabel;
 class QPushButton;
@@ -22,8 +25,12 @@ class UIScrollTabBar : public QScrollArea
 public:
     explicit UIScrollTabBar(QWidget *parent = nullptr);
 
-    void setTabBarDelegate(QObject *delegate) { m_delegate = delegate; }
-    QObject *tabBarDelegate() const { return m_delegate; }
+    template<DelegateFor<UIScrollTabBarDelegate> T>
+    void setTabBarDelegate(T *delegate)
+    {
+        m_delegate.set(delegate);
+    }
+    UIScrollTabBarDelegate *tabBarDelegate() const { return m_delegate.get(); }
 
     // Appends one tab per text (a bar is filled once).
     void addItems(const QStringList &texts);
@@ -59,7 +66,7 @@ protected:
 private:
     void layoutTabs();
 
-    QPointer<QObject> m_delegate;
+    WeakDelegate<UIScrollTabBarDelegate> m_delegate;
     QWidget *m_content;
     QList<QPushButton *> m_buttons;
     QLabel *m_marker = nullptr;

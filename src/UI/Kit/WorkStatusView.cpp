@@ -105,6 +105,6 @@ void WorkStatusView::updateData(const std::shared_ptr<Kettle> &kettle)
 
 void WorkStatusView::btnStopClicked()
 {
-    if (auto *delegate = dynamic_cast<WorkStatusViewDelegate *>(m_delegate.data()))
+    if (WorkStatusViewDelegate *delegate = m_delegate.get())
         delegate->stopWorkMode();
 }

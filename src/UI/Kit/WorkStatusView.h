@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/Foundation/WeakDelegate.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -13,6 +15,7 @@ class QLabel;
 class QPushButton;
 class StatusRoundView;
 class WorkMode;
+class WorkStatusViewDelegate;
 namespace Ui {
 class WorkStatusView;
 }
@@ -29,8 +32,12 @@ public:
     ~WorkStatusView() override;
 
     // Not called once the delegate is gone.
-    void setDelegate(QObject *delegate) { m_delegate = delegate; }
-    QObject *delegate() const { return m_delegate; }
+    template<DelegateFor<WorkStatusViewDelegate> T>
+    void setDelegate(T *delegate)
+    {
+        m_delegate.set(delegate);
+    }
+    WorkStatusViewDelegate *delegate() const { return m_delegate.get(); }
 
     ProgressView *progressView() const;
     StatusRoundView *roundView() const;
@@ -54,5 +61,5 @@ public:
 
 private:
     std::unique_ptr<Ui::WorkStatusView> ui;
-    QPointer<QObject> m_delegate;
+    WeakDelegate<WorkStatusViewDelegate> m_delegate;
 };

@@ -90,7 +90,7 @@ void FillUserInfoViewController::btnOKClick()
         return;
     }
     QPointer<FillUserInfoViewController> self(this);
-    VerifyCodeViewController::pushForPhone(navigationController(), m_form.phone, [self](VerifyCodeViewController *) {
+    VerifyCodeViewController::pushForPhone(this, m_form.phone, [self](VerifyCodeViewController *) {
         if (!self)
             return;
         self->navigationController()->popViewControllerAnimated(true);

@@ -101,16 +101,14 @@ void LoginViewController::loginByThirdType(int type)
             ViewController *fill = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
                 QStringLiteral("FillUserInfoViewController"), QStringLiteral("Login"));
             ObjectRuntime::setCustomActionBlock(fill, [] { SignInFlow::gotoMainView(); });
-            self->navigationController()->pushViewController(fill, true);
+            self->push(fill);
         }));
 }
 
 void LoginViewController::btnRegisterClick()
 {
-    navigationController()->pushViewController(
-        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("RegisterViewController"),
-                                                                              QStringLiteral("Login")),
-        true);
+    push(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("RegisterViewController"),
+                                                                                QStringLiteral("Login")));
 }
 
 void LoginViewController::btnForgetPasswordClick()
@@ -143,5 +141,5 @@ void LoginViewController::actionSheetClickedButtonAtIndex(int index)
         SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("RetrievePasswordViewController"), QStringLiteral("Login")));
     retrieve->setRetrieveType(index);
-    navigationController()->pushViewController(retrieve, true);
+    push(retrieve);
 }

@@ -66,7 +66,7 @@ void RegisterViewController::btnRegisterClick()
         return;
     }
     QPointer<RegisterViewController> self(this);
-    VerifyCodeViewController::pushForPhone(navigationController(), m_form.account,
+    VerifyCodeViewController::pushForPhone(this, m_form.account,
                                            [self](VerifyCodeViewController *verify) {
                                                if (!self)
                                                    return;

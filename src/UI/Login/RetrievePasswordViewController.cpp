@@ -15,10 +15,6 @@
 #include "Utils/Categories/StringMabrel.h"
 #include "ui_RetrievePasswordViewController.h"
 
-namespace {
-constexpr qint64 kConfirmTag = 1;
-}
-
 RetrievePasswordViewController::RetrievePasswordViewController(QWidget *parent)
     : ViewController(parent), ui(std::make_unique<Ui::RetrievePasswordViewController>())
 {
@@ -81,9 +77,9 @@ void RetrievePasswordViewController::btnSendVerifyCodeClick()
             return;
         }
         if (byPhone) {
-            self->m_confirmedPhone = text;
-            UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTag(
-                std::nullopt, tr("我们将发送验证码短信到这个号码:\r\n%1").arg(text), self, 1, kConfirmTag);
+            RetrievePasswordViewController *screen = self;
+            screen->confirm(std::nullopt, tr("我们将发送验证码短信到这个号码:\r\n%1").arg(text),
+                            [screen, text] { screen->pushVerifyCode(text); });
             return;
         }
         self->holdSubscription(
@@ -100,21 +96,14 @@ void RetrievePasswordViewController::btnSendVerifyCodeClick()
                          .subscribe(checked, SignInFlow::showError));
 }
 
-void RetrievePasswordViewController::alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex)
+void RetrievePasswordViewController::pushVerifyCode(const QString &phone)
 {
-    if (alertView->tag() == kConfirmTag && buttonIndex == 1)
-        pushVerifyCode();
-}
-
-void RetrievePasswordViewController::pushVerifyCode()
-{
-    const QString phone = m_confirmedPhone;
-    VerifyCodeViewController::pushForPhone(navigationController(), phone, [phone](VerifyCodeViewController *verify) {
+    VerifyCodeViewController::pushForPhone(this, phone, [phone](VerifyCodeViewController *verify) {
         auto *reset = static_cast<ResetPasswordViewController *>(
             SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
                 QStringLiteral("ResetPasswordViewController"), QStringLiteral("Login")));
         reset->setPhone(phone);
         reset->setVerifyCode(verify->verifyCode().value_or(QString()));
-        verify->navigationController()->pushViewController(reset, true);
+        verify->push(reset);
     });
 }

@@ -12,7 +12,7 @@ class RetrievePasswordViewController;
 // Starts the retrieval of a forgotten password: by mobile number (after a
 // confirmation, the verify-code screen, then the reset screen) or by e-mail
 // address (the service mails a reset). The account must be registered.
-class RetrievePasswordViewController : public ViewController, public UIAlertViewDelegate
+class RetrievePasswordViewController : public ViewController
 {
     Q_OBJECT
 public:
@@ -27,8 +27,6 @@ public:
     void setRetrieveType(int type) { m_retrieveType = type; }
 
     void btnSendVerifyCodeClick();
-    // The SMS confirmation (tag 1): "确定" (1) opens the verify-code screen.
-    void alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex) override;
 
 protected:
     void viewDidLoad() override;
@@ -36,10 +34,9 @@ protected:
 
 private:
     void setupUI();
-    void pushVerifyCode();
+    // After the SMS confirmation: the verify-code screen for phone.
+    void pushVerifyCode(const QString &phone);
 
     std::unique_ptr<Ui::RetrievePasswordViewController> ui;
     int m_retrieveType = kByPhone;
-    // The number the confirmation asked about.
-    QString m_confirmedPhone;
 };

@@ -151,7 +151,7 @@ void UserInfoViewController::tableViewDidSelectRowAtIndexPath(int section, int r
             if (self)
                 self->submitInput(field, text);
         });
-        navigationController()->pushViewController(input, true);
+        push(input);
         return;
     }
     if (row == 4) {
@@ -165,7 +165,7 @@ void UserInfoViewController::tableViewDidSelectRowAtIndexPath(int section, int r
             if (self)
                 self->updatePassword(password, weakChange);
         });
-        navigationController()->pushViewController(change, true);
+        push(change);
     }
 }
 
@@ -198,7 +198,7 @@ void UserInfoViewController::submitInput(Field field, const QString &text)
                         UIAlertViewEx::show(tr("该手机号已被注册"));
                         return;
                     }
-                    VerifyCodeViewController::pushForPhone(self->navigationController(), text,
+                    VerifyCodeViewController::pushForPhone(self, text,
                                                            [self, text](VerifyCodeViewController *) {
                                                                if (self)
                                                                    self->updateField(Field::Phone, text);

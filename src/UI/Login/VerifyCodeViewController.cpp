@@ -27,8 +27,8 @@ VerifyCodeViewController::VerifyCodeViewController(QWidget *parent)
 
 VerifyCodeViewController::~VerifyCodeViewController() = default;
 
-VerifyCodeViewController *VerifyCodeViewController::pushForPhone(
-    NavigationController *navigation, const QString &phone, std::function<void(VerifyCodeViewController *)> verified)
+void VerifyCodeViewController::pushForPhone(ViewController *from, const QString &phone,
+                                            std::function<void(VerifyCodeViewController *)> verified)
 {
     auto *verify = static_cast<VerifyCodeViewController *>(
         SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("VerifyCodeViewController"),
@@ -39,8 +39,7 @@ VerifyCodeViewController *VerifyCodeViewController::pushForPhone(
         if (weakVerify)
             verified(weakVerify);
     });
-    navigation->pushViewController(verify, true);
-    return verify;
+    from->push(verify);
 }
 
 void VerifyCodeViewController::viewDidLoad()

@@ -27,10 +27,11 @@ public:
     explicit VerifyCodeViewController(QWidget *parent = nullptr);
     ~VerifyCodeViewController() override;
 
-    // Makes the scene for phone and pushes it on navigation; verified runs
-    // with the screen (still on the stack) once the right code is typed.
-    static VerifyCodeViewController *pushForPhone(NavigationController *navigation, const QString &phone,
-                                                  std::function<void(VerifyCodeViewController *)> verified);
+    // Makes the scene for phone and pushes it on from's navigation stack;
+    // verified runs with the screen (still on the stack) once the right
+    // code is typed.
+    static void pushForPhone(ViewController *from, const QString &phone,
+                             std::function<void(VerifyCodeViewController *)> verified);
 
     QString phone() const { return m_phone; }
     // Set by the presenter before the screen loads.

@@ -28,7 +28,6 @@ namespace {
 // The running mode code a kettle reports once it has been stopped.
 constexpr qint64 kIdleModeCode = 10;
 
-const QString kKettleModeKey = QStringLiteral("mode");
 const QString kDegreeSuffix = QStringLiteral("°C");
 
 } // namespace
@@ -381,8 +380,7 @@ WorkModePtr HasKettlesViewController::panelMode(int position)
 
 void HasKettlesViewController::confirmStart(const WorkModePtr &mode)
 {
-    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTagUserInfo(
-        mode->name(), tr("确定开始烧水?"), this, 1, StartAlert, {{kKettleModeKey, QVariant::fromValue(mode)}});
+    confirm(mode->name(), tr("确定开始烧水?"), [this, mode] { startWorkmode(mode); });
 }
 
 void HasKettlesViewController::startBoil()
@@ -441,26 +439,16 @@ void HasKettlesViewController::startWorkmode(const WorkModePtr &mode)
 
 void HasKettlesViewController::stopWorkMode()
 {
-    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTag(std::nullopt, tr("确定停止烧水?"), this, 1,
-                                                                   StopAlert);
-}
-
-void HasKettlesViewController::alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex)
-{
-    if (buttonIndex != 1)
-        return;
-    if (alertView->tag() == StartAlert) {
-        startWorkmode(AlertViewUserinfo::userinfo(alertView).toMap().value(kKettleModeKey).value<WorkModePtr>());
-        return;
-    }
-    if (alertView->tag() == StopAlert && m_kettle) {
+    confirm(std::nullopt, tr("确定停止烧水?"), [this] {
+        if (!m_kettle)
+            return;
         holdSubscription(m_kettle->rac_stopWork().subscribe(
             [](qint64 code) {
                 if (const std::optional<QString> text = stopResultText(code))
                     UIAlertViewEx::show(*text);
             },
             [](const Error &error) { UIAlertViewEx::show(error.description); }));
-    }
+    });
 }
 
 void HasKettlesViewController::advertiseViewSelectBannerImage(AdvertiseView *, const BannerImage &banner)
@@ -478,12 +466,4 @@ void HasKettlesViewController::advertiseViewSelectBannerImage(AdvertiseView *, c
         return;
     }
     openMode(mode);
-}
-
-void HasKettlesViewController::push(ViewController *screen)
-{
-    if (NavigationController *navigation = navigationController())
-        navigation->pushViewController(screen, true);
-    else
-        delete screen;
 }

@@ -38,13 +38,10 @@ class HasKettlesViewController;
 class HasKettlesViewController : public ViewController,
                                  public IdleStatusViewDelegate,
                                  public WorkStatusViewDelegate,
-                                 public AdvertiseViewDelegate,
-                                 public UIAlertViewDelegate
+                                 public AdvertiseViewDelegate
 {
     Q_OBJECT
 public:
-    // The alerts' tags.
-    enum AlertTag { StartAlert = 1, StopAlert = 2 };
     static constexpr int kMaxCommonModes = 5;
     static constexpr int kLowestKeepWarmTemp = 35;
     static constexpr int kHighestKeepWarmTemp = 95;
@@ -110,8 +107,6 @@ public:
 
     // AdvertiseViewDelegate
     void advertiseViewSelectBannerImage(AdvertiseView *view, const BannerImage &banner) override;
-    // UIAlertViewDelegate
-    void alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex) override;
 
     QList<WorkModePtr> commonModes() const { return m_commonModes; }
     bool isDeleteMode() const { return m_isDeleteMode; }
@@ -134,7 +129,6 @@ private:
     // null after saying why there is none.
     WorkModePtr panelMode(int position);
     void confirmStart(const WorkModePtr &mode);
-    void push(ViewController *screen);
     void openMode(const WorkModePtr &mode);
     bool isOnScreen() const;
 

@@ -254,10 +254,8 @@ void MainViewController::actionShowMenu()
 
 void MainViewController::actionShowTips()
 {
-    if (NavigationController *navigation = navigationController())
-        navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-                                           QStringLiteral("TipsViewController"), QStringLiteral("Main")),
-                                       true);
+    push(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("TipsViewController"),
+                                                                                QStringLiteral("Main")));
 }
 
 void MainViewController::resizeEvent(QResizeEvent *event)

@@ -187,11 +187,3 @@ void NoKettlesViewController::openCoupons(const Goods &goods)
     coupons->setGoods(goods);
     push(coupons);
 }
-
-void NoKettlesViewController::push(ViewController *screen)
-{
-    if (NavigationController *navigation = navigationController())
-        navigation->pushViewController(screen, true);
-    else
-        delete screen;
-}

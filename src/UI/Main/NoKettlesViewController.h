@@ -61,7 +61,6 @@ private:
     void reloadData();
     void openGoodsPage(const Goods &goods);
     void openCoupons(const Goods &goods);
-    void push(ViewController *screen);
 
     std::unique_ptr<Ui::NoKettlesViewController> ui;
     QPointer<UIActionSheet> m_actionSheet;

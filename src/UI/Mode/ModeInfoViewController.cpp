@@ -168,14 +168,13 @@ void ModeInfoViewController::viewWillAppear(bool animated)
 
 void ModeInfoViewController::actionBuy()
 {
-    NavigationController *navigation = navigationController();
-    if (!m_workMode || !navigation)
+    if (!m_workMode)
         return;
     auto *page = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("WebViewController"), QStringLiteral("Common")));
     page->setUrlString(m_workMode->buyUrl().value_or(QString()));
     page->navigationItem()->setTitle(m_workMode->name().value_or(QString()));
-    navigation->pushViewController(page, true);
+    push(page);
 }
 
 void ModeInfoViewController::btnFavoriteClick()

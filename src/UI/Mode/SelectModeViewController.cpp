@@ -31,7 +31,6 @@
 namespace {
 constexpr int kLongPressSlop = 8;
 const QSize kModeAlertSize(300, 190);
-const QString kModeKey = QStringLiteral("mode");
 
 ViewController *modeScene(const QString &identifier)
 {
@@ -258,10 +257,7 @@ void SelectModeViewController::tableViewDidSelectRow(int row)
         if (m_selectModeType == Browse) {
             auto *info = static_cast<ModeInfoViewController *>(modeScene(QStringLiteral("ModeInfoViewController")));
             info->setWorkMode(mode);
-            if (NavigationController *navigation = navigationController())
-                navigation->pushViewController(info, true);
-            else
-                delete info;
+            push(info);
         } else if (m_submitBlock) {
             m_submitBlock(mode);
         }
@@ -284,10 +280,7 @@ void SelectModeViewController::openEditor(const WorkModePtr &mode)
         modeEditor->setWorkMode(mode);
         modeEditor->setCustomActionBlock(refresh);
     }
-    if (NavigationController *navigation = navigationController())
-        navigation->pushViewController(editor, true);
-    else
-        delete editor;
+    push(editor);
 }
 
 void SelectModeViewController::deleteMode(const WorkModePtr &mode)
@@ -347,17 +340,8 @@ void SelectModeViewController::buttonDeleteAction(SwipeableCell *cell)
     closeOpenRow();
     // The swipe button, the menu entry and the Delete key are one step
     // each; a mode deleted on the service cannot come back: ask first.
-    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTagUserInfo(
-        std::nullopt, tr("确定删除\"%1\"模式?").arg(mode->name().value_or(QString())), this, 1, DeleteAlert,
-        {{kModeKey, QVariant::fromValue(mode)}});
-}
-
-void SelectModeViewController::alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex)
-{
-    if (alertView->tag() != DeleteAlert || buttonIndex != 1)
-        return;
-    if (const auto mode = AlertViewUserinfo::userinfo(alertView).toMap().value(kModeKey).value<WorkModePtr>())
-        deleteMode(mode);
+    confirm(std::nullopt, tr("确定删除\"%1\"模式?").arg(mode->name().value_or(QString())),
+            [this, mode] { deleteMode(mode); });
 }
 
 void SelectModeViewController::buttonEditAction(SwipeableCell *cell)
@@ -451,15 +435,12 @@ void SelectModeViewController::actionSearch()
         if (self->m_selectModeType == Browse) {
             auto *info = static_cast<ModeInfoViewController *>(modeScene(QStringLiteral("ModeInfoViewController")));
             info->setWorkMode(mode);
-            navigation->pushViewController(info, true);
+            self->push(info);
         } else {
             navigation->popViewControllerAnimated(false);
             if (self->m_submitBlock)
                 self->m_submitBlock(mode);
         }
     });
-    if (NavigationController *navigation = navigationController())
-        navigation->pushViewController(search, true);
-    else
-        delete search;
+    push(search);
 }

@@ -38,14 +38,11 @@ class SelectModeViewController;
 class SelectModeViewController : public ViewController,
                                  public UIScrollTabBarDelegate,
                                  public UIGridTabBarDelegate,
-                                 public SwipeableCellDelegate,
-                                 public UIAlertViewDelegate
+                                 public SwipeableCellDelegate
 {
     Q_OBJECT
 public:
     enum SelectModeType { Pick = 0, Browse = 1 };
-    // The alert's tag: deleting an own mode.
-    enum AlertTag { DeleteAlert = 1 };
     using SubmitBlock = std::function<void(const WorkModePtr &)>;
     static constexpr int kLongPressMilliseconds = 1000;
 
@@ -88,7 +85,6 @@ public:
     void buttonEditAction(SwipeableCell *cell) override;
     void cellDidOpen(SwipeableCell *cell) override;
     void cellDidClose(SwipeableCell *cell) override;
-    void alertViewClickedButtonAtIndex(UIAlertView *alertView, int buttonIndex) override;
 
 protected:
     void viewDidLoad() override;

@@ -1,0 +1,134 @@
+// Delegates held by their interface: a view takes only a QObject that
+// implements its delegate interface (anything else does not compile) and
+// never calls one that has gone.
+#include "UI/Common/ImagePickerSheet.h"
+#include "UI/Common/ImagePickerSheetDelegate.h"
+#include "UI/Common/UIAlertViewDelegate.h"
+#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/WeakDelegate.h"
+#include "UI/Kit/AdvertiseView.h"
+#include "UI/Kit/AdvertiseViewDelegate.h"
+#include "UI/Kit/IdleStatusView.h"
+#include "UI/Kit/IdleStatusViewDelegate.h"
+#include "UI/Kit/SwipeableCell.h"
+#include "UI/Kit/SwipeableCellDelegate.h"
+#include "UI/Kit/UIGridTabBar.h"
+#include "UI/Kit/UIGridTabBarDelegate.h"
+#include "UI/Kit/UIScrollTabBar.h"
+#include "UI/Kit/UIScrollTabBarDelegate.h"
+#include "UI/Kit/WorkStatusView.h"
+#include "UI/Kit/WorkStatusViewDelegate.h"
+
+#include <gtest/gtest.h>
+
+#include <concepts>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Never made: the checks below only ask what compiles.
+class IdleListener : public QObject, public IdleStatusViewDelegate
+{
+};
+class WorkListener : public QObject, public WorkStatusViewDelegate
+{
+};
+class BannerListener : public QObject, public AdvertiseViewDelegate
+{
+};
+class SwipeListener : public QObject, public SwipeableCellDelegate
+{
+};
+class GridListener : public QObject, public UIGridTabBarDelegate
+{
+};
+class ScrollListener : public QObject, public UIScrollTabBarDelegate
+{
+};
+class PictureListener : public QObject, public ImagePickerSheetDelegate
+{
+};
+class AlertListener : public QObject, public UIAlertViewDelegate
+{
+};
+// The right interface, but nothing can tell when it goes.
+class IdleListenerWithoutObject : public IdleStatusViewDelegate
+{
+};
+
+template<class View, class Delegate>
+concept TakesDelegate = requires(View &view, Delegate *delegate) { view.setDelegate(delegate); };
+template<class View, class Delegate>
+concept TakesTabBarDelegate = requires(View &view, Delegate *delegate) { view.setTabBarDelegate(delegate); };
+template<class Delegate>
+concept AlertTakesDelegate = requires(Delegate *delegate) {
+    UIAlertViewEx::showDelegate(QString(), delegate);
+    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTag(std::nullopt, QString(), delegate, 1, 0);
+    UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTagUserInfo(std::nullopt, QString(), delegate, 1, 0,
+                                                                           QVariantMap());
+};
+
+// Each view: its own delegate compiles; a plain QObject, another view's
+// delegate and a delegate that is no QObject do not.
+static_assert(TakesDelegate<IdleStatusView, IdleListener>);
+static_assert(!TakesDelegate<IdleStatusView, QObject>);
+static_assert(!TakesDelegate<IdleStatusView, WorkListener>);
+static_assert(!TakesDelegate<IdleStatusView, IdleListenerWithoutObject>);
+
+static_assert(TakesDelegate<WorkStatusView, WorkListener>);
+static_assert(!TakesDelegate<WorkStatusView, QObject>);
+static_assert(!TakesDelegate<WorkStatusView, IdleListener>);
+
+static_assert(TakesDelegate<AdvertiseView, BannerListener>);
+static_assert(!TakesDelegate<AdvertiseView, QObject>);
+static_assert(!TakesDelegate<AdvertiseView, WorkListener>);
+
+static_assert(TakesDelegate<SwipeableCell, SwipeListener>);
+static_assert(!TakesDelegate<SwipeableCell, QObject>);
+static_assert(!TakesDelegate<SwipeableCell, GridListener>);
+
+static_assert(TakesTabBarDelegate<UIGridTabBar, GridListener>);
+static_assert(!TakesTabBarDelegate<UIGridTabBar, QObject>);
+static_assert(!TakesTabBarDelegate<UIGridTabBar, ScrollListener>);
+
+static_assert(TakesTabBarDelegate<UIScrollTabBar, ScrollListener>);
+static_assert(!TakesTabBarDelegate<UIScrollTabBar, QObject>);
+static_assert(!TakesTabBarDelegate<UIScrollTabBar, GridListener>);
+
+static_assert(std::constructible_from<ImagePickerSheet, std::optional<QString>, PictureListener *>);
+static_assert(!std::constructible_from<ImagePickerSheet, std::optional<QString>, QObject *>);
+static_assert(!std::constructible_from<ImagePickerSheet, std::optional<QString>, IdleListener *>);
+
+static_assert(AlertTakesDelegate<AlertListener>);
+static_assert(!AlertTakesDelegate<QObject>);
+static_assert(!AlertTakesDelegate<IdleListener>);
+
+class Boiler : public QObject, public IdleStatusViewDelegate
+{
+public:
+    void startBoil() override { ++boils; }
+    void startKeepWarm() override {}
+    void startDechl() override {}
+    int boils = 0;
+};
+
+TEST(WeakDelegate, AnsweredWhileTheObjectBehindItExists)
+{
+    WeakDelegate<IdleStatusViewDelegate> held;
+    EXPECT_EQ(held.get(), nullptr);
+    auto boiler = std::make_unique<Boiler>();
+    held.set(boiler.get());
+    ASSERT_EQ(held.get(), boiler.get());
+    held.get()->startBoil();
+    EXPECT_EQ(boiler->boils, 1);
+    boiler.reset();
+    EXPECT_EQ(held.get(), nullptr);
+
+    Boiler kept;
+    held.set(&kept);
+    held.clear();
+    EXPECT_EQ(held.get(), nullptr);
+}
+
+} // namespace
