@@ -7,6 +7,7 @@
 #include "UI/Common/FormSheetController.h"
 #include "UI/Common/ImageCropViewController.h"
 #include "UI/Common/ImagePickerSheet.h"
+#include "UI/Common/ImagePickerSheetDelegate.h"
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/TimePickerViewController.h"
@@ -326,7 +327,12 @@ TEST_F(Gallery, KitImagePicker)
 {
     auto *screen = new PlaceholderViewController(QStringLiteral("个人资料"));
     show(new NavigationController(screen));
-    ImagePickerSheet sheet(std::nullopt, nullptr);
+    // The picture only: what is picked goes nowhere.
+    class NoOwner : public QObject, public ImagePickerSheetDelegate
+    {
+        void didPickingImage(const QImage &) override {}
+    } owner;
+    ImagePickerSheet sheet(std::nullopt, &owner);
     sheet.showWithViewController(screen);
     UIActionSheet *actions = sheet.actionSheet();
     ASSERT_NE(actions, nullptr);
