@@ -4,6 +4,7 @@
 #include "UI/Common/UIAlertViewDelegate.h"
 #include "UI/Common/UIAlertViewEx.h"
 #include "UI/Foundation/AppWindow.h"
+#include "UI/Foundation/ViewController.h"
 #include "Utils/Categories/AlertViewUserinfo.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
@@ -235,23 +236,6 @@ TEST_F(Alerts, AnAnswerHearsTheTappedButton)
     }
 }
 
-TEST_F(Alerts, ConfirmedOnlyByTheConfirmButton)
-{
-    QObject asker;
-    int confirmed = 0;
-    UIAlertViewEx::confirm(std::nullopt, QStringLiteral("确定删除?"), &asker, [&confirmed] { ++confirmed; });
-    ASSERT_NE(waitForAlert(), nullptr);
-    EXPECT_EQ(UIAlertViewEx::visibleAlert()->buttonTitles(), (QStringList{"取消", "确定"}));
-    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
-    processDeferredDeletes();
-    EXPECT_EQ(confirmed, 0);
-    UIAlertViewEx::confirm(std::nullopt, QStringLiteral("确定删除?"), &asker, [&confirmed] { ++confirmed; });
-    ASSERT_NE(waitForAlert(), nullptr);
-    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
-    processDeferredDeletes();
-    EXPECT_EQ(confirmed, 1);
-}
-
 TEST_F(Alerts, EachAnswerGoesToItsOwnQuestionInTurn)
 {
     QObject asker;
@@ -301,6 +285,44 @@ TEST_F(Alerts, AnAskerThatIsGoneHearsNoAnswer)
     // The next alert follows as after any answer.
     UIAlertViewEx::show(QStringLiteral("下一条"));
     EXPECT_NE(UIAlertViewEx::visibleAlert(), nullptr);
+}
+
+// A screen asks through its own confirm.
+class AskingScreen : public ViewController
+{
+public:
+    using ViewController::confirm;
+};
+
+TEST_F(Alerts, AScreenHearsItsConfirmationWhileItExists)
+{
+    struct Row
+    {
+        const char *name;
+        const char *button;
+        bool screenGoneFirst;
+        int confirmed;
+    };
+    const Row rows[] = {
+        {"confirmed", "确定", false, 1},
+        {"cancelled", "取消", false, 0},
+        {"the screen went first", "确定", true, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto screen = std::make_unique<AskingScreen>();
+        int confirmed = 0;
+        screen->confirm(QStringLiteral("删除"), QStringLiteral("确定删除?"), [&confirmed] { ++confirmed; });
+        UIAlertView *alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), "删除");
+        EXPECT_EQ(alert->buttonTitles(), (QStringList{"取消", "确定"}));
+        if (row.screenGoneFirst)
+            screen.reset();
+        ASSERT_TRUE(answerAlert(QString::fromUtf8(row.button)));
+        processDeferredDeletes();
+        EXPECT_EQ(confirmed, row.confirmed);
+    }
 }
 
 } // namespace

@@ -1,15 +1,11 @@
 // Work bound to a screen's life: subscriptions delivered on the main thread
-// while their owner exists, guarded callbacks, the one push and the
-// confirmation alert of the screen base.
+// while their owner exists, guarded callbacks, and the screen base's one
+// push. (Its confirmation is with the alerts.)
 #include "Platform/Subject.h"
-#include "UI/Common/UIAlertView.h"
-#include "UI/Common/UIAlertViewEx.h"
-#include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/Lifetime.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/ViewController.h"
 #include "support/EventLoop.h"
-#include "support/WidgetHelpers.h"
 
 #include <QThread>
 
@@ -25,7 +21,6 @@ namespace {
 class HelperScreen : public ViewController
 {
 public:
-    using ViewController::confirm;
     using ViewController::guarded;
     using ViewController::subscribe;
 };
@@ -260,74 +255,19 @@ TEST_F(ScreenLifetime, AGuardedCallbackRunsOnlyWhileTheScreenExists)
     EXPECT_EQ(calls, 1);
 }
 
-class ScreenPush : public ::testing::Test
+TEST(ScreenPush, OnTheStackOrDestroyed)
 {
-protected:
-    void SetUp() override
-    {
-        window = std::make_unique<AppWindow>();
-        root = new HelperScreen;
-        window->setRootViewController(new NavigationController(root));
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        while (UIAlertView *alert = UIAlertViewEx::visibleAlert()) {
-            alert->clickButtonAtIndex(0);
-            processDeferredDeletes();
-        }
-        window.reset();
-    }
-
-    std::unique_ptr<AppWindow> window;
-    HelperScreen *root = nullptr;
-};
-
-TEST_F(ScreenPush, OnTheStackOrDestroyed)
-{
+    auto *root = new HelperScreen;
+    NavigationController navigation(root);
     auto *next = new HelperScreen;
     root->push(next, false);
-    EXPECT_EQ(root->navigationController()->topViewController(), next);
+    EXPECT_EQ(navigation.topViewController(), next);
 
     // A screen on no stack cannot push: the screen it made goes.
     HelperScreen alone;
     QPointer<HelperScreen> orphan(new HelperScreen);
     alone.push(orphan);
     EXPECT_TRUE(orphan.isNull());
-}
-
-TEST_F(ScreenPush, ConfirmRunsOnConfirmWhileTheScreenExists)
-{
-    struct Row
-    {
-        const char *name;
-        const char *button;
-        bool screenGoneFirst;
-        int confirmed;
-    };
-    const Row rows[] = {
-        {"confirmed", "确定", false, 1},
-        {"cancelled", "取消", false, 0},
-        {"the screen went first", "确定", true, 0},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        auto *asker = new HelperScreen;
-        root->push(asker, false);
-        int confirmed = 0;
-        asker->confirm(QStringLiteral("删除"), QStringLiteral("确定删除?"), [&confirmed] { ++confirmed; });
-        UIAlertView *alert = waitForAlert();
-        ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->title(), "删除");
-        EXPECT_EQ(alert->buttonTitles(), (QStringList{"取消", "确定"}));
-        if (row.screenGoneFirst)
-            delete asker;
-        ASSERT_TRUE(answerAlert(QString::fromUtf8(row.button)));
-        processDeferredDeletes();
-        EXPECT_EQ(confirmed, row.confirmed);
-        root->navigationController()->popToRootViewControllerAnimated(false);
-        processDeferredDeletes();
-    }
 }
 
 } // namespace
