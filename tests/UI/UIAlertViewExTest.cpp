@@ -262,8 +262,9 @@ TEST_F(Alerts, AskedFromAnotherThreadAnsweredOnTheMainThread)
 {
     QObject asker;
     Answers answers;
-    std::thread caller(
-        [&asker, &answers] { UIAlertViewEx::ask(std::nullopt, QStringLiteral("继续?"), 1, &asker, answers.answer()); });
+    std::thread caller([&asker, &answers] {
+        UIAlertViewEx::ask(std::nullopt, QStringLiteral("继续?"), 1, &asker, answers.answer());
+    });
     caller.join();
     EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
     ASSERT_NE(waitForAlert(), nullptr);

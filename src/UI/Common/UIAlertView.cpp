@@ -31,7 +31,8 @@ QStringList titlesForButtons(qint32 buttons)
 } // namespace
 
 UIAlertView::UIAlertView(const AlertViewInfo &info, QWidget *host)
-    : OverlayView(host, true), m_title(new QLabel(this)), m_message(new QLabel(this)), m_context(info.context), m_answer(info.answer), m_tag(info.tag)
+    : OverlayView(host, true), m_title(new QLabel(this)), m_message(new QLabel(this)), m_context(info.context),
+      m_answer(info.answer), m_tag(info.tag)
 {
     setObjectName(QStringLiteral("alertView"));
     AlertViewUserinfo::setUserinfo(this, info.userInfo.isEmpty() ? QVariant() : QVariant(info.userInfo));

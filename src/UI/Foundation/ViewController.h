@@ -78,7 +78,8 @@ protected:
     // The same into slot, a member of this screen: what the slot held ends
     // first ("latest wins": the status of the kettle shown now).
     template<class T>
-    void subscribe(ScopedDisposable &slot, const Signal<T> &signal, std::type_identity_t<std::function<void(const T &)>> next,
+    void subscribe(ScopedDisposable &slot, const Signal<T> &signal,
+                   std::type_identity_t<std::function<void(const T &)>> next,
                    std::function<void(const Error &)> error = {}, std::function<void()> completed = {})
     {
         slot.dispose();

@@ -107,8 +107,8 @@ void LoginViewController::loginByThirdType(int type)
 
 void LoginViewController::btnRegisterClick()
 {
-    push(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("RegisterViewController"),
-                                                                                QStringLiteral("Login")));
+    push(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("RegisterViewController"), QStringLiteral("Login")));
 }
 
 void LoginViewController::btnForgetPasswordClick()
