@@ -6,12 +6,12 @@
 #include "Platform/LinuxSocialClient.h"
 #include "Platform/Scheduler.h"
 #include "Service/AppServices.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/SideMenuViewController.h"
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

@@ -1,9 +1,9 @@
 // The screen base, the navigation stack, the window, the default style and
 // the bottom sheet.
 #include "Platform/KeyValueCache.h"
-#include "UI/Common/FormSheetController.h"
-#include "UI/Common/ProgressHUD.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/FormSheetController.h"
+#include "UI/Foundation/ProgressHUD.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"

@@ -1,7 +1,7 @@
 #include "UI/Kit/TableViewCell.h"
 
 #include "Service/ImageManager.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Foundation/ImageView.h"
 
 #include <QMouseEvent>
 #include <QPointer>

@@ -4,11 +4,11 @@
 #include "Service/BannerImage.h"
 #include "Service/KettleManager.h"
 #include "Service/WorkMode.h"
-#include "UI/Common/UIAlertViewDelegate.h"
+#include "UI/Foundation/UIAlertViewDelegate.h"
 #include "UI/Foundation/ViewController.h"
-#include "UI/Kit/AdvertiseViewDelegate.h"
-#include "UI/Kit/IdleStatusViewDelegate.h"
-#include "UI/Kit/WorkStatusViewDelegate.h"
+#include "UI/Main/AdvertiseViewDelegate.h"
+#include "UI/Main/IdleStatusViewDelegate.h"
+#include "UI/Main/WorkStatusViewDelegate.h"
 
 #include <QColor>
 #include <QList>

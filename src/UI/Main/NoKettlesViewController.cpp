@@ -4,15 +4,15 @@
 
 #include "Service/SaleManager.h"
 #include "UI/Assistant/CouponsViewController.h"
-#include "UI/Assistant/MallCell.h"
+#include "UI/Common/MallCell.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
 #include "Service/VirtualKettle.h"
-#include "UI/Common/UIActionSheet.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIActionSheet.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Foundation/SceneRegistry.h"
-#include "UI/Kit/WebPage.h"
+#include "UI/Startup/SceneRegistry.h"
+#include "UI/Common/WebPage.h"
 #include "ui_NoKettlesViewController.h"
 
 #include <QCoreApplication>

@@ -2,14 +2,14 @@
 
 #include "Service/KettleManager.h"
 #include "Service/TipsManager.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Kit/BundleImage.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Foundation/BundleImage.h"
+#include "UI/Foundation/ImageView.h"
 #include "UI/Kit/RefreshControl.h"
-#include "UI/Kit/WebPage.h"
+#include "UI/Common/WebPage.h"
 #include "UI/Main/TipsCell.h"
 #include "ui_TipsViewController.h"
 

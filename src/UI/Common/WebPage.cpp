@@ -1,10 +1,10 @@
-#include "UI/Kit/WebPage.h"
+#include "UI/Common/WebPage.h"
 
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 
 #include <QCoreApplication>
 

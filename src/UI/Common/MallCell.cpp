@@ -1,6 +1,6 @@
-#include "UI/Assistant/MallCell.h"
+#include "UI/Common/MallCell.h"
 
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "ui_MallCell.h"
 
 

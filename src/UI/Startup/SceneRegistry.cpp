@@ -1,4 +1,4 @@
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 
 #include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Common/SingleInputViewController.h"

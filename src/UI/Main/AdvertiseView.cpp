@@ -1,8 +1,8 @@
-#include "UI/Kit/AdvertiseView.h"
+#include "UI/Main/AdvertiseView.h"
 
 #include "Service/ImageManager.h"
-#include "UI/Kit/AdvertiseViewDelegate.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Main/AdvertiseViewDelegate.h"
+#include "UI/Foundation/ImageView.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Kit/PagingScroller.h"
 
