@@ -53,6 +53,12 @@ void AppDelegate::applicationDidFinishLaunchingWithServices(AppServices &service
     services.kettles().start();
 
     m_window = std::make_unique<AppWindow>();
+    // In the background what the data cache holds in memory is let go; the
+    // disk level keeps it.
+    QObject::connect(m_window.get(), &AppWindow::minimised, m_window.get(), [&services] {
+        if (KeyValueCache *cache = services.cache().dataCache())
+            cache->purgeMemory();
+    });
     m_window->setRootViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("LaunchViewController"), QStringLiteral("Main")));
     m_launchDelay = m_timer.scheduleAfter(kLaunchDelay, [this] { setupRootVC(); });

@@ -124,7 +124,7 @@ void AboutViewController::tableViewDidSelectRow(int row)
         }
         break;
     case WebSiteRow:
-        WebPage::open(this, tr("产品网站"), webSite());
+        WebPage::open(this, &SceneRegistry::webPage, tr("产品网站"), webSite());
         break;
     case HotlineRow:
         // No telephone here: the number, and the offer to copy it.

@@ -4,7 +4,8 @@
 #include "ui_MallCell.h"
 
 
-MallCell::MallCell(QWidget *parent) : TableViewCell(parent), ui(std::make_unique<Ui::MallCell>())
+MallCell::MallCell(ImageLoader loadImage, QWidget *parent)
+    : TableViewCell(std::move(loadImage), parent), ui(std::make_unique<Ui::MallCell>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("MallCell"));

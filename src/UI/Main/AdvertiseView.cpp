@@ -56,13 +56,6 @@ int AdvertiseView::nextPageAfter(int page, int pages)
     return page >= 0 && page < pages - 1 ? page + 1 : 0;
 }
 
-int AdvertiseView::pageAtOffset(int x, int pageWidth, int pages)
-{
-    if (pages <= 0 || pageWidth <= 0)
-        return 0;
-    return std::clamp(x / pageWidth, 0, pages - 1);
-}
-
 int AdvertiseView::pageWidth() const
 {
     return std::max(1, width());
@@ -157,7 +150,7 @@ void AdvertiseView::actionScrollImage()
 
 void AdvertiseView::scrollViewDidEndDecelerating()
 {
-    scrollToPage(pageAtOffset(m_scrollView->horizontalScrollBar()->value(), pageWidth(), int(m_images.size())), true);
+    scrollToPage(PagingScroller::pageAtOffset(m_scrollView->horizontalScrollBar()->value(), pageWidth(), int(m_images.size())), true);
 }
 
 void AdvertiseView::imageClick()

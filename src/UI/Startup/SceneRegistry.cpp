@@ -139,6 +139,12 @@ ViewController *SceneRegistry::instantiateInitialViewControllerForStoryboardName
     return make(storyboard, QString());
 }
 
+WebViewController *SceneRegistry::webPage()
+{
+    return static_cast<WebViewController *>(instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("WebViewController"), QStringLiteral("Common")));
+}
+
 bool SceneRegistry::hasScene(const QString &identifier, const QString &storyboard)
 {
     return table().count({storyboard, identifier}) > 0;
