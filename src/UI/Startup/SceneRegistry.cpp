@@ -1,4 +1,4 @@
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 
 #include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Common/SingleInputViewController.h"
@@ -137,6 +137,12 @@ ViewController *SceneRegistry::instantiateViewControllerWithIdentifierForStorybo
 ViewController *SceneRegistry::instantiateInitialViewControllerForStoryboardName(const QString &storyboard)
 {
     return make(storyboard, QString());
+}
+
+WebViewController *SceneRegistry::webPage()
+{
+    return static_cast<WebViewController *>(instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("WebViewController"), QStringLiteral("Common")));
 }
 
 bool SceneRegistry::hasScene(const QString &identifier, const QString &storyboard)
