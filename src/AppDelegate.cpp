@@ -6,12 +6,12 @@
 #include "Platform/LinuxSocialClient.h"
 #include "Platform/Scheduler.h"
 #include "Service/AppServices.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/SideMenuViewController.h"
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -53,6 +53,12 @@ void AppDelegate::applicationDidFinishLaunchingWithServices(AppServices &service
     services.kettles().start();
 
     m_window = std::make_unique<AppWindow>();
+    // In the background what the data cache holds in memory is let go; the
+    // disk level keeps it.
+    QObject::connect(m_window.get(), &AppWindow::minimised, m_window.get(), [&services] {
+        if (KeyValueCache *cache = services.cache().dataCache())
+            cache->purgeMemory();
+    });
     m_window->setRootViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("LaunchViewController"), QStringLiteral("Main")));
     m_launchDelay = m_timer.scheduleAfter(kLaunchDelay, [this] { setupRootVC(); });

@@ -1,6 +1,6 @@
 #include "Platform/BuildVersion.h"
 #ifdef KETTLE_TEST_APPEARANCE
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #endif
 
 #include <QApplication>

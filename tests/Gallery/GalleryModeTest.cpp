@@ -1,13 +1,13 @@
 // The gallery's mode screens.
 #include "Gallery/GalleryTest.h"
 
-#include "UI/Common/FormSheetController.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/FormSheetController.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Foundation/SceneRegistry.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Startup/SceneRegistry.h"
+#include "UI/Foundation/ImageView.h"
 #include "UI/Kit/SwipeableCell.h"
 #include "UI/Kit/UIGridTabBar.h"
 #include "UI/Kit/UIScrollTabBar.h"

@@ -2,15 +2,15 @@
 // alert, progress and sheet.
 #include "Gallery/GalleryTest.h"
 
-#include "UI/Common/FormSheetController.h"
-#include "UI/Common/ProgressHUD.h"
-#include "UI/Common/UIAlertViewEx.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/FormSheetController.h"
+#include "UI/Foundation/ProgressHUD.h"
+#include "UI/Foundation/UIAlertViewEx.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "UI/Guide/GuideViewController.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Foundation/ImageView.h"
 #include "UI/Main/LaunchViewController.h"
 #include "support/WidgetHelpers.h"
 

@@ -11,7 +11,7 @@
 #include "UI/Assistant/ChatKeyBoardView.h"
 #include "UI/Assistant/CouponsViewController.h"
 #include "UI/Assistant/FeedbackViewController.h"
-#include "UI/Assistant/MallCell.h"
+#include "UI/Common/MallCell.h"
 #include "UI/Assistant/MallViewController.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Foundation/NavigationItem.h"

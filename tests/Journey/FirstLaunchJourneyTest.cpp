@@ -7,7 +7,7 @@
 #include "Service/KettleType.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Guide/GuideViewController.h"
-#include "UI/Kit/IdleStatusView.h"
+#include "UI/Main/IdleStatusView.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Kit/StatusRoundView.h"
 #include "UI/Main/HasKettlesViewController.h"

@@ -4,10 +4,10 @@
 #include "Journey/JourneyTest.h"
 
 #include "Service/Kettle.h"
-#include "UI/Common/FormSheetController.h"
+#include "UI/Foundation/FormSheetController.h"
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/TextPickerViewController.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Device/KettleEditViewController.h"
 #include "UI/Device/KettleListViewController.h"
 #include "UI/Device/ShareKettleViewController.h"

@@ -7,7 +7,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Kit/UIScrollTabBar.h"
-#include "UI/Kit/WorkStatusView.h"
+#include "UI/Main/WorkStatusView.h"
 #include "UI/Main/HasKettlesViewController.h"
 #include "UI/Main/ModeCell.h"
 #include "UI/Main/ModeCollectionView.h"

@@ -9,7 +9,7 @@
 // that asks for a camera (the libraries, once loaded, stay).
 #include "Journey/JourneyTest.h"
 
-#include "UI/Assistant/MallCell.h"
+#include "UI/Common/MallCell.h"
 #include "UI/Assistant/MallViewController.h"
 #include "UI/Device/ConfigExistKettleViewController.h"
 #include "UI/Foundation/NavigationItem.h"

@@ -5,10 +5,11 @@
 #include "Platform/ManualScheduler.h"
 #include "Platform/ScopedDisposable.h"
 #include "Service/ImageManager.h"
-#include "UI/Kit/AdvertiseView.h"
-#include "UI/Kit/AdvertiseViewDelegate.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Main/AdvertiseView.h"
+#include "UI/Main/AdvertiseViewDelegate.h"
+#include "UI/Foundation/ImageView.h"
 #include "UI/Kit/PageControl.h"
+#include "UI/Kit/PagingScroller.h"
 #include "devcloud/PictureEndpoints.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
@@ -152,7 +153,7 @@ TEST(BannerPaging, NextPageAndSnapping)
     for (const Snap &row : {Snap{0, 320, 3, 0}, Snap{319, 320, 3, 0}, Snap{320, 320, 3, 1}, Snap{639, 320, 3, 1},
                             Snap{700, 320, 3, 2}, Snap{5000, 320, 3, 2}, Snap{-10, 320, 3, 0}, Snap{100, 320, 0, 0},
                             Snap{100, 0, 3, 0}})
-        EXPECT_EQ(AdvertiseView::pageAtOffset(row.x, row.width, row.pages), row.page) << row.x << " / " << row.width;
+        EXPECT_EQ(PagingScroller::pageAtOffset(row.x, row.width, row.pages), row.page) << row.x << " / " << row.width;
 }
 
 TEST(BannerPaging, DotUnderAPosition)

@@ -1,6 +1,7 @@
 // Start-up against the REST stand-in and a broker: which screen follows the
 // launch screen, what the first-launch test stores, the sharing
-// registrations, the push token's text form, and the root switch.
+// registrations, the push token's text form, the root switch, and what a
+// minimised window lets go of.
 #include "AppDelegate.h"
 
 #include "Platform/KeyValueCache.h"
@@ -304,6 +305,25 @@ public:
     QPointer<QTimer> timer;
     int changes = 0;
 };
+
+TEST_F(StartUp, HidingOrMinimisingPurgesTheMemoryCache)
+{
+    launch();
+    AppWindow *window = delegate->window();
+    KeyValueCache &cache = dataCache();
+    for (const char *how : {"hide", "minimise"}) {
+        SCOPED_TRACE(how);
+        window->setWindowState(Qt::WindowNoState);
+        window->makeKeyAndVisible();
+        cache.memoryCache().setObjectForKey(QStringLiteral("值"), QStringLiteral("key"));
+        ASSERT_TRUE(cache.memoryCache().objectForKey(QStringLiteral("key")).isValid());
+        if (QLatin1String(how) == QLatin1String("hide"))
+            window->hide();
+        else
+            window->setWindowState(Qt::WindowMinimized);
+        EXPECT_TRUE(waitUntil([&] { return !cache.memoryCache().objectForKey(QStringLiteral("key")).isValid(); }));
+    }
+}
 
 TEST_F(StartUp, SwitchingTheRootDestroysTheOldRoot)
 {

@@ -5,21 +5,22 @@
 #include "Service/KettleManager.h"
 #include "Service/VirtualKettle.h"
 #include "Service/WorkModeManager.h"
-#include "UI/Common/FormSheetController.h"
+#include "UI/Foundation/FormSheetController.h"
 #include "UI/Common/TextPickerViewController.h"
-#include "UI/Common/UIAlertView.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIAlertView.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Kit/AdvertiseView.h"
-#include "UI/Kit/IdleStatusView.h"
-#include "UI/Kit/ImageView.h"
-#include "UI/Kit/WorkStatusView.h"
+#include "UI/Main/AdvertiseView.h"
+#include "UI/Main/IdleStatusView.h"
+#include "UI/Foundation/ImageView.h"
+#include "UI/Main/WorkStatusView.h"
 #include "UI/Main/HasKettlesViewController.h"
 #include "UI/Main/ModeCell.h"
 #include "UI/Main/ModeCollectionView.h"
 #include "UI/Mode/ModeInfoViewController.h"
 #include "UI/Mode/SelectModeViewController.h"
 #include "UI/Common/WebViewController.h"
+#include "UI/Common/WorkAnswerText.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Kit/PopoverTableViewCell.h"
@@ -142,11 +143,11 @@ TEST(HomeRules, StartAndStopResultTexts)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(HasKettlesViewController::startResultText(c.code, c.needSeconds), c.start);
+        EXPECT_EQ(WorkAnswerText::startResultText(c.code, c.needSeconds), c.start);
     }
-    EXPECT_EQ(HasKettlesViewController::stopResultText(0), std::nullopt);
-    EXPECT_EQ(HasKettlesViewController::stopResultText(3), QStringLiteral("当前未烧水"));
-    EXPECT_EQ(HasKettlesViewController::stopResultText(9), QStringLiteral("预约时间不足")) << "only a start names minutes";
+    EXPECT_EQ(WorkAnswerText::stopResultText(0), std::nullopt);
+    EXPECT_EQ(WorkAnswerText::stopResultText(3), QStringLiteral("当前未烧水"));
+    EXPECT_EQ(WorkAnswerText::stopResultText(9), QStringLiteral("预约时间不足")) << "only a start names minutes";
 }
 
 TEST(HomeRules, TheKeepWarmWheelShowsWhatItSends)

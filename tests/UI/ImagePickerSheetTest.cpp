@@ -4,7 +4,7 @@
 #include "UI/Common/ImageCropViewController.h"
 #include "UI/Common/ImagePickerSheet.h"
 #include "UI/Common/ImagePickerSheetDelegate.h"
-#include "UI/Common/UIActionSheet.h"
+#include "UI/Foundation/UIActionSheet.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "Utils/CKKit/CKCategory/ImagePickerExpansion.h"

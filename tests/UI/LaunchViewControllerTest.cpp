@@ -4,7 +4,7 @@
 #include "Platform/KeyValueCache.h"
 #include "Service/CacheManager.h"
 #include "UI/Foundation/AppWindow.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Foundation/ImageView.h"
 #include "UI/Main/LaunchViewController.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "devcloud/PictureEndpoints.h"

@@ -3,13 +3,13 @@
 // side menu shows the user and opens its screens, the kettles' messages show
 // in the window.
 #include "Service/User.h"
-#include "UI/Common/ToastView.h"
+#include "UI/Foundation/ToastView.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/SideMenuViewController.h"
-#include "UI/Kit/BundleImage.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Foundation/BundleImage.h"
+#include "UI/Foundation/ImageView.h"
 #include "UI/Kit/PopoverTableViewCell.h"
 #include "UI/Kit/PopoverView.h"
 #include "UI/Main/HasKettlesViewController.h"

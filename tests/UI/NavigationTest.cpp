@@ -1,9 +1,8 @@
 // The screen base, the navigation stack, the window, the default style and
 // the bottom sheet.
-#include "Platform/KeyValueCache.h"
-#include "UI/Common/FormSheetController.h"
-#include "UI/Common/ProgressHUD.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/FormSheetController.h"
+#include "UI/Foundation/ProgressHUD.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
@@ -12,13 +11,13 @@
 #include "UI/Kit/ColorWithHexString.h"
 #include "UI/Kit/ViewLayer.h"
 #include "support/EventLoop.h"
-#include "support/TestServices.h"
 #include "support/WidgetHelpers.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <optional>
 
@@ -338,21 +337,19 @@ TEST_F(BusyScreen, TheOverlayFollowsTheFlowToItsLastRequest)
     EXPECT_FALSE(submit->isEnabled()) << "as it was before";
 }
 
-TEST(Window, HidingOrMinimisingPurgesTheMemoryCache)
+TEST(Window, HidingOrMinimisingIsAnnounced)
 {
-    TestServices services;
-    KeyValueCache &cache = *services.cache().dataCache();
     for (const char *how : {"hide", "minimise"}) {
         SCOPED_TRACE(how);
         AppWindow window;
         window.makeKeyAndVisible();
-        cache.memoryCache().setObjectForKey(QStringLiteral("值"), QStringLiteral("key"));
-        ASSERT_TRUE(cache.memoryCache().objectForKey(QStringLiteral("key")).isValid());
+        QSignalSpy minimised(&window, &AppWindow::minimised);
+        EXPECT_EQ(minimised.count(), 0);
         if (QLatin1String(how) == QLatin1String("hide"))
             window.hide();
         else
             window.setWindowState(Qt::WindowMinimized);
-        EXPECT_TRUE(waitUntil([&] { return !cache.memoryCache().objectForKey(QStringLiteral("key")).isValid(); }));
+        EXPECT_TRUE(waitUntil([&] { return minimised.count() > 0; }));
     }
 }
 

@@ -1,7 +1,7 @@
 // The wheels of the bottom sheet (text, time of day, duration) and the
 // one-field input screen, driven with the keys and the mouse wheel.
 #include "UI/Common/CostTimePickerViewController.h"
-#include "UI/Common/FormSheetController.h"
+#include "UI/Foundation/FormSheetController.h"
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/TimePickerViewController.h"
@@ -9,7 +9,7 @@
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "UI/Kit/PickerView.h"
 #include "support/EventLoop.h"
 #include "support/FixedCalendar.h"

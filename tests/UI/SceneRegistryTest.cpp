@@ -1,6 +1,6 @@
 // Every scene of the storyboards can be made; an unknown one stops loudly.
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "support/CloudTest.h"
 
 #include <gtest/gtest.h>

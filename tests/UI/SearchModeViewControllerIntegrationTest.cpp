@@ -4,7 +4,7 @@
 #include "Service/KettleManager.h"
 #include "Service/WorkModeManager.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "UI/Mode/SearchModeViewController.h"
 #include "devcloud/ModeEndpoints.h"
 #include "support/EventLoop.h"

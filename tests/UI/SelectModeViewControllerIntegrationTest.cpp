@@ -2,11 +2,11 @@
 // tag grid, the own modes with their swipe buttons, long press and editors,
 // picking, and the open row that must not outlive its list.
 #include "Service/WorkModeManager.h"
-#include "UI/Common/FormSheetController.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/FormSheetController.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "UI/Kit/SwipeableCell.h"
 #include "UI/Kit/UIGridTabBar.h"
 #include "UI/Kit/UIScrollTabBar.h"
@@ -21,7 +21,7 @@
 #include "support/ModeScreenCloud.h"
 #include "support/WidgetHelpers.h"
 
-#include "UI/Common/UIAlertView.h"
+#include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationItem.h"
 

@@ -1,7 +1,7 @@
 // The application's style sheet: a base and one file per screen folder. A
 // brace lost in a merge silently drops the whole look; a rule starting with
 // a bare "#name" styles every widget of that outlet name on every screen.
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 
 #include <QApplication>
 #include <QLineEdit>

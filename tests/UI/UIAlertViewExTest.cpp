@@ -1,9 +1,9 @@
 // The alert helper: its button sets and titles, answers by callback and by
 // delegate, calls from another thread, one alert at a time.
-#include "UI/Common/UIAlertView.h"
-#include "UI/Common/UIAlertViewDelegate.h"
-#include "UI/Common/UIAlertViewEx.h"
 #include "UI/Foundation/AppWindow.h"
+#include "UI/Foundation/UIAlertView.h"
+#include "UI/Foundation/UIAlertViewDelegate.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/ViewController.h"
 #include "Utils/Categories/AlertViewUserinfo.h"
 #include "support/EventLoop.h"

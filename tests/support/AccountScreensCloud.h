@@ -3,7 +3,7 @@
 #include "UI/Foundation/ApplicationDelegate.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "support/AccountCloud.h"
 
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "support/KettleScreenTest.h"
 
 #include "Service/UserManager.h"
-#include "UI/Common/FormSheetController.h"
-#include "UI/Common/UIAlertView.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/FormSheetController.h"
+#include "UI/Foundation/UIAlertView.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 

@@ -2,7 +2,7 @@
 
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "support/BrokerCloudTest.h"
 
 #include <QString>

@@ -7,7 +7,7 @@
 #include "Service/KettleType.h"
 #include "Service/UserManager.h"
 #include "UI/Foundation/AppWindow.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Foundation/ImageView.h"
 #include "UI/Kit/PopoverView.h"
 #include "UI/Main/HasKettlesViewController.h"
 #include "UI/Main/MainViewController.h"

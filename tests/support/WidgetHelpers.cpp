@@ -2,8 +2,8 @@
 
 #include "UI/Kit/SwipeableCell.h"
 
-#include "UI/Common/UIAlertView.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIAlertView.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "support/EventLoop.h"
 
 #include <QAbstractItemView>

@@ -1,13 +1,13 @@
 #include "UI/Assistant/AboutViewController.h"
 
 #include "Platform/AppSettings.h"
-#include "UI/Common/UIAlertViewEx.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIAlertViewEx.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Foundation/SceneRegistry.h"
-#include "UI/Kit/BundleImage.h"
-#include "UI/Kit/WebPage.h"
+#include "UI/Startup/SceneRegistry.h"
+#include "UI/Foundation/BundleImage.h"
+#include "UI/Common/WebPage.h"
 #include "ui_AboutViewController.h"
 
 #include <QApplication>
@@ -122,7 +122,7 @@ void AboutViewController::tableViewDidSelectRow(int row)
         }
         break;
     case WebSiteRow:
-        WebPage::open(this, tr("产品网站"), webSite());
+        WebPage::open(this, &SceneRegistry::webPage, tr("产品网站"), webSite());
         break;
     case HotlineRow:
         // No telephone here: the number, and the offer to copy it.

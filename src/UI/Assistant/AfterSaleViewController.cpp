@@ -2,13 +2,13 @@
 
 #include "Service/ChatMessageManager.h"
 #include "Service/KettleManager.h"
-#include "UI/Common/ProgressHUD.h"
+#include "UI/Foundation/ProgressHUD.h"
 #include "UI/Common/TextPickerViewController.h"
-#include "UI/Common/UIAlertViewEx.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIAlertViewEx.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "ui_AfterSaleViewController.h"
 
 #include <QFontMetrics>

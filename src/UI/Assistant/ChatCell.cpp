@@ -3,8 +3,8 @@
 #include "Service/ImageManager.h"
 #include "UI/Assistant/ChatCellDelegate.h"
 #include "UI/Assistant/ChatContentView.h"
-#include "UI/Common/UIDefaultStyle.h"
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/UIDefaultStyle.h"
+#include "UI/Foundation/BundleImage.h"
 
 #include <QApplication>
 #include <QClipboard>

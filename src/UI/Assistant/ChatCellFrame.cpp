@@ -1,6 +1,6 @@
 #include "UI/Assistant/ChatCellFrame.h"
 
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 
 #include <QTextLayout>
 

@@ -1,9 +1,9 @@
 #include "UI/Assistant/CouponsViewController.h"
 
 #include "Service/SaleManager.h"
-#include "UI/Common/ToastView.h"
-#include "UI/Common/UIAlertViewEx.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/ToastView.h"
+#include "UI/Foundation/UIAlertViewEx.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "Utils/CKKit/CKCategory/ImagePickerExpansion.h"

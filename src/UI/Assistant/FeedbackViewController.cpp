@@ -4,12 +4,12 @@
 #include "UI/Assistant/AfterSaleViewController.h"
 #include "UI/Assistant/ChatCell.h"
 #include "UI/Assistant/ChatKeyBoardView.h"
-#include "UI/Common/UIAlertViewEx.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIAlertViewEx.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Foundation/SceneRegistry.h"
-#include "UI/Kit/BundleImage.h"
+#include "UI/Startup/SceneRegistry.h"
+#include "UI/Foundation/BundleImage.h"
 #include "UI/Kit/RefreshControl.h"
 
 #include <QEvent>

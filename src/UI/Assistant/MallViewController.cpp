@@ -3,17 +3,16 @@
 #include "Service/ImageManager.h"
 #include "Service/SaleManager.h"
 #include "UI/Assistant/CouponsViewController.h"
-#include "UI/Assistant/MallCell.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Common/MallCell.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Foundation/SceneRegistry.h"
-#include "UI/Kit/BundleImage.h"
-#include "UI/Kit/AdvertiseView.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Startup/SceneRegistry.h"
+#include "UI/Foundation/BundleImage.h"
+#include "UI/Foundation/ImageView.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Kit/PagingScroller.h"
-#include "UI/Kit/WebPage.h"
+#include "UI/Common/WebPage.h"
 #include "ui_MallViewController.h"
 
 #include <QLabel>
@@ -167,7 +166,7 @@ void MallViewController::layoutBanners()
 void MallViewController::scrollViewDidEndDecelerating()
 {
     QScrollBar *bar = ui->scrollView->horizontalScrollBar();
-    const int page = AdvertiseView::pageAtOffset(bar->value(), pageWidth(), int(m_images.size()));
+    const int page = PagingScroller::pageAtOffset(bar->value(), pageWidth(), int(m_images.size()));
     ui->pageControl->setCurrentPage(page);
     auto *move = new QPropertyAnimation(bar, "value", this);
     move->setDuration(200);
@@ -180,7 +179,7 @@ void MallViewController::imageClick()
     const int page = ui->pageControl->currentPage();
     if (page < 0 || page >= m_images.size())
         return;
-    WebPage::open(this, navigationItem()->title(), m_images.at(page).webUrl());
+    WebPage::open(this, &SceneRegistry::webPage, navigationItem()->title(), m_images.at(page).webUrl());
 }
 
 void MallViewController::reloadData()
@@ -189,7 +188,7 @@ void MallViewController::reloadData()
     m_cells.clear();
     for (qsizetype row = 0; row < m_saleGoodes.size(); ++row) {
         const Goods &goods = m_saleGoodes.at(row);
-        auto *cell = new MallCell(ui->rows);
+        auto *cell = new MallCell(&ImageManager::rac_imageForUrl, ui->rows);
         cell->setGoods(goods);
         cell->setFixedHeight(std::max(1, width() / 3));
         connect(cell, &MallCell::tapped, this, [this, row] { tableViewDidSelectRow(int(row)); });
@@ -219,7 +218,7 @@ void MallViewController::tableViewDidSelectRow(int row)
     if (row < 0 || row >= m_saleGoodes.size())
         return;
     const Goods &goods = m_saleGoodes.at(row);
-    WebPage::open(this, goods.title(), goods.webUrl());
+    WebPage::open(this, &SceneRegistry::webPage, goods.title(), goods.webUrl());
 }
 
 void MallViewController::openCoupon(const Goods &goods)

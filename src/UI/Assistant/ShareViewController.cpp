@@ -3,11 +3,11 @@
 #include "Platform/AppSettings.h"
 #include "Platform/SocialClient.h"
 #include "UI/Common/ShareFallback.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "UI/Common/CameraViewController.h"
 #include "UI/Common/ImageCropViewController.h"
 #include "UI/Common/ImagePickerSheetDelegate.h"
-#include "UI/Common/UIActionSheet.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIActionSheet.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/ViewController.h"
 #include "Utils/CKKit/CKCategory/ImagePickerExpansion.h"
 

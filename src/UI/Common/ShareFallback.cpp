@@ -1,7 +1,7 @@
 #include "UI/Common/ShareFallback.h"
 
-#include "UI/Common/ToastView.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/ToastView.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "UI/Common/SingleInputViewController.h"
 
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "ui_SingleInputViewController.h"
 

@@ -1,6 +1,6 @@
 #include "UI/Common/WebViewController.h"
 
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Common/WebEngineLoader.h"
 #include "UI/Common/WebViewFactory.h"
 #include "UI/Foundation/NavigationController.h"

@@ -1,7 +1,7 @@
 #include "UI/Common/WheelPickerViewController.h"
 
-#include "UI/Common/FormSheetController.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/FormSheetController.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Kit/PickerView.h"
 #include "ui_WheelPickerViewController.h"

@@ -1,8 +1,8 @@
 #include "UI/Device/ConfigExistKettleViewController.h"
 
 #include "Service/KettleManager.h"
-#include "UI/Common/UIAlertViewEx.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIAlertViewEx.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/DeviceStoryboard.h"
 #include "UI/Kit/GroupedTableView.h"

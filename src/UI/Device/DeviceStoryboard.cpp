@@ -5,7 +5,7 @@
 #include "Service/UserManager.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 
 ViewController *DeviceStoryboard::instantiate(const char *identifier)
 {

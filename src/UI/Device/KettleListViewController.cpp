@@ -1,16 +1,16 @@
 #include "UI/Device/KettleListViewController.h"
 
-#include "UI/Common/UIActionSheet.h"
-#include "UI/Common/UIAlertView.h"
-#include "UI/Common/UIAlertViewEx.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIActionSheet.h"
+#include "UI/Foundation/UIAlertView.h"
+#include "UI/Foundation/UIAlertViewEx.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/DeviceStoryboard.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Device/KettleEditViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 #include "Utils/Categories/AlertViewUserinfo.h"
 
 #include <QHBoxLayout>

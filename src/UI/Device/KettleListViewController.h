@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Service/KettleManager.h"
-#include "UI/Common/UIActionSheet.h"
-#include "UI/Common/UIAlertViewDelegate.h"
+#include "UI/Foundation/UIActionSheet.h"
+#include "UI/Foundation/UIAlertViewDelegate.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QList>

@@ -2,12 +2,12 @@
 
 #include "Platform/SocialClient.h"
 #include "UI/Common/ShareFallback.h"
-#include "UI/Common/UIActionSheet.h"
-#include "UI/Common/UIAlertViewEx.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIActionSheet.h"
+#include "UI/Foundation/UIAlertViewEx.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Foundation/ImageView.h"
 #include "Utils/QREncode/QRCodeGenerator.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "Platform/ScopedDisposable.h"
 #include "Service/KettleManager.h"
-#include "UI/Common/UIActionSheet.h"
+#include "UI/Foundation/UIActionSheet.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QPointer>

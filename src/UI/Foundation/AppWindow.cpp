@@ -1,8 +1,5 @@
 #include "UI/Foundation/AppWindow.h"
 
-#include "Platform/Installed.h"
-#include "Platform/KeyValueCache.h"
-#include "Service/CacheManager.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QEvent>
@@ -111,20 +108,12 @@ void AppWindow::hideEvent(QHideEvent *event)
         m_root->beginAppearanceTransition(false, false);
         m_root->endAppearanceTransition();
     }
-    purgeMemoryCache();
+    emit minimised();
 }
 
 void AppWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized())
-        purgeMemoryCache();
-}
-
-void AppWindow::purgeMemoryCache()
-{
-    if (!Installed<CacheManager>::isInstalled())
-        return;
-    if (KeyValueCache *cache = CacheManager::sharedManager().dataCache())
-        cache->purgeMemory();
+        emit minimised();
 }

@@ -10,9 +10,9 @@
 // The application's one window: phone-shaped (320 x 568 points unless
 // resized), showing one root screen. Alerts, sheets and the progress overlay
 // are laid over it. Switching the root destroys the old root, so that its
-// subscriptions and timers end. Minimising or hiding the window (the
-// desktop's counterpart of going to the background) purges the memory level
-// of the data cache.
+// subscriptions and timers end. Minimising or hiding the window is the
+// desktop's counterpart of going to the background: it is announced
+// (minimised), and start-up lets go of what it holds in memory.
 class AppWindow : public QWidget
 {
     Q_OBJECT
@@ -38,6 +38,10 @@ public:
     // is stored after the launch screen has gone) until the window goes.
     void keepWhileOpen(const Disposable &work);
 
+signals:
+    // The window was minimised or hidden.
+    void minimised();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -45,8 +49,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    static void purgeMemoryCache();
-
     QPointer<ViewController> m_root;
     Disposable m_work;
 };

@@ -1,7 +1,7 @@
 #include "UI/Foundation/NavigationBar.h"
 
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "UI/Foundation/NavigationItem.h"
 
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 
 #include <QToolButton>
 

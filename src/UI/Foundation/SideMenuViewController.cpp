@@ -1,7 +1,7 @@
 #include "UI/Foundation/SideMenuViewController.h"
 
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Foundation/ImageView.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "UI/Foundation/ViewController.h"
 
-#include "UI/Common/UIAlertViewEx.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 
 #include <QPropertyAnimation>
 

@@ -46,3 +46,10 @@ void PagingScroller::setPages(QAbstractScrollArea *area, int pageWidth, int page
         snaps.append(page * pageWidth);
     QScroller::scroller(area->viewport())->setSnapPositionsX(snaps);
 }
+
+int PagingScroller::pageAtOffset(int x, int pageWidth, int pages)
+{
+    if (pages <= 0 || pageWidth <= 0)
+        return 0;
+    return std::clamp(x / pageWidth, 0, pages - 1);
+}

@@ -17,4 +17,7 @@ public:
                                   std::function<void()> didEndDecelerating);
     // Where swipes rest: the left edges of pages pages of pageWidth.
     static void setPages(QAbstractScrollArea *area, int pageWidth, int pages);
+    // The page whose left edge lies at or before offset x, for pages of
+    // pageWidth; within 0 .. pages - 1 (0 for no pages).
+    static int pageAtOffset(int x, int pageWidth, int pages);
 };

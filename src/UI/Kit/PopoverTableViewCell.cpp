@@ -1,6 +1,6 @@
 #include "UI/Kit/PopoverTableViewCell.h"
 
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 #include "UI/Kit/ViewLayer.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "UI/Kit/ProgressView.h"
 
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 
 #include <QFontMetricsF>
 #include <QImage>

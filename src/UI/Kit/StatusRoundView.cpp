@@ -1,7 +1,7 @@
 #include "UI/Kit/StatusRoundView.h"
 
-#include "UI/Common/UIDefaultStyle.h"
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/UIDefaultStyle.h"
+#include "UI/Foundation/BundleImage.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -1,12 +1,12 @@
 #include "UI/Kit/TableViewCell.h"
 
-#include "Service/ImageManager.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Foundation/ImageView.h"
 
 #include <QMouseEvent>
 #include <QPointer>
 
-TableViewCell::TableViewCell(QWidget *parent) : QWidget(parent)
+TableViewCell::TableViewCell(ImageLoader loadImage, QWidget *parent)
+    : QWidget(parent), m_loadImage(std::move(loadImage))
 {
     setCursor(Qt::PointingHandCursor);
 }
@@ -15,7 +15,7 @@ void TableViewCell::loadImage(ImageView *view, const QString &url)
 {
     view->setImage(QImage());
     QPointer<ImageView> target(view);
-    m_picture = ImageManager::rac_imageForUrl(url).subscribe(
+    m_picture = m_loadImage(url).subscribe(
         [target](const QImage &image) {
             if (target)
                 target->setImage(image);

@@ -1,20 +1,22 @@
 #pragma once
 
 #include "Platform/ScopedDisposable.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QWidget>
 
 class ImageView;
 
 // The base of a list's rows: a click on the row is reported (tapped), and
-// the row's picture loads through the image loader into one image view,
+// the row's picture loads through the image loader it is given into one
+// image view,
 // a new load ending the one before, so a row shown again for something else
 // never gets the earlier picture.
 class TableViewCell : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TableViewCell(QWidget *parent = nullptr);
+    explicit TableViewCell(ImageLoader loadImage, QWidget *parent = nullptr);
 
 signals:
     void tapped();
@@ -25,5 +27,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    ImageLoader m_loadImage;
     ScopedDisposable m_picture;
 };

@@ -1,6 +1,6 @@
 #include "UI/Kit/UIScrollTabBar.h"
 
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 #include "UI/Kit/UIScrollTabBarDelegate.h"
 
 #include <QLabel>

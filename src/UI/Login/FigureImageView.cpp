@@ -2,9 +2,9 @@
 
 #include "Service/ImageManager.h"
 #include "Service/User.h"
-#include "UI/Common/ProgressHUD.h"
-#include "UI/Common/UIAlertViewEx.h"
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/ProgressHUD.h"
+#include "UI/Foundation/UIAlertViewEx.h"
+#include "UI/Foundation/BundleImage.h"
 #include "UI/Login/SignInFlow.h"
 
 #include <QKeyEvent>

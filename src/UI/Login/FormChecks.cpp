@@ -1,6 +1,6 @@
 #include "UI/Login/FormChecks.h"
 
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 
 bool FormChecks::passes(const QList<Check> &checks)
 {

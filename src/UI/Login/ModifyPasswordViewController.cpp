@@ -1,6 +1,6 @@
 #include "UI/Login/ModifyPasswordViewController.h"
 
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Login/FormChecks.h"

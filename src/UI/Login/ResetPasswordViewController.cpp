@@ -1,7 +1,7 @@
 #include "UI/Login/ResetPasswordViewController.h"
 
 #include "Service/UserManager.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Login/FormChecks.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Common/UIAlertViewDelegate.h"
+#include "UI/Foundation/UIAlertViewDelegate.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "UI/Login/SexSelector.h"
 
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 
 #include <QAbstractButton>
 #include <QIcon>

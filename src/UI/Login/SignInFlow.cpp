@@ -3,8 +3,8 @@
 #include "Platform/Scheduler.h"
 #include "Service/KettleManager.h"
 #include "Service/UserManager.h"
-#include "UI/Common/ProgressHUD.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/ProgressHUD.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/ApplicationDelegate.h"
 
 #include <QLoggingCategory>

@@ -1,11 +1,11 @@
 #include "UI/Login/VerifyCodeViewController.h"
 
 #include "Service/UserManager.h"
-#include "UI/Common/UIAlertViewEx.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIAlertViewEx.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "Utils/CKKit/CKCategory/ObjectRuntime.h"
 #include "ui_VerifyCodeViewController.h"
 

@@ -2,17 +2,18 @@
 
 #include "Service/SaleManager.h"
 #include "Service/WorkModeManager.h"
-#include "UI/Common/FormSheetController.h"
+#include "UI/Foundation/FormSheetController.h"
 #include "UI/Common/TextPickerViewController.h"
-#include "UI/Common/UIAlertView.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIAlertView.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Foundation/SceneRegistry.h"
-#include "UI/Kit/AdvertiseView.h"
-#include "UI/Kit/IdleStatusView.h"
-#include "UI/Kit/WebPage.h"
-#include "UI/Kit/WorkStatusView.h"
+#include "UI/Startup/SceneRegistry.h"
+#include "UI/Main/AdvertiseView.h"
+#include "UI/Main/IdleStatusView.h"
+#include "UI/Common/WebPage.h"
+#include "UI/Common/WorkAnswerText.h"
+#include "UI/Main/WorkStatusView.h"
 #include "UI/Main/ModeCollectionView.h"
 #include "UI/Mode/ModeInfoViewController.h"
 #include "UI/Mode/SelectModeViewController.h"
@@ -119,22 +120,6 @@ WorkModePtr HasKettlesViewController::preferredModeOf(const Kettle &kettle, cons
     if (const std::optional<int> code = type->defaultModeCode())
         return catalogue.modeByCodeOfKettleType(*code, type->name());
     return nullptr;
-}
-
-std::optional<QString> HasKettlesViewController::startResultText(qint64 code, qint64 needSeconds)
-{
-    if (code == 0)
-        return std::nullopt;
-    if (code == 9)
-        return tr("预约时间不足,预计需要%1分钟").arg(needSeconds / 60);
-    return KettleManager::getMqttReturnString(int(code));
-}
-
-std::optional<QString> HasKettlesViewController::stopResultText(qint64 code)
-{
-    if (code == 0)
-        return std::nullopt;
-    return KettleManager::getMqttReturnString(int(code));
 }
 
 QStringList HasKettlesViewController::keepWarmRows()
@@ -431,7 +416,7 @@ void HasKettlesViewController::startWorkmode(const WorkModePtr &mode)
     const WorkModePtr start = mode->partialCopy();
     holdSubscription(kettle->rac_startWork(start).subscribe(
         [kettle](qint64 code) {
-            if (const std::optional<QString> text = startResultText(code, kettle->runningNeedTime()))
+            if (const std::optional<QString> text = WorkAnswerText::startResultText(code, kettle->runningNeedTime()))
                 UIAlertViewEx::show(*text);
         },
         [](const Error &error) { UIAlertViewEx::show(error.description); }));
@@ -444,7 +429,7 @@ void HasKettlesViewController::stopWorkMode()
             return;
         holdSubscription(m_kettle->rac_stopWork().subscribe(
             [](qint64 code) {
-                if (const std::optional<QString> text = stopResultText(code))
+                if (const std::optional<QString> text = WorkAnswerText::stopResultText(code))
                     UIAlertViewEx::show(*text);
             },
             [](const Error &error) { UIAlertViewEx::show(error.description); }));
@@ -454,7 +439,7 @@ void HasKettlesViewController::stopWorkMode()
 void HasKettlesViewController::advertiseViewSelectBannerImage(AdvertiseView *, const BannerImage &banner)
 {
     if (banner.type() == BannerImage::WebPage) {
-        WebPage::open(this, QString(), banner.content());
+        WebPage::open(this, &SceneRegistry::webPage, QString(), banner.content());
         return;
     }
     bool isCode = false;

@@ -4,11 +4,11 @@
 #include "Service/BannerImage.h"
 #include "Service/KettleManager.h"
 #include "Service/WorkMode.h"
-#include "UI/Common/UIAlertViewDelegate.h"
+#include "UI/Foundation/UIAlertViewDelegate.h"
 #include "UI/Foundation/ViewController.h"
-#include "UI/Kit/AdvertiseViewDelegate.h"
-#include "UI/Kit/IdleStatusViewDelegate.h"
-#include "UI/Kit/WorkStatusViewDelegate.h"
+#include "UI/Main/AdvertiseViewDelegate.h"
+#include "UI/Main/IdleStatusViewDelegate.h"
+#include "UI/Main/WorkStatusViewDelegate.h"
 
 #include <QColor>
 #include <QList>
@@ -67,11 +67,6 @@ public:
     // The kettle's preferred mode: its own preferred code, else its model's;
     // null when the catalogue has neither.
     static WorkModePtr preferredModeOf(const Kettle &kettle, const WorkModeManager &catalogue);
-    // What a start's answer shows: nothing for 0; for 9 the minutes the
-    // appointment lacks (needSeconds / 60, truncated); otherwise the code's text.
-    static std::optional<QString> startResultText(qint64 code, qint64 needSeconds);
-    // What a stop's answer shows: nothing for 0, otherwise the code's text.
-    static std::optional<QString> stopResultText(qint64 code);
     // The shares of a working or idle kettle's screen, on a tall screen or
     // a short one.
     static HeightShares heightSharesFor(bool working, bool tall);

@@ -7,7 +7,7 @@
 #include "Service/RestReply.h"
 #include "Service/RestRequest.h"
 #include "UI/Foundation/AppWindow.h"
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "ui_LaunchViewController.h"
 

@@ -6,9 +6,9 @@
 #include "UI/Assistant/FeedbackViewController.h"
 #include "UI/Foundation/ApplicationDelegate.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/SideMenuViewController.h"
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

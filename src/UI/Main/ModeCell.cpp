@@ -1,8 +1,8 @@
 #include "UI/Main/ModeCell.h"
 
 #include "Service/ImageManager.h"
-#include "UI/Kit/BundleImage.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Foundation/BundleImage.h"
+#include "UI/Foundation/ImageView.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -2,17 +2,18 @@
 
 #include "UI/Device/AddKettleViewController.h"
 
+#include "Service/ImageManager.h"
 #include "Service/SaleManager.h"
 #include "UI/Assistant/CouponsViewController.h"
-#include "UI/Assistant/MallCell.h"
+#include "UI/Common/MallCell.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
 #include "Service/VirtualKettle.h"
-#include "UI/Common/UIActionSheet.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIActionSheet.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Foundation/SceneRegistry.h"
-#include "UI/Kit/WebPage.h"
+#include "UI/Startup/SceneRegistry.h"
+#include "UI/Common/WebPage.h"
 #include "ui_NoKettlesViewController.h"
 
 #include <QCoreApplication>
@@ -99,7 +100,7 @@ void NoKettlesViewController::reloadData()
         MallCell *cell = cellAtRow(row);
         if (!cell) {
             auto *item = new QListWidgetItem(table);
-            cell = new MallCell;
+            cell = new MallCell(&ImageManager::rac_imageForUrl);
             // A row acts for the goods it shows at the time of the tap.
             connect(cell, &MallCell::tapped, this, [this, row] { openGoodsPage(m_saleGoodes.value(row)); });
             connect(cell, &MallCell::detailTapped, this, [this, row] { openGoodsPage(m_saleGoodes.value(row)); });
@@ -177,7 +178,7 @@ KettlePtr NoKettlesViewController::virtualKettleAtIndex(int index)
 
 void NoKettlesViewController::openGoodsPage(const Goods &goods)
 {
-    WebPage::open(this, goods.title(), goods.webUrl());
+    WebPage::open(this, &SceneRegistry::webPage, goods.title(), goods.webUrl());
 }
 
 void NoKettlesViewController::openCoupons(const Goods &goods)

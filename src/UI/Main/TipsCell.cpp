@@ -3,7 +3,8 @@
 #include "ui_TipsCell.h"
 
 
-TipsCell::TipsCell(QWidget *parent) : TableViewCell(parent), ui(std::make_unique<Ui::TipsCell>())
+TipsCell::TipsCell(ImageLoader loadImage, QWidget *parent)
+    : TableViewCell(std::move(loadImage), parent), ui(std::make_unique<Ui::TipsCell>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TipsCell"));

@@ -18,7 +18,7 @@ class TipsCell : public TableViewCell
 {
     Q_OBJECT
 public:
-    explicit TipsCell(QWidget *parent = nullptr);
+    explicit TipsCell(ImageLoader loadImage, QWidget *parent = nullptr);
     ~TipsCell() override;
 
     // Shows the tip; its picture comes when the image loader has it.

@@ -1,15 +1,17 @@
 #include "UI/Main/TipsViewController.h"
 
+#include "Service/ImageManager.h"
 #include "Service/KettleManager.h"
 #include "Service/TipsManager.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Kit/BundleImage.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Foundation/BundleImage.h"
+#include "UI/Foundation/ImageView.h"
 #include "UI/Kit/RefreshControl.h"
-#include "UI/Kit/WebPage.h"
+#include "UI/Common/WebPage.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "UI/Main/TipsCell.h"
 #include "ui_TipsViewController.h"
 
@@ -128,7 +130,7 @@ void TipsViewController::reloadData()
     m_cells.clear();
     for (qsizetype row = 0; row < m_tipses.size(); ++row) {
         const Tips &tip = m_tipses.at(row);
-        auto *cell = new TipsCell(ui->rows);
+        auto *cell = new TipsCell(&ImageManager::rac_imageForUrl, ui->rows);
         cell->setTips(tip, tip.date() ? getDateFormatString(*tip.date()) : QString());
         connect(cell, &TipsCell::tapped, this, [this, row] { tableViewDidSelectRow(int(row)); });
         // Below the refresh control, above the closing space.
@@ -142,5 +144,5 @@ void TipsViewController::tableViewDidSelectRow(int row)
     if (row < 0 || row >= m_tipses.size())
         return;
     const Tips &tip = m_tipses.at(row);
-    WebPage::open(this, tip.title(), tip.webUrl());
+    WebPage::open(this, &SceneRegistry::webPage, tip.title(), tip.webUrl());
 }

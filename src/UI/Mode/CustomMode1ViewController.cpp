@@ -1,6 +1,6 @@
 #include "UI/Mode/CustomMode1ViewController.h"
 
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Mode/CustomModePickers.h"
 #include "UI/Mode/StaticTableRows.h"
 #include "ui_CustomMode1ViewController.h"

@@ -1,7 +1,7 @@
 #include "UI/Mode/CustomModeEditor.h"
 
 #include "Service/Kettle.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Mode/CustomModeSave.h"

@@ -4,7 +4,7 @@
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 
 #include <QPointer>
 

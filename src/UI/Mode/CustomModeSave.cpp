@@ -1,7 +1,7 @@
 #include "UI/Mode/CustomModeSave.h"
 
 #include "Service/WorkModeManager.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Mode/CustomModeRules.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "UI/Mode/ModeAlertViewController.h"
 
-#include "UI/Common/FormSheetController.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/FormSheetController.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "ui_ModeAlertViewController.h"
 
 ModeAlertViewController::ModeAlertViewController(QWidget *parent)

@@ -4,17 +4,17 @@
 #include "Service/Kettle.h"
 #include "Service/KettleManager.h"
 #include "Service/WorkModeManager.h"
-#include "UI/Common/ProgressHUD.h"
+#include "UI/Foundation/ProgressHUD.h"
 #include "UI/Common/TimePickerViewController.h"
-#include "UI/Common/UIAlertViewEx.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIAlertViewEx.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Common/WebViewController.h"
+#include "UI/Common/WorkAnswerText.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Foundation/SceneRegistry.h"
-#include "UI/Kit/BundleImage.h"
-#include "UI/Main/HasKettlesViewController.h"
+#include "UI/Startup/SceneRegistry.h"
+#include "UI/Foundation/BundleImage.h"
 #include "UI/Mode/ModeDescriptionView.h"
 #include "ui_ModeInfoViewController.h"
 
@@ -252,7 +252,7 @@ void ModeInfoViewController::startWorkMode(const WorkModePtr &mode)
             self->setStarting(false);
             const KettlePtr kettle = weakKettle.lock();
             if (const std::optional<QString> text =
-                    HasKettlesViewController::startResultText(code, kettle ? kettle->runningNeedTime() : 0)) {
+                    WorkAnswerText::startResultText(code, kettle ? kettle->runningNeedTime() : 0)) {
                 UIAlertViewEx::show(*text);
             } else if (NavigationController *navigation = self->navigationController()) {
                 navigation->popToRootViewControllerAnimated(true);

@@ -1,11 +1,11 @@
 #include "UI/Mode/ModeListAppearance.h"
 
 #include "Service/KettleType.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/ViewController.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Foundation/ImageView.h"
 
 #include <QBoxLayout>
 #include <QListWidget>

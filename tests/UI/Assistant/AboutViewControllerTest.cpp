@@ -1,9 +1,9 @@
 // The about screen: the build's version, the rows and what they open.
 #include "Platform/BuildVersion.h"
 #include "UI/Assistant/AboutViewController.h"
-#include "UI/Common/UIAlertView.h"
+#include "UI/Foundation/UIAlertView.h"
 #include "UI/Common/WebViewController.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "UI/Kit/ViewTag.h"
 #include "devcloud/PictureEndpoints.h"
 #include "UI/Foundation/NavigationItem.h"

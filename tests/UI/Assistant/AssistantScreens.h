@@ -4,7 +4,7 @@
 #include "Service/UserManager.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"

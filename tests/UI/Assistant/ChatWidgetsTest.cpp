@@ -5,7 +5,7 @@
 #include "UI/Assistant/ChatContentView.h"
 #include "UI/Assistant/ChatKeyBoardView.h"
 #include "UI/Assistant/ChatKeyBoardViewDelegate.h"
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 

@@ -1,9 +1,9 @@
 // The coupon screen against the REST stand-in: the QR code reads back as
 // the coupon, no coupon disables the buttons, saving and sharing.
 #include "UI/Assistant/CouponsViewController.h"
-#include "UI/Common/ProgressHUD.h"
-#include "UI/Common/ToastView.h"
-#include "UI/Common/UIAlertView.h"
+#include "UI/Foundation/ProgressHUD.h"
+#include "UI/Foundation/ToastView.h"
+#include "UI/Foundation/UIAlertView.h"
 #include "Utils/QREncode/QRCodeReader.h"
 
 #include "AssistantScreens.h"

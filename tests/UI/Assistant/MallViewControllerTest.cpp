@@ -1,15 +1,15 @@
 // The store against the REST stand-in: the banner strip's pages, the goods
 // rows and their coupon buttons, and what opens where.
 #include "UI/Assistant/CouponsViewController.h"
-#include "UI/Assistant/MallCell.h"
+#include "UI/Common/MallCell.h"
 #include "UI/Assistant/MallViewController.h"
-#include "UI/Common/UIAlertView.h"
+#include "UI/Foundation/UIAlertView.h"
 #include "UI/Common/WebViewController.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Foundation/ImageView.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Kit/ViewTag.h"
 #include "devcloud/PictureEndpoints.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationItem.h"
 

@@ -1,8 +1,8 @@
 // Adding an existing kettle by a typed or scanned share code, and the add
 // screen every way of adding ends in, against the REST stand-in.
 #include "Service/KettleManager.h"
-#include "UI/Common/ProgressHUD.h"
-#include "UI/Common/ToastView.h"
+#include "UI/Foundation/ProgressHUD.h"
+#include "UI/Foundation/ToastView.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/ConfigExistKettleViewController.h"
 #include "UI/Device/ScanQrViewController.h"

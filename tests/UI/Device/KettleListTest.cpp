@@ -6,9 +6,9 @@
 #include "Service/VirtualKettle.h"
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/TextPickerViewController.h"
-#include "UI/Common/UIActionSheet.h"
-#include "UI/Common/UIAlertView.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIActionSheet.h"
+#include "UI/Foundation/UIAlertView.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/ConfigExistKettleViewController.h"
 #include "UI/Device/KettleEditViewController.h"
@@ -393,8 +393,9 @@ TEST_F(KettleEdit, RenamingChecksTheNameAndShowsTheOutcome)
     EXPECT_EQ(edit->valueLabel(1)->text(), "新名字");
     EXPECT_EQ(services().kettles().kettleByGuid(listedGuid)->name(), "新名字");
     EXPECT_EQ(cloud().requestsTo(renamePath).last().json().value("deviceName").toString(), "新名字");
-    // The title follows the new name.
-    EXPECT_EQ(stack->navigationBar()->titleLabel()->text(), "新名字");
+    // The title follows the new name (the name's change reaches the screen posted).
+    EXPECT_TRUE(waitUntil([&] { return stack->navigationBar()->titleLabel()->text() == "新名字"; }))
+        << stack->navigationBar()->titleLabel()->text().toStdString();
     EXPECT_TRUE(noAlert());
 }
 

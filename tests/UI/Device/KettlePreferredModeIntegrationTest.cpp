@@ -1,11 +1,11 @@
 // The kettle edit screen's preferred mode, picked on the mode selection
 // screen from the model's catalogue and set on a simulated kettle.
 #include "Service/WorkMode.h"
-#include "UI/Common/UIAlertView.h"
+#include "UI/Foundation/UIAlertView.h"
 #include "UI/Device/KettleEditViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Kit/GroupedTableView.h"
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "UI/Mode/SelectModeViewController.h"
 #include "support/EventLoop.h"
 #include "support/ModeScreenCloud.h"

@@ -12,7 +12,7 @@
 #include "Service/RememberedNetwork.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
-#include "UI/Common/ProgressHUD.h"
+#include "UI/Foundation/ProgressHUD.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/ApConfigViewController.h"
 #include "UI/Device/WifiConfigViewController.h"

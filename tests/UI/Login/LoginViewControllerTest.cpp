@@ -3,7 +3,7 @@
 // menu and the account prefilled after a logout.
 #include "Platform/LinuxSocialClient.h"
 #include "Service/UserManager.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Login/LoginViewController.h"
 #include "UI/Login/RetrievePasswordViewController.h"

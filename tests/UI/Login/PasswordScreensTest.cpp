@@ -1,7 +1,7 @@
 // Retrieving, resetting and changing a password against the REST stand-in.
 #include "Service/UserManager.h"
-#include "UI/Common/UIAlertView.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIAlertView.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Login/ModifyPasswordViewController.h"
 #include "UI/Login/ResetPasswordViewController.h"
 #include "UI/Login/RetrievePasswordViewController.h"

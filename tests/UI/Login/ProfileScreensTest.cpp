@@ -4,7 +4,7 @@
 // that waits for its answer, binding and logout.
 #include "Service/UserManager.h"
 #include "UI/Common/SingleInputViewController.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Login/FigureImageView.h"
 #include "UI/Login/FillUserInfoViewController.h"
 #include "UI/Login/ModifyPasswordViewController.h"

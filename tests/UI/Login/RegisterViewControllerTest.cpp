@@ -4,7 +4,7 @@
 // reaching the log.
 #include "Platform/ManualScheduler.h"
 #include "Service/UserManager.h"
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Login/RegisterViewController.h"
 #include "UI/Login/SignInFlow.h"
 #include "UI/Login/VerifyCodeViewController.h"

@@ -1,10 +1,10 @@
 // The tips list against the REST stand-in: the pages' anchors and order,
 // a failed read, and what a card opens.
 #include "Platform/BuildVersion.h"
-#include "UI/Common/UIAlertView.h"
+#include "UI/Foundation/UIAlertView.h"
 #include "UI/Common/WebViewController.h"
-#include "UI/Foundation/SceneRegistry.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Startup/SceneRegistry.h"
+#include "UI/Foundation/ImageView.h"
 #include "UI/Kit/RefreshControl.h"
 #include "UI/Kit/ViewTag.h"
 #include "devcloud/PageEndpoints.h"
@@ -13,7 +13,7 @@
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Main/TipsCell.h"
 #include "UI/Main/TipsViewController.h"
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 
 #include "../Assistant/AssistantScreens.h"
 

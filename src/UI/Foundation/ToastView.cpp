@@ -1,4 +1,4 @@
-#include "UI/Common/ToastView.h"
+#include "UI/Foundation/ToastView.h"
 
 #include "UI/Foundation/AppWindow.h"
 

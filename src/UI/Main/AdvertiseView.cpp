@@ -1,8 +1,8 @@
-#include "UI/Kit/AdvertiseView.h"
+#include "UI/Main/AdvertiseView.h"
 
 #include "Service/ImageManager.h"
-#include "UI/Kit/AdvertiseViewDelegate.h"
-#include "UI/Kit/ImageView.h"
+#include "UI/Main/AdvertiseViewDelegate.h"
+#include "UI/Foundation/ImageView.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Kit/PagingScroller.h"
 
@@ -54,13 +54,6 @@ AdvertiseView::~AdvertiseView() = default;
 int AdvertiseView::nextPageAfter(int page, int pages)
 {
     return page >= 0 && page < pages - 1 ? page + 1 : 0;
-}
-
-int AdvertiseView::pageAtOffset(int x, int pageWidth, int pages)
-{
-    if (pages <= 0 || pageWidth <= 0)
-        return 0;
-    return std::clamp(x / pageWidth, 0, pages - 1);
 }
 
 int AdvertiseView::pageWidth() const
@@ -157,7 +150,7 @@ void AdvertiseView::actionScrollImage()
 
 void AdvertiseView::scrollViewDidEndDecelerating()
 {
-    scrollToPage(pageAtOffset(m_scrollView->horizontalScrollBar()->value(), pageWidth(), int(m_images.size())), true);
+    scrollToPage(PagingScroller::pageAtOffset(m_scrollView->horizontalScrollBar()->value(), pageWidth(), int(m_images.size())), true);
 }
 
 void AdvertiseView::imageClick()

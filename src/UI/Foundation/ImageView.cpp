@@ -1,4 +1,4 @@
-#include "UI/Kit/ImageView.h"
+#include "UI/Foundation/ImageView.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,9 +1,9 @@
-#include "UI/Kit/IdleStatusView.h"
+#include "UI/Main/IdleStatusView.h"
 
 #include "Service/Kettle.h"
-#include "UI/Kit/BundleImage.h"
-#include "UI/Kit/IdleStatusViewDelegate.h"
-#include "UI/Kit/KettleStatus.h"
+#include "UI/Foundation/BundleImage.h"
+#include "UI/Main/IdleStatusViewDelegate.h"
+#include "UI/Main/KettleStatus.h"
 #include "UI/Kit/StatusRoundView.h"
 #include "Utils/Utility.h"
 #include "ui_IdleStatusView.h"

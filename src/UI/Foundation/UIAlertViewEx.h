@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/Common/AlertViewInfo.h"
-#include "UI/Common/UIAlertViewDelegate.h"
+#include "UI/Foundation/AlertViewInfo.h"
+#include "UI/Foundation/UIAlertViewDelegate.h"
 #include "UI/Foundation/WeakDelegate.h"
 
 #include <cstddef>

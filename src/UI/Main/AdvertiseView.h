@@ -69,9 +69,6 @@ public:
     // The page after page among pages: the next, or 0 after the last (and
     // for no pages at all).
     static int nextPageAfter(int page, int pages);
-    // The page whose left edge lies at or before offset x, for pages of
-    // pageWidth; within 0 .. pages - 1 (0 for no pages).
-    static int pageAtOffset(int x, int pageWidth, int pages);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

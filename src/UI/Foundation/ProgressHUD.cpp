@@ -1,4 +1,4 @@
-#include "UI/Common/ProgressHUD.h"
+#include "UI/Foundation/ProgressHUD.h"
 
 #include <QApplication>
 #include <QKeyEvent>

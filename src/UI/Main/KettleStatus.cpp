@@ -1,4 +1,4 @@
-#include "UI/Kit/KettleStatus.h"
+#include "UI/Main/KettleStatus.h"
 
 #include "Service/Kettle.h"
 

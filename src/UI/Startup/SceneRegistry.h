@@ -7,6 +7,7 @@
 #include <functional>
 
 class ViewController;
+class WebViewController;
 
 // The storyboards: every screen is made here by (storyboard, scene
 // identifier), the identifier being the screen's class name (the login
@@ -23,6 +24,10 @@ public:
                                                                                    const QString &storyboard);
     // The storyboard's initial scene ("Main": the main navigation stack).
     static ViewController *instantiateInitialViewControllerForStoryboardName(const QString &storyboard);
+
+    // The web page screen (scene "WebViewController" of "Common"), for
+    // WebPage::open.
+    static WebViewController *webPage();
 
     static bool hasScene(const QString &identifier, const QString &storyboard);
     // Every (storyboard, identifier), initial scenes with an empty identifier.

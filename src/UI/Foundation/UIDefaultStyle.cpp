@@ -1,8 +1,8 @@
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 
-#include "UI/Common/FormSheetController.h"
+#include "UI/Foundation/FormSheetController.h"
 #include "UI/Foundation/NavigationBar.h"
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -18,7 +18,7 @@ class MallCell : public TableViewCell
 {
     Q_OBJECT
 public:
-    explicit MallCell(QWidget *parent = nullptr);
+    explicit MallCell(ImageLoader loadImage, QWidget *parent = nullptr);
     ~MallCell() override;
 
     // Shows the goods; its picture comes when the image loader has it.

@@ -1,7 +1,7 @@
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 
 #include "Platform/Scheduler.h"
-#include "UI/Common/UIAlertView.h"
+#include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/AppWindow.h"
 
 #include <QPointer>

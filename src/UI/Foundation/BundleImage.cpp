@@ -1,4 +1,4 @@
-#include "UI/Kit/BundleImage.h"
+#include "UI/Foundation/BundleImage.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,14 +1,14 @@
-#include "UI/Kit/WorkStatusView.h"
+#include "UI/Main/WorkStatusView.h"
 
 #include "Service/Kettle.h"
 #include "Service/VirtualKettle.h"
 #include "Service/WorkMode.h"
 #include "Service/WorkModeManager.h"
-#include "UI/Common/UIDefaultStyle.h"
-#include "UI/Kit/KettleStatus.h"
+#include "UI/Foundation/UIDefaultStyle.h"
+#include "UI/Main/KettleStatus.h"
 #include "UI/Kit/ProgressView.h"
 #include "UI/Kit/StatusRoundView.h"
-#include "UI/Kit/WorkStatusViewDelegate.h"
+#include "UI/Main/WorkStatusViewDelegate.h"
 #include "ui_WorkStatusView.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "UI/Common/UIAlertView.h"
+#include "UI/Foundation/UIAlertView.h"
 
-#include "UI/Common/UIAlertViewDelegate.h"
+#include "UI/Foundation/UIAlertViewDelegate.h"
 #include "Utils/Categories/AlertViewUserinfo.h"
 
 #include <QCoreApplication>

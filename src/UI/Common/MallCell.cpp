@@ -1,10 +1,11 @@
-#include "UI/Assistant/MallCell.h"
+#include "UI/Common/MallCell.h"
 
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "ui_MallCell.h"
 
 
-MallCell::MallCell(QWidget *parent) : TableViewCell(parent), ui(std::make_unique<Ui::MallCell>())
+MallCell::MallCell(ImageLoader loadImage, QWidget *parent)
+    : TableViewCell(std::move(loadImage), parent), ui(std::make_unique<Ui::MallCell>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("MallCell"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Common/AlertViewInfo.h"
+#include "UI/Foundation/AlertViewInfo.h"
 #include "UI/Foundation/OverlayView.h"
 
 #include <QStringList>

@@ -1,10 +1,9 @@
-#include "UI/Kit/WebPage.h"
+#include "UI/Common/WebPage.h"
 
-#include "UI/Common/UIAlertViewEx.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Foundation/SceneRegistry.h"
 
 #include <QCoreApplication>
 
@@ -13,7 +12,8 @@ bool WebPage::isOpenable(const QString &address)
     return !WebViewController::pageUrlForString(address).isEmpty();
 }
 
-void WebPage::open(ViewController *presenter, const QString &title, const QString &address)
+void WebPage::open(ViewController *presenter, const std::function<WebViewController *()> &makePage,
+                   const QString &title, const QString &address)
 {
     if (!isOpenable(address)) {
         UIAlertViewEx::show(QCoreApplication::translate("WebPage", "无法打开这个网页"));
@@ -22,8 +22,7 @@ void WebPage::open(ViewController *presenter, const QString &title, const QStrin
     NavigationController *navigation = presenter ? presenter->navigationController() : nullptr;
     if (!navigation)
         return;
-    auto *page = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("WebViewController"), QStringLiteral("Common")));
+    WebViewController *page = makePage();
     page->navigationItem()->setTitle(title);
     page->setUrlString(address);
     navigation->pushViewController(page, true);

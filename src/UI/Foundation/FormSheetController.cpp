@@ -1,4 +1,4 @@
-#include "UI/Common/FormSheetController.h"
+#include "UI/Foundation/FormSheetController.h"
 
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/ViewController.h"

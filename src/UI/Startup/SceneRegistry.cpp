@@ -1,4 +1,4 @@
-#include "UI/Foundation/SceneRegistry.h"
+#include "UI/Startup/SceneRegistry.h"
 
 #include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Common/SingleInputViewController.h"
@@ -6,6 +6,19 @@
 #include "UI/Common/TimePickerViewController.h"
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
+#include "Platform/MultimediaLoader.h"
+#include "Platform/SecretStore.h"
+#include "Platform/SocialClient.h"
+#include "Service/CacheManager.h"
+#include "Service/ChatMessageManager.h"
+#include "Service/ImageManager.h"
+#include "Service/KettleManager.h"
+#include "Service/NetworkManager.h"
+#include "Service/SaleManager.h"
+#include "Service/TipsManager.h"
+#include "Service/UserManager.h"
+#include "Service/WorkModeManager.h"
+#include "UI/Foundation/ApplicationDelegate.h"
 #include "UI/Assistant/AfterSaleViewController.h"
 #include "UI/Assistant/CouponsViewController.h"
 #include "UI/Assistant/MallViewController.h"
@@ -60,13 +73,21 @@ ViewController *scene(const char *identifier, const char *storyboard)
 const std::map<Key, SceneRegistry::Factory> &table()
 {
     static const std::map<Key, SceneRegistry::Factory> scenes{
+        // Main: the launch screen, the main shell, its side menu, the home screens and tips.
         {{"Main", "LaunchViewController"}, [] { return new LaunchViewController; }},
         {{"Main", "MainViewController"}, [] { return new MainViewController; }},
         {{"Main", ""}, [] { return new NavigationController(scene("MainViewController", "Main")); }},
+        {{"Main", "TipsViewController"}, [] { return new TipsViewController; }},
+        {{"Main", "HasKettlesViewController"}, [] { return new HasKettlesViewController; }},
+        {{"Main", "NoKettlesViewController"}, [] { return new NoKettlesViewController; }},
+        {{"Main", "LeftSideViewController"}, [] { return new LeftSideViewController; }},
+
+        // Guide: the first launch's pages.
         {{"Guide", "GuideViewController"}, [] { return new GuideViewController; }},
+
+        // Login: the account screens.
         {{"Login", "LoginNavigationController"},
          [] { return new NavigationController(scene("LoginViewController", "Login")); }},
-        // The account screens.
         {{"Login", "LoginViewController"}, [] { return new LoginViewController; }},
         {{"Login", "RegisterViewController"}, [] { return new RegisterViewController; }},
         {{"Login", "VerifyCodeViewController"}, [] { return new VerifyCodeViewController; }},
@@ -75,31 +96,16 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Login", "RetrievePasswordViewController"}, [] { return new RetrievePasswordViewController; }},
         {{"Login", "ResetPasswordViewController"}, [] { return new ResetPasswordViewController; }},
         {{"Login", "ModifyPasswordViewController"}, [] { return new ModifyPasswordViewController; }},
-        // The mode screens.
+
+        // Mode: the catalogue of work modes and own modes.
         {{"Mode", "SelectModeViewController"}, [] { return new SelectModeViewController; }},
         {{"Mode", "SearchModeViewController"}, [] { return new SearchModeViewController; }},
         {{"Mode", "ModeInfoViewController"}, [] { return new ModeInfoViewController; }},
         {{"Mode", "ModeAlertViewController"}, [] { return new ModeAlertViewController; }},
         {{"Mode", "CustomMode1ViewController"}, [] { return new CustomMode1ViewController; }},
         {{"Mode", "CustomMode2ViewController"}, [] { return new CustomMode2ViewController; }},
-        // After-sales service, store and about.
-        {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
-        {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController; }},
-        {{"Assistant", "MallViewController"}, [] { return new MallViewController; }},
-        {{"Assistant", "AboutViewController"}, [] { return new AboutViewController; }},
-        {{"Main", "TipsViewController"}, [] { return new TipsViewController; }},
-        // The shared input screens: wheels for the bottom sheet and one field.
-        {{"Common", "TextPickerViewController"}, [] { return new TextPickerViewController; }},
-        {{"Common", "TimePickerViewController"}, [] { return new TimePickerViewController; }},
-        {{"Common", "CostTimePickerViewController"}, [] { return new CostTimePickerViewController; }},
-        {{"Common", "SingleInputViewController"}, [] { return new SingleInputViewController; }},
-        // Shared screens.
-        {{"Common", "WebViewController"}, [] { return new WebViewController; }},
-        // The main shell, its side menu and the home screens.
-        {{"Main", "HasKettlesViewController"}, [] { return new HasKettlesViewController; }},
-        {{"Main", "NoKettlesViewController"}, [] { return new NoKettlesViewController; }},
-        {{"Main", "LeftSideViewController"}, [] { return new LeftSideViewController; }},
-        // Kettle list, edit, sharing, adding and Wi-Fi setup screens
+
+        // Device: kettle list, edit, sharing, adding and Wi-Fi setup.
         {{"Device", "KettleListViewController"}, [] { return new KettleListViewController; }},
         {{"Device", "KettleEditViewController"}, [] { return new KettleEditViewController; }},
         {{"Device", "KettleParamViewController"}, [] { return new KettleParamViewController; }},
@@ -109,7 +115,20 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Device", "AddKettleViewController"}, [] { return new AddKettleViewController; }},
         {{"Device", "WifiConfigViewController"}, [] { return new WifiConfigViewController; }},
         {{"Device", "ApConfigViewController"}, [] { return new ApConfigViewController; }},
+
+        // Assistant: after-sales service, store, coupons, sharing the application and about.
+        {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
+        {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController; }},
+        {{"Assistant", "MallViewController"}, [] { return new MallViewController; }},
+        {{"Assistant", "AboutViewController"}, [] { return new AboutViewController; }},
         {{"Assistant", "ShareViewController"}, [] { return new ShareViewController; }},
+
+        // Common: the shared input screens (wheels for the bottom sheet, one field) and the web page.
+        {{"Common", "TextPickerViewController"}, [] { return new TextPickerViewController; }},
+        {{"Common", "TimePickerViewController"}, [] { return new TimePickerViewController; }},
+        {{"Common", "CostTimePickerViewController"}, [] { return new CostTimePickerViewController; }},
+        {{"Common", "SingleInputViewController"}, [] { return new SingleInputViewController; }},
+        {{"Common", "WebViewController"}, [] { return new WebViewController; }},
     };
     return scenes;
 }
@@ -137,6 +156,12 @@ ViewController *SceneRegistry::instantiateViewControllerWithIdentifierForStorybo
 ViewController *SceneRegistry::instantiateInitialViewControllerForStoryboardName(const QString &storyboard)
 {
     return make(storyboard, QString());
+}
+
+WebViewController *SceneRegistry::webPage()
+{
+    return static_cast<WebViewController *>(instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("WebViewController"), QStringLiteral("Common")));
 }
 
 bool SceneRegistry::hasScene(const QString &identifier, const QString &storyboard)

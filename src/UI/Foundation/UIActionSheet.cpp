@@ -1,7 +1,7 @@
-#include "UI/Common/UIActionSheet.h"
+#include "UI/Foundation/UIActionSheet.h"
 
-#include "UI/Common/FormSheetController.h"
-#include "UI/Common/UIDefaultStyle.h"
+#include "UI/Foundation/FormSheetController.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class ViewController;
+class WebViewController;
 
 // Opening a page the service names (goods, banners, tips, the product's
 // site) in the web page screen, pushed on the presenter's navigation stack.
@@ -12,5 +15,8 @@ class WebPage
 {
 public:
     static bool isOpenable(const QString &address);
-    static void open(ViewController *presenter, const QString &title, const QString &address);
+    // makePage makes the web page screen; it is called only for an address
+    // that opens and a presenter on a navigation stack.
+    static void open(ViewController *presenter, const std::function<WebViewController *()> &makePage,
+                     const QString &title, const QString &address);
 };
