@@ -1,10 +1,6 @@
 #pragma once
 
-#include "UI/Foundation/UIAlertViewDelegate.h"
-
 #include <QCoreApplication>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 
 class QWidget;

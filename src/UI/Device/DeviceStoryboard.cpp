@@ -4,7 +4,6 @@
 #include "Service/User.h"
 #include "Service/UserManager.h"
 #include "UI/Device/AddKettleViewController.h"
-#include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
 
 ViewController *DeviceStoryboard::instantiate(const char *identifier)

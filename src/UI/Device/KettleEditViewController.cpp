@@ -9,7 +9,6 @@
 #include "UI/Foundation/ProgressHUD.h"
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/TextPickerViewController.h"
-#include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Device/DeviceStoryboard.h"
@@ -20,7 +19,6 @@
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "UI/Mode/SelectModeViewController.h"
-#include "Utils/Categories/AlertViewUserinfo.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,6 @@
 
 #include "Platform/ScopedDisposable.h"
 #include "Service/KettleManager.h"
-#include "UI/Foundation/UIAlertViewDelegate.h"
 #include "UI/Foundation/ViewController.h"
 
 class GroupedTableView;

@@ -1,7 +1,6 @@
 #include "UI/Device/KettleListViewController.h"
 
 #include "UI/Foundation/UIActionSheet.h"
-#include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Device/AddKettleViewController.h"
@@ -11,7 +10,6 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/BundleImage.h"
-#include "Utils/Categories/AlertViewUserinfo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,6 @@
 
 #include "Service/KettleManager.h"
 #include "UI/Foundation/UIActionSheet.h"
-#include "UI/Foundation/UIAlertViewDelegate.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QList>

@@ -1,6 +1,5 @@
 #include "UI/Foundation/UIAlertView.h"
 
-#include "UI/Foundation/UIAlertViewDelegate.h"
 #include "Utils/Categories/AlertViewUserinfo.h"
 
 #include <QCoreApplication>

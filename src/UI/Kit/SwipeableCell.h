@@ -3,7 +3,6 @@
 #include "UI/Foundation/WeakDelegate.h"
 
 #include <QPointF>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>

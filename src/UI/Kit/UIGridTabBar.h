@@ -4,7 +4,6 @@
 
 #include <QLineF>
 #include <QList>
-#include <QPointer>
 #include <QRectF>
 #include <QStringList>
 #include <QWidget>

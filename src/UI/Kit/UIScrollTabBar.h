@@ -3,7 +3,6 @@
 #include "UI/Foundation/WeakDelegate.h"
 
 #include <QList>
-#include <QPointer>
 #include <QRectF>
 #include <QScrollArea>
 #include <QStringList>

@@ -2,7 +2,6 @@
 
 #include "Service/UserManager.h"
 #include "UI/Foundation/ProgressHUD.h"
-#include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"

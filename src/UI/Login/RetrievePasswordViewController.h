@@ -1,6 +1,5 @@
 #pragma once
 
-#include "UI/Foundation/UIAlertViewDelegate.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <memory>

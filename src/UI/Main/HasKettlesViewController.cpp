@@ -4,9 +4,7 @@
 #include "Service/WorkModeManager.h"
 #include "UI/Foundation/FormSheetController.h"
 #include "UI/Common/TextPickerViewController.h"
-#include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/UIAlertViewEx.h"
-#include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "UI/Main/AdvertiseView.h"
@@ -17,7 +15,6 @@
 #include "UI/Main/ModeCollectionView.h"
 #include "UI/Mode/ModeInfoViewController.h"
 #include "UI/Mode/SelectModeViewController.h"
-#include "Utils/Categories/AlertViewUserinfo.h"
 #include "Utils/Utility.h"
 #include "ui_HasKettlesViewController.h"
 

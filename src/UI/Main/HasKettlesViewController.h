@@ -4,7 +4,6 @@
 #include "Service/BannerImage.h"
 #include "Service/KettleManager.h"
 #include "Service/WorkMode.h"
-#include "UI/Foundation/UIAlertViewDelegate.h"
 #include "UI/Foundation/ViewController.h"
 #include "UI/Main/AdvertiseViewDelegate.h"
 #include "UI/Main/IdleStatusViewDelegate.h"

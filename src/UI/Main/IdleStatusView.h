@@ -2,7 +2,6 @@
 
 #include "UI/Foundation/WeakDelegate.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>

@@ -11,7 +11,6 @@
 #include "Service/VirtualKettle.h"
 #include "UI/Foundation/UIActionSheet.h"
 #include "UI/Foundation/UIDefaultStyle.h"
-#include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "UI/Common/WebPage.h"
 #include "ui_NoKettlesViewController.h"

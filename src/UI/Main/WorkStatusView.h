@@ -3,7 +3,6 @@
 #include "UI/Foundation/WeakDelegate.h"
 
 #include <QColor>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 

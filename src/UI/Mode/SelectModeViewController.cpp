@@ -3,7 +3,6 @@
 #include "Service/Kettle.h"
 #include "Service/WorkModeManager.h"
 #include "UI/Foundation/FormSheetController.h"
-#include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
@@ -19,7 +18,6 @@
 #include "UI/Mode/ModeListAppearance.h"
 #include "UI/Mode/ModeSelectionRules.h"
 #include "UI/Mode/SearchModeViewController.h"
-#include "Utils/Categories/AlertViewUserinfo.h"
 #include "ui_SelectModeViewController.h"
 
 #include <QHBoxLayout>

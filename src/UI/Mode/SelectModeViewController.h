@@ -4,7 +4,6 @@
 #include "Service/ModeTag.h"
 #include "Service/ModeTagGroup.h"
 #include "Service/WorkMode.h"
-#include "UI/Foundation/UIAlertViewDelegate.h"
 #include "UI/Foundation/ViewController.h"
 #include "UI/Kit/SwipeableCellDelegate.h"
 #include "UI/Kit/UIGridTabBarDelegate.h"
