@@ -45,8 +45,6 @@ void AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::applicationDidFinishLaunchingWithServices(AppServices &services)
 {
     m_services = &services;
-    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        UIDefaultStyle::setUIAppearance(*application);
     initSharePlat();
     // This platform has no push notification service to register with.
 
@@ -75,6 +73,11 @@ void AppDelegate::customEvent(QEvent *event)
         QObject::customEvent(event);
         return;
     }
+    // The look (style, palette, font, style sheet): the launch screen is its
+    // two pictures, drawn the same without it, and polishing it with the
+    // style sheet would hold up its first frame.
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        UIDefaultStyle::setUIAppearance(*application);
     // The registry opens the device channel and asks for the app id, before
     // any login; it connects in the background and never holds up the window.
     m_services->kettles().start();
