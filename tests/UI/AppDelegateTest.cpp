@@ -7,6 +7,7 @@
 #include "Platform/ManualScheduler.h"
 #include "Platform/SecretStore.h"
 #include "Service/AppServices.h"
+#include "UI/Common/UIDefaultStyle.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/NavigationController.h"
@@ -18,6 +19,7 @@
 #include "support/LogCapture.h"
 #include "support/WidgetHelpers.h"
 
+#include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -343,7 +345,7 @@ TEST_F(StartUp, SwitchingTheRootDestroysTheOldRoot)
 } // namespace
 
 // Notes, at a widget's first paint, whether the protocol descriptions were
-// still waiting to be parsed.
+// still waiting to be parsed and the application's style sheet.
 class FirstPaint : public QObject
 {
 public:
@@ -353,26 +355,34 @@ public:
         if (event->type() == QEvent::Paint && !painted) {
             painted = true;
             pendingAtPaint = m_descs.isLoadPending();
+            styleSheetAtPaint = qApp->styleSheet();
         }
         return false;
     }
     bool painted = false;
     bool pendingAtPaint = false;
+    QString styleSheetAtPaint;
 
 private:
     ProtocolDescs &m_descs;
 };
 
-TEST_F(StartUp, TheProtocolsAreParsedAndTheChannelOpenedOnceTheFirstFrameIsShown)
+TEST_F(StartUp, TheLookProtocolsAndChannelComeOnceTheFirstFrameIsShown)
 {
+    // As main has it before start-up: no style sheet.
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet(QString());
     launch();
     EXPECT_TRUE(services().services().protocols().isLoadPending());
     FirstPaint paint(delegate->window(), services().services().protocols());
     ASSERT_TRUE(waitUntil([&] { return paint.painted; }));
     EXPECT_TRUE(paint.pendingAtPaint) << "parsed before the first frame";
+    EXPECT_TRUE(paint.styleSheetAtPaint.isEmpty()) << "the look applied before the first frame";
     EXPECT_TRUE(waitUntil([&] { return !services().services().protocols().isLoadPending(); }));
+    EXPECT_EQ(qApp->styleSheet(), UIDefaultStyle::styleSheet());
     EXPECT_TRUE(waitUntil([&] { return services().kettles().isChannelOpen(); }));
     EXPECT_EQ(firstScreen(delegate->window()), "LaunchViewController");
+    qApp->setStyleSheet(sheet);
 }
 
 TEST_F(StartUp, TheMenuBackgroundIsMadeWhenTheMenuFirstOpens)
