@@ -2,11 +2,10 @@
 
 #include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Common/TextPickerViewController.h"
-#include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/Lifetime.h"
+#include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Startup/SceneRegistry.h"
-
 
 namespace {
 ViewController *commonScene(const char *identifier)
