@@ -1,6 +1,7 @@
 // The gallery's after-sales and store screens.
 #include "Gallery/GalleryTest.h"
 
+#include "Service/ImageManager.h"
 #include "Service/KettleManager.h"
 #include "Service/UserManager.h"
 #include "UI/Assistant/AfterSaleViewController.h"
@@ -40,10 +41,10 @@ namespace {
 TEST_F(Gallery, AfterSalesChat)
 {
     cloud().stall("api/chat/before/get");
-    show(new NavigationController(new FeedbackViewController));
+    show(new NavigationController(new FeedbackViewController(services().chat(), &ImageManager::rac_imageForUrl)));
     shoot(QStringLiteral("chat-1-loading"));
 
-    auto *chat = new FeedbackViewController;
+    auto *chat = new FeedbackViewController(services().chat(), &ImageManager::rac_imageForUrl);
     auto *navigation = new NavigationController(chat);
     show(navigation);
     ASSERT_TRUE(waitUntil([chat] { return chat->cellFrames().size() == 20 && !chat->refreshControl()->isRefreshing(); }));
@@ -75,7 +76,7 @@ TEST_F(Gallery, AfterSalesChat)
     shoot(QStringLiteral("aftersale-3-filled"));
 
     cloud().replyWith("api/chat/before/get", devcloud::CloudReply{500, "text/plain", "", {}});
-    auto *failed = new FeedbackViewController;
+    auto *failed = new FeedbackViewController(services().chat(), &ImageManager::rac_imageForUrl);
     show(new NavigationController(failed));
     ASSERT_TRUE(waitUntil([failed] { return !failed->refreshControl()->isRefreshing(); }));
     shoot(QStringLiteral("chat-3-error"));
@@ -85,7 +86,7 @@ TEST_F(Gallery, AfterSalesChat)
 // and a message the service refused.
 TEST_F(Gallery, ChatMenuAndSendFailure)
 {
-    auto *chat = new FeedbackViewController;
+    auto *chat = new FeedbackViewController(services().chat(), &ImageManager::rac_imageForUrl);
     show(new NavigationController(chat));
     ASSERT_TRUE(waitUntil([chat] { return chat->cellFrames().size() == 20 && !chat->refreshControl()->isRefreshing(); }));
     ChatContentView *bubble = chat->cells().last()->chatView();
@@ -115,7 +116,7 @@ TEST_F(Gallery, ServiceRequest)
                      .error()
                      .has_value());
     ASSERT_FALSE(run(services().kettles().rac_readAllKettle()).error().has_value());
-    auto *chat = new FeedbackViewController;
+    auto *chat = new FeedbackViewController(services().chat(), &ImageManager::rac_imageForUrl);
     auto *navigation = new NavigationController(chat);
     show(navigation);
     ASSERT_TRUE(waitUntil([chat] { return !chat->refreshControl()->isRefreshing(); }));

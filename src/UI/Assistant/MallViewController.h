@@ -3,6 +3,7 @@
 #include "Platform/ScopedDisposable.h"
 #include "Service/Goods.h"
 #include "Service/MallImage.h"
+#include "UI/Kit/ImageLoader.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QList>
@@ -15,6 +16,7 @@ class MallCell;
 class PageControl;
 class QLabel;
 class QScrollArea;
+class SaleManager;
 namespace Ui {
 class MallViewController;
 }
@@ -27,7 +29,8 @@ class MallViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit MallViewController(QWidget *parent = nullptr);
+    // sales: the banners and goods; images: their pictures.
+    MallViewController(SaleManager &sales, ImageLoader images, QWidget *parent = nullptr);
     ~MallViewController() override;
 
     ImageView *bgImageView() const;
@@ -41,13 +44,6 @@ public:
     QLabel *lblGoodsNotice() const { return m_lblGoodsNotice; }
     int pageWidth() const;
 
-    // The banner under the page indicator's current page was tapped.
-    void imageClick();
-    // The strip came to rest: the page under its left edge (truncated)
-    // becomes the current one and the strip moves to it.
-    void scrollViewDidEndDecelerating();
-    void tableViewDidSelectRow(int row);
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -55,12 +51,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The banner under the page indicator's current page was tapped.
+    void imageClick();
+    // The strip came to rest: the page under its left edge (truncated)
+    // becomes the current one and the strip moves to it.
+    void scrollViewDidEndDecelerating();
+    void tableViewDidSelectRow(int row);
     void layoutBanners();
     void reloadData();
     void showGoodsNotice(const QString &notice);
     void openCoupon(const Goods &goods);
 
     std::unique_ptr<Ui::MallViewController> ui;
+    SaleManager &m_sales;
+    ImageLoader m_loadImage;
     QList<MallImage> m_images;
     QList<ImageView *> m_bannerViews;
     QList<Goods> m_saleGoodes;

@@ -32,14 +32,6 @@ public:
     int pageWidth() const { return m_pageWidth; }
     int pageHeight() const { return m_pageHeight; }
 
-    void btnLoginClick();
-    void btnRegisterClick();
-    // The swipe has come to rest: the page under the left edge (truncated)
-    // becomes the current one and the pages move to it.
-    void scrollViewDidEndDecelerating();
-    // Makes page the current one and moves the pages to it.
-    void scrollToPage(int page);
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -47,6 +39,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void btnLoginClick();
+    void btnRegisterClick();
+    // The swipe has come to rest: the page under the left edge (truncated)
+    // becomes the current one and the pages move to it.
+    void scrollViewDidEndDecelerating();
+    // Makes page the current one and moves the pages to it.
+    void scrollToPage(int page);
     void layoutPages();
     void pushScene(const QString &identifier);
 

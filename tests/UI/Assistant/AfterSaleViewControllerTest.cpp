@@ -1,6 +1,7 @@
 // The service request form against the REST stand-in: the order of the
 // checks, choosing with the wheels, a long kettle name elided, a kettle gone
 // meanwhile, success and refusal.
+#include "Service/ImageManager.h"
 #include "Service/KettleManager.h"
 #include "UI/Assistant/AfterSaleViewController.h"
 #include "UI/Assistant/FeedbackViewController.h"
@@ -46,7 +47,7 @@ protected:
     // The chat with the form pushed on it.
     AfterSaleViewController *openForm()
     {
-        showInNavigation(new FeedbackViewController);
+        showInNavigation(new FeedbackViewController(services().chat(), &ImageManager::rac_imageForUrl));
         form = static_cast<AfterSaleViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")));
         navigation->pushViewController(form, false);
@@ -227,7 +228,7 @@ TEST_F(ServiceRequest, WithoutKettlesTheWheelIsEmptyAndTheFormRefuses)
 TEST_F(ServiceRequest, LeavingWhileItRunsLetsItFinishAndTheChatTellsTheAnswer)
 {
     // Opened from the chat, as a user does.
-    auto *chat = new FeedbackViewController;
+    auto *chat = new FeedbackViewController(services().chat(), &ImageManager::rac_imageForUrl);
     showInNavigation(chat);
     click(findWidget<QAbstractButton>(navigation, "btnAfterSale"));
     navigation->finishTransition();

@@ -35,7 +35,7 @@ protected:
         Goods goods;
         goods.setGoodsId(goodsId);
         goods.setTitle(title);
-        coupon = new CouponsViewController;
+        coupon = new CouponsViewController(services().sale());
         coupon->setGoods(goods);
         showInNavigation(coupon);
         return coupon;

@@ -2,6 +2,7 @@
 // older pages, the poll, sending, failures and the poll's life, long codes
 // in bubbles, and rows that stay while others come.
 #include "Platform/ManualScheduler.h"
+#include "Service/ImageManager.h"
 #include "UI/Assistant/ChatCell.h"
 #include "UI/Assistant/ChatContentView.h"
 #include "UI/Assistant/ChatKeyBoardView.h"
@@ -79,7 +80,7 @@ class ChatScreen : public AssistantScreens
 protected:
     FeedbackViewController *openChat()
     {
-        chat = new FeedbackViewController(poll.scheduler());
+        chat = new FeedbackViewController(services().chat(), &ImageManager::rac_imageForUrl, poll.scheduler());
         showInNavigation(chat);
         return chat;
     }
