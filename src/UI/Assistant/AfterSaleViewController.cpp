@@ -34,26 +34,6 @@ AfterSaleViewController::AfterSaleViewController(ChatMessageManager &chat, Kettl
 
 AfterSaleViewController::~AfterSaleViewController() = default;
 
-QLabel *AfterSaleViewController::lblKettle() const
-{
-    return ui->lblKettle;
-}
-
-QLabel *AfterSaleViewController::lblQuestionType() const
-{
-    return ui->lblQuestionType;
-}
-
-QPlainTextEdit *AfterSaleViewController::txtNote() const
-{
-    return ui->txtNote;
-}
-
-QPushButton *AfterSaleViewController::btnSubmit() const
-{
-    return ui->btnSubmit;
-}
-
 void AfterSaleViewController::viewDidLoad()
 {
     navigationItem()->setTitle(tr("申请售后"));

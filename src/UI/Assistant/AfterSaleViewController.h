@@ -9,9 +9,6 @@
 class ChatMessageManager;
 class Kettle;
 class KettleManager;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 namespace Ui {
 class AfterSaleViewController;
 }
@@ -35,11 +32,6 @@ public:
     // chat: the question types and the request; kettles: the user's kettles.
     AfterSaleViewController(ChatMessageManager &chat, KettleManager &kettles, QWidget *parent = nullptr);
     ~AfterSaleViewController() override;
-
-    QLabel *lblKettle() const;
-    QLabel *lblQuestionType() const;
-    QPlainTextEdit *txtNote() const;
-    QPushButton *btnSubmit() const;
 
     // "%1(%2)": the kettle's name and number, as the kettle row shows it.
     static QString kettleText(const Kettle &kettle);

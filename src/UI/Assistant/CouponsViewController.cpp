@@ -37,26 +37,6 @@ QLabel *CouponsViewController::lblName() const
     return ui->lblName;
 }
 
-QLabel *CouponsViewController::ivQr() const
-{
-    return ui->ivQr;
-}
-
-QPushButton *CouponsViewController::btnSave() const
-{
-    return ui->btnSave;
-}
-
-QPushButton *CouponsViewController::btnWeiChatSend() const
-{
-    return ui->btnWeiChatSend;
-}
-
-QPushButton *CouponsViewController::btnQQSend() const
-{
-    return ui->btnQQSend;
-}
-
 QString CouponsViewController::photoAlbumFolder()
 {
     return ImagePickerExpansion::photoLibraryFolder();

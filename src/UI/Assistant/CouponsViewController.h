@@ -9,7 +9,6 @@
 #include <memory>
 
 class QLabel;
-class QPushButton;
 class SaleManager;
 namespace Ui {
 class CouponsViewController;
@@ -33,10 +32,6 @@ public:
     void setGoods(const Goods &goods) { m_goods = goods; }
 
     QLabel *lblName() const;
-    QLabel *ivQr() const;
-    QPushButton *btnSave() const;
-    QPushButton *btnWeiChatSend() const;
-    QPushButton *btnQQSend() const;
     // The QR picture, 500 x 500 on white; null while there is none.
     QImage qrImage() const { return m_qrImage; }
 

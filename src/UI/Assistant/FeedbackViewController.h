@@ -44,9 +44,7 @@ public:
                            Scheduler pollScheduler = Scheduler::mainThread(), QWidget *parent = nullptr);
     ~FeedbackViewController() override;
 
-    QScrollArea *tableView() const { return m_tableView; }
     ChatKeyBoardView *keyBoardView() const { return m_keyBoardView; }
-    RefreshControl *refreshControl() const { return m_refreshControl; }
     const QList<ChatCellFrame> &cellFrames() const { return m_cellFrames; }
     // The rows shown, oldest first.
     QList<ChatCell *> cells() const { return m_cells; }

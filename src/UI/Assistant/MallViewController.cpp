@@ -41,26 +41,6 @@ MallViewController::~MallViewController()
     m_bannerPictures.dispose();
 }
 
-ImageView *MallViewController::bgImageView() const
-{
-    return ui->bgImageView;
-}
-
-QScrollArea *MallViewController::scrollView() const
-{
-    return ui->scrollView;
-}
-
-PageControl *MallViewController::pageControl() const
-{
-    return ui->pageControl;
-}
-
-QScrollArea *MallViewController::tableView() const
-{
-    return ui->tableView;
-}
-
 int MallViewController::pageWidth() const
 {
     return std::max(1, ui->scrollView->viewport()->width());

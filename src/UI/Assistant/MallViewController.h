@@ -13,9 +13,7 @@
 
 class ImageView;
 class MallCell;
-class PageControl;
 class QLabel;
-class QScrollArea;
 class SaleManager;
 namespace Ui {
 class MallViewController;
@@ -33,15 +31,9 @@ public:
     MallViewController(SaleManager &sales, ImageLoader images, QWidget *parent = nullptr);
     ~MallViewController() override;
 
-    ImageView *bgImageView() const;
-    QScrollArea *scrollView() const;
-    PageControl *pageControl() const;
-    QScrollArea *tableView() const;
     const QList<MallImage> &images() const { return m_images; }
     const QList<Goods> &saleGoodes() const { return m_saleGoodes; }
     QList<MallCell *> cells() const { return m_cells; }
-    // What shows where the goods would be: none, or their read failed.
-    QLabel *lblGoodsNotice() const { return m_lblGoodsNotice; }
     int pageWidth() const;
 
 protected:

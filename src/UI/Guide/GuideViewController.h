@@ -28,7 +28,6 @@ public:
     QScrollArea *scrollView() const;
     PageControl *pageControl() const;
     QPushButton *btnLogin() const;
-    QPushButton *btnRegister() const;
     int pageWidth() const { return m_pageWidth; }
     int pageHeight() const { return m_pageHeight; }
 
