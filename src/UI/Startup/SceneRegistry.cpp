@@ -21,6 +21,7 @@
 #include "UI/Foundation/ApplicationDelegate.h"
 #include "UI/Assistant/AfterSaleViewController.h"
 #include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/FeedbackViewController.h"
 #include "UI/Assistant/MallViewController.h"
 #include "UI/Assistant/AboutViewController.h"
 #include "UI/Main/TipsViewController.h"
@@ -124,12 +125,16 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Device", "WifiConfigViewController"}, [] { return new WifiConfigViewController; }},
         {{"Device", "ApConfigViewController"}, [] { return new ApConfigViewController; }},
 
-        // Assistant: after-sales service, store, coupons, sharing the application and about.
-        {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
-        {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController; }},
-        {{"Assistant", "MallViewController"}, [] { return new MallViewController; }},
+        // Assistant: the after-sales chat and service request, store, coupons, sharing the application and about.
+        {{"Assistant", "FeedbackViewController"},
+         [] { return new FeedbackViewController(ChatMessageManager::defaultInstance(), &ImageManager::rac_imageForUrl); }},
+        {{"Assistant", "AfterSaleViewController"},
+         [] { return new AfterSaleViewController(ChatMessageManager::defaultInstance(), KettleManager::defaultInstance()); }},
+        {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController(SaleManager::defaultInstance()); }},
+        {{"Assistant", "MallViewController"},
+         [] { return new MallViewController(SaleManager::defaultInstance(), &ImageManager::rac_imageForUrl); }},
         {{"Assistant", "AboutViewController"}, [] { return new AboutViewController; }},
-        {{"Assistant", "ShareViewController"}, [] { return new ShareViewController; }},
+        {{"Assistant", "ShareViewController"}, [] { return new ShareViewController(SocialClient::instance()); }},
 
         // Common: the shared input screens (wheels for the bottom sheet, one field) and the web page.
         {{"Common", "TextPickerViewController"}, [] { return new TextPickerViewController; }},
