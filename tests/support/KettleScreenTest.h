@@ -50,6 +50,10 @@ protected:
     static QString takeAlert(const QString &button = QStringLiteral("确定"));
     // No alert is shown once the events posted so far have run.
     static bool noAlert();
+    // A click in the middle of target through its window where a user could
+    // not reach it (it is off, or something covers it): Qt's hit test decides
+    // who gets it.
+    static void clickWhereUnreachable(QWidget *target);
     // Waits until no bottom sheet is left in the window: a closed one slides
     // away first, covering what is under it meanwhile.
     bool sheetsGone() const;

@@ -127,10 +127,9 @@ TEST_F(ShareKettle, NoCodeMeansNothingToShowCopyOrSend)
     EXPECT_TRUE(share->ivQr()->image().isNull());
     EXPECT_FALSE(share->btnCopySn()->isEnabled());
     EXPECT_FALSE(share->btnShareSn()->isEnabled());
-    // A guard no user path reaches (the buttons are off): the actions
-    // themselves do nothing without a code.
-    share->btnCopySnClick();
-    share->btnShareSnClick();
+    // Clicks on the buttons that are off do nothing.
+    clickWhereUnreachable(share->btnCopySn());
+    clickWhereUnreachable(share->btnShareSn());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
     EXPECT_EQ(ProgressHUD::of(share), nullptr);
     EXPECT_EQ(share->actionSheet(), nullptr);
