@@ -4,6 +4,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "support/BrokerCloudTest.h"
+#include "support/FakeSocialClient.h"
 
 #include <QString>
 
@@ -12,7 +13,9 @@
 // The kettle screens in a real window against the REST stand-in and a
 // broker: each test starts signed out with an empty registry; it signs in,
 // reads the kettle list and opens the registry's device channel as it needs.
-// Alerts a test leaves open are answered before the next test.
+// Alerts a test leaves open are answered before the next test. The social
+// client is a stand-in that shares nothing unless told which messengers are
+// installed.
 class KettleScreenTest : public BrokerCloudTest
 {
 protected:
@@ -58,5 +61,6 @@ protected:
     // away first, covering what is under it meanwhile.
     bool sheetsGone() const;
 
+    FakeSocialClient social;
     std::unique_ptr<AppWindow> window;
 };

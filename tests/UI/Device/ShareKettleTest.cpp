@@ -11,7 +11,6 @@
 #include "Utils/QREncode/QRCodeReader.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "support/EventLoop.h"
-#include "support/FakeSocialClient.h"
 #include "support/KettleScreenTest.h"
 #include "support/WidgetHelpers.h"
 
@@ -47,7 +46,6 @@ protected:
         return share;
     }
 
-    FakeSocialClient social;
     KettlePtr kettle;
 };
 
