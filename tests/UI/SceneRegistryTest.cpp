@@ -2,14 +2,18 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "support/CloudTest.h"
+#include "support/FakeSocialClient.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // Some screens load from the services when shown: a stand-in stands by.
+// Screens that share are made with the installed social client.
 class Scenes : public CloudTest
 {
+protected:
+    FakeSocialClient social;
 };
 
 TEST_F(Scenes, EveryRegisteredSceneInstantiates)

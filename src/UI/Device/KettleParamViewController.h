@@ -29,10 +29,6 @@ public:
     KettlePtr kettle() const { return m_kettle; }
     void setKettle(const KettlePtr &kettle) { m_kettle = kettle; }
 
-    QCheckBox *switchLight() const { return m_switchLight; }
-    CKSegmentControl *segKeySound() const { return m_segKeySound; }
-    CKSegmentControl *segPromptSound() const { return m_segPromptSound; }
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

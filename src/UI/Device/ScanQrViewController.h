@@ -35,7 +35,6 @@ public:
     ScanQrViewController(KettleManager &kettles, std::function<Multimedia *()> cameras, QWidget *parent = nullptr);
     ~ScanQrViewController() override;
 
-    QPushButton *btnPicture() const { return m_btnPicture; }
     bool hasCamera() const { return m_camera != nullptr; }
     bool isCapturing() const { return m_capturing; }
     bool isLookingUp() const { return m_lookingUp; }

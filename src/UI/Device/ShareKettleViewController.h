@@ -27,10 +27,7 @@ public:
     KettlePtr kettle() const { return m_kettle; }
     void setKettle(const KettlePtr &kettle) { m_kettle = kettle; }
 
-    QLabel *lblKettleName() const { return m_lblKettleName; }
-    QLabel *lblKettleNumber() const { return m_lblKettleNumber; }
     QLabel *lblKettleSn() const { return m_lblKettleSn; }
-    ImageView *ivQr() const { return m_ivQr; }
     QPushButton *btnCopySn() const { return m_btnCopySn; }
     QPushButton *btnShareSn() const { return m_btnShareSn; }
 

@@ -123,7 +123,7 @@ protected:
     // Chooses the picture file at path with the scanner's picture button.
     static void pickPicture(ScanQrViewController *scanner, const QString &path)
     {
-        click(scanner->btnPicture());
+        click(findWidget<QPushButton>(scanner, QStringLiteral("btnPicture")));
         QFileDialog *dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             dialog = scanner->findChild<QFileDialog *>(QStringLiteral("pictureDialog"));

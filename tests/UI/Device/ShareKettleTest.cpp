@@ -55,10 +55,10 @@ TEST_F(ShareKettle, TheCodeShowsAsTextAndAsAQrCodeAndIsCopiedWhole)
     ASSERT_TRUE(waitUntil([&] { return share->btnCopySn()->isEnabled(); }));
     const std::optional<QString> code = cloud().devices().shareCode(shareableGuid);
     ASSERT_TRUE(code.has_value());
-    EXPECT_EQ(share->lblKettleName()->text(), kettle->name().value_or(QString()));
-    EXPECT_EQ(share->lblKettleNumber()->text(), kettle->number());
+    EXPECT_EQ(findWidget<QLabel>(share, QStringLiteral("lblKettleName"))->text(), kettle->name().value_or(QString()));
+    EXPECT_EQ(findWidget<QLabel>(share, QStringLiteral("lblKettleNumber"))->text(), kettle->number());
     EXPECT_EQ(share->lblKettleSn()->text(), *code);
-    EXPECT_EQ(QRCodeReader::textFromImage(share->ivQr()->image()), *code);
+    EXPECT_EQ(QRCodeReader::textFromImage(findWidget<ImageView>(share, QStringLiteral("ivQr"))->image()), *code);
 
     click(share->btnCopySn());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), *code);
@@ -122,7 +122,7 @@ TEST_F(ShareKettle, NoCodeMeansNothingToShowCopyOrSend)
     ASSERT_TRUE(waitUntil([&] { return findWidget<QLabel>(share, QStringLiteral("lblNotice"))->isVisibleTo(share); }));
     EXPECT_EQ(findWidget<QLabel>(share, QStringLiteral("lblNotice"))->text(), "获取Tirro串码失败,无法分享");
     EXPECT_TRUE(share->lblKettleSn()->text().isEmpty());
-    EXPECT_TRUE(share->ivQr()->image().isNull());
+    EXPECT_TRUE(findWidget<ImageView>(share, QStringLiteral("ivQr"))->image().isNull());
     EXPECT_FALSE(share->btnCopySn()->isEnabled());
     EXPECT_FALSE(share->btnShareSn()->isEnabled());
     // Clicks on the buttons that are off do nothing.
