@@ -98,12 +98,20 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Login", "ModifyPasswordViewController"}, [] { return new ModifyPasswordViewController; }},
 
         // Mode: the catalogue of work modes and own modes.
-        {{"Mode", "SelectModeViewController"}, [] { return new SelectModeViewController; }},
-        {{"Mode", "SearchModeViewController"}, [] { return new SearchModeViewController; }},
-        {{"Mode", "ModeInfoViewController"}, [] { return new ModeInfoViewController; }},
+        {{"Mode", "SelectModeViewController"},
+         [] { return new SelectModeViewController(WorkModeManager::defaultInstance(), &ImageManager::rac_imageForUrl); }},
+        {{"Mode", "SearchModeViewController"},
+         [] { return new SearchModeViewController(WorkModeManager::defaultInstance(), &ImageManager::rac_imageForUrl); }},
+        {{"Mode", "ModeInfoViewController"},
+         [] {
+             return new ModeInfoViewController(KettleManager::defaultInstance(), WorkModeManager::defaultInstance(),
+                                               &ImageManager::rac_imageForUrl);
+         }},
         {{"Mode", "ModeAlertViewController"}, [] { return new ModeAlertViewController; }},
-        {{"Mode", "CustomMode1ViewController"}, [] { return new CustomMode1ViewController; }},
-        {{"Mode", "CustomMode2ViewController"}, [] { return new CustomMode2ViewController; }},
+        {{"Mode", "CustomMode1ViewController"},
+         [] { return new CustomMode1ViewController(WorkModeManager::defaultInstance()); }},
+        {{"Mode", "CustomMode2ViewController"},
+         [] { return new CustomMode2ViewController(WorkModeManager::defaultInstance()); }},
 
         // Device: kettle list, edit, sharing, adding and Wi-Fi setup.
         {{"Device", "KettleListViewController"},
