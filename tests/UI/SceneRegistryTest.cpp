@@ -12,6 +12,7 @@ namespace {
 // Screens that share are handed the messenger client when made.
 class Scenes : public CloudTest
 {
+protected:
     FakeSocialClient social;
 };
 

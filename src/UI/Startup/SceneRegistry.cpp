@@ -115,15 +115,29 @@ const std::map<Key, SceneRegistry::Factory> &table()
          [] { return new CustomMode2ViewController(WorkModeManager::defaultInstance()); }},
 
         // Device: kettle list, edit, sharing, adding and Wi-Fi setup.
-        {{"Device", "KettleListViewController"}, [] { return new KettleListViewController; }},
-        {{"Device", "KettleEditViewController"}, [] { return new KettleEditViewController; }},
+        {{"Device", "KettleListViewController"},
+         [] { return new KettleListViewController(KettleManager::defaultInstance()); }},
+        {{"Device", "KettleEditViewController"},
+         [] { return new KettleEditViewController(UserManager::defaultInstance(), WorkModeManager::defaultInstance()); }},
         {{"Device", "KettleParamViewController"}, [] { return new KettleParamViewController; }},
-        {{"Device", "ShareKettleViewController"}, [] { return new ShareKettleViewController; }},
-        {{"Device", "ConfigExistKettleViewController"}, [] { return new ConfigExistKettleViewController; }},
-        {{"Device", "ScanQrViewController"}, [] { return new ScanQrViewController; }},
-        {{"Device", "AddKettleViewController"}, [] { return new AddKettleViewController; }},
-        {{"Device", "WifiConfigViewController"}, [] { return new WifiConfigViewController; }},
-        {{"Device", "ApConfigViewController"}, [] { return new ApConfigViewController; }},
+        {{"Device", "ShareKettleViewController"},
+         [] { return new ShareKettleViewController(SocialClient::instance()); }},
+        {{"Device", "ConfigExistKettleViewController"},
+         [] { return new ConfigExistKettleViewController(KettleManager::defaultInstance()); }},
+        {{"Device", "ScanQrViewController"},
+         [] { return new ScanQrViewController(KettleManager::defaultInstance(), &MultimediaLoader::instance); }},
+        {{"Device", "AddKettleViewController"},
+         [] {
+             return new AddKettleViewController(KettleManager::defaultInstance(), NetworkManager::sharedManager(),
+                                                UserManager::defaultInstance());
+         }},
+        {{"Device", "WifiConfigViewController"},
+         [] {
+             return new WifiConfigViewController(KettleManager::defaultInstance(), CacheManager::sharedManager(),
+                                                 SecretStore::defaultStore());
+         }},
+        {{"Device", "ApConfigViewController"},
+         [] { return new ApConfigViewController(KettleManager::defaultInstance()); }},
 
         // Assistant: the after-sales chat and service request, store, coupons, sharing the application and about.
         {{"Assistant", "FeedbackViewController"},
