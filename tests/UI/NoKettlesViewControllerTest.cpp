@@ -133,7 +133,7 @@ TEST_F(NoKettles, DemoKettlesAreOfTheirModelAndOwnedByTheUser)
     }
     // Nothing of it reached the service.
     EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/device/add")).isEmpty());
-    EXPECT_EQ(NoKettlesViewController::virtualKettleAtIndex(3), nullptr);
+    EXPECT_EQ(NoKettlesViewController::virtualKettleAtIndex(3, user), nullptr);
 }
 
 TEST_F(NoKettles, AnAddedDemoKettleBecomesCurrentAndTheHomeScreenShowsIt)

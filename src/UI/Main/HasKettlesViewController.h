@@ -5,6 +5,7 @@
 #include "Service/KettleManager.h"
 #include "Service/WorkMode.h"
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 #include "UI/Main/AdvertiseViewDelegate.h"
 #include "UI/Main/IdleStatusViewDelegate.h"
 #include "UI/Main/WorkStatusViewDelegate.h"
@@ -21,6 +22,7 @@ class AdvertiseView;
 class FormSheetController;
 class IdleStatusView;
 class ModeCollectionView;
+class SaleManager;
 class WorkModeManager;
 class WorkStatusView;
 namespace Ui {
@@ -53,7 +55,10 @@ public:
         qreal banner;
     };
 
-    explicit HasKettlesViewController(QWidget *parent = nullptr);
+    // modes: the catalogue the grid, the panels and the banners' modes come
+    // from; sales: the banners; loadImage: the modes' and banners' pictures.
+    HasKettlesViewController(WorkModeManager &modes, SaleManager &sales, ImageLoader loadImage,
+                             QWidget *parent = nullptr);
     ~HasKettlesViewController() override;
 
     // --- the rules, without a screen ---
@@ -126,6 +131,8 @@ private:
     void openMode(const WorkModePtr &mode);
     bool isOnScreen() const;
 
+    WorkModeManager &m_modes;
+    SaleManager &m_sales;
     std::unique_ptr<Ui::HasKettlesViewController> ui;
     KettlePtr m_kettle;
     ScopedDisposable m_kettleStatusSubscription;

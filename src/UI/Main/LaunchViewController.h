@@ -1,10 +1,13 @@
 #pragma once
 
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <memory>
 
+class CacheManager;
 class ImageView;
+class NetworkManager;
 namespace Ui {
 class LaunchViewController;
 }
@@ -20,7 +23,9 @@ class LaunchViewController : public ViewController
 public:
     static const QString kLaunchImageKey;
 
-    explicit LaunchViewController(QWidget *parent = nullptr);
+    // cache: where the picture is kept; network: where it is asked for;
+    // loadImage: the picture at the address the service gives.
+    LaunchViewController(CacheManager &cache, NetworkManager &network, ImageLoader loadImage, QWidget *parent = nullptr);
     ~LaunchViewController() override;
 
     ImageView *imageView() const;
@@ -35,5 +40,8 @@ protected:
 private:
     void showCachedImage();
 
+    CacheManager &m_cache;
+    NetworkManager &m_network;
+    ImageLoader m_loadImage;
     std::unique_ptr<Ui::LaunchViewController> ui;
 };

@@ -2,23 +2,26 @@
 
 #include "Platform/ScopedDisposable.h"
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QImage>
 #include <QList>
 #include <QMetaObject>
 #include <QPair>
-#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QListWidget;
 class User;
+class UserManager;
 
 // The side menu: the signed-in user (avatar and nickname) on top, then the
 // kettle list, the store, after-sales chat and the about screen. A choice
-// pushes its screen on the main navigation stack and closes the menu. The
-// avatar and nickname follow the signed-in user and their changes.
+// pushes its screen on the main navigation stack (the content of the side
+// menu this screen is the menu of) and closes the menu. The avatar and
+// nickname follow the signed-in user and their changes.
 class LeftSideViewController : public ViewController
 {
     Q_OBJECT
@@ -26,7 +29,10 @@ public:
     static constexpr int kUserRowHeight = 100;
     static constexpr int kMenuRowHeight = 50;
 
-    explicit LeftSideViewController(QWidget *parent = nullptr);
+    // users: the signed-in user; loadImage: the avatar; makeFeedback: the
+    // after-sales chat screen, which is no scene of the storyboards.
+    LeftSideViewController(UserManager &users, ImageLoader loadImage, std::function<ViewController *()> makeFeedback,
+                           QWidget *parent = nullptr);
     ~LeftSideViewController() override;
 
     // Fills the entries and starts following the signed-in user.
@@ -48,6 +54,9 @@ private:
     void observeFigureOfUser(const std::shared_ptr<User> &user);
     void loadFigure(const std::shared_ptr<User> &user);
 
+    UserManager &m_users;
+    ImageLoader m_loadImage;
+    std::function<ViewController *()> m_makeFeedback;
     QListWidget *m_tableView;
     // (image name, text) of rows 1 to 4.
     QList<QPair<QString, QString>> m_datasource;

@@ -17,7 +17,8 @@ class QPushButton;
 // kettle model's background. The title is the kettle's name with a
 // drop-down arrow; tapping it lists the user's kettles in a popover to
 // switch to another. The bar's left button opens the side menu, the right
-// one the tips. The kettles' event messages show here as short messages.
+// one the tips (the side menu being the one this screen's navigation stack
+// lies in). The kettles' event messages show here as short messages.
 class MainViewController : public ViewController
 {
     Q_OBJECT
@@ -25,7 +26,7 @@ public:
     // The widest the title gets: the bar less its two button areas.
     static constexpr int kTitleMaxWidth = 176;
 
-    explicit MainViewController(QWidget *parent = nullptr);
+    explicit MainViewController(KettleManager &kettles, QWidget *parent = nullptr);
     ~MainViewController() override;
 
     KettlePtr kettle() const { return m_kettle; }
@@ -62,6 +63,7 @@ private:
     void setTitleText(const QString &text);
     void fitTitle();
 
+    KettleManager &m_kettles;
     ImageView *m_bgImageView;
     QPushButton *m_titleView;
     QLabel *m_lblTitle;

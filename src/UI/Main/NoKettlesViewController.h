@@ -3,6 +3,7 @@
 #include "Service/Goods.h"
 #include "Service/KettleManager.h"
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,7 +13,10 @@
 class MallCell;
 class QListWidget;
 class QPushButton;
+class SaleManager;
 class UIActionSheet;
+class User;
+class UserManager;
 namespace Ui {
 class NoKettlesViewController;
 }
@@ -29,12 +33,15 @@ public:
     enum SheetTag { AddKettleSheet = 0, VirtualKettleSheet = 1 };
     static constexpr int kVirtualKettleCount = 3;
 
-    explicit NoKettlesViewController(QWidget *parent = nullptr);
+    // sales: the goods; users: who owns a demo kettle; loadImage: the goods'
+    // pictures.
+    NoKettlesViewController(SaleManager &sales, UserManager &users, ImageLoader loadImage, QWidget *parent = nullptr);
     ~NoKettlesViewController() override;
 
-    // The demo kettle of row index (0 to 2) for the signed-in user: its guid
-    // (which gives model and number), its name and its owner. Null outside.
-    static KettlePtr virtualKettleAtIndex(int index);
+    // The demo kettle of row index (0 to 2) for owner (the signed-in user):
+    // its guid (which gives model and number), its name and its owner. Null
+    // outside.
+    static KettlePtr virtualKettleAtIndex(int index, const std::shared_ptr<User> &owner);
 
     void btnAddKettleClick();
     void btnAddVirtualKettle();
@@ -62,6 +69,9 @@ private:
     void openGoodsPage(const Goods &goods);
     void openCoupons(const Goods &goods);
 
+    SaleManager &m_sales;
+    UserManager &m_users;
+    ImageLoader m_loadImage;
     std::unique_ptr<Ui::NoKettlesViewController> ui;
     QPointer<UIActionSheet> m_actionSheet;
     QList<Goods> m_saleGoodes;

@@ -3,6 +3,7 @@
 #include "Platform/ScopedDisposable.h"
 #include "Service/Tips.h"
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QDateTime>
 #include <QList>
@@ -10,9 +11,11 @@
 #include <memory>
 
 class ImageView;
+class KettleManager;
 class QScrollArea;
 class RefreshControl;
 class TipsCell;
+class TipsManager;
 namespace Ui {
 class TipsViewController;
 }
@@ -25,7 +28,9 @@ class TipsViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit TipsViewController(QWidget *parent = nullptr);
+    // kettles: the current kettle, whose model's background shows; tips: the
+    // feed; loadImage: the cards' pictures.
+    TipsViewController(KettleManager &kettles, TipsManager &tips, ImageLoader loadImage, QWidget *parent = nullptr);
     ~TipsViewController() override;
 
     ImageView *bgImageView() const;
@@ -50,6 +55,9 @@ private:
     // Whether a tip of that id is in the list.
     bool isShown(const Tips &tip) const;
 
+    KettleManager &m_kettles;
+    TipsManager &m_tips;
+    ImageLoader m_loadImage;
     std::unique_ptr<Ui::TipsViewController> ui;
     RefreshControl *m_refreshControl = nullptr;
     QList<Tips> m_tipses;
