@@ -49,36 +49,6 @@ HasKettlesViewController::HasKettlesViewController(WorkModeManager &modes, SaleM
 
 HasKettlesViewController::~HasKettlesViewController() = default;
 
-IdleStatusView *HasKettlesViewController::idleStatusView() const
-{
-    return ui->idleStatusView;
-}
-
-WorkStatusView *HasKettlesViewController::workStatusView() const
-{
-    return ui->workStatusView;
-}
-
-QWidget *HasKettlesViewController::notWorkStatusView() const
-{
-    return ui->notWorkStatusView;
-}
-
-ModeCollectionView *HasKettlesViewController::modeCollectionView() const
-{
-    return ui->modeCollectionView;
-}
-
-FormSheetController *HasKettlesViewController::keepWarmSheet() const
-{
-    return m_keepWarmSheet;
-}
-
-AdvertiseView *HasKettlesViewController::advertiseView() const
-{
-    return ui->advertiseView;
-}
-
 // --- the rules ---
 
 bool HasKettlesViewController::isKettleWorking(const Kettle *kettle)
@@ -381,7 +351,7 @@ void HasKettlesViewController::startKeepWarm()
     picker->setDataSource(keepWarmRows());
     picker->setSelectText(keepWarmPresetText(mode->targetTemp()));
     const QPointer<TextPickerViewController> shown(picker);
-    m_keepWarmSheet = picker->presentInBottomSheet(this, guarded([this, shown, mode] {
+    picker->presentInBottomSheet(this, guarded([this, shown, mode] {
         if (!shown)
             return;
         // What the wheel shows goes to the kettle, on a copy: the

@@ -19,12 +19,8 @@
 #include <optional>
 
 class AdvertiseView;
-class FormSheetController;
-class IdleStatusView;
-class ModeCollectionView;
 class SaleManager;
 class WorkModeManager;
-class WorkStatusView;
 namespace Ui {
 class HasKettlesViewController;
 }
@@ -85,6 +81,17 @@ public:
     KettlePtr kettle() const { return m_kettle; }
     // Shows kettle: everything is read again.
     void setKettle(const KettlePtr &kettle);
+
+    QList<WorkModePtr> commonModes() const { return m_commonModes; }
+    bool isDeleteMode() const { return m_isDeleteMode; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     void reloadData();
     void reloadCommonModes();
     // Fills the shown panel from the kettle; while the screen cannot be seen
@@ -107,23 +114,6 @@ public:
     // AdvertiseViewDelegate
     void advertiseViewSelectBannerImage(AdvertiseView *view, const BannerImage &banner) override;
 
-    QList<WorkModePtr> commonModes() const { return m_commonModes; }
-    bool isDeleteMode() const { return m_isDeleteMode; }
-    IdleStatusView *idleStatusView() const;
-    WorkStatusView *workStatusView() const;
-    QWidget *notWorkStatusView() const;
-    ModeCollectionView *modeCollectionView() const;
-    AdvertiseView *advertiseView() const;
-    // The keep-warm wheel's sheet while it is shown.
-    FormSheetController *keepWarmSheet() const;
-
-protected:
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     // The panel mode at position (0 boil, 1 keep warm, 2 dechlorinate), or
     // null after saying why there is none.
     WorkModePtr panelMode(int position);
@@ -141,7 +131,6 @@ private:
     QList<WorkModePtr> m_commonModes;
     bool m_isDeleteMode = false;
     QColor m_backColor = Qt::transparent;
-    QPointer<FormSheetController> m_keepWarmSheet;
     // A status came while the screen could not be seen.
     bool m_statusBehind = false;
     // The window whose minimising and restoring the screen follows.

@@ -30,14 +30,13 @@ public:
 
     ImageView *imageView() const;
 
-    // Asks the service for the start picture; runs once, when the view loads.
-    // The picture is stored even when it comes after the screen has gone.
-    void loadBackGroundView();
-
 protected:
     void viewDidLoad() override;
 
 private:
+    // Asks the service for the start picture; runs once, when the view loads.
+    // The picture is stored even when it comes after the screen has gone.
+    void loadBackGroundView();
     void showCachedImage();
 
     CacheManager &m_cache;

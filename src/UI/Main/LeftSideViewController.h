@@ -35,13 +35,6 @@ public:
                            QWidget *parent = nullptr);
     ~LeftSideViewController() override;
 
-    // Fills the entries and starts following the signed-in user.
-    void reloadDatasource();
-    // Rebuilds the rows from the entries, the user and the avatar.
-    void reloadData();
-    // Opens the screen of row (0 to 4; any other row does nothing).
-    void didSelectRowAtIndexPath(int row);
-
     QListWidget *tableView() const { return m_tableView; }
     // The avatar as last loaded, or "default_figure".
     QImage figureImage() const { return m_figureImage; }
@@ -50,6 +43,12 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // Fills the entries and starts following the signed-in user.
+    void reloadDatasource();
+    // Rebuilds the rows from the entries, the user and the avatar.
+    void reloadData();
+    // Opens the screen of row (0 to 4; any other row does nothing).
+    void didSelectRowAtIndexPath(int row);
     // Follows user's avatar address: loads the current one and every new one.
     void observeFigureOfUser(const std::shared_ptr<User> &user);
     void loadFigure(const std::shared_ptr<User> &user);

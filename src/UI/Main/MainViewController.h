@@ -31,15 +31,6 @@ public:
 
     KettlePtr kettle() const { return m_kettle; }
 
-    // Shows the child for kettle(): the home screen with a kettle, the
-    // no-kettle screen without.
-    void kettleChanged();
-    // Lists the kettles not deleted in a popover under the title; the one
-    // chosen becomes the current kettle.
-    void actionSelectKettle();
-    void actionShowMenu();
-    void actionShowTips();
-
     QWidget *titleView() const;
     QLabel *lblTitle() const { return m_lblTitle; }
     QLabel *arrowImageView() const { return m_arrowImageView; }
@@ -58,6 +49,14 @@ protected:
 
 private:
     void setKettle(const KettlePtr &kettle);
+    // Shows the child for kettle(): the home screen with a kettle, the
+    // no-kettle screen without.
+    void kettleChanged();
+    // Lists the kettles not deleted in a popover under the title; the one
+    // chosen becomes the current kettle.
+    void actionSelectKettle();
+    void actionShowMenu();
+    void actionShowTips();
     void layoutChild();
     void setTitleTapEnabled(bool enabled);
     void setTitleText(const QString &text);

@@ -43,12 +43,6 @@ public:
     // outside.
     static KettlePtr virtualKettleAtIndex(int index, const std::shared_ptr<User> &owner);
 
-    void btnAddKettleClick();
-    void btnAddVirtualKettle();
-    // Acts on the choice of the sheet with tag; the cancel button (the index
-    // after the last action) does nothing.
-    void actionSheetClickedButtonAtIndex(int tag, int buttonIndex);
-
     // The sheet on show, if any.
     UIActionSheet *actionSheet() const;
     QList<Goods> saleGoodes() const { return m_saleGoodes; }
@@ -64,6 +58,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void btnAddKettleClick();
+    void btnAddVirtualKettle();
+    // Acts on the choice of the sheet with tag; the cancel button (the index
+    // after the last action) does nothing.
+    void actionSheetClickedButtonAtIndex(int tag, int buttonIndex);
     void showSheet(SheetTag tag, const QStringList &titles);
     void reloadData();
     void openGoodsPage(const Goods &goods);

@@ -39,18 +39,18 @@ public:
     const QList<Tips> &tipses() const { return m_tipses; }
     QList<TipsCell *> cells() const { return m_cells; }
 
-    // The page before the oldest tip shown (before the opening when none is).
-    void refresh();
     // "M-d HH:mm" in the device's zone.
     static QString getDateFormatString(const QDateTime &date);
-    // Opens the tip of the row.
-    void tableViewDidSelectRow(int row);
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
+    // The page before the oldest tip shown (before the opening when none is).
+    void refresh();
+    // Opens the tip of the row.
+    void tableViewDidSelectRow(int row);
     void reloadData();
     // Whether a tip of that id is in the list.
     bool isShown(const Tips &tip) const;
