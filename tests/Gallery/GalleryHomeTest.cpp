@@ -181,21 +181,21 @@ TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)
     signIn();
     showMainShell();
     NoKettlesViewController *none = mainScreen()->noKettlesVC();
-    ASSERT_TRUE(waitUntil([&] { return none->tableView()->count() > 0; }));
-    waitUntil([&] { return !qobject_cast<ImageView *>(ViewTag::viewWithTag(none->cellAtRow(0), 10))->image().isNull(); }, 3000);
+    ASSERT_TRUE(waitUntil([&] { return goodsList(none)->count() > 0; }));
+    waitUntil([&] { return !qobject_cast<ImageView *>(ViewTag::viewWithTag(goodsRow(none, 0), 10))->image().isNull(); }, 3000);
     shoot(QStringLiteral("main-no-kettle"));
 
     const auto closeSheet = [&] {
-        click(none->actionSheet()->buttonAtIndex(none->actionSheet()->numberOfButtons() - 1));
+        click(shownActionSheet()->buttonAtIndex(shownActionSheet()->numberOfButtons() - 1));
         ASSERT_TRUE(waitUntil([this] {
             processDeferredDeletes();
             return delegate->window()->findChildren<FormSheetController *>().isEmpty();
         }));
     };
-    click(none->btnAddVirtualKettleButton());
+    click(addDemoKettleButton(none));
     shoot(QStringLiteral("main-no-kettle-demo-sheet"));
     closeSheet();
-    click(none->btnAddKettle());
+    click(addKettleButton(none));
     shoot(QStringLiteral("main-no-kettle-add-sheet"));
     closeSheet();
 
@@ -236,8 +236,8 @@ TEST_F(HomeGallery, DemoKettleAdded)
     signIn();
     showMainShell();
     NoKettlesViewController *none = mainScreen()->noKettlesVC();
-    click(none->btnAddVirtualKettleButton());
-    UIActionSheet *sheet = none->actionSheet();
+    click(addDemoKettleButton(none));
+    UIActionSheet *sheet = shownActionSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(waitUntil([sheet] { return sheet->isOnScreen(); }));
     QAbstractButton *soup = nullptr;

@@ -59,7 +59,7 @@ TEST_F(NewAccount, RegisterByEmailDemoKettleBoilThenAFriendsKettleByPastedCode)
     EXPECT_FALSE(main->hasKettlesVC()->isVisible());
 
     // A demo kettle: its add screen, then the home screen with it.
-    click(main->noKettlesVC()->btnAddVirtualKettleButton());
+    click(addDemoKettleButton(main->noKettlesVC()));
     ASSERT_NO_FATAL_FAILURE(chooseInSheet(QStringLiteral("Tirro养生壶")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("AddKettleViewController")));
     EXPECT_EQ(barTitle(), "添加水壶");

@@ -7,7 +7,9 @@
 #include "Service/KettleType.h"
 #include "Service/UserManager.h"
 #include "UI/Foundation/AppWindow.h"
+#include "UI/Common/MallCell.h"
 #include "UI/Foundation/FormSheetController.h"
+#include "UI/Foundation/UIActionSheet.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Kit/PopoverView.h"
 #include "UI/Main/AdvertiseView.h"
@@ -24,6 +26,8 @@
 #include "support/WidgetHelpers.h"
 
 #include <QHash>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <algorithm>
 #include <memory>
@@ -124,6 +128,23 @@ protected:
         return findWidget<AdvertiseView>(home, QStringLiteral("advertiseView"));
     }
 
+    // The no-kettle screen's parts, found by their names.
+    static QPushButton *addKettleButton(const QWidget *none)
+    {
+        return findWidget<QPushButton>(none, QStringLiteral("btnAddKettle"));
+    }
+    static QPushButton *addDemoKettleButton(const QWidget *none)
+    {
+        return findWidget<QPushButton>(none, QStringLiteral("btnAddVirtualKettle"));
+    }
+    static QListWidget *goodsList(const QWidget *none) { return findWidget<QListWidget>(none, QStringLiteral("tableView")); }
+    static MallCell *goodsRow(const QWidget *none, int row)
+    {
+        QListWidget *list = goodsList(none);
+        QListWidgetItem *item = list ? list->item(row) : nullptr;
+        return item ? qobject_cast<MallCell *>(list->itemWidget(item)) : nullptr;
+    }
+
     // The bottom sheet on show in the window (the newest, while an earlier
     // one fades out), if any.
     FormSheetController *shownSheet() const
@@ -134,6 +155,12 @@ protected:
                 return *sheet;
         }
         return nullptr;
+    }
+    // The action sheet on show, if any.
+    UIActionSheet *shownActionSheet() const
+    {
+        FormSheetController *sheet = shownSheet();
+        return sheet ? qobject_cast<UIActionSheet *>(sheet->viewController()) : nullptr;
     }
 
     // The home panel shows the model's (translucent) colour over the ground

@@ -51,26 +51,6 @@ NoKettlesViewController::NoKettlesViewController(SaleManager &sales, UserManager
 
 NoKettlesViewController::~NoKettlesViewController() = default;
 
-UIActionSheet *NoKettlesViewController::actionSheet() const
-{
-    return m_actionSheet;
-}
-
-QPushButton *NoKettlesViewController::btnAddKettle() const
-{
-    return ui->btnAddKettle;
-}
-
-QPushButton *NoKettlesViewController::btnAddVirtualKettleButton() const
-{
-    return ui->btnAddVirtualKettle;
-}
-
-QListWidget *NoKettlesViewController::tableView() const
-{
-    return ui->tableView;
-}
-
 MallCell *NoKettlesViewController::cellAtRow(int row) const
 {
     QListWidgetItem *item = ui->tableView->item(row);
@@ -134,7 +114,6 @@ void NoKettlesViewController::showSheet(SheetTag tag, const QStringList &titles)
 {
     auto *sheet = new UIActionSheet(std::nullopt, tr("取消"), titles);
     sheet->setObjectName(tag == AddKettleSheet ? QStringLiteral("addKettleSheet") : QStringLiteral("virtualKettleSheet"));
-    m_actionSheet = sheet;
     connect(sheet, &UIActionSheet::clickedButtonAtIndex, this,
             [this, tag](int index) { actionSheetClickedButtonAtIndex(tag, index); });
     sheet->showInView(this);

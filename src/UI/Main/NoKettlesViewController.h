@@ -6,15 +6,11 @@
 #include "UI/Kit/ImageLoader.h"
 
 #include <QList>
-#include <QPointer>
 
 #include <memory>
 
 class MallCell;
-class QListWidget;
-class QPushButton;
 class SaleManager;
-class UIActionSheet;
 class User;
 class UserManager;
 namespace Ui {
@@ -43,15 +39,9 @@ public:
     // outside.
     static KettlePtr virtualKettleAtIndex(int index, const std::shared_ptr<User> &owner);
 
-    // The sheet on show, if any.
-    UIActionSheet *actionSheet() const;
     QList<Goods> saleGoodes() const { return m_saleGoodes; }
     // Shows goods as the table's rows, reusing the rows there are.
     void setSaleGoodes(const QList<Goods> &goods);
-    QPushButton *btnAddKettle() const;
-    QPushButton *btnAddVirtualKettleButton() const;
-    QListWidget *tableView() const;
-    MallCell *cellAtRow(int row) const;
 
 protected:
     void viewDidLoad() override;
@@ -65,6 +55,7 @@ private:
     void actionSheetClickedButtonAtIndex(int tag, int buttonIndex);
     void showSheet(SheetTag tag, const QStringList &titles);
     void reloadData();
+    MallCell *cellAtRow(int row) const;
     void openGoodsPage(const Goods &goods);
     void openCoupons(const Goods &goods);
 
@@ -72,6 +63,5 @@ private:
     UserManager &m_users;
     ImageLoader m_loadImage;
     std::unique_ptr<Ui::NoKettlesViewController> ui;
-    QPointer<UIActionSheet> m_actionSheet;
     QList<Goods> m_saleGoodes;
 };
