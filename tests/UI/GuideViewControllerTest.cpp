@@ -121,7 +121,7 @@ TEST_F(Guide, ButtonsPushLoginAndRegistrationWithTheirBar)
         QPushButton *button;
         const char *scene;
     };
-    const Row rows[] = {{guide->btnLogin(), "LoginViewController"}, {guide->btnRegister(), "RegisterViewController"}};
+    const Row rows[] = {{guide->btnLogin(), "LoginViewController"}, {findWidget<QPushButton>(guide, "btnRegister"), "RegisterViewController"}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.scene);
         click(row.button);

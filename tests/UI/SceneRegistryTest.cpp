@@ -2,14 +2,17 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "support/CloudTest.h"
+#include "support/FakeSocialClient.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // Some screens load from the services when shown: a stand-in stands by.
+// Screens that share are handed the messenger client when made.
 class Scenes : public CloudTest
 {
+    FakeSocialClient social;
 };
 
 TEST_F(Scenes, EveryRegisteredSceneInstantiates)

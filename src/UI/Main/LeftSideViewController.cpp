@@ -53,12 +53,10 @@ QLabel *taggedLabel(QWidget *parent, int tag)
 
 } // namespace
 
-LeftSideViewController::LeftSideViewController(UserManager &users, ImageLoader loadImage,
-                                               std::function<ViewController *()> makeFeedback, QWidget *parent)
+LeftSideViewController::LeftSideViewController(UserManager &users, ImageLoader loadImage, QWidget *parent)
     : ViewController(parent)
     , m_users(users)
     , m_loadImage(std::move(loadImage))
-    , m_makeFeedback(std::move(makeFeedback))
     , m_tableView(new QListWidget(this))
     , m_figureImage(defaultFigure())
 {
@@ -186,13 +184,13 @@ void LeftSideViewController::didSelectRowAtIndexPath(int row)
     struct Destination
     {
         const char *identifier;
-        const char *storyboard; // none: the screen is made directly
+        const char *storyboard;
     };
     static constexpr Destination destinations[] = {
         {"UserInfoViewController", "Login"},
         {"KettleListViewController", "Device"},
         {"MallViewController", "Assistant"},
-        {"FeedbackViewController", nullptr},
+        {"FeedbackViewController", "Assistant"},
         {"AboutViewController", "Assistant"},
     };
     if (row < 0 || row >= int(std::size(destinations)))
@@ -205,11 +203,9 @@ void LeftSideViewController::didSelectRowAtIndexPath(int row)
     if (!navigation || !menu->isLeftMenuVisible())
         return;
     const Destination &destination = destinations[row];
-    navigation->pushViewController(destination.storyboard
-                                       ? SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-                                             QString::fromLatin1(destination.identifier),
-                                             QString::fromLatin1(destination.storyboard))
-                                       : m_makeFeedback(),
+    navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                                       QString::fromLatin1(destination.identifier),
+                                       QString::fromLatin1(destination.storyboard)),
                                    true);
     menu->hideMenuViewController();
 }

@@ -10,7 +10,6 @@
 #include <QPair>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QListWidget;
@@ -29,10 +28,8 @@ public:
     static constexpr int kUserRowHeight = 100;
     static constexpr int kMenuRowHeight = 50;
 
-    // users: the signed-in user; loadImage: the avatar; makeFeedback: the
-    // after-sales chat screen, which is no scene of the storyboards.
-    LeftSideViewController(UserManager &users, ImageLoader loadImage, std::function<ViewController *()> makeFeedback,
-                           QWidget *parent = nullptr);
+    // users: the signed-in user; loadImage: the avatar.
+    LeftSideViewController(UserManager &users, ImageLoader loadImage, QWidget *parent = nullptr);
     ~LeftSideViewController() override;
 
     QListWidget *tableView() const { return m_tableView; }
@@ -55,7 +52,6 @@ private:
 
     UserManager &m_users;
     ImageLoader m_loadImage;
-    std::function<ViewController *()> m_makeFeedback;
     QListWidget *m_tableView;
     // (image name, text) of rows 1 to 4.
     QList<QPair<QString, QString>> m_datasource;

@@ -99,8 +99,7 @@ const std::map<Key, SceneRegistry::Factory> &table()
          }},
         {{"Main", "LeftSideViewController"},
          [] {
-             return new LeftSideViewController(UserManager::defaultInstance(), &ImageManager::rac_imageForUrl,
-                                               [] { return new FeedbackViewController; });
+             return new LeftSideViewController(UserManager::defaultInstance(), &ImageManager::rac_imageForUrl);
          }},
 
         // Guide: the first launch's pages.
@@ -119,12 +118,20 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Login", "ModifyPasswordViewController"}, [] { return new ModifyPasswordViewController; }},
 
         // Mode: the catalogue of work modes and own modes.
-        {{"Mode", "SelectModeViewController"}, [] { return new SelectModeViewController; }},
-        {{"Mode", "SearchModeViewController"}, [] { return new SearchModeViewController; }},
-        {{"Mode", "ModeInfoViewController"}, [] { return new ModeInfoViewController; }},
+        {{"Mode", "SelectModeViewController"},
+         [] { return new SelectModeViewController(WorkModeManager::defaultInstance(), &ImageManager::rac_imageForUrl); }},
+        {{"Mode", "SearchModeViewController"},
+         [] { return new SearchModeViewController(WorkModeManager::defaultInstance(), &ImageManager::rac_imageForUrl); }},
+        {{"Mode", "ModeInfoViewController"},
+         [] {
+             return new ModeInfoViewController(KettleManager::defaultInstance(), WorkModeManager::defaultInstance(),
+                                               &ImageManager::rac_imageForUrl);
+         }},
         {{"Mode", "ModeAlertViewController"}, [] { return new ModeAlertViewController; }},
-        {{"Mode", "CustomMode1ViewController"}, [] { return new CustomMode1ViewController; }},
-        {{"Mode", "CustomMode2ViewController"}, [] { return new CustomMode2ViewController; }},
+        {{"Mode", "CustomMode1ViewController"},
+         [] { return new CustomMode1ViewController(WorkModeManager::defaultInstance()); }},
+        {{"Mode", "CustomMode2ViewController"},
+         [] { return new CustomMode2ViewController(WorkModeManager::defaultInstance()); }},
 
         // Device: kettle list, edit, sharing, adding and Wi-Fi setup.
         {{"Device", "KettleListViewController"}, [] { return new KettleListViewController; }},
@@ -137,12 +144,16 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Device", "WifiConfigViewController"}, [] { return new WifiConfigViewController; }},
         {{"Device", "ApConfigViewController"}, [] { return new ApConfigViewController; }},
 
-        // Assistant: after-sales service, store, coupons, sharing the application and about.
-        {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
-        {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController; }},
-        {{"Assistant", "MallViewController"}, [] { return new MallViewController; }},
+        // Assistant: the after-sales chat and service request, store, coupons, sharing the application and about.
+        {{"Assistant", "FeedbackViewController"},
+         [] { return new FeedbackViewController(ChatMessageManager::defaultInstance(), &ImageManager::rac_imageForUrl); }},
+        {{"Assistant", "AfterSaleViewController"},
+         [] { return new AfterSaleViewController(ChatMessageManager::defaultInstance(), KettleManager::defaultInstance()); }},
+        {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController(SaleManager::defaultInstance()); }},
+        {{"Assistant", "MallViewController"},
+         [] { return new MallViewController(SaleManager::defaultInstance(), &ImageManager::rac_imageForUrl); }},
         {{"Assistant", "AboutViewController"}, [] { return new AboutViewController; }},
-        {{"Assistant", "ShareViewController"}, [] { return new ShareViewController; }},
+        {{"Assistant", "ShareViewController"}, [] { return new ShareViewController(SocialClient::instance()); }},
 
         // Common: the shared input screens (wheels for the bottom sheet, one field) and the web page.
         {{"Common", "TextPickerViewController"}, [] { return new TextPickerViewController; }},
