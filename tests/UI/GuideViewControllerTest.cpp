@@ -9,6 +9,7 @@
 #include "UI/Kit/PageControl.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
+#include "support/StandInApplication.h"
 #include "support/WidgetHelpers.h"
 
 #include <QPushButton>
@@ -45,6 +46,7 @@ protected:
 
     QScrollBar *bar() const { return guide->scrollView()->horizontalScrollBar(); }
 
+    StandInApplication application;
     std::unique_ptr<AppWindow> window;
     GuideViewController *guide = nullptr;
     NavigationController *navigation = nullptr;

@@ -286,7 +286,10 @@ TEST_F(ImagePicker, WithoutACameraThePhotoEntryIsDisabled)
         EXPECT_EQ(sheet->actionSheet(), actions);
         EXPECT_EQ(screen->presentedViewController(), nullptr);
         click(actions->buttonAtIndex(actions->cancelButtonIndex()));
-        ASSERT_TRUE(waitUntil([this] { return sheet->actionSheet() == nullptr; }));
+        ASSERT_TRUE(waitUntil([this] {
+            auto *sheetOnShow = window.findChild<QWidget *>(QStringLiteral("formSheet"));
+            return !sheetOnShow || !sheetOnShow->isVisible();
+        }));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "support/CloudTest.h"
+#include "support/StandInApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ namespace {
 // Some screens load from the services when shown: a stand-in stands by.
 class Scenes : public CloudTest
 {
+    StandInApplication m_application;
 };
 
 TEST_F(Scenes, EveryRegisteredSceneInstantiates)
