@@ -125,11 +125,12 @@ TEST_F(AccountGallery, Register)
 {
     auto *screen = showOnStack<RegisterViewController>("RegisterViewController");
     shoot(QStringLiteral("account-register-1-empty"));
+    // The avatar first: the last field typed keeps the focus for the picture.
+    ASSERT_TRUE(pickPicture(screen, [screen] { return screen->imagePickerSheet(); }));
     type(screen, "txtAccount", QStringLiteral("new@example.com"));
     type(screen, "txtNickName", QStringLiteral("小壶"));
     type(screen, "txtPassword", QStringLiteral("12345"));
     type(screen, "txtConfirmPassword", QStringLiteral("12345"));
-    ASSERT_TRUE(pickPicture(screen, [screen] { return screen->imagePickerSheet(); }));
     shoot(QStringLiteral("account-register-2-filled"));
     click(findWidget<QPushButton>(screen, "btnRegister"));
     shootAlert(QStringLiteral("account-register-3-short-password"));

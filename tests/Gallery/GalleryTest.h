@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Platform/Installed.h"
-#include "Platform/LinuxSocialClient.h"
 #include "UI/Foundation/AppWindow.h"
 #include "support/BrokerCloudTest.h"
+#include "support/StandInApplication.h"
 
 #include <QString>
 
@@ -42,7 +41,7 @@ protected:
 
 private:
     // The desktop's own social client, as the started application installs
-    // it: no messenger to share with or bind to.
-    LinuxSocialClient m_socialClient;
-    Installation<SocialClient> m_socialClientInstalled{m_socialClient};
+    // it (no messenger to share with or bind to), and an application
+    // delegate for the account screens, which no picture signs in or out on.
+    StandInApplication m_application;
 };
