@@ -14,6 +14,7 @@
 #include "UI/Foundation/BundleImage.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QStandardPaths>
@@ -44,13 +45,8 @@ void AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::applicationDidFinishLaunchingWithServices(AppServices &services)
 {
     m_services = &services;
-    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        UIDefaultStyle::setUIAppearance(*application);
     initSharePlat();
     // This platform has no push notification service to register with.
-    // The registry opens the device channel at once, before any login; it
-    // connects in the background and never holds up the window.
-    services.kettles().start();
 
     m_window = std::make_unique<AppWindow>();
     // In the background what the data cache holds in memory is let go; the
@@ -62,7 +58,44 @@ void AppDelegate::applicationDidFinishLaunchingWithServices(AppServices &service
     m_window->setRootViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("LaunchViewController"), QStringLiteral("Main")));
     m_launchDelay = m_timer.scheduleAfter(kLaunchDelay, [this] { setupRootVC(); });
+    m_window->installEventFilter(this);
     m_window->makeKeyAndVisible();
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window.get() && event->type() == QEvent::Paint) {
+        m_window->removeEventFilter(this);
+        // Queued behind everything else: the rest of the frame is drawn and
+        // shown first, and whatever drawing it set going.
+        QCoreApplication::postEvent(this, new QEvent(afterFirstFrameEvent()), Qt::LowEventPriority);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::customEvent(QEvent *event)
+{
+    if (event->type() != afterFirstFrameEvent()) {
+        QObject::customEvent(event);
+        return;
+    }
+    // The look (style, palette, font, style sheet): the launch screen is its
+    // two pictures, drawn the same without it, and polishing it with the
+    // style sheet would hold up its first frame.
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        UIDefaultStyle::setUIAppearance(*application);
+    // The registry opens the device channel and asks for the app id, before
+    // any login; it connects in the background and never holds up the window.
+    m_services->kettles().start();
+    // Nothing on the launch screen reads a packet layout; a packet that
+    // comes before this parses them itself.
+    m_services->protocols().load();
+}
+
+QEvent::Type AppDelegate::afterFirstFrameEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
 }
 
 void AppDelegate::setupRootVC()
@@ -143,8 +176,9 @@ void AppDelegate::setupRootVCWithMain()
     menu->setContentViewScaleValue(0.8);
     menu->setContentViewInPortraitOffsetCenterX(60);
     // Decoded at the window's size: the full picture is four times the pixels.
-    menu->setBackgroundImage(
-        BundleImage::imageNamedToCover(QStringLiteral("menu_bg"), m_window->size().expandedTo(AppWindow::kDefaultSize)));
+    menu->setBackgroundImage([menu] {
+        return BundleImage::imageNamedToCover(QStringLiteral("menu_bg"), menu->size().expandedTo(AppWindow::kDefaultSize));
+    });
     m_mainNavVC = mainNavigation;
     m_rootMenu = menu;
     m_window->setRootViewController(menu);

@@ -9,6 +9,7 @@
 #include "UI/Foundation/SideMenuViewController.h"
 
 #include <QByteArray>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <chrono>
@@ -39,8 +40,10 @@ public:
     // applicationDidFinishLaunchingWithServices.
     void applicationDidFinishLaunching();
     // The rest of the start-up with services already built and started (a
-    // test's): registers the sharing platforms, opens the device channel,
-    // shows the window with the launch screen and schedules setupRootVC.
+    // test's): registers the sharing platforms, shows the window with the
+    // launch screen and schedules setupRootVC. What the launch screen does
+    // not need waits until its first frame is shown: then the registry opens
+    // the device channel and the protocol descriptions are parsed.
     void applicationDidFinishLaunchingWithServices(AppServices &services);
 
     // Chooses the first real screen.
@@ -65,7 +68,15 @@ public:
     // separated by one blank (32 bytes: 71 characters).
     static QString pushTokenText(const QByteArray &deviceToken);
 
+protected:
+    // Watches the window for its first frame.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The start-up's work after the first frame.
+    void customEvent(QEvent *event) override;
+
 private:
+    static QEvent::Type afterFirstFrameEvent();
+
     Scheduler m_timer;
     // Declared first: the window, made later, goes first.
     std::unique_ptr<LinuxSocialClient> m_socialClient;

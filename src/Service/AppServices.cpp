@@ -14,8 +14,9 @@ AppServices::AppServices(const QString &cacheFolder, KettleLink::Environment ket
 
 void AppServices::start()
 {
-    // Packets find their layout here: loaded before any channel exists.
-    m_protocols->createProtocolDescWithFile(QStringLiteral("ProtocolDescs"));
+    // Packets find their layout here. Parsed when start-up has shown its
+    // first frame, or before, when a packet asks first.
+    m_protocols->loadLater(QStringLiteral("ProtocolDescs"));
     m_cache->start();
     m_users->start();
     // Follows the registry's kettle types from before its first list read.

@@ -31,8 +31,9 @@ public:
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 
-    // Loads the bundle's protocol descriptions, opens the data cache, makes
-    // the account service the source of the signed-in user's id and lets the
+    // Names the bundle's protocol descriptions to their registry (parsed on
+    // first need, or by protocols().load()), opens the data cache, makes the
+    // account service the source of the signed-in user's id and lets the
     // mode catalogue follow the kettle types and the signed-in user. Nothing
     // goes to the network.
     void start();

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,18 +36,32 @@
 
 namespace {
 
+// The after-sales chat, made as the side menu makes it.
+FeedbackViewController *chatScreen()
+{
+    return static_cast<FeedbackViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("FeedbackViewController"), QStringLiteral("Assistant")));
+}
+
+// The store's notice where the goods would be has come up.
+bool goodsNoticeShown(const MallViewController *store)
+{
+    const auto *notice = store->findChild<QLabel *>(QStringLiteral("lblGoodsNotice"));
+    return notice && notice->isVisible();
+}
+
 // The after-sales chat: loading, the conversation, a failed first read, and
 // the service request form it opens.
 TEST_F(Gallery, AfterSalesChat)
 {
     cloud().stall("api/chat/before/get");
-    show(new NavigationController(new FeedbackViewController));
+    show(new NavigationController(chatScreen()));
     shoot(QStringLiteral("chat-1-loading"));
 
-    auto *chat = new FeedbackViewController;
+    auto *chat = chatScreen();
     auto *navigation = new NavigationController(chat);
     show(navigation);
-    ASSERT_TRUE(waitUntil([chat] { return chat->cellFrames().size() == 20 && !chat->refreshControl()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([chat] { return chat->cellFrames().size() == 20 && !findWidget<RefreshControl>(chat, "refreshControl")->isRefreshing(); }));
     typeInto(chat->keyBoardView()->textField(), QStringLiteral("水壶显示E3是什么意思？"));
     shoot(QStringLiteral("chat-2-conversation"));
 
@@ -71,13 +86,13 @@ TEST_F(Gallery, AfterSalesChat)
         processDeferredDeletes();
         return !window->findChild<TextPickerViewController *>();
     }));
-    typeInto(form->txtNote(), QStringLiteral("按键按下去没有反应，指示灯也不亮。"));
+    typeInto(findWidget<QPlainTextEdit>(form, "txtNote"), QStringLiteral("按键按下去没有反应，指示灯也不亮。"));
     shoot(QStringLiteral("aftersale-3-filled"));
 
     cloud().replyWith("api/chat/before/get", devcloud::CloudReply{500, "text/plain", "", {}});
-    auto *failed = new FeedbackViewController;
+    auto *failed = chatScreen();
     show(new NavigationController(failed));
-    ASSERT_TRUE(waitUntil([failed] { return !failed->refreshControl()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([failed] { return !findWidget<RefreshControl>(failed, "refreshControl")->isRefreshing(); }));
     shoot(QStringLiteral("chat-3-error"));
 }
 
@@ -85,9 +100,9 @@ TEST_F(Gallery, AfterSalesChat)
 // and a message the service refused.
 TEST_F(Gallery, ChatMenuAndSendFailure)
 {
-    auto *chat = new FeedbackViewController;
+    auto *chat = chatScreen();
     show(new NavigationController(chat));
-    ASSERT_TRUE(waitUntil([chat] { return chat->cellFrames().size() == 20 && !chat->refreshControl()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([chat] { return chat->cellFrames().size() == 20 && !findWidget<RefreshControl>(chat, "refreshControl")->isRefreshing(); }));
     ChatContentView *bubble = chat->cells().last()->chatView();
     // Near the bubble's lower edge: the menu opens at the pointer, below the text.
     const QPoint at(bubble->width() / 2, bubble->height() - 8);
@@ -115,10 +130,10 @@ TEST_F(Gallery, ServiceRequest)
                      .error()
                      .has_value());
     ASSERT_FALSE(run(services().kettles().rac_readAllKettle()).error().has_value());
-    auto *chat = new FeedbackViewController;
+    auto *chat = chatScreen();
     auto *navigation = new NavigationController(chat);
     show(navigation);
-    ASSERT_TRUE(waitUntil([chat] { return !chat->refreshControl()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([chat] { return !findWidget<RefreshControl>(chat, "refreshControl")->isRefreshing(); }));
     navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
                                        QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")),
                                    false);
@@ -127,7 +142,7 @@ TEST_F(Gallery, ServiceRequest)
 
     // Shoots the alert a submission brings, then answers it.
     const auto submit = [this, form](const QString &name) {
-        click(form->btnSubmit());
+        click(findWidget<QPushButton>(form, "btnSubmit"));
         ASSERT_NE(waitForAlert(), nullptr) << name.toStdString();
         shoot(name);
         ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
@@ -154,13 +169,13 @@ TEST_F(Gallery, ServiceRequest)
     submit(QStringLiteral("aftersale-6-no-question"));
     choose(2, QString());
     submit(QStringLiteral("aftersale-7-no-description"));
-    typeInto(form->txtNote(), QStringLiteral("按键按下去没有反应，指示灯也不亮。"));
+    typeInto(findWidget<QPlainTextEdit>(form, "txtNote"), QStringLiteral("按键按下去没有反应，指示灯也不亮。"));
     cloud().forceRc("api/customer-service/application", 1);
     submit(QStringLiteral("aftersale-8-refused"));
     cloud().replyWith("api/customer-service/application", devcloud::CloudReply{500, "text/plain", "", {}});
     submit(QStringLiteral("aftersale-9-failed"));
     // Sent: the form goes back to the chat under the alert.
-    click(form->btnSubmit());
+    click(findWidget<QPushButton>(form, "btnSubmit"));
     ASSERT_NE(waitForAlert(), nullptr);
     navigation->finishTransition();
     shoot(QStringLiteral("chat-6-service-requested"));
@@ -212,7 +227,7 @@ TEST_F(Gallery, StoreCouponTipsAndAbout)
     shoot(QStringLiteral("coupon-1-code"));
     QTemporaryDir album;
     qputenv("KETTLE_PHOTO_ALBUM_DIR", album.filePath(QStringLiteral("相册")).toUtf8());
-    click(coupon->btnSave());
+    click(findWidget<QPushButton>(coupon, "btnSave"));
     shoot(QStringLiteral("coupon-3-saved"));
     qunsetenv("KETTLE_PHOTO_ALBUM_DIR");
     ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(window.get()) == nullptr; }, 5000));
@@ -220,19 +235,19 @@ TEST_F(Gallery, StoreCouponTipsAndAbout)
     none->setGoods(store->saleGoodes().at(1));
     navigation->pushViewController(none, false);
     navigation->finishTransition();
-    ASSERT_TRUE(waitUntil([none] { return none->ivQr()->text() == QStringLiteral("暂无优惠券"); }));
+    ASSERT_TRUE(waitUntil([none] { return findWidget<QLabel>(none, "ivQr")->text() == QStringLiteral("暂无优惠券"); }));
     shoot(QStringLiteral("coupon-2-none"));
 
     // The store with no goods, and with a list that failed to come.
     cloud().replyWith("api/mall/goods/get", devcloud::CloudReply::json({{"rc", 0}, {"goodses", QJsonArray()}}));
     auto *empty = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));
     show(new NavigationController(empty));
-    ASSERT_TRUE(waitUntil([empty] { return empty->lblGoodsNotice() && empty->lblGoodsNotice()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([empty] { return goodsNoticeShown(empty); }));
     shoot(QStringLiteral("store-2-empty"));
     cloud().replyWith("api/mall/goods/get", devcloud::CloudReply{500, "text/plain", "", {}});
     auto *failedStore = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));
     show(new NavigationController(failedStore));
-    ASSERT_TRUE(waitUntil([failedStore] { return failedStore->lblGoodsNotice() && failedStore->lblGoodsNotice()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([failedStore] { return goodsNoticeShown(failedStore); }));
     shoot(QStringLiteral("store-3-error"));
 
     cloud().stall("api/tip/before/get");

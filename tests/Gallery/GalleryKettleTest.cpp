@@ -172,7 +172,7 @@ TEST_F(KettleGallery, Sharing)
     auto *share = scene<ShareKettleViewController>("ShareKettleViewController");
     share->setKettle(services().kettles().kettleByGuid(QStringLiteral("drev3461H100000000001")));
     push(share);
-    ASSERT_TRUE(waitUntil([share] { return !share->ivQr()->image().isNull(); }));
+    ASSERT_TRUE(waitUntil([share] { return !findWidget<ImageView>(share, QStringLiteral("ivQr"))->image().isNull(); }));
     shoot(QStringLiteral("kettles-share-code"));
     click(share->btnCopySn());
     shoot(QStringLiteral("kettles-share-code-copied"));
@@ -271,7 +271,7 @@ TEST_F(KettleGallery, ScanningACode)
     const QString empty = folder.filePath(QStringLiteral("blank.png"));
     ASSERT_TRUE(blank.save(empty));
     const auto pick = [scanner](const QString &path) {
-        click(scanner->btnPicture());
+        click(findWidget<QPushButton>(scanner, QStringLiteral("btnPicture")));
         QFileDialog *dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             dialog = scanner->findChild<QFileDialog *>(QStringLiteral("pictureDialog"));

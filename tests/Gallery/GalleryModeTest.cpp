@@ -71,7 +71,9 @@ protected:
         return waitUntil([root] {
             const QList<ModeCellView *> cells = root->findChildren<ModeCellView *>();
             return std::all_of(cells.begin(), cells.end(),
-                               [](const ModeCellView *cell) { return !cell->iconView()->pixmap().isNull(); });
+                               [](const ModeCellView *cell) {
+                                   return !cell->findChild<QLabel *>("modeIcon")->pixmap().isNull();
+                               });
         });
     }
 
@@ -196,7 +198,7 @@ TEST_F(ModeGallery, ModeSelection)
             // The own modes, one row open.
             click(select->scrollBar()->itemAt(int(select->modeTagGroups().size())));
             ASSERT_TRUE(waitForIcons(select));
-            SwipeableCell *own = select->cellAt(0);
+            SwipeableCell *own = ModeScreenCloud::cellAt(select, 0);
             drag(own, QPoint(own->width() - 70, own->height() / 2), QPoint(own->width() - 220, own->height() / 2));
             own->finishAnimation();
             shoot(QStringLiteral("mode-select-%1-own").arg(model));
@@ -272,7 +274,7 @@ TEST_F(ModeGallery, FavouritesAndAOneTagGroup)
     // One tag: its modes, no grid to choose from.
     ModeScreenCloud::chooseTab(select, QStringLiteral("食材"));
     ASSERT_EQ(select->modeTags().size(), 1);
-    EXPECT_TRUE(select->gridBar()->isHidden());
+    EXPECT_TRUE(findWidget<UIGridTabBar>(select, "gridBar")->isHidden());
     ASSERT_FALSE(select->modes().isEmpty());
     ASSERT_TRUE(waitForIcons(select));
     shoot(QStringLiteral("mode-select-3433H-one-tag"));
@@ -284,7 +286,7 @@ TEST_F(ModeGallery, OwnModeHeldOpensItsSheet)
     SelectModeViewController *select = showSelection(kettle, SelectModeViewController::Browse);
     ModeScreenCloud::chooseTab(select, QStringLiteral("自定义"));
     ASSERT_TRUE(waitForIcons(select));
-    SwipeableCell *own = select->cellAt(0);
+    SwipeableCell *own = ModeScreenCloud::cellAt(select, 0);
     ASSERT_NE(own, nullptr);
     pressAndHold(own, std::chrono::milliseconds(SelectModeViewController::kLongPressMilliseconds + 200));
     ASSERT_NE(select->modeAlertSheet(), nullptr);
@@ -304,7 +306,7 @@ TEST_F(ModeGallery, TooManyCommonModes)
         auto *info = scene<ModeInfoViewController>("ModeInfoViewController");
         info->setWorkMode(mode);
         push(info);
-        click(info->btnCommon());
+        click(findWidget<QToolButton>(info, "btnCommon"));
         ASSERT_TRUE(waitUntil([&] { return UIAlertViewEx::visibleAlert() || mode->isCommon(); }));
         if (UIAlertViewEx::visibleAlert()) {
             ASSERT_NE(waitForAlert(), nullptr);

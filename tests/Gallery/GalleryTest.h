@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Installed.h"
+#include "Platform/LinuxSocialClient.h"
 #include "UI/Foundation/AppWindow.h"
 #include "support/BrokerCloudTest.h"
 #include "support/StandInApplication.h"
@@ -41,7 +43,9 @@ protected:
 
 private:
     // The desktop's own social client, as the started application installs
-    // it (no messenger to share with or bind to), and an application
-    // delegate for the account screens, which no picture signs in or out on.
+    // it: no messenger to share with or bind to.
+    LinuxSocialClient m_socialClient;
+    Installation<SocialClient> m_socialClientInstalled{m_socialClient};
+    // The account screens' delegate: no picture signs in or out.
     StandInApplication m_application;
 };

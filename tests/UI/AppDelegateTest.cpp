@@ -8,15 +8,19 @@
 #include "Platform/ManualScheduler.h"
 #include "Platform/SecretStore.h"
 #include "Service/AppServices.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/AppWindow.h"
+#include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/SideMenuViewController.h"
+#include "UI/Foundation/ImageView.h"
 #include "support/BrokerCloudTest.h"
 #include "support/EventLoop.h"
 #include "support/FakeSocialClient.h"
 #include "support/LogCapture.h"
 #include "support/WidgetHelpers.h"
 
+#include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -359,3 +363,77 @@ TEST_F(StartUp, SwitchingTheRootDestroysTheOldRoot)
 }
 
 } // namespace
+
+// Notes, at a widget's first paint, whether the protocol descriptions were
+// still waiting to be parsed and the application's style sheet.
+class FirstPaint : public QObject
+{
+public:
+    FirstPaint(QWidget *widget, ProtocolDescs &descs) : m_descs(descs) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            pendingAtPaint = m_descs.isLoadPending();
+            styleSheetAtPaint = qApp->styleSheet();
+        }
+        return false;
+    }
+    bool painted = false;
+    bool pendingAtPaint = false;
+    QString styleSheetAtPaint;
+
+private:
+    ProtocolDescs &m_descs;
+};
+
+TEST_F(StartUp, TheLookProtocolsAndChannelComeOnceTheFirstFrameIsShown)
+{
+    // As main has it before start-up: no style sheet.
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet(QString());
+    launch();
+    EXPECT_TRUE(services().services().protocols().isLoadPending());
+    FirstPaint paint(delegate->window(), services().services().protocols());
+    ASSERT_TRUE(waitUntil([&] { return paint.painted; }));
+    EXPECT_TRUE(paint.pendingAtPaint) << "parsed before the first frame";
+    EXPECT_TRUE(paint.styleSheetAtPaint.isEmpty()) << "the look applied before the first frame";
+    EXPECT_TRUE(waitUntil([&] { return !services().services().protocols().isLoadPending(); }));
+    EXPECT_EQ(qApp->styleSheet(), UIDefaultStyle::styleSheet());
+    EXPECT_TRUE(waitUntil([&] { return services().kettles().isChannelOpen(); }));
+    EXPECT_EQ(firstScreen(delegate->window()), "LaunchViewController");
+    qApp->setStyleSheet(sheet);
+}
+
+TEST_F(StartUp, TheMenuBackgroundIsMadeWhenTheMenuFirstOpens)
+{
+    launch();
+    delegate->setupRootVCWithMain();
+    SideMenuViewController *root = delegate->rootMenu();
+    ASSERT_NE(root, nullptr);
+    auto *background = root->findChild<ImageView *>(QStringLiteral("sideMenuBackground"));
+    ASSERT_NE(background, nullptr);
+    EXPECT_TRUE(background->image().isNull()) << "made before anyone opened the menu";
+
+    ViewController *main = delegate->mainNavVC()->topViewController();
+    ASSERT_NE(main, nullptr);
+    const auto openMenu = [&] {
+        click(main->navigationItem()->leftBarButtonItem());
+        root->finishTransition();
+        ASSERT_TRUE(root->isLeftMenuVisible());
+    };
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+    const QImage made = background->image();
+    ASSERT_FALSE(made.isNull());
+    // Covers the window at its pixels, no larger than needed.
+    const QSize window = delegate->window()->size();
+    EXPECT_TRUE(made.width() == window.width() || made.height() == window.height()) << made.size().width();
+    EXPECT_TRUE(made.width() >= window.width() && made.height() >= window.height());
+
+    // Made once: the next opening shows the same picture.
+    pressKey(Qt::Key_Escape);
+    root->finishTransition();
+    ASSERT_FALSE(root->isLeftMenuVisible());
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+    EXPECT_EQ(background->image().cacheKey(), made.cacheKey());
+}

@@ -13,7 +13,6 @@
 #include "UI/Kit/PickerView.h"
 #include "UI/Mode/CustomMode1ViewController.h"
 #include "UI/Mode/CustomMode2ViewController.h"
-#include "UI/Mode/StaticTableRows.h"
 #include "support/EventLoop.h"
 #include "support/ModeScreenCloud.h"
 #include "support/WidgetHelpers.h"
@@ -45,11 +44,29 @@ protected:
         return editor;
     }
 
+    // The editor's widget of that object name.
+    template<class T = QLabel>
+    static T *part(ViewController *editor, const char *name)
+    {
+        return findWidget<T>(editor, QString::fromLatin1(name));
+    }
+
+    // The editor's table row at position: the frame that carries it.
+    static QWidget *rowAt(ViewController *editor, int position)
+    {
+        for (QWidget *row : editor->findChildren<QWidget *>()) {
+            const QVariant value = row->property("row");
+            if (value.isValid() && value.toInt() == position)
+                return row;
+        }
+        return nullptr;
+    }
+
     // Clicks the editor's row at position and answers the sheet it opens.
     template<class Picker>
-    Picker *tapRow(ViewController *editor, StaticTableRows *rows, int position)
+    Picker *tapRow(ViewController *editor, int position)
     {
-        QWidget *row = rows->row(position);
+        QWidget *row = rowAt(editor, position);
         EXPECT_NE(row, nullptr) << position;
         if (!row)
             return nullptr;
@@ -57,7 +74,6 @@ protected:
         processPostedEvents();
         auto *sheet = window->findChild<FormSheetController *>();
         Picker *picker = sheet ? qobject_cast<Picker *>(sheet->viewController()) : nullptr;
-        Q_UNUSED(editor)
         // The sheet slides up; the user turns its wheel once it is there.
         if (picker) {
             EXPECT_TRUE(waitUntil([picker] { return picker->isOnScreen(); }));
@@ -69,7 +85,7 @@ protected:
     template<class Editor>
     void choose(Editor *editor, int position, const QString &text)
     {
-        auto *picker = tapRow<TextPickerViewController>(editor, editor->tableRows(), position);
+        auto *picker = tapRow<TextPickerViewController>(editor, position);
         ASSERT_NE(picker, nullptr) << "no picker for row " << position;
         ASSERT_TRUE(picker->dataSource().contains(text)) << text.toStdString();
         wheelTo(picker->pickerView(), 0, text);
@@ -124,23 +140,23 @@ TEST_F(CustomModeEditors, KeepWarmIsAllowedAtNinetyFiveAndRefusedAboveWithItsAle
 {
     const KettlePtr kettle = addKettle(services(), kettleGuid);
     auto *editor = open<CustomMode1ViewController>("CustomMode1ViewController", kettle);
-    EXPECT_EQ(editor->lblTargetTemp()->text(), QStringLiteral("0°C")) << "a new mode";
+    EXPECT_EQ(part(editor, "lblTargetTemp")->text(), QStringLiteral("0°C")) << "a new mode";
 
     choose(editor, CustomMode1ViewController::kTargetTempRow, QStringLiteral("95°C"));
-    EXPECT_EQ(editor->lblTargetTemp()->text(), QStringLiteral("95°C"));
-    click(editor->swIsKeepWarm());
-    EXPECT_TRUE(editor->swIsKeepWarm()->isChecked());
+    EXPECT_EQ(part(editor, "lblTargetTemp")->text(), QStringLiteral("95°C"));
+    click(part<QCheckBox>(editor, "swIsKeepWarm"));
+    EXPECT_TRUE(part<QCheckBox>(editor, "swIsKeepWarm")->isChecked());
     EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
 
     // 100 °C chosen while keeping warm: keep warm goes off, with its alert.
     choose(editor, CustomMode1ViewController::kTargetTempRow, QStringLiteral("100°C"));
     EXPECT_EQ(alertText(), QStringLiteral("目标温度大于95°C将关闭保温开关"));
-    EXPECT_FALSE(editor->swIsKeepWarm()->isChecked());
+    EXPECT_FALSE(part<QCheckBox>(editor, "swIsKeepWarm")->isChecked());
 
     choose(editor, CustomMode1ViewController::kTargetTempRow, QStringLiteral("96°C"));
-    click(editor->swIsKeepWarm());
+    click(part<QCheckBox>(editor, "swIsKeepWarm"));
     EXPECT_EQ(alertText(), QStringLiteral("目标温度大于95°C不允许保温"));
-    EXPECT_FALSE(editor->swIsKeepWarm()->isChecked());
+    EXPECT_FALSE(part<QCheckBox>(editor, "swIsKeepWarm")->isChecked());
 }
 
 TEST_F(CustomModeEditors, BoilingOffMeansNoDechlorination)
@@ -148,18 +164,18 @@ TEST_F(CustomModeEditors, BoilingOffMeansNoDechlorination)
     const KettlePtr kettle = addKettle(services(), kettleGuid);
     auto *editor = open<CustomMode1ViewController>("CustomMode1ViewController", kettle);
     // Boil off: the row only explains.
-    EXPECT_EQ(tapRow<TextPickerViewController>(editor, editor->tableRows(), CustomMode1ViewController::kDechlTimeRow),
+    EXPECT_EQ(tapRow<TextPickerViewController>(editor, CustomMode1ViewController::kDechlTimeRow),
               nullptr);
     EXPECT_EQ(alertText(), QStringLiteral("煮沸开启才可设置除氯时间"));
 
-    click(editor->swIsBoil());
+    click(part<QCheckBox>(editor, "swIsBoil"));
     choose(editor, CustomMode1ViewController::kDechlTimeRow, QStringLiteral("3分钟"));
-    EXPECT_EQ(editor->lblDechlTime()->text(), QStringLiteral("3分钟"));
-    click(editor->swIsBoil());
-    EXPECT_EQ(editor->lblDechlTime()->text(), QStringLiteral("不除氯"));
+    EXPECT_EQ(part(editor, "lblDechlTime")->text(), QStringLiteral("3分钟"));
+    click(part<QCheckBox>(editor, "swIsBoil"));
+    EXPECT_EQ(part(editor, "lblDechlTime")->text(), QStringLiteral("不除氯"));
 
-    typeInto(editor->txtName(), QStringLiteral("tea"));
-    click(editor->btnSave());
+    typeInto(part<QLineEdit>(editor, "txtName"), QStringLiteral("tea"));
+    click(part<QPushButton>(editor, "btnSave"));
     ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
     const QJsonObject sent = lastRequest(QStringLiteral("api/mode/private/add"));
     EXPECT_EQ(sent.value("dechlorTime").toVariant().toInt(), 0);
@@ -174,33 +190,33 @@ TEST_F(CustomModeEditors, AFailedSaveKeepsTheInputsAndARetryAddsNoDuplicate)
     const KettlePtr kettle = addKettle(services(), kettleGuid);
     auto *editor = open<CustomMode1ViewController>("CustomMode1ViewController", kettle);
     // An empty name is refused before anything is sent.
-    click(editor->btnSave());
+    click(part<QPushButton>(editor, "btnSave"));
     EXPECT_EQ(alertText(), QStringLiteral("请输入模式名称"));
     EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/mode/private/add")).isEmpty());
 
-    typeInto(editor->txtName(), QStringLiteral("warm"));
+    typeInto(part<QLineEdit>(editor, "txtName"), QStringLiteral("warm"));
     choose(editor, CustomMode1ViewController::kTargetTempRow, QStringLiteral("80°C"));
-    click(editor->swIsKeepWarm());
+    click(part<QCheckBox>(editor, "swIsKeepWarm"));
     // Refused outright.
     cloud().forceRc(QStringLiteral("api/mode/private/add"), 2003);
-    click(editor->btnSave());
-    EXPECT_FALSE(editor->btnSave()->isEnabled()) << "disabled while the request runs";
+    click(part<QPushButton>(editor, "btnSave"));
+    EXPECT_FALSE(part<QPushButton>(editor, "btnSave")->isEnabled()) << "disabled while the request runs";
     EXPECT_EQ(alertText(), QStringLiteral("保存模式失败"));
-    EXPECT_TRUE(editor->btnSave()->isEnabled());
-    EXPECT_EQ(editor->txtName()->text(), QStringLiteral("warm"));
-    EXPECT_EQ(editor->lblTargetTemp()->text(), QStringLiteral("80°C"));
-    EXPECT_TRUE(editor->swIsKeepWarm()->isChecked());
+    EXPECT_TRUE(part<QPushButton>(editor, "btnSave")->isEnabled());
+    EXPECT_EQ(part<QLineEdit>(editor, "txtName")->text(), QStringLiteral("warm"));
+    EXPECT_EQ(part(editor, "lblTargetTemp")->text(), QStringLiteral("80°C"));
+    EXPECT_TRUE(part<QCheckBox>(editor, "swIsKeepWarm")->isChecked());
     EXPECT_EQ(changes, 0);
 
     // Stored, but its read-back refused: the service holds it now, so the
     // caller hears of it at once (its list shows the mode), and the retry
     // changes it instead of adding it again.
     cloud().forceRc(QStringLiteral("api/mode/params/get"), 1);
-    click(editor->btnSave());
+    click(part<QPushButton>(editor, "btnSave"));
     EXPECT_EQ(alertText(), QStringLiteral("保存模式失败"));
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/add")).size(), 2);
     EXPECT_EQ(changes, 1);
-    click(editor->btnSave());
+    click(part<QPushButton>(editor, "btnSave"));
     ASSERT_TRUE(waitUntil([&] { return changes == 2; }));
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/add")).size(), 2);
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/update")).size(), 1);
@@ -218,10 +234,10 @@ TEST_F(CustomModeEditors, EditingKeepsTheStoredKeepWarmTimeWhenKeepWarmIsOff)
     const int storedTime = int(own->keepWarmTime().value_or(0));
     ASSERT_NE(storedTime, 720);
     auto *editor = open<CustomMode1ViewController>("CustomMode1ViewController", kettle, own);
-    EXPECT_EQ(editor->txtName()->text(), own->name().value_or(QString()));
-    EXPECT_TRUE(editor->swIsKeepWarm()->isChecked());
-    click(editor->swIsKeepWarm());
-    click(editor->btnSave());
+    EXPECT_EQ(part<QLineEdit>(editor, "txtName")->text(), own->name().value_or(QString()));
+    EXPECT_TRUE(part<QCheckBox>(editor, "swIsKeepWarm")->isChecked());
+    click(part<QCheckBox>(editor, "swIsKeepWarm"));
+    click(part<QPushButton>(editor, "btnSave"));
     ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
     const QJsonObject sent = lastRequest(QStringLiteral("api/mode/private/update"));
     EXPECT_EQ(sent.value("code").toVariant().toLongLong(), own->code().value_or(0));
@@ -233,22 +249,22 @@ TEST_F(CustomModeEditors, SoakAndStewStagesAreSavedWithTheirLevelsPeriodsAndKeep
 {
     const KettlePtr kettle = addKettle(services(), soupKettleGuid);
     auto *editor = open<CustomMode2ViewController>("CustomMode2ViewController", kettle);
-    EXPECT_EQ(editor->lblStewPower()->text(), QStringLiteral("小火慢炖")) << "a new mode";
-    typeInto(editor->txtName(), QStringLiteral("soup"));
+    EXPECT_EQ(part(editor, "lblStewPower")->text(), QStringLiteral("小火慢炖")) << "a new mode";
+    typeInto(part<QLineEdit>(editor, "txtName"), QStringLiteral("soup"));
     choose(editor, CustomMode2ViewController::SoakTempRow, QStringLiteral("60°C"));
     choose(editor, CustomMode2ViewController::SoakTimeRow, QStringLiteral("30分钟"));
     choose(editor, CustomMode2ViewController::StewPowerRow, QStringLiteral("中火熬煮"));
     choose(editor, CustomMode2ViewController::StewTimeRow, QStringLiteral("90分钟"));
     choose(editor, CustomMode2ViewController::KeepWarmTempRow, QStringLiteral("70°C"));
     // The soak and keep-warm wheels stop at 95 °C.
-    auto *temps = tapRow<TextPickerViewController>(editor, editor->tableRows(), CustomMode2ViewController::SoakTempRow);
+    auto *temps = tapRow<TextPickerViewController>(editor, CustomMode2ViewController::SoakTempRow);
     ASSERT_NE(temps, nullptr);
     EXPECT_EQ(temps->dataSource().last(), QStringLiteral("95°C"));
     click(temps->btnCancel());
     waitForSheetToGo();
-    EXPECT_EQ(editor->lblSoakTemp()->text(), QStringLiteral("60°C")) << "cancel keeps the row";
+    EXPECT_EQ(part(editor, "lblSoakTemp")->text(), QStringLiteral("60°C")) << "cancel keeps the row";
 
-    click(editor->btnSave());
+    click(part<QPushButton>(editor, "btnSave"));
     ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
     const QJsonObject sent = lastRequest(QStringLiteral("api/mode/private/add"));
     struct Field
@@ -279,23 +295,23 @@ TEST_F(CustomModeEditors, TwelveHoursOfKeepingWarmSurviveTheirPickerUntouched)
 {
     const KettlePtr kettle = addKettle(services(), soupKettleGuid);
     auto *editor = open<CustomMode2ViewController>("CustomMode2ViewController", kettle);
-    auto *durations = tapRow<CostTimePickerViewController>(editor, editor->tableRows(),
+    auto *durations = tapRow<CostTimePickerViewController>(editor,
                                                            CustomMode2ViewController::KeepWarmTimeRow);
     ASSERT_NE(durations, nullptr);
     wheelTo(durations->pickerView(), CostTimePickerViewController::HourComponent, QStringLiteral("12小时"));
     wheelTo(durations->pickerView(), CostTimePickerViewController::MinuteComponent, QStringLiteral("0分钟"));
     click(durations->btnOK());
     waitForSheetToGo();
-    EXPECT_EQ(editor->lblKeepWarmTime()->text(), QStringLiteral("720分钟"));
+    EXPECT_EQ(part(editor, "lblKeepWarmTime")->text(), QStringLiteral("720分钟"));
 
-    durations = tapRow<CostTimePickerViewController>(editor, editor->tableRows(),
+    durations = tapRow<CostTimePickerViewController>(editor,
                                                      CustomMode2ViewController::KeepWarmTimeRow);
     ASSERT_NE(durations, nullptr);
     EXPECT_EQ(durations->costTime(), 720u) << "the preset";
     EXPECT_EQ(durations->maxCostTime(), 720u);
     click(durations->btnOK());
     waitForSheetToGo();
-    EXPECT_EQ(editor->lblKeepWarmTime()->text(), QStringLiteral("720分钟")) << "OK without turning a wheel";
+    EXPECT_EQ(part(editor, "lblKeepWarmTime")->text(), QStringLiteral("720分钟")) << "OK without turning a wheel";
 }
 
 // Once stored, the soak-and-stew editor's save is over whatever its extra
@@ -305,7 +321,7 @@ TEST_F(CustomModeEditors, SoakAndStewSaveEndsOnceStoredEvenWhenTheReadBackFails)
 {
     const KettlePtr kettle = addKettle(services(), soupKettleGuid);
     auto *editor = open<CustomMode2ViewController>("CustomMode2ViewController", kettle);
-    typeInto(editor->txtName(), QStringLiteral("porridge"));
+    typeInto(part<QLineEdit>(editor, "txtName"), QStringLiteral("porridge"));
     // The add reads the mode back itself; the editor's own read-back after it
     // fails in transport.
     QObject::connect(
@@ -321,7 +337,7 @@ TEST_F(CustomModeEditors, SoakAndStewSaveEndsOnceStoredEvenWhenTheReadBackFails)
             }
         },
         Qt::QueuedConnection);
-    click(editor->btnSave());
+    click(part<QPushButton>(editor, "btnSave"));
     ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/params/get")).size(), 2);
     ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));

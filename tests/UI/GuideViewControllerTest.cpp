@@ -9,6 +9,7 @@
 #include "UI/Kit/PageControl.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
+#include "support/FakeSocialClient.h"
 #include "support/StandInApplication.h"
 #include "support/WidgetHelpers.h"
 
@@ -46,6 +47,8 @@ protected:
 
     QScrollBar *bar() const { return guide->scrollView()->horizontalScrollBar(); }
 
+    // What the login screen is handed when the guide pushes it.
+    FakeSocialClient social;
     StandInApplication application;
     std::unique_ptr<AppWindow> window;
     GuideViewController *guide = nullptr;
@@ -123,7 +126,7 @@ TEST_F(Guide, ButtonsPushLoginAndRegistrationWithTheirBar)
         QPushButton *button;
         const char *scene;
     };
-    const Row rows[] = {{guide->btnLogin(), "LoginViewController"}, {guide->btnRegister(), "RegisterViewController"}};
+    const Row rows[] = {{guide->btnLogin(), "LoginViewController"}, {findWidget<QPushButton>(guide, "btnRegister"), "RegisterViewController"}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.scene);
         click(row.button);

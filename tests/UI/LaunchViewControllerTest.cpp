@@ -116,3 +116,18 @@ TEST_F(LaunchScreen, PictureIsKeptEvenAfterTheRootChanged)
 }
 
 } // namespace
+
+TEST_F(LaunchScreen, TheBackgroundIsDecodedAtTheWindowsPixels)
+{
+    LaunchViewController *launch = showLaunch();
+    auto *background = launch->findChild<ImageView *>(QStringLiteral("backgroundView"));
+    ASSERT_NE(background, nullptr);
+    const QImage shown = background->image();
+    ASSERT_FALSE(shown.isNull());
+    // Covers the window, one side fitting it: not the bundle's 640 x 1136.
+    const QSize window = this->window->size() * this->window->devicePixelRatio();
+    EXPECT_GE(shown.width(), window.width());
+    EXPECT_GE(shown.height(), window.height());
+    EXPECT_TRUE(shown.width() == window.width() || shown.height() == window.height())
+        << shown.width() << " x " << shown.height();
+}

@@ -108,10 +108,11 @@ TEST_F(ModeInfo, CommonModeLimitCountsEveryCommonModeButTheDefault)
             wasCommon ? QStringLiteral("api/mode/common-use/delete") : QStringLiteral("api/mode/common-use/add");
         const qsizetype requests = cloud().requestsTo(path).size();
         auto *screen = open(mode);
-        ASSERT_EQ(ModeInfoViewController::isSelected(screen->btnCommon()), wasCommon);
-        click(screen->btnCommon());
+        QToolButton *common = findWidget<QToolButton>(screen, "btnCommon");
+        ASSERT_EQ(ModeInfoViewController::isSelected(common), wasCommon);
+        click(common);
         if (c.allowed) {
-            ASSERT_TRUE(waitUntil([&] { return ModeInfoViewController::isSelected(screen->btnCommon()) != wasCommon; }));
+            ASSERT_TRUE(waitUntil([&] { return ModeInfoViewController::isSelected(common) != wasCommon; }));
             EXPECT_EQ(cloud().requestsTo(path).size(), requests + 1);
             EXPECT_EQ(mode->isCommon(), !wasCommon) << "the catalogue's mode changes with it";
         } else {
@@ -121,7 +122,7 @@ TEST_F(ModeInfo, CommonModeLimitCountsEveryCommonModeButTheDefault)
             ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
             processPostedEvents();
             EXPECT_EQ(cloud().requestsTo(path).size(), requests) << "nothing sent";
-            EXPECT_FALSE(ModeInfoViewController::isSelected(screen->btnCommon()));
+            EXPECT_FALSE(ModeInfoViewController::isSelected(common));
         }
     }
 }
@@ -131,14 +132,14 @@ TEST_F(ModeInfo, FavouriteFlipsWhenAcceptedAndShowsOnlyForModelsWithFavourites)
     const KettlePtr plain = addKettle(services(), kettleGuid);
     auto *screen = open(modeOf(plain, 101));
     EXPECT_TRUE(screen->btnFavorite()->isHidden()) << "3461H has no favourites";
-    EXPECT_EQ(screen->shadowWidth(), 72);
+    EXPECT_EQ(findWidget(screen, "markPanel")->maximumWidth(), 72);
 
     const KettlePtr soup = addKettle(services(), soupKettleGuid);
     const WorkModePtr mode = modeOf(soup, 303);
     ASSERT_FALSE(mode->isFavorite());
     screen = open(mode);
     EXPECT_FALSE(screen->btnFavorite()->isHidden());
-    EXPECT_EQ(screen->shadowWidth(), 145);
+    EXPECT_EQ(findWidget(screen, "markPanel")->maximumWidth(), 145);
     click(screen->btnFavorite());
     ASSERT_TRUE(waitUntil([&] { return ModeInfoViewController::isSelected(screen->btnFavorite()); }));
     EXPECT_TRUE(mode->isFavorite());
@@ -183,8 +184,8 @@ TEST_F(ModeInfo, TwoQuickClicksLeaveTheMarkAsTheServiceKeepsIt)
     const Case cases[] = {
         {"favourite", screen->btnFavorite(), QStringLiteral("api/mode/collect/"), true},
         {"favourite", screen->btnFavorite(), QStringLiteral("api/mode/collect/"), false},
-        {"common", screen->btnCommon(), QStringLiteral("api/mode/common-use/"), true},
-        {"common", screen->btnCommon(), QStringLiteral("api/mode/common-use/"), false},
+        {"common", findWidget<QToolButton>(screen, "btnCommon"), QStringLiteral("api/mode/common-use/"), true},
+        {"common", findWidget<QToolButton>(screen, "btnCommon"), QStringLiteral("api/mode/common-use/"), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.mark) + (c.marking ? " marked" : " unmarked"));
@@ -228,7 +229,7 @@ TEST_F(ModeInfo, TheDescriptionShowsWebPicturesAndNeitherRunsNorLoadsAnythingEls
                        "<a href=\"%1api/link-followed\">购买</a>")
             .arg(base, picture.toString()));
     auto *screen = open(mode);
-    ModeDescriptionView *view = screen->webView();
+    ModeDescriptionView *view = findWidget<ModeDescriptionView>(screen, "webView");
     processPostedEvents();
     const QString text = view->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("慢炖两小时")));
@@ -339,7 +340,7 @@ TEST_F(ModeInfo, WithoutACurrentKettleNothingIsStartedOrCounted)
     EXPECT_TRUE(screen->btnStart()->isEnabled());
     EXPECT_EQ(topScreen(), screen);
     // The limit follows the mode's own model.
-    click(screen->btnCommon());
+    click(findWidget<QToolButton>(screen, "btnCommon"));
     UIAlertView *alert = waitForAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message(), QStringLiteral("已有足够数目常用模式，不允许添加"));

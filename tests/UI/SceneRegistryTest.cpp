@@ -2,6 +2,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "support/CloudTest.h"
+#include "support/FakeSocialClient.h"
 #include "support/StandInApplication.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,13 @@
 namespace {
 
 // Some screens load from the services when shown: a stand-in stands by.
+// Screens that share or sign in are handed the messenger client when made,
+// the account screens the application's delegate too.
 class Scenes : public CloudTest
 {
-    StandInApplication m_application;
+protected:
+    FakeSocialClient social;
+    StandInApplication application;
 };
 
 TEST_F(Scenes, EveryRegisteredSceneInstantiates)

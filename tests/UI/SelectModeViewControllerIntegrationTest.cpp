@@ -144,7 +144,7 @@ TEST_F(SelectMode, GroupsOfTypeTwoAreNoTabsAndFavouritesOnlyForTheirModel)
     EXPECT_EQ(tabTitles(screen), (QStringList{"功效", "食材", "节日", "自定义", "我的收藏"}));
     chooseTab(screen, QStringLiteral("我的收藏"));
     EXPECT_EQ(names(screen->modes()), (QStringList{"花草茶", "红枣枸杞茶", "我的花茶"}));
-    EXPECT_TRUE(screen->gridBar()->isHidden());
+    EXPECT_TRUE(findWidget<UIGridTabBar>(screen, "gridBar")->isHidden());
 
     const KettlePtr plain = addKettle(services(), kettleGuid);
     screen = open(plain);
@@ -157,28 +157,28 @@ TEST_F(SelectMode, TheTagGridShowsForSeveralTagsAndListsTheChosenTagsModes)
     auto *screen = open(soup);
     // 功效: three tags, the first chosen.
     EXPECT_EQ(screen->modeTags().size(), 3);
-    EXPECT_FALSE(screen->gridBar()->isHidden());
-    EXPECT_EQ(screen->gridBar()->height(), 40);
-    EXPECT_EQ(screen->gridBar()->selectItemIndex(), 0u);
+    EXPECT_FALSE(findWidget<UIGridTabBar>(screen, "gridBar")->isHidden());
+    EXPECT_EQ(findWidget<UIGridTabBar>(screen, "gridBar")->height(), 40);
+    EXPECT_EQ(findWidget<UIGridTabBar>(screen, "gridBar")->selectItemIndex(), 0u);
     EXPECT_EQ(names(screen->modes()),
               names(services().modes().modesWithTagOfKettleType(screen->modeTags().first(), "3433H")));
     EXPECT_EQ(screen->tvMode()->count(), screen->modes().size()) << "no create row outside the own modes";
-    click(screen->gridBar()->itemAt(2));
+    click(findWidget<UIGridTabBar>(screen, "gridBar")->itemAt(2));
     EXPECT_EQ(names(screen->modes()),
               names(services().modes().modesWithTagOfKettleType(screen->modeTags().at(2), "3433H")));
 
     // 节日: no tags, nothing listed, no grid.
     chooseTab(screen, QStringLiteral("节日"));
     EXPECT_TRUE(screen->modes().isEmpty());
-    EXPECT_TRUE(screen->gridBar()->isHidden());
+    EXPECT_TRUE(findWidget<UIGridTabBar>(screen, "gridBar")->isHidden());
 }
 
 TEST_F(SelectMode, OnlyOwnModesSwipeAndLongPressAndTheCreateRowDoesNeither)
 {
     const KettlePtr soup = addKettle(services(), soupKettleGuid);
     auto *screen = open(soup);
-    ASSERT_NE(screen->cellAt(0), nullptr);
-    EXPECT_FALSE(screen->cellAt(0)->isSwipe()) << "a public mode";
+    ASSERT_NE(cellAt(screen, 0), nullptr);
+    EXPECT_FALSE(cellAt(screen, 0)->isSwipe()) << "a public mode";
     const auto hold = [](QWidget *row) {
         pressAndHold(row, std::chrono::milliseconds(SelectModeViewController::kLongPressMilliseconds + 200));
     };
@@ -189,8 +189,8 @@ TEST_F(SelectMode, OnlyOwnModesSwipeAndLongPressAndTheCreateRowDoesNeither)
     chooseTab(screen, QStringLiteral("自定义"));
     EXPECT_EQ(names(screen->modes()), (QStringList{"我的花茶", "周末炖汤"}));
     ASSERT_EQ(screen->tvMode()->count(), 3) << "two own modes and the create row";
-    EXPECT_TRUE(screen->cellAt(0)->isSwipe());
-    EXPECT_EQ(screen->cellAt(2), nullptr) << "the create row is no mode row";
+    EXPECT_TRUE(cellAt(screen, 0)->isSwipe());
+    EXPECT_EQ(cellAt(screen, 2), nullptr) << "the create row is no mode row";
     // Held on the create row: its click opens the editor, nothing more.
     hold(rowWidget(screen, 2));
     EXPECT_EQ(screen->modeAlertSheet(), nullptr);
@@ -198,16 +198,16 @@ TEST_F(SelectMode, OnlyOwnModesSwipeAndLongPressAndTheCreateRowDoesNeither)
     goBack();
 
     // A press held for a second on an own mode.
-    hold(screen->cellAt(1));
+    hold(cellAt(screen, 1));
     ASSERT_NE(screen->modeAlertSheet(), nullptr);
     EXPECT_EQ(pushedScreen(), screen) << "the release after a long press chooses nothing";
     auto *alert = qobject_cast<ModeAlertViewController *>(screen->modeAlertSheet()->viewController());
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->lblInfo()->text(), QStringLiteral("请选择修改或删除\"周末炖汤\"模式"));
+    EXPECT_EQ(findWidget<QLabel>(alert, "lblInfo")->text(), QStringLiteral("请选择修改或删除\"周末炖汤\"模式"));
     EXPECT_EQ(alert->size(), QSize(300, 190));
 
     // The sheet's 删除 answers its question: the list is read again without it.
-    click(alert->btnDelete());
+    click(findWidget<QPushButton>(alert, "btnDelete"));
     ASSERT_TRUE(waitUntil([screen] { return screen->modes().size() == 1; }));
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/delete")).size(), 1);
     EXPECT_EQ(names(screen->modes()), QStringList{"我的花茶"});
@@ -218,20 +218,20 @@ TEST_F(SelectMode, OneRowOpenAtATimeAndNoneAfterATabChange)
     const KettlePtr soup = addKettle(services(), soupKettleGuid);
     auto *screen = open(soup);
     chooseTab(screen, QStringLiteral("自定义"));
-    swipeOpen(screen->cellAt(0));
+    swipeOpen(cellAt(screen, 0));
     EXPECT_EQ(screen->currentEditingRow(), 0);
-    swipeOpen(screen->cellAt(1));
-    EXPECT_TRUE(waitUntil([screen] { return !screen->cellAt(0)->isAnimating(); }));
+    swipeOpen(cellAt(screen, 1));
+    EXPECT_TRUE(waitUntil([screen] { return !cellAt(screen, 0)->isAnimating(); }));
     EXPECT_EQ(screen->currentEditingRow(), 1);
-    EXPECT_EQ(screen->cellAt(0)->rightConstant(), 0) << "the first row closed";
+    EXPECT_EQ(cellAt(screen, 0)->rightConstant(), 0) << "the first row closed";
 
     // A tab change forgets the open row; the public rows there neither
     // slide nor offer a menu.
     chooseTab(screen, QStringLiteral("功效"));
     EXPECT_FALSE(screen->currentEditingRow().has_value());
-    swipeOpen(screen->cellAt(1));
+    swipeOpen(cellAt(screen, 1));
     EXPECT_FALSE(screen->currentEditingRow().has_value()) << "a public mode's row does not open";
-    EXPECT_EQ(screen->cellAt(1)->rightConstant(), 0);
+    EXPECT_EQ(cellAt(screen, 1)->rightConstant(), 0);
     rightClick(rowWidget(screen, 1));
     processPostedEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -240,14 +240,14 @@ TEST_F(SelectMode, OneRowOpenAtATimeAndNoneAfterATabChange)
 
     // The open row's delete button asks first; cancelled, nothing goes.
     chooseTab(screen, QStringLiteral("自定义"));
-    swipeOpen(screen->cellAt(1));
-    click(screen->cellAt(1)->button1());
+    swipeOpen(cellAt(screen, 1));
+    click(cellAt(screen, 1)->button1());
     answerDeleteQuestion(QStringLiteral("周末炖汤"), QStringLiteral("取消"));
     EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/mode/delete")).isEmpty());
     EXPECT_EQ(screen->modes().size(), 2);
 
-    swipeOpen(screen->cellAt(1));
-    click(screen->cellAt(1)->button1());
+    swipeOpen(cellAt(screen, 1));
+    click(cellAt(screen, 1)->button1());
     answerDeleteQuestion(QStringLiteral("周末炖汤"), QStringLiteral("确定"));
     ASSERT_TRUE(waitUntil([screen] { return screen->modes().size() == 1; }));
     EXPECT_EQ(names(screen->modes()), QStringList{"我的花茶"});
@@ -343,8 +343,8 @@ TEST_F(SelectMode, TheEditorFollowsTheModel)
 
         // Edit through the swipe button.
         const WorkModePtr mode = screen->modes().first();
-        swipeOpen(screen->cellAt(0));
-        click(screen->cellAt(0)->button2());
+        swipeOpen(cellAt(screen, 0));
+        click(cellAt(screen, 0)->button2());
         editor = pushedScreen();
         const QString expected = mode->belongKettleType()->contains("3433H") ? "CustomMode2ViewController"
                                                                             : "CustomMode1ViewController";
@@ -361,8 +361,8 @@ TEST_F(SelectMode, ASavedModeJoinsTheOwnModes)
     auto *editor = openNewModeEditor(screen);
     ASSERT_NE(editor, nullptr);
     const qsizetype before = screen->modes().size();
-    typeInto(editor->txtName(), QStringLiteral("night"));
-    click(editor->btnSave());
+    typeInto(findWidget<QLineEdit>(editor, "txtName"), QStringLiteral("night"));
+    click(findWidget<QPushButton>(editor, "btnSave"));
     ASSERT_TRUE(waitUntil([&] { return screen->modes().size() == before + 1; }));
     EXPECT_EQ(screen->modes().last()->name(), QStringLiteral("night"));
     ASSERT_TRUE(waitUntil([&] { return pushedScreen() == screen; }));
@@ -379,7 +379,7 @@ TEST_F(SelectMode, AStoredModeIsListedAtOnceAndOnlyAcceptedSavesChangeIt)
     ASSERT_NE(editor, nullptr);
     const qsizetype before = screen->modes().size();
     const auto refusedSave = [&] {
-        click(editor->btnSave());
+        click(findWidget<QPushButton>(editor, "btnSave"));
         UIAlertView *alert = waitForAlert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->message(), QStringLiteral("保存模式失败"));
@@ -387,7 +387,7 @@ TEST_F(SelectMode, AStoredModeIsListedAtOnceAndOnlyAcceptedSavesChangeIt)
         processPostedEvents();
     };
 
-    typeInto(editor->txtName(), QStringLiteral("night"));
+    typeInto(findWidget<QLineEdit>(editor, "txtName"), QStringLiteral("night"));
     cloud().forceRc(QStringLiteral("api/mode/params/get"), 1);
     ASSERT_NO_FATAL_FAILURE(refusedSave());
     ASSERT_EQ(screen->modes().size(), before + 1) << "stored, so listed";
@@ -398,15 +398,15 @@ TEST_F(SelectMode, AStoredModeIsListedAtOnceAndOnlyAcceptedSavesChangeIt)
     EXPECT_EQ(pushedScreen(), editor);
 
     // A refused change: memory keeps what the service keeps.
-    typeOver(editor->txtName(), QStringLiteral("late"));
+    typeOver(findWidget<QLineEdit>(editor, "txtName"), QStringLiteral("late"));
     cloud().forceRc(QStringLiteral("api/mode/private/update"), 2005);
     ASSERT_NO_FATAL_FAILURE(refusedSave());
     EXPECT_EQ(stored->name(), QStringLiteral("night"));
 
     // An accepted change reaches the catalogue with the service's answer.
-    typeOver(editor->txtName(), QStringLiteral("dawn"));
+    typeOver(findWidget<QLineEdit>(editor, "txtName"), QStringLiteral("dawn"));
     cloud().hold(QStringLiteral("api/mode/private/update"));
-    click(editor->btnSave());
+    click(findWidget<QPushButton>(editor, "btnSave"));
     ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(QStringLiteral("api/mode/private/update")).size() == 2; }));
     processPostedEvents();
     EXPECT_EQ(stored->name(), QStringLiteral("night")) << "not before the service has accepted it";
@@ -426,7 +426,7 @@ TEST_F(SelectMode, DeleteKeyAndContextMenuOnOwnModesAskFirst)
     auto *screen = open(soup, SelectModeViewController::Pick);
     // A click gives the row the keyboard (and picks it).
     click(rowWidget(screen, 0));
-    ASSERT_EQ(QApplication::focusWidget(), screen->cellAt(0));
+    ASSERT_EQ(QApplication::focusWidget(), cellAt(screen, 0));
     pressKey(Qt::Key_Delete);
     rightClick(rowWidget(screen, 0));
     processPostedEvents();
@@ -446,7 +446,7 @@ TEST_F(SelectMode, DeleteKeyAndContextMenuOnOwnModesAskFirst)
     ASSERT_TRUE(chooseMenuEntry(QStringLiteral("删除")));
     answerDeleteQuestion(QStringLiteral("周末炖汤"), QStringLiteral("取消"));
     click(rowWidget(screen, 1));
-    ASSERT_EQ(QApplication::focusWidget(), screen->cellAt(1));
+    ASSERT_EQ(QApplication::focusWidget(), cellAt(screen, 1));
     pressKey(Qt::Key_Delete);
     answerDeleteQuestion(QStringLiteral("周末炖汤"), QStringLiteral("取消"));
     EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/mode/delete")).isEmpty()) << "nothing without a yes";

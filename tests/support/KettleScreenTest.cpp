@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <QPointer>
+#include <QTest>
 
 const QString KettleScreenTest::demoMobile = QStringLiteral("13800138000");
 const QString KettleScreenTest::demoEmail = QStringLiteral("demo@example.com");
@@ -79,6 +80,13 @@ bool KettleScreenTest::noAlert()
 {
     processPostedEvents();
     return UIAlertViewEx::visibleAlert() == nullptr;
+}
+
+void KettleScreenTest::clickWhereUnreachable(QWidget *target)
+{
+    QWidget *window = target->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      target->mapTo(window, target->rect().center()));
 }
 
 bool KettleScreenTest::sheetsGone() const

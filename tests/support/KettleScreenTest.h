@@ -4,6 +4,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "support/BrokerCloudTest.h"
+#include "support/FakeSocialClient.h"
 
 #include <QString>
 
@@ -12,7 +13,9 @@
 // The kettle screens in a real window against the REST stand-in and a
 // broker: each test starts signed out with an empty registry; it signs in,
 // reads the kettle list and opens the registry's device channel as it needs.
-// Alerts a test leaves open are answered before the next test.
+// Alerts a test leaves open are answered before the next test. The social
+// client is a stand-in that shares nothing unless told which messengers are
+// installed.
 class KettleScreenTest : public BrokerCloudTest
 {
 protected:
@@ -50,9 +53,14 @@ protected:
     static QString takeAlert(const QString &button = QStringLiteral("确定"));
     // No alert is shown once the events posted so far have run.
     static bool noAlert();
+    // A click in the middle of target through its window where a user could
+    // not reach it (it is off, or something covers it): Qt's hit test decides
+    // who gets it.
+    static void clickWhereUnreachable(QWidget *target);
     // Waits until no bottom sheet is left in the window: a closed one slides
     // away first, covering what is under it meanwhile.
     bool sheetsGone() const;
 
+    FakeSocialClient social;
     std::unique_ptr<AppWindow> window;
 };

@@ -5,6 +5,7 @@
 #include "Service/WorkModeManager.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
+#include "UI/Kit/SwipeableCell.h"
 #include "UI/Kit/UIScrollTabBar.h"
 #include "UI/Mode/SelectModeViewController.h"
 #include "devcloud/DeviceEndpoints.h"
@@ -13,6 +14,7 @@
 #include "support/SignalRecorder.h"
 #include "support/WidgetHelpers.h"
 
+#include <QListWidget>
 #include <QPushButton>
 
 const QString ModeScreenCloud::soupKettleGuid = QStringLiteral("drev3433H100000000002");
@@ -53,6 +55,12 @@ void ModeScreenCloud::chooseTab(SelectModeViewController *screen, const QString 
         }
     }
     ADD_FAILURE() << "no tab " << title.toStdString();
+}
+
+SwipeableCell *ModeScreenCloud::cellAt(const SelectModeViewController *screen, int row)
+{
+    QListWidgetItem *item = screen->tvMode()->item(row);
+    return item ? qobject_cast<SwipeableCell *>(screen->tvMode()->itemWidget(item)) : nullptr;
 }
 
 void ModeScreenCloud::SetUp()

@@ -12,6 +12,7 @@
 
 class NavigationController;
 class SelectModeViewController;
+class SwipeableCell;
 class TestServices;
 class ViewController;
 
@@ -31,6 +32,8 @@ public:
     static WorkModePtr modeOf(const KettlePtr &kettle, qint64 code);
     // Clicks the mode selection's tab of that title.
     static void chooseTab(SelectModeViewController *screen, const QString &title);
+    // The mode selection's mode row at row; null for none or the create row.
+    static SwipeableCell *cellAt(const SelectModeViewController *screen, int row);
 
     // Demo kettles of the models with and without favourites.
     static const QString soupKettleGuid;   // 3433H

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "Platform/Installed.h"
-#include "Platform/LinuxSocialClient.h"
 #include "UI/Foundation/ApplicationDelegate.h"
 
-// What start-up hands the account screens, for tests that make them without
-// start-up and never sign in or out on them (the scene table, the guide's
-// buttons, a profile's rows): the desktop's social client, which offers no
-// platform, and an application delegate without a window, whose root
-// therefore never switches. Both installed for its life.
+// The application's delegate, for tests that make the account screens
+// without start-up and never sign in or out on them (the scene table, the
+// guide's buttons, a profile's rows, the gallery's pictures): it has no
+// window, so the root never switches. Installed for its life.
 class StandInApplication : public ApplicationDelegate
 {
 public:
@@ -19,7 +17,5 @@ public:
     NavigationController *mainNavVC() const override { return nullptr; }
 
 private:
-    LinuxSocialClient m_socialClient;
-    Installation<SocialClient> m_socialClientInstalled{m_socialClient};
     Installation<ApplicationDelegate> m_installed{*this};
 };

@@ -2,6 +2,8 @@
 
 #include "Platform/Installed.h"
 
+#include <utility>
+
 ProtocolDescs &ProtocolDescs::defaultInstance()
 {
     return Installed<ProtocolDescs>::instance();
@@ -16,12 +18,37 @@ std::shared_ptr<ProtocolDesc> ProtocolDescs::createProtocolDescWithFile(const QS
 
 void ProtocolDescs::registerProtocolDesc(const std::shared_ptr<ProtocolDesc> &desc)
 {
+    // A description loaded later must not replace this one.
+    load();
+    insert(desc);
+}
+
+void ProtocolDescs::insert(const std::shared_ptr<ProtocolDesc> &desc) const
+{
     if (desc && !desc->key().isEmpty())
         m_protocolDescs.insert(desc->key(), desc);
 }
 
+void ProtocolDescs::loadLater(const QString &file)
+{
+    std::lock_guard lock(m_loading);
+    m_pendingFiles.append(file);
+    m_pending.store(true, std::memory_order_release);
+}
+
+void ProtocolDescs::load() const
+{
+    if (!isLoadPending())
+        return;
+    std::lock_guard lock(m_loading);
+    for (const QString &file : std::exchange(m_pendingFiles, {}))
+        insert(std::make_shared<ProtocolDesc>(file));
+    m_pending.store(false, std::memory_order_release);
+}
+
 std::shared_ptr<ProtocolDesc> ProtocolDescs::protocolDescForKey(const QString &key) const
 {
+    load();
     return m_protocolDescs.value(key);
 }
 

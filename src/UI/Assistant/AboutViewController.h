@@ -31,12 +31,12 @@ public:
     static QString hotline();
     static QString hotlineDigits();
 
-    void tableViewDidSelectRow(int row);
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
+    void tableViewDidSelectRow(int row);
+
     std::unique_ptr<Ui::AboutViewController> ui;
 };

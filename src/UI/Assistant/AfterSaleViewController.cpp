@@ -20,8 +20,8 @@ const char *const kChoose = QT_TRANSLATE_NOOP("AfterSaleViewController", "请选
 
 } // namespace
 
-AfterSaleViewController::AfterSaleViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::AfterSaleViewController>())
+AfterSaleViewController::AfterSaleViewController(ChatMessageManager &chat, KettleManager &kettles, QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::AfterSaleViewController>()), m_chat(chat), m_kettles(kettles)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("AfterSaleViewController"));
@@ -33,26 +33,6 @@ AfterSaleViewController::AfterSaleViewController(QWidget *parent)
 }
 
 AfterSaleViewController::~AfterSaleViewController() = default;
-
-QLabel *AfterSaleViewController::lblKettle() const
-{
-    return ui->lblKettle;
-}
-
-QLabel *AfterSaleViewController::lblQuestionType() const
-{
-    return ui->lblQuestionType;
-}
-
-QPlainTextEdit *AfterSaleViewController::txtNote() const
-{
-    return ui->txtNote;
-}
-
-QPushButton *AfterSaleViewController::btnSubmit() const
-{
-    return ui->btnSubmit;
-}
 
 void AfterSaleViewController::viewDidLoad()
 {
@@ -100,14 +80,14 @@ void AfterSaleViewController::tableViewDidSelectRow(int row)
     std::optional<QString> title;
     QList<KettlePtr> kettles;
     if (row == 1) {
-        kettles = KettleManager::defaultInstance().getNoDeleteKettles();
+        kettles = m_kettles.getNoDeleteKettles();
         for (const KettlePtr &kettle : kettles)
             choices.append(kettleText(*kettle));
         if (m_kettle)
             preset = kettleText(*m_kettle);
         title = tr("问题水壶");
     } else if (row == 2) {
-        for (const ServiceQuestion &question : ChatMessageManager::defaultInstance().questionTypes())
+        for (const ServiceQuestion &question : m_chat.questionTypes())
             choices.append(question.name());
         preset = ui->lblQuestionType->text();
     } else {
@@ -122,23 +102,22 @@ void AfterSaleViewController::tableViewDidSelectRow(int row)
         picker->navigationItem()->setTitle(*title);
     picker->setSelectText(preset);
     picker->setDataSource(choices);
-    QPointer<AfterSaleViewController> self(this);
     QWidget *presenter = navigationController() ? static_cast<QWidget *>(navigationController()) : this;
-    picker->presentInBottomSheet(presenter, [self, picker, row, kettles, choices] {
-        if (!self || !picker->selectText())
+    picker->presentInBottomSheet(presenter, guarded([this, picker, row, kettles, choices] {
+        if (!picker->selectText())
             return;
         if (row == 2) {
-            self->ui->lblQuestionType->setText(*picker->selectText());
+            ui->lblQuestionType->setText(*picker->selectText());
             return;
         }
         // The preset kept (nothing chosen yet, or a kettle gone since)
         // changes nothing.
         const qsizetype chosen = choices.indexOf(*picker->selectText());
         if (chosen >= 0) {
-            self->m_kettle = kettles.at(chosen);
-            self->showKettle();
+            m_kettle = kettles.at(chosen);
+            showKettle();
         }
-    });
+    }));
 }
 
 void AfterSaleViewController::btnSubmitClick()
@@ -160,7 +139,7 @@ void AfterSaleViewController::btnSubmitClick()
     // The chosen kettle may have gone from the list meanwhile: never a
     // request without one.
     KettlePtr kettle;
-    for (const KettlePtr &candidate : KettleManager::defaultInstance().getNoDeleteKettles()) {
+    for (const KettlePtr &candidate : m_kettles.getNoDeleteKettles()) {
         if (candidate->guid() == m_kettle->guid()) {
             kettle = candidate;
             break;
@@ -172,9 +151,8 @@ void AfterSaleViewController::btnSubmitClick()
         UIAlertViewEx::show(QStringLiteral("请选择水壶"));
         return;
     }
-    ChatMessageManager &chat = ChatMessageManager::defaultInstance();
     std::optional<ServiceQuestion> question;
-    for (const ServiceQuestion &type : chat.questionTypes()) {
+    for (const ServiceQuestion &type : m_chat.questionTypes()) {
         if (type.name() == ui->lblQuestionType->text()) {
             question = type;
             break;
@@ -188,7 +166,7 @@ void AfterSaleViewController::btnSubmitClick()
     const Disposable requests = m_requests;
     auto running = std::make_shared<Disposable>();
     const Disposable request =
-        chat.rac_applyForServiceWithKettleGuidQuestionTypeRemark(kettle->guid(), question, note)
+        m_chat.rac_applyForServiceWithKettleGuidQuestionTypeRemark(kettle->guid(), question, note)
             .subscribe(
                 [self, requests, running](bool accepted) {
                     requests.remove(*running);

@@ -6,10 +6,9 @@
 
 #include <memory>
 
+class ChatMessageManager;
 class Kettle;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
+class KettleManager;
 namespace Ui {
 class AfterSaleViewController;
 }
@@ -30,18 +29,12 @@ class AfterSaleViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit AfterSaleViewController(QWidget *parent = nullptr);
+    // chat: the question types and the request; kettles: the user's kettles.
+    AfterSaleViewController(ChatMessageManager &chat, KettleManager &kettles, QWidget *parent = nullptr);
     ~AfterSaleViewController() override;
-
-    QLabel *lblKettle() const;
-    QLabel *lblQuestionType() const;
-    QPlainTextEdit *txtNote() const;
-    QPushButton *btnSubmit() const;
 
     // "%1(%2)": the kettle's name and number, as the kettle row shows it.
     static QString kettleText(const Kettle &kettle);
-    void tableViewDidSelectRow(int row);
-    void btnSubmitClick();
 
     // Keeps the running request from now on, so that it outlives the form;
     // without a keeper the request ends with the form.
@@ -53,12 +46,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void tableViewDidSelectRow(int row);
+    void btnSubmitClick();
     void submitEnded();
     // The chosen kettle's text in its row, its name elided to the row's
     // width; "请选择" while none is chosen.
     void showKettle();
 
     std::unique_ptr<Ui::AfterSaleViewController> ui;
+    ChatMessageManager &m_chat;
+    KettleManager &m_kettles;
     // The kettle the request is about; none until one is chosen.
     std::shared_ptr<Kettle> m_kettle;
     // Holds the running request.

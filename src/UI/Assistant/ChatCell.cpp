@@ -1,6 +1,6 @@
 #include "UI/Assistant/ChatCell.h"
 
-#include "Service/ImageManager.h"
+#include "UI/Foundation/Lifetime.h"
 #include "UI/Assistant/ChatCellDelegate.h"
 #include "UI/Assistant/ChatContentView.h"
 #include "UI/Foundation/UIDefaultStyle.h"
@@ -26,8 +26,11 @@ QPixmap bubble(const QString &name)
 
 } // namespace
 
-ChatCell::ChatCell(QWidget *parent)
-    : QWidget(parent), m_timelabel(new QLabel(this)), m_chatView(new ChatContentView(this))
+ChatCell::ChatCell(ImageLoader images, QWidget *parent)
+    : QWidget(parent)
+    , m_loadImage(std::move(images))
+    , m_timelabel(new QLabel(this))
+    , m_chatView(new ChatContentView(this))
 {
     m_timelabel->setObjectName(QStringLiteral("timelabel"));
     m_timelabel->setAlignment(Qt::AlignCenter);
@@ -86,12 +89,12 @@ void ChatCell::loadIcon(const ChatMessage &message)
     }
     m_icon = BundleImage::imageNamed(QStringLiteral("default_figure")).toImage();
     if (const std::optional<QString> url = message.iconUrl(); url && !url->isEmpty()) {
-        QPointer<ChatCell> self(this);
-        m_iconLoad = ImageManager::rac_imageForUrl(*url).subscribe(
-            [self](const QImage &image) {
-                if (self && !image.isNull()) {
-                    self->m_icon = image;
-                    self->update();
+        m_iconLoad = subscribeWhileAlive(
+            this, m_loadImage(*url),
+            [this](const QImage &image) {
+                if (!image.isNull()) {
+                    m_icon = image;
+                    update();
                 }
             },
             [](const Error &) {});

@@ -3,6 +3,7 @@
 #include "Platform/ScopedDisposable.h"
 #include "UI/Assistant/ChatCellFrame.h"
 #include "UI/Assistant/ChatContentViewDelegate.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QImage>
 #include <QMenu>
@@ -22,7 +23,8 @@ class ChatCell : public QWidget, public ChatContentViewDelegate
 {
     Q_OBJECT
 public:
-    explicit ChatCell(QWidget *parent = nullptr);
+    // images: where the user's own avatar comes from.
+    explicit ChatCell(ImageLoader images, QWidget *parent = nullptr);
     ~ChatCell() override;
 
     ChatCellDelegate *delegate() const { return m_delegate; }
@@ -44,6 +46,10 @@ public:
     static void setBackGroundImageViewImageFromTo(ChatContentView *view, const QString &fromStaff,
                                                    const QString &toUser);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
     void chatContentViewLongPressContent(ChatContentView *chatView, const QString &content) override;
     void chatContentViewTapPressContent(ChatContentView *chatView, const QString &content) override;
 
@@ -51,15 +57,11 @@ public:
     void menuHide();
     // Puts the bubble's whole text on the clipboard.
     void copy();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
     // The speaker's avatar: the staff's picture, or the user's own loaded
     // from its address (the default one until it comes, or when none does).
     void loadIcon(const ChatMessage &message);
 
+    ImageLoader m_loadImage;
     ChatCellDelegate *m_delegate = nullptr;
     ChatCellFrame m_cellFrame;
     QLabel *m_timelabel;

@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
 
@@ -21,8 +20,8 @@ constexpr int kQrSize = 500;
 
 } // namespace
 
-CouponsViewController::CouponsViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::CouponsViewController>())
+CouponsViewController::CouponsViewController(SaleManager &sales, QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::CouponsViewController>()), m_sales(sales)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("CouponsViewController"));
@@ -36,26 +35,6 @@ CouponsViewController::~CouponsViewController() = default;
 QLabel *CouponsViewController::lblName() const
 {
     return ui->lblName;
-}
-
-QLabel *CouponsViewController::ivQr() const
-{
-    return ui->ivQr;
-}
-
-QPushButton *CouponsViewController::btnSave() const
-{
-    return ui->btnSave;
-}
-
-QPushButton *CouponsViewController::btnWeiChatSend() const
-{
-    return ui->btnWeiChatSend;
-}
-
-QPushButton *CouponsViewController::btnQQSend() const
-{
-    return ui->btnQQSend;
 }
 
 QString CouponsViewController::photoAlbumFolder()
@@ -73,22 +52,15 @@ void CouponsViewController::viewDidLoad()
     setHasCode(false);
     ui->ivQr->setText(tr("正在获取优惠券..."));
 
-    QPointer<CouponsViewController> self(this);
-    m_coupon = SaleManager::defaultInstance()
-                   .rac_readGoodsCoupons(m_goods.goodsId())
-                   .subscribe(
-                       [self](const std::optional<QString> &coupon) {
-                           if (!self)
-                               return;
-                           if (coupon && !coupon->isEmpty())
-                               self->generateQrCode(*coupon);
-                           else
-                               self->ui->ivQr->setText(tr("暂无优惠券"));
-                       },
-                       [self](const Error &error) {
-                           if (self)
-                               self->ui->ivQr->setText(tr("获取优惠券失败：%1").arg(error.description));
-                       });
+    subscribe(
+        m_coupon, m_sales.rac_readGoodsCoupons(m_goods.goodsId()),
+        [this](const std::optional<QString> &coupon) {
+            if (coupon && !coupon->isEmpty())
+                generateQrCode(*coupon);
+            else
+                ui->ivQr->setText(tr("暂无优惠券"));
+        },
+        [this](const Error &error) { ui->ivQr->setText(tr("获取优惠券失败：%1").arg(error.description)); });
 }
 
 void CouponsViewController::viewWillAppear(bool animated)

@@ -9,7 +9,7 @@
 #include <memory>
 
 class QLabel;
-class QPushButton;
+class SaleManager;
 namespace Ui {
 class CouponsViewController;
 }
@@ -23,7 +23,8 @@ class CouponsViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit CouponsViewController(QWidget *parent = nullptr);
+    // sales: where the coupon is read.
+    explicit CouponsViewController(SaleManager &sales, QWidget *parent = nullptr);
     ~CouponsViewController() override;
 
     const Goods &goods() const { return m_goods; }
@@ -31,17 +32,8 @@ public:
     void setGoods(const Goods &goods) { m_goods = goods; }
 
     QLabel *lblName() const;
-    QLabel *ivQr() const;
-    QPushButton *btnSave() const;
-    QPushButton *btnWeiChatSend() const;
-    QPushButton *btnQQSend() const;
     // The QR picture, 500 x 500 on white; null while there is none.
     QImage qrImage() const { return m_qrImage; }
-
-    void generateQrCode(const QString &text);
-    void btnSaveClick();
-    void btnWeChatSendClick();
-    void btnQQSendClick();
 
     // Where saved pictures go.
     static QString photoAlbumFolder();
@@ -51,10 +43,15 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    void generateQrCode(const QString &text);
+    void btnSaveClick();
+    void btnWeChatSendClick();
+    void btnQQSendClick();
     void showStatus(const QString &status);
     void setHasCode(bool hasCode);
 
     std::unique_ptr<Ui::CouponsViewController> ui;
+    SaleManager &m_sales;
     Goods m_goods;
     QImage m_qrImage;
     ScopedDisposable m_coupon;

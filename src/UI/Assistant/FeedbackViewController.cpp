@@ -32,8 +32,11 @@ constexpr int kKeyBoardHeight = 45;
 
 } // namespace
 
-FeedbackViewController::FeedbackViewController(Scheduler pollScheduler, QWidget *parent)
+FeedbackViewController::FeedbackViewController(ChatMessageManager &chat, ImageLoader images, Scheduler pollScheduler,
+                                               QWidget *parent)
     : ViewController(parent)
+    , m_chat(chat)
+    , m_loadImage(std::move(images))
     , m_pollScheduler(std::move(pollScheduler))
     , m_tableView(new QScrollArea(this))
     , m_rows(new QWidget)
@@ -87,11 +90,7 @@ void FeedbackViewController::viewWillAppear(bool animated)
         UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), false);
         UIDefaultStyle::setNavigationBarBackImage(navigation->navigationBar(), BundleImage::imageNamed("nav_bg"));
     }
-    QPointer<FeedbackViewController> self(this);
-    m_receiveMessageTime = m_pollScheduler.scheduleRecurring(kPollPeriod, [self] {
-        if (self)
-            self->receivedMessage();
-    });
+    m_receiveMessageTime = m_pollScheduler.scheduleRecurring(kPollPeriod, guarded([this] { receivedMessage(); }));
 }
 
 void FeedbackViewController::viewWillDisappear(bool animated)
@@ -129,23 +128,17 @@ void FeedbackViewController::initwithData()
     m_pageRead = false;
     layoutRows();
     m_refreshControl->beginRefreshing();
-    QPointer<FeedbackViewController> self(this);
-    m_firstLoad = ChatMessageManager::defaultInstance()
-                      .rac_readMessageBeforeDateMaxCount(QDateTime::currentDateTime(), kPageSize)
-                      .subscribe(
-                          [self](const QList<ChatMessage> &messages) {
-                              if (!self)
-                                  return;
-                              self->addMessagesToTableView(messages);
-                              self->pageRead();
-                              self->refresh();
-                          },
-                          [self](const Error &error) {
-                              if (!self)
-                                  return;
-                              self->m_refreshControl->endRefreshingWithError(error.description);
-                              self->pageFailed();
-                          });
+    subscribe(
+        m_firstLoad, m_chat.rac_readMessageBeforeDateMaxCount(QDateTime::currentDateTime(), kPageSize),
+        [this](const QList<ChatMessage> &messages) {
+            addMessagesToTableView(messages);
+            pageRead();
+            refresh();
+        },
+        [this](const Error &error) {
+            m_refreshControl->endRefreshingWithError(error.description);
+            pageFailed();
+        });
 }
 
 void FeedbackViewController::refresh()
@@ -153,23 +146,17 @@ void FeedbackViewController::refresh()
     const QDateTime date =
         m_cellFrames.isEmpty() ? QDateTime::currentDateTime() : m_cellFrames.first().chatMessage().time();
     m_refreshControl->beginRefreshing();
-    QPointer<FeedbackViewController> self(this);
-    m_refresh = ChatMessageManager::defaultInstance()
-                    .rac_readMessageBeforeDateMaxCount(date, kPageSize)
-                    .subscribe(
-                        [self](const QList<ChatMessage> &messages) {
-                            if (!self)
-                                return;
-                            self->insertMessagesToTableView(messages);
-                            self->m_refreshControl->endRefreshing();
-                            self->pageRead();
-                        },
-                        [self](const Error &error) {
-                            if (!self)
-                                return;
-                            self->m_refreshControl->endRefreshingWithError(error.description);
-                            self->pageFailed();
-                        });
+    subscribe(
+        m_refresh, m_chat.rac_readMessageBeforeDateMaxCount(date, kPageSize),
+        [this](const QList<ChatMessage> &messages) {
+            insertMessagesToTableView(messages);
+            m_refreshControl->endRefreshing();
+            pageRead();
+        },
+        [this](const Error &error) {
+            m_refreshControl->endRefreshingWithError(error.description);
+            pageFailed();
+        });
 }
 
 void FeedbackViewController::pageRead()
@@ -205,16 +192,10 @@ void FeedbackViewController::receivedMessage()
     if (!m_pageRead || !m_poll.get().isDisposed())
         return;
     updateLastReceiveTime();
-    QPointer<FeedbackViewController> self(this);
     // A failed poll changes nothing; the next one asks again.
-    m_poll = ChatMessageManager::defaultInstance()
-                 .rac_readMessageAfterDate(m_lastReceiveTime)
-                 .subscribe(
-                     [self](const QList<ChatMessage> &messages) {
-                         if (self)
-                             self->addMessagesToTableView(messages);
-                     },
-                     [](const Error &) {});
+    subscribe(
+        m_poll, m_chat.rac_readMessageAfterDate(m_lastReceiveTime),
+        [this](const QList<ChatMessage> &messages) { addMessagesToTableView(messages); }, [](const Error &) {});
 }
 
 bool FeedbackViewController::isShown(const ChatMessage &message) const
@@ -232,7 +213,7 @@ ChatCellFrame FeedbackViewController::frameFor(const ChatMessage &message) const
 
 ChatCell *FeedbackViewController::rowFor(const ChatCellFrame &frame)
 {
-    auto *cell = new ChatCell(m_rows);
+    auto *cell = new ChatCell(m_loadImage, m_rows);
     cell->setObjectName(QStringLiteral("chatCell"));
     cell->setDelegate(this);
     cell->setCellFrame(frame);
@@ -333,35 +314,28 @@ void FeedbackViewController::KeyBoardViewTextFiledReturn(ChatKeyBoardView *keyBo
 void FeedbackViewController::send(const QString &text)
 {
     updateLastReceiveTime();
-    QPointer<FeedbackViewController> self(this);
-    ChatMessageManager &chat = ChatMessageManager::defaultInstance();
     // The staff's newer messages first, so the sent one stands below them.
     const Signal<bool> sending =
-        chat.rac_readMessageAfterDate(m_lastReceiveTime).flattenMap([self, text, &chat](const QList<ChatMessage> &newer) {
-            if (self)
-                self->addMessagesToTableView(newer);
-            return chat.rac_sendMessage(text);
-        });
-    m_send = sending.subscribe(
-        [self, text](bool) {
-            if (!self)
-                return;
+        m_chat.rac_readMessageAfterDate(m_lastReceiveTime)
+            .doNext(guarded([this](const QList<ChatMessage> &newer) { addMessagesToTableView(newer); }))
+            .flattenMap([&chat = m_chat, text](const QList<ChatMessage> &) { return chat.rac_sendMessage(text); });
+    subscribe(
+        m_send, sending,
+        [this, text](bool) {
             ChatMessage message;
             message.setMessageType(ChatMessage::FromUser);
             message.setContent(text);
             message.setTime(QDateTime::currentDateTime());
-            self->addMessagesToTableView({message});
+            addMessagesToTableView({message});
             // Only what was sent leaves the field.
-            QLineEdit *field = self->m_keyBoardView->textField();
+            QLineEdit *field = m_keyBoardView->textField();
             if (field->text().startsWith(text))
                 field->setText(field->text().mid(text.size()));
-            self->sendEnded();
+            sendEnded();
         },
-        [self](const Error &) {
-            if (!self)
-                return;
+        [this](const Error &) {
             UIAlertViewEx::show(tr("非常抱歉，发送失败，请稍侯再试"));
-            self->sendEnded();
+            sendEnded();
         });
 }
 

@@ -7,6 +7,7 @@
 #include "UI/Assistant/ChatCellFrame.h"
 #include "UI/Assistant/ChatKeyBoardViewDelegate.h"
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,6 +16,7 @@
 
 class ChatCell;
 class ChatKeyBoardView;
+class ChatMessageManager;
 class QScrollArea;
 class RefreshControl;
 
@@ -36,18 +38,24 @@ class FeedbackViewController : public ViewController, public ChatKeyBoardViewDel
 {
     Q_OBJECT
 public:
-    // pollScheduler: where the ten-second poll runs (tests pass a manual one).
-    explicit FeedbackViewController(Scheduler pollScheduler = Scheduler::mainThread(), QWidget *parent = nullptr);
+    // chat: the conversation; images: the user's avatar; pollScheduler: where
+    // the ten-second poll runs (tests pass a manual one).
+    FeedbackViewController(ChatMessageManager &chat, ImageLoader images,
+                           Scheduler pollScheduler = Scheduler::mainThread(), QWidget *parent = nullptr);
     ~FeedbackViewController() override;
 
-    QScrollArea *tableView() const { return m_tableView; }
     ChatKeyBoardView *keyBoardView() const { return m_keyBoardView; }
-    RefreshControl *refreshControl() const { return m_refreshControl; }
     const QList<ChatCellFrame> &cellFrames() const { return m_cellFrames; }
     // The rows shown, oldest first.
     QList<ChatCell *> cells() const { return m_cells; }
-    QDateTime lastReceiveTime() const { return m_lastReceiveTime; }
 
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     // The newest ten messages, then the ten before them.
     void initwithData();
     // The page before the oldest message shown.
@@ -65,13 +73,6 @@ public:
     void KeyBoardViewTextFiledBegin(ChatKeyBoardView *keyBoardView, QLineEdit *textField) override;
     void chatCellTapContent(ChatCell *cell, const QString &content) override;
 
-protected:
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     // Places the rows one below the other.
     void layoutRows();
     void updateLastReceiveTime();
@@ -87,6 +88,8 @@ private:
     // A new row showing frame, not yet placed.
     ChatCell *rowFor(const ChatCellFrame &frame);
 
+    ChatMessageManager &m_chat;
+    ImageLoader m_loadImage;
     Scheduler m_pollScheduler;
     QScrollArea *m_tableView;
     QWidget *m_rows;

@@ -1,6 +1,5 @@
 #include "UI/Assistant/MallViewController.h"
 
-#include "Service/ImageManager.h"
 #include "Service/SaleManager.h"
 #include "UI/Assistant/CouponsViewController.h"
 #include "UI/Common/MallCell.h"
@@ -27,8 +26,11 @@ constexpr int kMallTapSlop = 8;
 
 } // namespace
 
-MallViewController::MallViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::MallViewController>())
+MallViewController::MallViewController(SaleManager &sales, ImageLoader images, QWidget *parent)
+    : ViewController(parent)
+    , ui(std::make_unique<Ui::MallViewController>())
+    , m_sales(sales)
+    , m_loadImage(std::move(images))
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("MallViewController"));
@@ -37,26 +39,6 @@ MallViewController::MallViewController(QWidget *parent)
 MallViewController::~MallViewController()
 {
     m_bannerPictures.dispose();
-}
-
-ImageView *MallViewController::bgImageView() const
-{
-    return ui->bgImageView;
-}
-
-QScrollArea *MallViewController::scrollView() const
-{
-    return ui->scrollView;
-}
-
-PageControl *MallViewController::pageControl() const
-{
-    return ui->pageControl;
-}
-
-QScrollArea *MallViewController::tableView() const
-{
-    return ui->tableView;
 }
 
 int MallViewController::pageWidth() const
@@ -73,48 +55,37 @@ void MallViewController::viewDidLoad()
 
     PagingScroller::grabPagingGesture(ui->scrollView, this, [this] { scrollViewDidEndDecelerating(); });
 
-    QPointer<MallViewController> self(this);
-    m_readImages = SaleManager::defaultInstance().rac_readMallImages().subscribe(
-        [self](const QList<MallImage> &images) {
-            if (!self)
-                return;
-            self->m_images = images;
-            self->m_bannerPictures.dispose();
-            self->m_bannerPictures = Disposable();
-            qDeleteAll(self->m_bannerViews);
-            self->m_bannerViews.clear();
+    subscribe(
+        m_readImages, m_sales.rac_readMallImages(),
+        [this](const QList<MallImage> &images) {
+            m_images = images;
+            m_bannerPictures.dispose();
+            m_bannerPictures = Disposable();
+            qDeleteAll(m_bannerViews);
+            m_bannerViews.clear();
             for (const MallImage &image : images) {
-                auto *view = new ImageView(self->ui->pages);
-                view->setObjectName(QStringLiteral("banner%1").arg(self->m_bannerViews.size()));
+                auto *view = new ImageView(ui->pages);
+                view->setObjectName(QStringLiteral("banner%1").arg(m_bannerViews.size()));
                 view->setCursor(Qt::PointingHandCursor);
                 view->show();
-                self->m_bannerViews.append(view);
-                QPointer<ImageView> target(view);
-                self->m_bannerPictures.add(ImageManager::rac_imageForUrl(image.imageUrl())
-                                               .subscribe(
-                                                   [target](const QImage &picture) {
-                                                       if (target)
-                                                           target->setImage(picture);
-                                                   },
-                                                   [](const Error &) {}));
+                m_bannerViews.append(view);
+                m_bannerPictures.add(subscribeWhileAlive(
+                    view, m_loadImage(image.imageUrl()), [view](const QImage &picture) { view->setImage(picture); },
+                    [](const Error &) {}));
             }
-            self->ui->pageControl->setNumberOfPages(int(images.size()));
-            self->ui->pageControl->setCurrentPage(0);
-            self->layoutBanners();
+            ui->pageControl->setNumberOfPages(int(images.size()));
+            ui->pageControl->setCurrentPage(0);
+            layoutBanners();
         },
         [](const Error &) {});
-    m_readGoods = SaleManager::defaultInstance().rac_readGoods().subscribe(
-        [self](const QList<Goods> &goods) {
-            if (!self)
-                return;
-            self->m_saleGoodes = goods;
-            self->reloadData();
-            self->showGoodsNotice(goods.isEmpty() ? tr("暂无商品") : QString());
+    subscribe(
+        m_readGoods, m_sales.rac_readGoods(),
+        [this](const QList<Goods> &goods) {
+            m_saleGoodes = goods;
+            reloadData();
+            showGoodsNotice(goods.isEmpty() ? tr("暂无商品") : QString());
         },
-        [self](const Error &error) {
-            if (self)
-                self->showGoodsNotice(error.description);
-        });
+        [this](const Error &error) { showGoodsNotice(error.description); });
 }
 
 void MallViewController::viewWillAppear(bool animated)
@@ -188,7 +159,7 @@ void MallViewController::reloadData()
     m_cells.clear();
     for (qsizetype row = 0; row < m_saleGoodes.size(); ++row) {
         const Goods &goods = m_saleGoodes.at(row);
-        auto *cell = new MallCell(&ImageManager::rac_imageForUrl, ui->rows);
+        auto *cell = new MallCell(m_loadImage, ui->rows);
         cell->setGoods(goods);
         cell->setFixedHeight(std::max(1, width() / 3));
         connect(cell, &MallCell::tapped, this, [this, row] { tableViewDidSelectRow(int(row)); });

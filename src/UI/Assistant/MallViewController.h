@@ -3,6 +3,7 @@
 #include "Platform/ScopedDisposable.h"
 #include "Service/Goods.h"
 #include "Service/MallImage.h"
+#include "UI/Kit/ImageLoader.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QList>
@@ -12,9 +13,8 @@
 
 class ImageView;
 class MallCell;
-class PageControl;
 class QLabel;
-class QScrollArea;
+class SaleManager;
 namespace Ui {
 class MallViewController;
 }
@@ -27,26 +27,14 @@ class MallViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit MallViewController(QWidget *parent = nullptr);
+    // sales: the banners and goods; images: their pictures.
+    MallViewController(SaleManager &sales, ImageLoader images, QWidget *parent = nullptr);
     ~MallViewController() override;
 
-    ImageView *bgImageView() const;
-    QScrollArea *scrollView() const;
-    PageControl *pageControl() const;
-    QScrollArea *tableView() const;
     const QList<MallImage> &images() const { return m_images; }
     const QList<Goods> &saleGoodes() const { return m_saleGoodes; }
     QList<MallCell *> cells() const { return m_cells; }
-    // What shows where the goods would be: none, or their read failed.
-    QLabel *lblGoodsNotice() const { return m_lblGoodsNotice; }
     int pageWidth() const;
-
-    // The banner under the page indicator's current page was tapped.
-    void imageClick();
-    // The strip came to rest: the page under its left edge (truncated)
-    // becomes the current one and the strip moves to it.
-    void scrollViewDidEndDecelerating();
-    void tableViewDidSelectRow(int row);
 
 protected:
     void viewDidLoad() override;
@@ -55,12 +43,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The banner under the page indicator's current page was tapped.
+    void imageClick();
+    // The strip came to rest: the page under its left edge (truncated)
+    // becomes the current one and the strip moves to it.
+    void scrollViewDidEndDecelerating();
+    void tableViewDidSelectRow(int row);
     void layoutBanners();
     void reloadData();
     void showGoodsNotice(const QString &notice);
     void openCoupon(const Goods &goods);
 
     std::unique_ptr<Ui::MallViewController> ui;
+    SaleManager &m_sales;
+    ImageLoader m_loadImage;
     QList<MallImage> m_images;
     QList<ImageView *> m_bannerViews;
     QList<Goods> m_saleGoodes;

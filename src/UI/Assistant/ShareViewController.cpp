@@ -24,17 +24,19 @@ const SocialClient::ShareTarget rowTargets[] = {SocialClient::ShareTarget::QQ, S
 
 } // namespace
 
-ShareViewController::ShareViewController(QWidget *parent) : ViewController(parent), m_tableView(new GroupedTableView(this))
+ShareViewController::ShareViewController(SocialClient &social, QWidget *parent)
+    : ViewController(parent), m_social(social), m_tableView(new GroupedTableView(this))
 {
     setObjectName(QStringLiteral("ShareViewController"));
     navigationItem()->setTitle(tr("分享"));
     m_tableView->setAccessibleName(tr("分享平台"));
-    m_datasource = {{QStringLiteral("qq"), tr("QQ分享")},
-                    {QStringLiteral("weixin_session"), tr("微信好友")},
-                    {QStringLiteral("weixin_timeline"), tr("朋友圈")},
-                    {QStringLiteral("sina_weibo"), tr("新浪微博")}};
+    // The rows: (image name, text), in the order of rowTargets.
+    const QList<QPair<QString, QString>> datasource{{QStringLiteral("qq"), tr("QQ分享")},
+                                                    {QStringLiteral("weixin_session"), tr("微信好友")},
+                                                    {QStringLiteral("weixin_timeline"), tr("朋友圈")},
+                                                    {QStringLiteral("sina_weibo"), tr("新浪微博")}};
     m_tableView->addSection();
-    for (const auto &[image, text] : std::as_const(m_datasource)) {
+    for (const auto &[image, text] : datasource) {
         auto *cell = new QWidget;
         cell->setObjectName(QStringLiteral("ShareCell"));
         auto *layout = new QHBoxLayout(cell);
@@ -76,8 +78,7 @@ void ShareViewController::didSelectRow(int row)
     content.title = tr("Tirro电水壶");
     content.url = AppSettings::value(QStringLiteral("PRODUCT_WEB_SITE"));
     content.contentType = target == SocialClient::ShareTarget::QQ ? 2 : 5;
-    SocialClient &client = SocialClient::instance();
-    if (!client.isClientInstalled(target)) {
+    if (!m_social.isClientInstalled(target)) {
         ShareFallback::offerCopy(this, content.text + QLatin1Char(' ') + content.url);
         return;
     }
@@ -90,5 +91,5 @@ void ShareViewController::didSelectRow(int row)
                 qCWarning(lcShare) << "分享失败,错误码:" << error.code << ",错误描述:" << error.description;
         };
     }
-    client.showShareView(target, content, handler);
+    m_social.showShareView(target, content, handler);
 }

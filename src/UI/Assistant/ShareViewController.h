@@ -2,11 +2,8 @@
 
 #include "UI/Foundation/ViewController.h"
 
-#include <QList>
-#include <QPair>
-#include <QString>
-
 class GroupedTableView;
+class SocialClient;
 
 // Recommends the application on QQ, a WeChat chat, the WeChat timeline or
 // Sina Weibo. A platform whose client is missing says so and offers to copy
@@ -15,18 +12,17 @@ class ShareViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit ShareViewController(QWidget *parent = nullptr);
+    // social: the messengers it shares through.
+    explicit ShareViewController(SocialClient &social, QWidget *parent = nullptr);
 
     GroupedTableView *tableView() const { return m_tableView; }
-    // The rows: (image name, text).
-    QList<QPair<QString, QString>> datasource() const { return m_datasource; }
-
-    void didSelectRow(int row);
 
 protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    void didSelectRow(int row);
+
+    SocialClient &m_social;
     GroupedTableView *m_tableView;
-    QList<QPair<QString, QString>> m_datasource;
 };

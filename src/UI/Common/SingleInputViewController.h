@@ -43,13 +43,12 @@ public:
     QLineEdit *inputField() const;
     QLabel *inputTitleLabel() const;
 
-    void btnOKClick();
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
+    void btnOKClick();
     void showInput();
 
     std::unique_ptr<Ui::SingleInputViewController> ui;

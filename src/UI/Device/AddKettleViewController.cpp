@@ -1,5 +1,6 @@
 #include "UI/Device/AddKettleViewController.h"
 
+#include "Service/Kettle.h"
 #include "Service/NetworkManager.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
@@ -13,8 +14,10 @@
 
 Q_LOGGING_CATEGORY(lcAddKettle, "kettle.ui.addkettle")
 
-AddKettleViewController::AddKettleViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::AddKettleViewController>())
+AddKettleViewController::AddKettleViewController(KettleManager &kettles, NetworkManager &network, UserManager &users,
+                                                 QWidget *parent)
+    : ViewController(parent), m_kettles(kettles), m_network(network), m_users(users),
+      ui(std::make_unique<Ui::AddKettleViewController>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("AddKettleViewController"));
@@ -25,19 +28,15 @@ AddKettleViewController::AddKettleViewController(QWidget *parent)
 
 AddKettleViewController::~AddKettleViewController() = default;
 
-QLabel *AddKettleViewController::lblKettleType() const
+void AddKettleViewController::setNewKettle(const QString &guid)
 {
-    return ui->lblKettleType;
-}
-
-QLabel *AddKettleViewController::lblKettleNumber() const
-{
-    return ui->lblKettleNumber;
-}
-
-QLabel *AddKettleViewController::lblOwner() const
-{
-    return ui->lblOwner;
+    auto kettle = std::make_shared<Kettle>();
+    kettle->setGuid(guid);
+    if (const std::shared_ptr<User> user = m_users.currentUser()) {
+        kettle->setOwnerId(user->userId());
+        kettle->setOwnerName(user->detailName());
+    }
+    m_kettle = kettle;
 }
 
 QLineEdit *AddKettleViewController::txtKettleName() const
@@ -79,20 +78,15 @@ void AddKettleViewController::btnAddKettleClick()
         return;
     }
     m_kettle->setName(name);
-    const std::shared_ptr<User> user = UserManager::defaultInstance().currentUser();
+    const std::shared_ptr<User> user = m_users.currentUser();
     const bool isOwner = m_kettle->ownerId() && user && user->userId() && *m_kettle->ownerId() == *user->userId();
     ui->btnAddKettle->setEnabled(false);
-    QPointer<AddKettleViewController> self(this);
-    m_adding = KettleManager::defaultInstance().rac_addKettleIsOwner(m_kettle, isOwner).subscribe(
-        [self](qint64 result) {
-            if (self)
-                self->addKettleEnded(result);
-        },
-        [self](const Error &error) {
-            qCWarning(lcAddKettle) << "Adding the kettle failed:" << error.domain << error.code;
-            if (self)
-                self->addKettleEnded(std::nullopt);
-        });
+    subscribe(m_adding, m_kettles.rac_addKettleIsOwner(m_kettle, isOwner),
+              [this](qint64 result) { addKettleEnded(result); },
+              [this](const Error &error) {
+                  qCWarning(lcAddKettle) << "Adding the kettle failed:" << error.domain << error.code;
+                  addKettleEnded(std::nullopt);
+              });
 }
 
 void AddKettleViewController::addKettleEnded(std::optional<qint64> result)
@@ -108,5 +102,5 @@ void AddKettleViewController::addKettleEnded(std::optional<qint64> result)
         return;
     }
     // A code the table does not know still gets a sentence, never an empty alert.
-    UIAlertViewEx::show(NetworkManager::sharedManager().getRequestReturnString(*result).value_or(tr("添加水壶失败")));
+    UIAlertViewEx::show(m_network.getRequestReturnString(*result).value_or(tr("添加水壶失败")));
 }

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "Service/KettleManager.h"
 #include "Platform/ScopedDisposable.h"
+#include "Service/KettleManager.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <memory>
 
-class QLabel;
+class NetworkManager;
 class QLineEdit;
 class QPushButton;
+class UserManager;
 namespace Ui {
 class AddKettleViewController;
 }
@@ -21,28 +22,31 @@ class AddKettleViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit AddKettleViewController(QWidget *parent = nullptr);
+    AddKettleViewController(KettleManager &kettles, NetworkManager &network, UserManager &users,
+                            QWidget *parent = nullptr);
     ~AddKettleViewController() override;
 
     KettlePtr kettle() const { return m_kettle; }
     // Set by the presenter before the push.
     void setKettle(const KettlePtr &kettle) { m_kettle = kettle; }
+    // The same for a kettle that has just joined the home network and
+    // announced guid: owned by the signed-in user, named after its model.
+    void setNewKettle(const QString &guid);
 
-    QLabel *lblKettleType() const;
-    QLabel *lblKettleNumber() const;
-    QLabel *lblOwner() const;
     QLineEdit *txtKettleName() const;
     QPushButton *btnAddKettle() const;
-
-    void btnAddKettleClick();
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
+    void btnAddKettleClick();
     void addKettleEnded(std::optional<qint64> result);
 
+    KettleManager &m_kettles;
+    NetworkManager &m_network;
+    UserManager &m_users;
     std::unique_ptr<Ui::AddKettleViewController> ui;
     KettlePtr m_kettle;
     ScopedDisposable m_adding;

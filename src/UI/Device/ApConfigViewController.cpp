@@ -6,6 +6,7 @@
 #include "UI/Foundation/ProgressHUD.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
+#include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/DeviceStoryboard.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Device/WifiSettingsTable.h"
@@ -41,8 +42,8 @@ void ApConfigViewController::Timer::stop()
     m_job.dispose();
 }
 
-ApConfigViewController::ApConfigViewController(QWidget *parent)
-    : ViewController(parent), m_tableView(new GroupedTableView(this)), m_settings(new WifiSettingsTable(m_tableView)),
+ApConfigViewController::ApConfigViewController(KettleManager &kettles, QWidget *parent)
+    : ViewController(parent), m_kettles(kettles), m_tableView(new GroupedTableView(this)), m_settings(new WifiSettingsTable(m_tableView)),
       m_btnOK(new QPushButton(tr("开始配置"), this))
 {
     setObjectName(QStringLiteral("ApConfigViewController"));
@@ -90,13 +91,13 @@ void ApConfigViewController::viewDidLoad()
     // The kettles the user has now, so that the owner list's first entry is
     // not taken for the new one: the registry's, and the service's list
     // while it can still be reached.
-    for (const KettlePtr &kettle : KettleManager::defaultInstance().getAllKettles())
+    for (const KettlePtr &kettle : m_kettles.getAllKettles())
         m_knownGuids.insert(kettle->guid());
-    QPointer<ApConfigViewController> self(this);
-    m_knownReading = KettleManager::defaultInstance().rac_readOwnerKettles().subscribe(
-        [self](const std::optional<QJsonArray> &guids) {
-            if (self && guids)
-                self->rememberKnownKettles(*guids);
+    subscribe(
+        m_knownReading, m_kettles.rac_readOwnerKettles(),
+        [this](const std::optional<QJsonArray> &guids) {
+            if (guids)
+                rememberKnownKettles(*guids);
         },
         [](const Error &) {});
 }
@@ -145,22 +146,18 @@ void ApConfigViewController::setWifiToKettle()
     // The run sends the frame on the channel "AP", keeps the channel while
     // it lasts and closes it when it ends; the kettle's announcement ends it
     // early with the guid.
-    QPointer<ApConfigViewController> self(this);
-    m_run = KettleManager::defaultInstance()
-                .rac_discoverKettleByTypeWithSsidAndPasswordAndTimeOut(1, ssid, password, kTimeLimit)
-                .subscribe(
-                    [self](const std::optional<QString> &guid) {
-                        if (self && guid)
-                            self->kettleFound(*guid);
-                    },
-                    [self](const Error &error) {
-                        qCWarning(lcApConfig) << "The access-point setup was refused:" << error.domain << error.code;
-                        if (!self)
-                            return;
-                        self->stopAll();
-                        ProgressHUD::dismiss(self);
-                        UIAlertViewEx::show(error.description);
-                    });
+    subscribe(
+        m_run, m_kettles.rac_discoverKettleByTypeWithSsidAndPasswordAndTimeOut(1, ssid, password, kTimeLimit),
+        [this](const std::optional<QString> &guid) {
+            if (guid)
+                kettleFound(*guid);
+        },
+        [this](const Error &error) {
+            qCWarning(lcApConfig) << "The access-point setup was refused:" << error.domain << error.code;
+            stopAll();
+            ProgressHUD::dismiss(this);
+            UIAlertViewEx::show(error.description);
+        });
 }
 
 void ApConfigViewController::startCheckTimeout()
@@ -213,15 +210,15 @@ void ApConfigViewController::readKettles()
     // One request at a time: a slow answer is not asked again over it.
     if (!m_reading.get().isDisposed())
         return;
-    QPointer<ApConfigViewController> self(this);
-    m_reading = KettleManager::defaultInstance().rac_readOwnerKettles().subscribe(
-        [self](const std::optional<QJsonArray> &guids) {
-            if (!self || !guids)
+    subscribe(
+        m_reading, m_kettles.rac_readOwnerKettles(),
+        [this](const std::optional<QJsonArray> &guids) {
+            if (!guids)
                 return;
             for (const QJsonValue &value : *guids) {
                 const std::optional<QString> guid = DeviceGuid::accepted(value.toString());
-                if (guid && !self->m_knownGuids.contains(*guid)) {
-                    self->kettleFound(*guid);
+                if (guid && !m_knownGuids.contains(*guid)) {
+                    kettleFound(*guid);
                     return;
                 }
             }
@@ -233,7 +230,9 @@ void ApConfigViewController::kettleFound(const QString &guid)
 {
     stopAll();
     ProgressHUD::dismiss(this);
-    DeviceStoryboard::pushAddNewKettle(this, guid);
+    auto *add = DeviceStoryboard::scene<AddKettleViewController>("AddKettleViewController");
+    add->setNewKettle(guid);
+    push(add);
 }
 
 void ApConfigViewController::stopWatchingNetwork()

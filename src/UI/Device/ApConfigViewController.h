@@ -14,6 +14,7 @@
 #include <optional>
 
 class GroupedTableView;
+class KettleManager;
 class QJsonArray;
 class QPushButton;
 class WifiSettingsTable;
@@ -47,7 +48,7 @@ public:
         std::function<std::unique_ptr<Reachability>()> makeReachability;
     };
 
-    explicit ApConfigViewController(QWidget *parent = nullptr);
+    explicit ApConfigViewController(KettleManager &kettles, QWidget *parent = nullptr);
     ~ApConfigViewController() override;
 
     void setEnvironment(Environment environment) { m_environment = std::move(environment); }
@@ -66,15 +67,6 @@ public:
     // A request for the owner's kettles is under way.
     bool isAskingForKettles() const { return !m_reading.get().isDisposed(); }
     bool isWatchingNetwork() const { return m_reachability != nullptr; }
-
-    void btnOKClick();
-    void setWifiToKettle();
-    void wifiStatusChanged();
-    void startCheckTimeout();
-    void stopCheckTimeout();
-    void checkTimeout();
-    void startReadKettle();
-    void readKettles();
 
 protected:
     void viewDidLoad() override;
@@ -95,12 +87,21 @@ private:
         bool m_active = false;
     };
 
+    void btnOKClick();
+    void setWifiToKettle();
+    void wifiStatusChanged();
+    void startCheckTimeout();
+    void stopCheckTimeout();
+    void checkTimeout();
+    void startReadKettle();
+    void readKettles();
     void stopWatchingNetwork();
     // Ends the attempt: the watch, both timers, the run and the overlay.
     void stopAll();
     void rememberKnownKettles(const QJsonArray &guids);
     void kettleFound(const QString &guid);
 
+    KettleManager &m_kettles;
     Environment m_environment;
     QString m_wifiSsid;
     QString m_wifiPassword;

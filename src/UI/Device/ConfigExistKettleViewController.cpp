@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ConfigExistKettleViewController::ConfigExistKettleViewController(QWidget *parent)
-    : ViewController(parent), m_btnScan(new QPushButton(tr("扫描二维码"), this)),
+ConfigExistKettleViewController::ConfigExistKettleViewController(KettleManager &kettles, QWidget *parent)
+    : ViewController(parent), m_kettles(kettles), m_btnScan(new QPushButton(tr("扫描二维码"), this)),
       m_btnInputStr(new QPushButton(tr("输入串码"), this)), m_tableView(new GroupedTableView(this))
 {
     setObjectName(QStringLiteral("ConfigExistKettleViewController"));
@@ -113,22 +113,17 @@ void ConfigExistKettleViewController::lookUpTypedCode()
         return;
     }
     m_btnLookUp->setEnabled(false);
-    QPointer<ConfigExistKettleViewController> self(this);
-    m_lookUp = KettleManager::defaultInstance().rac_readKettleBySn(code).subscribe(
-        [self](const KettlePtr &kettle) {
-            if (!self)
-                return;
-            self->m_btnLookUp->setEnabled(true);
+    subscribe(
+        m_lookUp, m_kettles.rac_readKettleBySn(code),
+        [this](const KettlePtr &kettle) {
+            m_btnLookUp->setEnabled(true);
             if (!kettle) {
                 UIAlertViewEx::show(tr("添加设备失败,请检查串码是否输入正确"));
                 return;
             }
             auto *add = DeviceStoryboard::scene<AddKettleViewController>("AddKettleViewController");
             add->setKettle(kettle);
-            self->push(add);
+            push(add);
         },
-        [self](const Error &) {
-            if (self)
-                self->m_btnLookUp->setEnabled(true);
-        });
+        [this](const Error &) { m_btnLookUp->setEnabled(true); });
 }

@@ -4,6 +4,7 @@
 #include "UI/Foundation/ViewController.h"
 
 class GroupedTableView;
+class KettleManager;
 class QLineEdit;
 class QPushButton;
 
@@ -14,22 +15,25 @@ class ConfigExistKettleViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit ConfigExistKettleViewController(QWidget *parent = nullptr);
+    explicit ConfigExistKettleViewController(KettleManager &kettles, QWidget *parent = nullptr);
 
     QPushButton *btnScan() const { return m_btnScan; }
     QPushButton *btnInputStr() const { return m_btnInputStr; }
-    GroupedTableView *tableView() const { return m_tableView; }
     QLineEdit *txtSn() const { return m_txtSn; }
 
-    void btnScanClick();
+    // Shows the code field, with the keyboard in it (also when the scanning
+    // screen sends the user back to type the code).
     void btnInputStrClick();
-    // The typed look-up.
-    void lookUpTypedCode();
 
 protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    void btnScanClick();
+    // The typed look-up.
+    void lookUpTypedCode();
+
+    KettleManager &m_kettles;
     QPushButton *m_btnScan;
     QPushButton *m_btnInputStr;
     GroupedTableView *m_tableView;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-
 class ViewController;
 
-// The scenes of the storyboard "Device" and how its screens open each other.
+// The scenes of the storyboard "Device", made by the scene table with the
+// services each uses: how its screens open each other.
 class DeviceStoryboard
 {
 public:
@@ -15,8 +14,4 @@ public:
         return static_cast<T *>(instantiate(identifier));
     }
     static ViewController *instantiate(const char *identifier);
-
-    // The add screen for a kettle that has just joined the home network and
-    // announced guid: owned by the signed-in user, named after its model.
-    static void pushAddNewKettle(ViewController *from, const QString &guid);
 };

@@ -1,6 +1,5 @@
 #include "UI/Device/KettleEditViewController.h"
 
-#include "Platform/Scheduler.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
 #include "Service/VirtualKettle.h"
@@ -42,8 +41,8 @@ const char *const rowNames[] = {
 
 } // namespace
 
-KettleEditViewController::KettleEditViewController(QWidget *parent)
-    : ViewController(parent), m_tableView(new GroupedTableView(this))
+KettleEditViewController::KettleEditViewController(UserManager &users, WorkModeManager &modes, QWidget *parent)
+    : ViewController(parent), m_users(users), m_modes(modes), m_tableView(new GroupedTableView(this))
 {
     setObjectName(QStringLiteral("KettleEditViewController"));
     m_tableView->setAccessibleName(tr("水壶信息"));
@@ -60,24 +59,13 @@ void KettleEditViewController::viewDidLoad()
 {
     if (!m_kettle)
         return;
-    QPointer<KettleEditViewController> self(this);
     // The title is the kettle's name, also after a rename here or elsewhere.
-    holdSubscription(m_kettle->sigName()
-                         .signal()
-                         .startWith(m_kettle->name())
-                         .deliverOn(Scheduler::mainThread())
-                         .subscribe([self](const std::optional<QString> &name) {
-                             if (self)
-                                 self->navigationItem()->setTitle(name.value_or(QString()));
-                         }));
+    subscribe(m_kettle->sigName().signal().startWith(m_kettle->name()),
+              [this](const std::optional<QString> &name) { navigationItem()->setTitle(name.value_or(QString())); });
     reloadData();
     readControllers();
-    m_deviceInfo = m_kettle->rac_readDeviceInfo().subscribe(
-        [self](const Unit &) {
-            if (self)
-                self->reloadData();
-        },
-        [](const Error &) {});
+    subscribe(
+        m_deviceInfo, m_kettle->rac_readDeviceInfo(), [this](const Unit &) { reloadData(); }, [](const Error &) {});
 }
 
 void KettleEditViewController::viewWillAppear(bool animated)
@@ -89,7 +77,7 @@ void KettleEditViewController::viewWillAppear(bool animated)
 
 bool KettleEditViewController::isOwnerOfRealKettle() const
 {
-    const std::shared_ptr<User> user = UserManager::defaultInstance().currentUser();
+    const std::shared_ptr<User> user = m_users.currentUser();
     return m_kettle && user && user->userId() && m_kettle->ownerId() == user->userId()
            && !std::dynamic_pointer_cast<VirtualKettle>(m_kettle);
 }
@@ -110,7 +98,7 @@ QString KettleEditViewController::valueForRow(int row) const
         return m_kettle->name().value_or(QString());
     case ModeRow: {
         const QVariant code = m_kettle->defaultModeCode();
-        const WorkModePtr mode = WorkModeManager::defaultInstance().modeByCodeOfKettleType(
+        const WorkModePtr mode = m_modes.modeByCodeOfKettleType(
             code.isValid() ? std::optional<qint64>(code.toLongLong()) : std::nullopt,
             m_kettle->type() ? m_kettle->type()->name() : QString());
         return orNoValue(mode ? mode->name().value_or(QString()) : QString());
@@ -229,34 +217,28 @@ void KettleEditViewController::rename()
     input->setInputTitle(tr("水壶名称"));
     input->setInputPlacehold(tr("水壶名称"));
     input->setInputString(m_kettle->name().value_or(QString()));
-    QPointer<KettleEditViewController> self(this);
     QPointer<SingleInputViewController> screen(input);
-    input->setSubmitBlock([self, screen](const QString &text) {
-        if (!self)
-            return;
+    input->setSubmitBlock(guarded([this, screen](const QString &text) {
         if (text.isEmpty()) {
             UIAlertViewEx::show(tr("水壶名称不能为空"));
             return;
         }
         // One rename at a time: Enter again while it runs sends nothing.
-        const Signal<bool> request = ProgressHUD::showWhileRunning(screen, self->m_kettle->rac_modifyKettleName(text),
+        const Signal<bool> request = ProgressHUD::showWhileRunning(screen, m_kettle->rac_modifyKettleName(text),
                                                                    screen ? screen->btnOK() : nullptr);
-        self->holdSubscription(request.subscribe(
-            [self, screen, text](bool renamed) {
-                if (!self)
-                    return;
+        subscribe(
+            request,
+            [this, screen, text](bool renamed) {
                 if (!renamed) {
                     UIAlertViewEx::show(tr("修改水壶名称失败"));
                     return;
                 }
-                if (QLabel *value = self->valueLabel(NameRow))
+                if (QLabel *value = valueLabel(NameRow))
                     value->setText(text);
-                if (screen && self->navigationController()
-                    && self->navigationController()->topViewController() == screen)
-                    self->navigationController()->popViewControllerAnimated(true);
+                popIfOnTop(screen.data());
             },
-            [](const Error &) { UIAlertViewEx::show(tr("修改水壶名称失败")); }));
-    });
+            [](const Error &) { UIAlertViewEx::show(tr("修改水壶名称失败")); });
+    }));
     push(input);
 }
 
@@ -266,24 +248,27 @@ void KettleEditViewController::choosePreferredMode()
         QStringLiteral("SelectModeViewController"), QStringLiteral("Mode")));
     select->setKettle(m_kettle);
     select->setSelectModeType(0);
-    QPointer<KettleEditViewController> self(this);
     QPointer<SelectModeViewController> screen(select);
-    select->setSubmitBlock([self, screen](const WorkModePtr &mode) {
-        if (!self || !mode)
+    select->setSubmitBlock(guarded([this, screen](const WorkModePtr &mode) {
+        if (!mode)
             return;
-        self->holdSubscription(self->m_kettle->rac_setDefaultMode(mode).subscribe(
-            [self, screen, mode](bool) {
-                if (!self)
-                    return;
-                if (QLabel *value = self->valueLabel(ModeRow))
+        subscribe(
+            m_kettle->rac_setDefaultMode(mode),
+            [this, screen, mode](bool) {
+                if (QLabel *value = valueLabel(ModeRow))
                     value->setText(mode->name().value_or(QString()));
-                if (screen && self->navigationController()
-                    && self->navigationController()->topViewController() == screen)
-                    self->navigationController()->popViewControllerAnimated(true);
+                popIfOnTop(screen.data());
             },
-            [](const Error &error) { UIAlertViewEx::show(error.description); }));
-    });
+            [](const Error &error) { UIAlertViewEx::show(error.description); });
+    }));
     push(select);
+}
+
+void KettleEditViewController::popIfOnTop(const ViewController *screen)
+{
+    NavigationController *navigation = navigationController();
+    if (screen && navigation && navigation->topViewController() == screen)
+        navigation->popViewControllerAnimated(true);
 }
 
 QString KettleEditViewController::keepWarmPreset() const
@@ -306,25 +291,23 @@ void KettleEditViewController::chooseKeepWarmTemp()
         temps.append(tr("%1°C").arg(degrees));
     picker->setDataSource(temps);
     picker->setSelectText(keepWarmPreset());
-    QPointer<KettleEditViewController> self(this);
     QPointer<TextPickerViewController> chosen(picker);
-    picker->presentInBottomSheet(this, [self, chosen] {
-        if (!self || !chosen || !chosen->selectText())
+    picker->presentInBottomSheet(this, guarded([this, chosen] {
+        if (!chosen || !chosen->selectText())
             return;
         const QString text = *chosen->selectText();
         bool ok = false;
         const int degrees = QString(text).remove(QStringLiteral("°C")).toInt(&ok);
         if (!ok)
             return;
-        self->holdSubscription(self->m_kettle->rac_setKeepWarmTemp(degrees).subscribe(
-            [self, text](bool) {
-                if (!self)
-                    return;
-                if (QLabel *value = self->valueLabel(KeepWarmRow))
+        subscribe(
+            m_kettle->rac_setKeepWarmTemp(degrees),
+            [this, text](bool) {
+                if (QLabel *value = valueLabel(KeepWarmRow))
                     value->setText(text);
             },
-            [](const Error &) {}));
-    });
+            [](const Error &) {});
+    }));
 }
 
 void KettleEditViewController::commitDeleteRow(int section, int row)
@@ -344,24 +327,15 @@ void KettleEditViewController::unshareFrom(qint64 userId)
 {
     if (!m_kettle)
         return;
-    QPointer<KettleEditViewController> self(this);
     // Whatever the answer, the list is read again and shows the outcome.
-    const auto reread = [self] {
-        if (self)
-            self->readControllers();
-    };
-    holdSubscription(m_kettle->rac_unshareFromUsers({userId})
-                         .subscribe([reread](bool) { reread(); }, [reread](const Error &) { reread(); }));
+    subscribe(
+        m_kettle->rac_unshareFromUsers({userId}), [this](bool) { readControllers(); },
+        [this](const Error &) { readControllers(); });
 }
 
 void KettleEditViewController::readControllers()
 {
-    QPointer<KettleEditViewController> self(this);
-    m_controllers = m_kettle->rac_getControllers().subscribe(
-        [self](bool) {
-            if (self)
-                self->reloadData();
-        },
-        [](const Error &) {});
+    subscribe(
+        m_controllers, m_kettle->rac_getControllers(), [this](bool) { reloadData(); }, [](const Error &) {});
 }
 

@@ -6,6 +6,8 @@
 
 class GroupedTableView;
 class QLabel;
+class UserManager;
+class WorkModeManager;
 
 // One kettle's facts and settings: its number, name (renamed here),
 // preferred mode, panel keep-warm temperature, the light and sound screen,
@@ -22,7 +24,7 @@ public:
     static constexpr int kMinKeepWarmTemp = 35;
     static constexpr int kMaxKeepWarmTemp = 95;
 
-    explicit KettleEditViewController(QWidget *parent = nullptr);
+    KettleEditViewController(UserManager &users, WorkModeManager &modes, QWidget *parent = nullptr);
     ~KettleEditViewController() override;
 
     KettlePtr kettle() const { return m_kettle; }
@@ -32,10 +34,9 @@ public:
     // The value label (tag 20) of a row of the first section.
     QLabel *valueLabel(int row) const;
 
+    // Fills the rows again from the kettle.
     void reloadData();
     int numberOfSections() const;
-    void didSelectRow(int section, int row);
-    void commitDeleteRow(int section, int row);
 
 protected:
     void viewDidLoad() override;
@@ -43,6 +44,9 @@ protected:
 
 private:
     enum Row { NumberRow, NameRow, ModeRow, KeepWarmRow, ParamRow, FirmwareRow, OwnerRow, RowCount };
+
+    void didSelectRow(int section, int row);
+    void commitDeleteRow(int section, int row);
 
     bool isOwnerOfRealKettle() const;
     QString valueForRow(int row) const;
@@ -56,8 +60,13 @@ private:
     void choosePreferredMode();
     // Row 3: the temperature wheel in the bottom sheet.
     void chooseKeepWarmTemp();
+    // Back from screen (the one that took the new value) when it is still
+    // on top; null when it has gone.
+    void popIfOnTop(const ViewController *screen);
     QString keepWarmPreset() const;
 
+    UserManager &m_users;
+    WorkModeManager &m_modes;
     KettlePtr m_kettle;
     GroupedTableView *m_tableView;
     ScopedDisposable m_controllers;

@@ -18,8 +18,8 @@
 
 #include <algorithm>
 
-KettleListViewController::KettleListViewController(QWidget *parent)
-    : ViewController(parent), m_tableView(new GroupedTableView(this))
+KettleListViewController::KettleListViewController(KettleManager &kettles, QWidget *parent)
+    : ViewController(parent), m_kettleManager(kettles), m_tableView(new GroupedTableView(this))
 {
     setObjectName(QStringLiteral("KettleListViewController"));
     navigationItem()->setTitle(tr("我的Tirro"));
@@ -65,7 +65,7 @@ void KettleListViewController::viewWillAppear(bool animated)
 
 void KettleListViewController::reloadData()
 {
-    m_kettles = KettleManager::defaultInstance().getAllKettles();
+    m_kettles = m_kettleManager.getAllKettles();
     m_tableView->clearTable();
     m_tableView->addSection();
     for (const KettlePtr &kettle : m_kettles)
@@ -152,11 +152,11 @@ void KettleListViewController::deleteKettle(const QString &guid)
                                     [&guid](const KettlePtr &kettle) { return kettle->guid() == guid; });
     if (found == m_kettles.cend() || (*found)->isDelete())
         return;
-    QPointer<KettleListViewController> self(this);
-    holdSubscription(KettleManager::defaultInstance().rac_deleteKettle(*found).subscribe(
-        [self](bool deleted) {
-            if (self && deleted)
-                self->reloadData();
+    subscribe(
+        m_kettleManager.rac_deleteKettle(*found),
+        [this](bool deleted) {
+            if (deleted)
+                reloadData();
         },
-        [](const Error &) {}));
+        [](const Error &) {});
 }

@@ -20,14 +20,14 @@ class KettleListViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit KettleListViewController(QWidget *parent = nullptr);
+    explicit KettleListViewController(KettleManager &kettles, QWidget *parent = nullptr);
     ~KettleListViewController() override;
 
     GroupedTableView *tableView() const { return m_tableView; }
     QList<KettlePtr> kettles() const { return m_kettles; }
 
+    // Reads the registry's kettles into the rows again.
     void reloadData();
-    void actionAddKettle();
 
     // The action sheet while it is shown.
     UIActionSheet *actionSheet() const { return m_actionSheet; }
@@ -38,6 +38,7 @@ protected:
 
 private:
     void setupUI();
+    void actionAddKettle();
     QWidget *cellForKettle(const KettlePtr &kettle);
     void actionSheetClickedButtonAtIndex(int buttonIndex);
     // Asks whether to delete the kettle of the row.
@@ -45,6 +46,7 @@ private:
     // The confirmed delete of the kettle that had guid, if still listed.
     void deleteKettle(const QString &guid);
 
+    KettleManager &m_kettleManager;
     GroupedTableView *m_tableView;
     QList<KettlePtr> m_kettles;
     QPointer<UIActionSheet> m_actionSheet;

@@ -71,15 +71,13 @@ void KettleParamViewController::viewDidLoad()
         return;
     for (int control = 0; control < ControlCount; ++control)
         showParam(Control(control));
-    QPointer<KettleParamViewController> self(this);
-    m_reading = m_kettle->rac_readDeviceParam().subscribe(
-        [self](const Unit &) {
-            if (!self)
-                return;
+    subscribe(
+        m_reading, m_kettle->rac_readDeviceParam(),
+        [this](const Unit &) {
             // A change the user made before the reply came stays as chosen.
             for (int control = 0; control < ControlCount; ++control) {
-                if (!self->m_controls.at(control).showsChoice)
-                    self->showParam(Control(control));
+                if (!m_controls.at(control).showsChoice)
+                    showParam(Control(control));
             }
         },
         [](const Error &) {});
@@ -125,15 +123,14 @@ void KettleParamViewController::send(Control control, const Signal<bool> &settin
     ControlState &state = m_controls.at(control);
     const quint64 change = ++state.changes;
     state.showsChoice = true;
-    QPointer<KettleParamViewController> self(this);
-    holdSubscription(setting.subscribe({}, [self, control, change](const Error &error) {
+    subscribe(setting, {}, [this, control, change](const Error &error) {
         // A newer change of the control is on its way: this answer is
         // about a choice the control no longer shows.
-        if (!self || self->m_controls.at(control).changes != change)
+        if (m_controls.at(control).changes != change)
             return;
         // The kettle keeps its setting: so does the control.
-        self->m_controls.at(control).showsChoice = false;
-        self->showParam(control);
+        m_controls.at(control).showsChoice = false;
+        showParam(control);
         UIAlertViewEx::show(error.description);
-    }));
+    });
 }

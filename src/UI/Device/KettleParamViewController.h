@@ -29,14 +29,6 @@ public:
     KettlePtr kettle() const { return m_kettle; }
     void setKettle(const KettlePtr &kettle) { m_kettle = kettle; }
 
-    QCheckBox *switchLight() const { return m_switchLight; }
-    CKSegmentControl *segKeySound() const { return m_segKeySound; }
-    CKSegmentControl *segPromptSound() const { return m_segPromptSound; }
-
-    void switchLightChanged();
-    void segKeySoundChanged();
-    void segPromptSoundChanged();
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -51,6 +43,9 @@ private:
         bool showsChoice = false;
     };
 
+    void switchLightChanged();
+    void segKeySoundChanged();
+    void segPromptSoundChanged();
     // Shows the kettle's setting in the control; nothing is sent.
     void showParam(Control control);
     // Sends the user's change of the control; a refusal of the latest

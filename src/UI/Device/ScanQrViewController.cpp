@@ -1,7 +1,6 @@
 #include "UI/Device/ScanQrViewController.h"
 
 #include "Platform/Multimedia.h"
-#include "Platform/MultimediaLoader.h"
 #include "Service/KettleManager.h"
 #include "UI/Foundation/ToastView.h"
 #include "UI/Foundation/UIAlertViewEx.h"
@@ -35,8 +34,9 @@ constexpr int kDecodeIntervalMs = 200;
 
 } // namespace
 
-ScanQrViewController::ScanQrViewController(QWidget *parent)
-    : ViewController(parent), m_scanRectView(new QWidget(this)), m_preview(new QLabel(this)),
+ScanQrViewController::ScanQrViewController(KettleManager &kettles, std::function<Multimedia *()> cameras,
+                                           QWidget *parent)
+    : ViewController(parent), m_kettles(kettles), m_cameras(std::move(cameras)), m_scanRectView(new QWidget(this)), m_preview(new QLabel(this)),
       m_lineView(new QLabel(m_scanRectView)), m_lblNote(new QLabel(this)), m_btnTorch(new QPushButton),
       m_btnPicture(new QPushButton(tr("识别图片中的二维码"), this)), m_btnInput(new QPushButton(tr("手动输入串码"), this))
 {
@@ -76,7 +76,7 @@ void ScanQrViewController::viewDidLoad()
                               .scaled(kScanSide - 2, 6, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     m_lineView->setGeometry(1, 2, kScanSide - 2, 6);
 
-    Multimedia *multimedia = MultimediaLoader::instance();
+    Multimedia *multimedia = m_cameras();
     const QList<Camera::Position> cameras = multimedia ? multimedia->cameras() : QList<Camera::Position>();
     m_lblNote->setObjectName(QStringLiteral("lblNote"));
     m_lblNote->setTextFormat(Qt::PlainText);
@@ -203,29 +203,26 @@ void ScanQrViewController::scannerDidDecode(const QString &text)
 void ScanQrViewController::addDeviceWithSn(const QString &text)
 {
     m_lookingUp = true;
-    QPointer<ScanQrViewController> self(this);
-    m_lookUp = KettleManager::defaultInstance().rac_readKettleBySn(text).subscribe(
-        [self, text](const KettlePtr &kettle) {
-            if (!self)
-                return;
-            self->m_lookingUp = false;
+    subscribe(
+        m_lookUp, m_kettles.rac_readKettleBySn(text),
+        [this, text](const KettlePtr &kettle) {
+            m_lookingUp = false;
             if (!kettle) {
-                self->m_refusedCode = text;
+                m_refusedCode = text;
                 // A notice, not work under way: no spinner, and scanning
                 // goes on under it.
-                ToastView::showInView(self, tr("无效的设备编码"));
+                ToastView::showInView(this, tr("无效的设备编码"));
                 return;
             }
-            self->m_refusedCode.clear();
-            self->stopCapture();
+            m_refusedCode.clear();
+            stopCapture();
             auto *add = DeviceStoryboard::scene<AddKettleViewController>("AddKettleViewController");
             add->setKettle(kettle);
-            self->push(add);
+            push(add);
         },
-        [self](const Error &error) {
+        [this](const Error &error) {
             qCWarning(lcScanQr) << "〓〓〓〓〓:" << error.domain << error.code << error.description;
-            if (self)
-                self->m_lookingUp = false;
+            m_lookingUp = false;
         });
 }
 
@@ -252,11 +249,7 @@ void ScanQrViewController::choosePicture()
     dialog->setObjectName(QStringLiteral("pictureDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    QPointer<ScanQrViewController> self(this);
-    connect(dialog, &QFileDialog::fileSelected, this, [self](const QString &path) {
-        if (self)
-            self->decodePictureFile(path);
-    });
+    connect(dialog, &QFileDialog::fileSelected, this, &ScanQrViewController::decodePictureFile);
     dialog->open();
 }
 

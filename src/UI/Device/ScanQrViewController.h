@@ -4,12 +4,14 @@
 #include "UI/Foundation/ViewController.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Camera;
+class KettleManager;
+class Multimedia;
 class QImage;
 class QLabel;
 class QPushButton;
@@ -28,19 +30,22 @@ class ScanQrViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit ScanQrViewController(QWidget *parent = nullptr);
+    // The cameras come from the multimedia plugin that cameras answers
+    // (nullptr where it cannot be loaded), asked when the screen loads.
+    ScanQrViewController(KettleManager &kettles, std::function<Multimedia *()> cameras, QWidget *parent = nullptr);
     ~ScanQrViewController() override;
 
-    QWidget *scanRectView() const { return m_scanRectView; }
-    QLabel *lblNote() const { return m_lblNote; }
-    QLabel *lineView() const { return m_lineView; }
-    QPushButton *btnTorch() const { return m_btnTorch; }
-    QPushButton *btnPicture() const { return m_btnPicture; }
-    QPushButton *btnInput() const { return m_btnInput; }
     bool hasCamera() const { return m_camera != nullptr; }
     bool isCapturing() const { return m_capturing; }
     bool isLookingUp() const { return m_lookingUp; }
 
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
     // The torch button.
     void shineAction();
     // One step of the scan line.
@@ -55,18 +60,12 @@ public:
     void choosePicture();
     // Back to the previous screen's code field.
     void inputCode();
-
-protected:
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-
-private:
     void startCapture();
     void cameraFrame(const QImage &image);
     bool isTopOfStack() const;
 
+    KettleManager &m_kettles;
+    std::function<Multimedia *()> m_cameras;
     QWidget *m_scanRectView;
     QLabel *m_preview;
     QLabel *m_lineView;

@@ -35,8 +35,8 @@ QLabel *plainLabel(QWidget *parent, const char *objectName)
 
 } // namespace
 
-ShareKettleViewController::ShareKettleViewController(QWidget *parent)
-    : ViewController(parent), m_lblKettleName(plainLabel(this, "lblKettleName")),
+ShareKettleViewController::ShareKettleViewController(SocialClient &social, QWidget *parent)
+    : ViewController(parent), m_social(social), m_lblKettleName(plainLabel(this, "lblKettleName")),
       m_lblKettleNumber(plainLabel(this, "lblKettleNumber")), m_lblKettleSn(plainLabel(this, "lblKettleSn")),
       m_lblNotice(plainLabel(this, "lblNotice")), m_ivQr(new ImageView(this)),
       m_btnCopySn(new QPushButton(tr("拷贝串码"), this)), m_btnShareSn(new QPushButton(tr("分享串码"), this))
@@ -89,16 +89,11 @@ void ShareKettleViewController::viewDidLoad()
     m_lblKettleName->setText(m_kettle->name().value_or(QString()));
     m_lblKettleNumber->setText(m_kettle->number());
     m_lblKettleSn->setText(tr("正在获取Tirro串码..."));
-    QPointer<ShareKettleViewController> self(this);
-    m_sharing = m_kettle->rac_share().subscribe(
-        [self](const std::optional<QString> &code) {
-            if (self)
-                self->showShareCode(code);
-        },
-        [self](const Error &error) {
+    subscribe(
+        m_sharing, m_kettle->rac_share(), [this](const std::optional<QString> &code) { showShareCode(code); },
+        [this](const Error &error) {
             qCWarning(lcShareKettle) << "No share code:" << error.domain << error.code;
-            if (self)
-                self->showShareCode(std::nullopt);
+            showShareCode(std::nullopt);
         });
 }
 
@@ -183,9 +178,8 @@ void ShareKettleViewController::actionSheetClickedButtonAtIndex(int buttonIndex)
         target = SocialClient::ShareTarget::QQ;
     else if (buttonIndex != 0)
         return; // cancel
-    SocialClient &client = SocialClient::instance();
-    if (target && client.isClientInstalled(*target)) {
-        client.showShareView(*target, content, {});
+    if (target && m_social.isClientInstalled(*target)) {
+        m_social.showShareView(*target, content, {});
         return;
     }
     // No messenger and no message composer on this desktop: offer the

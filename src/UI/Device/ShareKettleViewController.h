@@ -10,6 +10,7 @@
 class ImageView;
 class QLabel;
 class QPushButton;
+class SocialClient;
 
 // The owner hands control of a kettle to somebody else: the share code the
 // service gives for the kettle, as text and as a QR code, copied to the
@@ -20,23 +21,16 @@ class ShareKettleViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit ShareKettleViewController(QWidget *parent = nullptr);
+    explicit ShareKettleViewController(SocialClient &social, QWidget *parent = nullptr);
     ~ShareKettleViewController() override;
 
     KettlePtr kettle() const { return m_kettle; }
     void setKettle(const KettlePtr &kettle) { m_kettle = kettle; }
 
-    QLabel *lblKettleName() const { return m_lblKettleName; }
-    QLabel *lblKettleNumber() const { return m_lblKettleNumber; }
     QLabel *lblKettleSn() const { return m_lblKettleSn; }
-    ImageView *ivQr() const { return m_ivQr; }
     QPushButton *btnCopySn() const { return m_btnCopySn; }
     QPushButton *btnShareSn() const { return m_btnShareSn; }
 
-    void generateQrCode();
-    void btnCopySnClick();
-    void btnShareSnClick();
-    void actionSheetClickedButtonAtIndex(int buttonIndex);
     // What a messenger gets: "Tirro串码:" and the whole code.
     QString shareText() const;
 
@@ -49,7 +43,12 @@ protected:
 
 private:
     void showShareCode(const std::optional<QString> &code);
+    void generateQrCode();
+    void btnCopySnClick();
+    void btnShareSnClick();
+    void actionSheetClickedButtonAtIndex(int buttonIndex);
 
+    SocialClient &m_social;
     KettlePtr m_kettle;
     QLabel *m_lblKettleName;
     QLabel *m_lblKettleNumber;

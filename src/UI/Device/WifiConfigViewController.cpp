@@ -7,6 +7,7 @@
 #include "UI/Foundation/ProgressHUD.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
+#include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/ApConfigViewController.h"
 #include "UI/Device/DeviceStoryboard.h"
 #include "UI/Kit/GroupedTableView.h"
@@ -24,17 +25,9 @@
 
 Q_LOGGING_CATEGORY(lcWifiConfig, "kettle.ui.wificonfig")
 
-namespace {
-
-RememberedNetwork rememberedNetwork()
-{
-    return RememberedNetwork(*CacheManager::sharedManager().dataCache(), SecretStore::defaultStore());
-}
-
-} // namespace
-
-WifiConfigViewController::WifiConfigViewController(QWidget *parent)
-    : ViewController(parent), m_tableView(new GroupedTableView(this)), m_settings(new WifiSettingsTable(m_tableView)),
+WifiConfigViewController::WifiConfigViewController(KettleManager &kettles, CacheManager &cache, SecretStore &secrets,
+                                                   QWidget *parent)
+    : ViewController(parent), m_kettles(kettles), m_cache(cache), m_secrets(secrets), m_tableView(new GroupedTableView(this)), m_settings(new WifiSettingsTable(m_tableView)),
       m_btnOK(new QPushButton(tr("开始配置"), this)), m_btnAP(new QPushButton(tr("热点配置"), this))
 {
     setObjectName(QStringLiteral("WifiConfigViewController"));
@@ -75,6 +68,11 @@ WifiConfigViewController::WifiConfigViewController(QWidget *parent)
 
 WifiConfigViewController::~WifiConfigViewController() = default;
 
+RememberedNetwork WifiConfigViewController::rememberedNetwork() const
+{
+    return RememberedNetwork(*m_cache.dataCache(), m_secrets);
+}
+
 void WifiConfigViewController::viewDidLoad()
 {
     UIDefaultStyle::setButtonWithCornerRadius(m_btnOK, 8);
@@ -86,11 +84,10 @@ void WifiConfigViewController::viewDidLoad()
     m_settings->ssidField()->setText(ssid);
     if (ssid.isEmpty())
         return;
-    QPointer<WifiConfigViewController> self(this);
-    m_password = rememberedNetwork().rac_passwordForSsid(ssid).subscribe([self](const std::optional<QString> &password) {
+    subscribe(m_password, rememberedNetwork().rac_passwordForSsid(ssid), [this](const std::optional<QString> &password) {
         // What the user typed meanwhile stays.
-        if (self && password && self->m_settings->passwordField()->text().isEmpty())
-            self->m_settings->passwordField()->setText(*password);
+        if (password && m_settings->passwordField()->text().isEmpty())
+            m_settings->passwordField()->setText(*password);
     });
 }
 
@@ -115,24 +112,17 @@ void WifiConfigViewController::btnOKClick()
 
     m_discovering = true;
     ProgressHUD::show(this);
-    QPointer<WifiConfigViewController> self(this);
-    m_discover = KettleManager::defaultInstance()
-                     .rac_discoverKettleByTypeWithSsidAndPasswordAndTimeOut(0, ssid, password, kDiscoverTimeout)
-                     .subscribe(
-                         [self](const std::optional<QString> &guid) {
-                             if (self)
-                                 self->discoverEnded(guid);
-                         },
-                         [self](const Error &error) {
-                             qCWarning(lcWifiConfig) << "〓〓〓〓〓:" << error.domain << error.code;
-                             if (!self)
-                                 return;
-                             self->m_discovering = false;
-                             ProgressHUD::dismiss(self);
-                             // A refusal says what to change (a name too long,
-                             // not signed in): nothing was sent.
-                             UIAlertViewEx::show(error.description);
-                         });
+    subscribe(
+        m_discover, m_kettles.rac_discoverKettleByTypeWithSsidAndPasswordAndTimeOut(0, ssid, password, kDiscoverTimeout),
+        [this](const std::optional<QString> &guid) { discoverEnded(guid); },
+        [this](const Error &error) {
+            qCWarning(lcWifiConfig) << "〓〓〓〓〓:" << error.domain << error.code;
+            m_discovering = false;
+            ProgressHUD::dismiss(this);
+            // A refusal says what to change (a name too long, not signed
+            // in): nothing was sent.
+            UIAlertViewEx::show(error.description);
+        });
 }
 
 void WifiConfigViewController::discoverEnded(const std::optional<QString> &guid)
@@ -144,7 +134,9 @@ void WifiConfigViewController::discoverEnded(const std::optional<QString> &guid)
         m_btnAP->setHidden(false);
         return;
     }
-    DeviceStoryboard::pushAddNewKettle(this, *guid);
+    auto *add = DeviceStoryboard::scene<AddKettleViewController>("AddKettleViewController");
+    add->setNewKettle(*guid);
+    push(add);
 }
 
 void WifiConfigViewController::btnAPClick()

@@ -7,8 +7,12 @@
 
 #include <optional>
 
+class CacheManager;
 class GroupedTableView;
+class KettleManager;
 class QPushButton;
+class RememberedNetwork;
+class SecretStore;
 class WifiSettingsTable;
 
 // Puts a new kettle on the home Wi-Fi by EasyLink: the user confirms the
@@ -23,7 +27,10 @@ class WifiConfigViewController : public ViewController
 public:
     static constexpr double kDiscoverTimeout = 30.0;
 
-    explicit WifiConfigViewController(QWidget *parent = nullptr);
+    // The network is remembered in the cache's data cache and the secret
+    // store.
+    WifiConfigViewController(KettleManager &kettles, CacheManager &cache, SecretStore &secrets,
+                             QWidget *parent = nullptr);
     ~WifiConfigViewController() override;
 
     GroupedTableView *tableView() const { return m_tableView; }
@@ -32,15 +39,19 @@ public:
     QPushButton *btnAP() const { return m_btnAP; }
     bool isDiscovering() const { return m_discovering; }
 
-    void btnOKClick();
-    void btnAPClick();
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
+    void btnOKClick();
+    void btnAPClick();
     void discoverEnded(const std::optional<QString> &guid);
+    RememberedNetwork rememberedNetwork() const;
+
+    KettleManager &m_kettles;
+    CacheManager &m_cache;
+    SecretStore &m_secrets;
 
     GroupedTableView *m_tableView;
     WifiSettingsTable *m_settings;

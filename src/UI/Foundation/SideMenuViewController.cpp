@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <utility>
+
 // The content's picture while the menu is open; a click on it closes the menu.
 // The widget covers only the part of the container where the picture is
 // drawn, so that the menu beside it takes its own clicks.
@@ -77,9 +79,10 @@ SideMenuViewController::~SideMenuViewController()
         m_animation->stop();
 }
 
-void SideMenuViewController::setBackgroundImage(const QImage &image)
+void SideMenuViewController::setBackgroundImage(std::function<QImage()> picture)
 {
-    m_background->setImage(image);
+    m_backgroundPicture = std::move(picture);
+    m_background->setImage(QImage());
 }
 
 QRect SideMenuViewController::contentFrameWhenOpen() const
@@ -105,6 +108,8 @@ void SideMenuViewController::presentLeftMenuViewController()
     if (m_menuVisible || !m_content || !m_menu)
         return;
     m_menuVisible = true;
+    if (m_backgroundPicture)
+        m_background->setImage(std::exchange(m_backgroundPicture, nullptr)());
     m_picture->setPicture(m_content->grab());
     m_picture->setFrame(QRectF(rect()));
     m_picture->show();
@@ -154,6 +159,8 @@ void SideMenuViewController::animateTo(qreal target)
         if (onScreen)
             m_menu->endAppearanceTransition();
         m_picture->hide();
+        // The next opening takes a new one.
+        m_picture->setPicture(QPixmap());
         m_content->show();
         m_content->setFocus();
     });

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <functional>
+
 class ImageView;
 class QVariantAnimation;
 
@@ -35,7 +37,9 @@ public:
     ViewController *contentViewController() const { return m_content; }
     ViewController *leftMenuViewController() const { return m_menu; }
 
-    void setBackgroundImage(const QImage &image);
+    // The picture behind the menu, made when the menu first opens: until
+    // then the content covers it and it need not be held.
+    void setBackgroundImage(std::function<QImage()> picture);
     void setContentViewScaleValue(qreal scale) { m_scale = scale; }
     void setContentViewInPortraitOffsetCenterX(qreal offset) { m_offsetCenterX = offset; }
 
@@ -66,6 +70,7 @@ private:
     void layoutViews();
 
     ImageView *m_background;
+    std::function<QImage()> m_backgroundPicture;
     QPointer<ViewController> m_menu;
     QPointer<ViewController> m_content;
     ContentPicture *m_picture;

@@ -38,11 +38,6 @@ QPushButton *GuideViewController::btnLogin() const
     return ui->btnLogin;
 }
 
-QPushButton *GuideViewController::btnRegister() const
-{
-    return ui->btnRegister;
-}
-
 void GuideViewController::viewDidLoad()
 {
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnLogin, 8);

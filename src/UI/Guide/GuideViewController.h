@@ -28,17 +28,8 @@ public:
     QScrollArea *scrollView() const;
     PageControl *pageControl() const;
     QPushButton *btnLogin() const;
-    QPushButton *btnRegister() const;
     int pageWidth() const { return m_pageWidth; }
     int pageHeight() const { return m_pageHeight; }
-
-    void btnLoginClick();
-    void btnRegisterClick();
-    // The swipe has come to rest: the page under the left edge (truncated)
-    // becomes the current one and the pages move to it.
-    void scrollViewDidEndDecelerating();
-    // Makes page the current one and moves the pages to it.
-    void scrollToPage(int page);
 
 protected:
     void viewDidLoad() override;
@@ -47,6 +38,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void btnLoginClick();
+    void btnRegisterClick();
+    // The swipe has come to rest: the page under the left edge (truncated)
+    // becomes the current one and the pages move to it.
+    void scrollViewDidEndDecelerating();
+    // Makes page the current one and moves the pages to it.
+    void scrollToPage(int page);
     void layoutPages();
     void pushScene(const QString &identifier);
 

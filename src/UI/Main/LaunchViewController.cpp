@@ -21,8 +21,11 @@ LaunchViewController::LaunchViewController(QWidget *parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("LaunchViewController"));
-    // Decoded at the window's size: the first frame waits for it.
-    ui->backgroundView->setImage(BundleImage::imageNamedToCover(QStringLiteral("launch_bg.jpg"), size()));
+    // Decoded at the size the window opens at (this screen is not laid out
+    // yet): the first frame waits for it, and the full picture is four times
+    // the pixels.
+    ui->backgroundView->setImage(
+        BundleImage::imageNamedToCover(QStringLiteral("launch_bg.jpg"), AppWindow::kDefaultSize));
 }
 
 LaunchViewController::~LaunchViewController() = default;

@@ -3,7 +3,6 @@
 #include "Service/ImageManager.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
-#include "UI/Assistant/FeedbackViewController.h"
 #include "UI/Foundation/ApplicationDelegate.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
@@ -185,13 +184,13 @@ void LeftSideViewController::didSelectRowAtIndexPath(int row)
     struct Destination
     {
         const char *identifier;
-        const char *storyboard; // none: the screen is made directly
+        const char *storyboard;
     };
     static constexpr Destination destinations[] = {
         {"UserInfoViewController", "Login"},
         {"KettleListViewController", "Device"},
         {"MallViewController", "Assistant"},
-        {"FeedbackViewController", nullptr},
+        {"FeedbackViewController", "Assistant"},
         {"AboutViewController", "Assistant"},
     };
     if (row < 0 || row >= int(std::size(destinations)))
@@ -205,11 +204,9 @@ void LeftSideViewController::didSelectRowAtIndexPath(int row)
     if (!navigation || (menu && !menu->isLeftMenuVisible()))
         return;
     const Destination &destination = destinations[row];
-    navigation->pushViewController(destination.storyboard
-                                       ? SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-                                             QString::fromLatin1(destination.identifier),
-                                             QString::fromLatin1(destination.storyboard))
-                                       : new FeedbackViewController,
+    navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                                       QString::fromLatin1(destination.identifier),
+                                       QString::fromLatin1(destination.storyboard)),
                                    true);
     if (menu)
         menu->hideMenuViewController();

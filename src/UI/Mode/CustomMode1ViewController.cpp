@@ -5,10 +5,8 @@
 #include "UI/Mode/StaticTableRows.h"
 #include "ui_CustomMode1ViewController.h"
 
-#include <QPointer>
-
-CustomMode1ViewController::CustomMode1ViewController(QWidget *parent)
-    : CustomModeEditor(parent), ui(std::make_unique<Ui::CustomMode1ViewController>())
+CustomMode1ViewController::CustomMode1ViewController(WorkModeManager &catalogue, QWidget *parent)
+    : CustomModeEditor(catalogue, parent), ui(std::make_unique<Ui::CustomMode1ViewController>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("CustomMode1ViewController"));
@@ -16,36 +14,6 @@ CustomMode1ViewController::CustomMode1ViewController(QWidget *parent)
 }
 
 CustomMode1ViewController::~CustomMode1ViewController() = default;
-
-QLineEdit *CustomMode1ViewController::txtName() const
-{
-    return ui->txtName;
-}
-
-QLabel *CustomMode1ViewController::lblTargetTemp() const
-{
-    return ui->lblTargetTemp;
-}
-
-QCheckBox *CustomMode1ViewController::swIsBoil() const
-{
-    return ui->swIsBoil;
-}
-
-QLabel *CustomMode1ViewController::lblDechlTime() const
-{
-    return ui->lblDechlTime;
-}
-
-QCheckBox *CustomMode1ViewController::swIsKeepWarm() const
-{
-    return ui->swIsKeepWarm;
-}
-
-QPushButton *CustomMode1ViewController::btnSave() const
-{
-    return ui->btnSave;
-}
 
 void CustomMode1ViewController::viewDidLoad()
 {
@@ -105,25 +73,20 @@ void CustomMode1ViewController::tableViewDidSelectRow(int row)
 
 void CustomMode1ViewController::chooseTargetTemp()
 {
-    QPointer<CustomMode1ViewController> self(this);
     CustomModePickers::showTextPicker(this, tr("目标温度"), CustomModeRules::targetTempTexts(),
-                                      ui->lblTargetTemp->text(), [self](const QString &text) {
-                                          if (self)
-                                              self->apply(CustomModeRules::targetTempChosen(
-                                                  self->m_settings, CustomModeRules::numberOfText(text)));
-                                      });
+                                      ui->lblTargetTemp->text(), guarded([this](const QString &text) {
+                                          apply(CustomModeRules::targetTempChosen(m_settings,
+                                                                                  CustomModeRules::numberOfText(text)));
+                                      }));
 }
 
 void CustomMode1ViewController::chooseDechlTime()
 {
-    QPointer<CustomMode1ViewController> self(this);
     CustomModePickers::showTextPicker(this, tr("除氯时间"), CustomModeRules::dechlTimeTexts(),
-                                      ui->lblDechlTime->text(), [self](const QString &text) {
-                                          if (!self)
-                                              return;
-                                          self->m_settings.dechlTime = CustomModeRules::numberOfText(text);
-                                          self->showSettings();
-                                      });
+                                      ui->lblDechlTime->text(), guarded([this](const QString &text) {
+                                          m_settings.dechlTime = CustomModeRules::numberOfText(text);
+                                          showSettings();
+                                      }));
 }
 
 void CustomMode1ViewController::btnSaveClick()
@@ -137,9 +100,5 @@ void CustomMode1ViewController::btnSaveClick()
     // Keeping warm lasts 12 hours; off, the stored time stays.
     if (m_settings.isKeepWarm)
         m_copyMode->setKeepWarmTime(CustomModeRules::kKeepWarmTime);
-    QPointer<CustomMode1ViewController> self(this);
-    saveCopy(ui->btnSave, [self] {
-        if (self)
-            self->finish();
-    });
+    saveCopy(ui->btnSave, guarded([this] { finish(); }));
 }

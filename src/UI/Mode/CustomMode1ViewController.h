@@ -5,10 +5,6 @@
 
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class StaticTableRows;
 namespace Ui {
 class CustomMode1ViewController;
@@ -24,31 +20,20 @@ class CustomMode1ViewController : public CustomModeEditor
 {
     Q_OBJECT
 public:
-    explicit CustomMode1ViewController(QWidget *parent = nullptr);
+    explicit CustomMode1ViewController(WorkModeManager &catalogue, QWidget *parent = nullptr);
     ~CustomMode1ViewController() override;
-
-    CustomModeRules::HeatingSettings settings() const { return m_settings; }
-
-    QLineEdit *txtName() const;
-    QLabel *lblTargetTemp() const;
-    QCheckBox *swIsBoil() const;
-    QLabel *lblDechlTime() const;
-    QCheckBox *swIsKeepWarm() const;
-    QPushButton *btnSave() const;
-    StaticTableRows *tableRows() const { return m_rows; }
 
     static constexpr int kTargetTempRow = 3;
     static constexpr int kDechlTimeRow = 5;
-
-    void switchIsBoilChanged(bool on);
-    void switchIsKeepWarmChanged(bool on);
-    void tableViewDidSelectRow(int row);
-    void btnSaveClick();
 
 protected:
     void viewDidLoad() override;
 
 private:
+    void switchIsBoilChanged(bool on);
+    void switchIsKeepWarmChanged(bool on);
+    void tableViewDidSelectRow(int row);
+    void btnSaveClick();
     void apply(const CustomModeRules::Outcome &outcome);
     void showSettings();
     void chooseTargetTemp();

@@ -7,10 +7,9 @@
 #include "ui_CustomMode2ViewController.h"
 
 #include <QLabel>
-#include <QPointer>
 
-CustomMode2ViewController::CustomMode2ViewController(QWidget *parent)
-    : CustomModeEditor(parent), ui(std::make_unique<Ui::CustomMode2ViewController>())
+CustomMode2ViewController::CustomMode2ViewController(WorkModeManager &catalogue, QWidget *parent)
+    : CustomModeEditor(catalogue, parent), ui(std::make_unique<Ui::CustomMode2ViewController>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("CustomMode2ViewController"));
@@ -18,46 +17,6 @@ CustomMode2ViewController::CustomMode2ViewController(QWidget *parent)
 }
 
 CustomMode2ViewController::~CustomMode2ViewController() = default;
-
-QLineEdit *CustomMode2ViewController::txtName() const
-{
-    return ui->txtName;
-}
-
-QLabel *CustomMode2ViewController::lblSoakTemp() const
-{
-    return ui->lblSoakTemp;
-}
-
-QLabel *CustomMode2ViewController::lblSoakTime() const
-{
-    return ui->lblSoakTime;
-}
-
-QLabel *CustomMode2ViewController::lblStewPower() const
-{
-    return ui->lblStewPower;
-}
-
-QLabel *CustomMode2ViewController::lblStewTime() const
-{
-    return ui->lblStewTime;
-}
-
-QLabel *CustomMode2ViewController::lblKeepWarmTemp() const
-{
-    return ui->lblKeepWarmTemp;
-}
-
-QLabel *CustomMode2ViewController::lblKeepWarmTime() const
-{
-    return ui->lblKeepWarmTime;
-}
-
-QPushButton *CustomMode2ViewController::btnSave() const
-{
-    return ui->btnSave;
-}
 
 void CustomMode2ViewController::viewDidLoad()
 {
@@ -94,22 +53,17 @@ void CustomMode2ViewController::tableViewDidSelectRow(int row)
     for (const TextRow &textRow : textRows) {
         if (textRow.row != row)
             continue;
-        QPointer<QLabel> label(textRow.label);
-        CustomModePickers::showTextPicker(this, tr(textRow.title), textRow.texts, textRow.label->text(),
-                                          [label](const QString &text) {
-                                              if (label)
-                                                  label->setText(text);
-                                          });
+        // The labels are this screen's: they last as long as it does.
+        QLabel *label = textRow.label;
+        CustomModePickers::showTextPicker(this, tr(textRow.title), textRow.texts, label->text(),
+                                          guarded([label](const QString &text) { label->setText(text); }));
         return;
     }
     if (row == KeepWarmTimeRow) {
-        QPointer<QLabel> label(ui->lblKeepWarmTime);
-        CustomModePickers::showCostTimePicker(this, tr("保温时长"),
-                                              quint64(CustomModeRules::numberOfText(label->text())),
-                                              CustomModeRules::kKeepWarmTime, [label](quint64 minutes) {
-                                                  if (label)
-                                                      label->setText(CustomModeRules::minuteText(int(minutes)));
-                                              });
+        QLabel *label = ui->lblKeepWarmTime;
+        CustomModePickers::showCostTimePicker(
+            this, tr("保温时长"), quint64(CustomModeRules::numberOfText(label->text())), CustomModeRules::kKeepWarmTime,
+            guarded([label](quint64 minutes) { label->setText(CustomModeRules::minuteText(int(minutes))); }));
     }
 }
 
@@ -131,18 +85,11 @@ void CustomMode2ViewController::btnSaveClick()
         m_copyMode->setStewWorkTime(level->workTime);
         m_copyMode->setStewStopTime(level->stopTime);
     }
-    QPointer<CustomMode2ViewController> self(this);
-    saveCopy(ui->btnSave, [self] {
-        if (!self)
-            return;
+    saveCopy(ui->btnSave, guarded([this] {
         // The mode is stored: whatever the read-back answers, the save is
         // over (staying would let a second save add the mode again).
-        const auto done = [self] {
-            if (self)
-                self->finish();
-        };
-        self->m_readBack = WorkModeManager::defaultInstance()
-                               .rac_readParamsOfWorkMode(self->m_copyMode)
-                               .subscribe([done](bool) { done(); }, [done](const Error &) { done(); });
-    });
+        subscribe(
+            m_readBack, m_catalogue.rac_readParamsOfWorkMode(m_copyMode), [this](bool) { finish(); },
+            [this](const Error &) { finish(); });
+    }));
 }

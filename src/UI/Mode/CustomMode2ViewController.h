@@ -5,9 +5,6 @@
 
 #include <memory>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class StaticTableRows;
 namespace Ui {
 class CustomMode2ViewController;
@@ -23,29 +20,18 @@ class CustomMode2ViewController : public CustomModeEditor
 {
     Q_OBJECT
 public:
-    explicit CustomMode2ViewController(QWidget *parent = nullptr);
+    explicit CustomMode2ViewController(WorkModeManager &catalogue, QWidget *parent = nullptr);
     ~CustomMode2ViewController() override;
-
-    QLineEdit *txtName() const;
-    QLabel *lblSoakTemp() const;
-    QLabel *lblSoakTime() const;
-    QLabel *lblStewPower() const;
-    QLabel *lblStewTime() const;
-    QLabel *lblKeepWarmTemp() const;
-    QLabel *lblKeepWarmTime() const;
-    QPushButton *btnSave() const;
-    StaticTableRows *tableRows() const { return m_rows; }
 
     enum Row { SoakTempRow = 3, SoakTimeRow = 4, StewPowerRow = 6, StewTimeRow = 7, KeepWarmTempRow = 9,
                KeepWarmTimeRow = 10 };
-
-    void tableViewDidSelectRow(int row);
-    void btnSaveClick();
 
 protected:
     void viewDidLoad() override;
 
 private:
+    void tableViewDidSelectRow(int row);
+    void btnSaveClick();
 
     std::unique_ptr<Ui::CustomMode2ViewController> ui;
     StaticTableRows *m_rows = nullptr;

@@ -6,10 +6,12 @@
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Mode/CustomModeSave.h"
 
-#include <QPointer>
 #include <QPushButton>
 
-CustomModeEditor::CustomModeEditor(QWidget *parent) : ViewController(parent) {}
+CustomModeEditor::CustomModeEditor(WorkModeManager &catalogue, QWidget *parent)
+    : ViewController(parent), m_catalogue(catalogue)
+{
+}
 
 void CustomModeEditor::loadEditor(QPushButton *saveButton)
 {
@@ -37,11 +39,11 @@ void CustomModeEditor::saveCopy(QPushButton *saveButton, std::function<void()> s
 {
     if (m_kettle && m_kettle->type())
         m_copyMode->setBelongKettleType(m_kettle->type()->name());
-    QPointer<CustomModeEditor> self(this);
-    m_saving = CustomModeSave::save(m_copyMode, m_workMode != nullptr, saveButton, std::move(stored), [self] {
-        if (self && self->m_customActionBlock)
-            self->m_customActionBlock();
-    });
+    m_saving = CustomModeSave::save(m_catalogue, m_copyMode, m_workMode != nullptr, saveButton, std::move(stored),
+                                    guarded([this] {
+                                        if (m_customActionBlock)
+                                            m_customActionBlock();
+                                    }));
 }
 
 void CustomModeEditor::finish()

@@ -10,6 +10,7 @@
 class Kettle;
 class QLineEdit;
 class QPushButton;
+class WorkModeManager;
 
 // What both own-mode editors share: the kettle whose model the mode
 // belongs to, the mode edited (none: a new one), the copy the screen edits,
@@ -26,7 +27,8 @@ public:
     WorkModePtr theCopyMode() const { return m_copyMode; }
 
 protected:
-    explicit CustomModeEditor(QWidget *parent = nullptr);
+    // The mode is saved to catalogue.
+    explicit CustomModeEditor(WorkModeManager &catalogue, QWidget *parent = nullptr);
 
     // The title, the save button's look and the copy to edit.
     void loadEditor(QPushButton *saveButton);
@@ -44,6 +46,8 @@ protected:
     std::shared_ptr<Kettle> m_kettle;
     WorkModePtr m_workMode;
     WorkModePtr m_copyMode;
+
+    WorkModeManager &m_catalogue;
 
 private:
     std::function<void()> m_customActionBlock;

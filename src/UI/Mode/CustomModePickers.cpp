@@ -2,11 +2,10 @@
 
 #include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Common/TextPickerViewController.h"
+#include "UI/Foundation/Lifetime.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Startup/SceneRegistry.h"
-
-#include <QPointer>
 
 namespace {
 ViewController *commonScene(const char *identifier)
@@ -32,11 +31,10 @@ TextPickerViewController *CustomModePickers::showTextPicker(ViewController *edit
     picker->setAccessibleName(title);
     picker->setDataSource(texts);
     picker->setSelectText(selectText);
-    QPointer<TextPickerViewController> guard(picker);
-    picker->presentInBottomSheet(sheetTarget(editor), [guard, chosen = std::move(chosen)] {
-        if (guard && guard->selectText())
-            chosen(*guard->selectText());
-    });
+    picker->presentInBottomSheet(sheetTarget(editor), whileAlive(picker, [picker, chosen = std::move(chosen)] {
+                                     if (picker->selectText())
+                                         chosen(*picker->selectText());
+                                 }));
     return picker;
 }
 
@@ -49,10 +47,8 @@ CostTimePickerViewController *CustomModePickers::showCostTimePicker(ViewControll
     picker->setAccessibleName(title);
     picker->setMaxCostTime(maxCostTime);
     picker->setCostTime(costTime);
-    QPointer<CostTimePickerViewController> guard(picker);
-    picker->presentInBottomSheet(sheetTarget(editor), [guard, chosen = std::move(chosen)] {
-        if (guard)
-            chosen(guard->costTime());
-    });
+    picker->presentInBottomSheet(sheetTarget(editor), whileAlive(picker, [picker, chosen = std::move(chosen)] {
+                                     chosen(picker->costTime());
+                                 }));
     return picker;
 }

@@ -1,12 +1,12 @@
 #include "UI/Mode/CustomModeSave.h"
 
 #include "Service/WorkModeManager.h"
+#include "UI/Foundation/Lifetime.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Mode/CustomModeRules.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 std::optional<QString> CustomModeSave::nameOrAlert(QLineEdit *field)
@@ -21,10 +21,9 @@ std::optional<QString> CustomModeSave::nameOrAlert(QLineEdit *field)
     return name;
 }
 
-Disposable CustomModeSave::save(const WorkModePtr &copy, bool editing, QPushButton *button, std::function<void()> saved,
-                                std::function<void()> listed)
+Disposable CustomModeSave::save(WorkModeManager &catalogue, const WorkModePtr &copy, bool editing, QPushButton *button,
+                                std::function<void()> saved, std::function<void()> listed)
 {
-    WorkModeManager &catalogue = WorkModeManager::defaultInstance();
     // Every mode the user makes is an own mode; a retry of a stored new
     // mode changes it under that type.
     copy->setType(WorkMode::customType);
@@ -32,9 +31,9 @@ Disposable CustomModeSave::save(const WorkModePtr &copy, bool editing, QPushButt
     const WorkModePtr sent = copy->partialCopy();
     const Signal<bool> request = adding ? catalogue.rac_addPrivateMode(sent) : catalogue.rac_updatePrivateMode(sent);
     button->setEnabled(false);
-    QPointer<QPushButton> guard(button);
-    return request.subscribe(
-        [guard, copy, sent, adding, saved, listed](bool stored) {
+    return subscribeWhileAlive(
+        button, request,
+        [button, copy, sent, adding, saved, listed](bool stored) {
             // An accepted add has given the mode its code.
             if (adding)
                 copy->setCode(sent->code());
@@ -42,14 +41,10 @@ Disposable CustomModeSave::save(const WorkModePtr &copy, bool editing, QPushButt
                 saved();
                 return;
             }
-            if (guard)
-                guard->setEnabled(true);
+            button->setEnabled(true);
             UIAlertViewEx::show(QCoreApplication::translate("CustomModeSave", "保存模式失败"));
             if (adding && sent->code().value_or(0) != 0)
                 listed();
         },
-        [guard](const Error &) {
-            if (guard)
-                guard->setEnabled(true);
-        });
+        [button](const Error &) { button->setEnabled(true); });
 }

@@ -7,6 +7,7 @@
 
 class QLineEdit;
 class QPushButton;
+class WorkModeManager;
 
 // What both own-mode editors do to save their copy of a mode.
 class CustomModeSave
@@ -16,7 +17,7 @@ public:
     // the focus goes to the field.
     static std::optional<QString> nameOrAlert(QLineEdit *field);
 
-    // Adds the copy to the catalogue, or changes it when editing (or when an
+    // Adds the copy to catalogue, or changes it when editing (or when an
     // earlier save stored it already). The service is sent an object of its
     // own, made from the copy at the click: an added mode joins the
     // catalogue as that object, so the copy the editor goes on working on
@@ -28,7 +29,8 @@ public:
     // its read-back failed, the copy takes the mode's code (the next save
     // changes that mode) and listed runs, since the catalogue's list now
     // holds it. A failed request shows nothing. The inputs stay as they are
-    // unless saved.
-    static Disposable save(const WorkModePtr &copy, bool editing, QPushButton *button, std::function<void()> saved,
-                           std::function<void()> listed);
+    // unless saved. The answer is handled on the main thread and only while
+    // the button exists.
+    static Disposable save(WorkModeManager &catalogue, const WorkModePtr &copy, bool editing, QPushButton *button,
+                           std::function<void()> saved, std::function<void()> listed);
 };

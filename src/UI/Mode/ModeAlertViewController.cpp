@@ -17,26 +17,6 @@ ModeAlertViewController::ModeAlertViewController(QWidget *parent)
 
 ModeAlertViewController::~ModeAlertViewController() = default;
 
-QLabel *ModeAlertViewController::lblInfo() const
-{
-    return ui->lblInfo;
-}
-
-QPushButton *ModeAlertViewController::btnEdit() const
-{
-    return ui->btnEdit;
-}
-
-QPushButton *ModeAlertViewController::btnDelete() const
-{
-    return ui->btnDelete;
-}
-
-QPushButton *ModeAlertViewController::btnCancel() const
-{
-    return ui->btnCancel;
-}
-
 void ModeAlertViewController::viewDidLoad()
 {
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnEdit, 4);

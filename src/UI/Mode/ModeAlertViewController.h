@@ -5,8 +5,6 @@
 
 #include <memory>
 
-class QLabel;
-class QPushButton;
 namespace Ui {
 class ModeAlertViewController;
 }
@@ -24,22 +22,16 @@ public:
     WorkModePtr mode() const { return m_mode; }
     void setMode(const WorkModePtr &mode) { m_mode = mode; }
 
-    QLabel *lblInfo() const;
-    QPushButton *btnEdit() const;
-    QPushButton *btnDelete() const;
-    QPushButton *btnCancel() const;
-
 signals:
     void btnEditClick();
     void btnDeleteClick();
-
-public slots:
-    void btnCancelClick();
 
 protected:
     void viewDidLoad() override;
 
 private:
+    void btnCancelClick();
+
     std::unique_ptr<Ui::ModeAlertViewController> ui;
     WorkModePtr m_mode;
 };

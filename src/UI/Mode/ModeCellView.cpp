@@ -1,12 +1,11 @@
 #include "UI/Mode/ModeCellView.h"
 
-#include "Service/ImageManager.h"
+#include "UI/Foundation/Lifetime.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 
 namespace {
 constexpr int kModeIconSize = 44;
@@ -31,8 +30,8 @@ QPixmap roundedIcon(const QImage &image, qreal devicePixelRatio)
 }
 } // namespace
 
-ModeCellView::ModeCellView(QWidget *parent)
-    : QWidget(parent), m_icon(new QLabel(this)), m_name(new QLabel(this)), m_comments(new QLabel(this))
+ModeCellView::ModeCellView(ImageLoader images, QWidget *parent)
+    : QWidget(parent), m_images(std::move(images)), m_icon(new QLabel(this)), m_name(new QLabel(this)), m_comments(new QLabel(this))
 {
     setObjectName(QStringLiteral("myContentView"));
     setFixedHeight(kRowHeight);
@@ -68,9 +67,8 @@ void ModeCellView::setMode(const WorkModePtr &mode)
     const QString url = mode ? mode->smallIconUrl().value_or(QString()) : QString();
     if (url.isEmpty())
         return;
-    QPointer<ModeCellView> self(this);
-    m_iconLoad = ImageManager::rac_imageForUrl(url).subscribe([self](const QImage &image) {
-        if (self && !image.isNull())
-            self->m_icon->setPixmap(roundedIcon(image, self->devicePixelRatioF()));
+    m_iconLoad = subscribeWhileAlive(this, m_images(url), [this](const QImage &image) {
+        if (!image.isNull())
+            m_icon->setPixmap(roundedIcon(image, devicePixelRatioF()));
     });
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/ScopedDisposable.h"
 #include "Service/WorkMode.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QWidget>
 
@@ -9,7 +10,7 @@ class QLabel;
 
 // What a mode row of the mode lists shows: the mode's small icon (tag 10,
 // rounded corners), its name (tag 20) and its short comment (tag 30). The
-// icon loads through the picture loader; giving the view another mode drops
+// icon loads through the image loader it is given; giving the view another mode drops
 // a load still under way, so an icon never lands in the wrong row.
 class ModeCellView : public QWidget
 {
@@ -17,16 +18,13 @@ class ModeCellView : public QWidget
 public:
     static constexpr int kRowHeight = 60;
 
-    explicit ModeCellView(QWidget *parent = nullptr);
+    explicit ModeCellView(ImageLoader images, QWidget *parent = nullptr);
 
     WorkModePtr mode() const { return m_mode; }
     void setMode(const WorkModePtr &mode);
 
-    QLabel *iconView() const { return m_icon; }
-    QLabel *nameLabel() const { return m_name; }
-    QLabel *commentsLabel() const { return m_comments; }
-
 private:
+    ImageLoader m_images;
     WorkModePtr m_mode;
     QLabel *m_icon;
     QLabel *m_name;

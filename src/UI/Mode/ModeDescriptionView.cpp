@@ -1,8 +1,7 @@
 #include "UI/Mode/ModeDescriptionView.h"
 
-#include "Service/ImageManager.h"
+#include "UI/Foundation/Lifetime.h"
 
-#include <QPointer>
 #include <QTextDocument>
 
 ModeDescriptionView::ModeDescriptionView(QWidget *parent) : QTextBrowser(parent)
@@ -21,7 +20,7 @@ ModeDescriptionView::~ModeDescriptionView()
 QVariant ModeDescriptionView::loadResource(int type, const QUrl &name)
 {
     const bool web = name.scheme() == QLatin1String("http") || name.scheme() == QLatin1String("https");
-    if (type != QTextDocument::ImageResource || !web || name.host().isEmpty()) {
+    if (type != QTextDocument::ImageResource || !web || name.host().isEmpty() || !m_images) {
         m_refused.append(name);
         return QVariant();
     }
@@ -34,11 +33,8 @@ QVariant ModeDescriptionView::loadResource(int type, const QUrl &name)
         return QVariant();
     }
     m_requested.insert(name);
-    QPointer<ModeDescriptionView> self(this);
-    m_loads.add(ImageManager::rac_imageForUrl(name.toString()).subscribe([self, name](const QImage &image) {
-        if (self)
-            self->pictureArrived(name, image);
-    }));
+    m_loads.add(subscribeWhileAlive(this, m_images(name.toString()),
+                                    [this, name](const QImage &image) { pictureArrived(name, image); }));
     return QVariant();
 }
 

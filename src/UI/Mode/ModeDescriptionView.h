@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Disposable.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QImage>
 #include <QSet>
@@ -9,10 +10,11 @@
 
 // Shows a mode's description, HTML written by the service, as a closed
 // document: nothing runs (no scripts) and nothing is fetched but pictures
-// at http(s) addresses, which the image loader brings without blocking
-// (the text shows at once, each picture once it has come, scaled down to
-// the view's width). Nothing else is fetched, neither from the network nor
-// from files: such a picture shows as missing. A link does not open by
+// at http(s) addresses, which the image loader it is given brings without
+// blocking (the text shows at once, each picture once it has come, scaled
+// down to the view's width). Nothing else is fetched, neither from the
+// network nor from files, and nothing at all without a loader: such a
+// picture shows as missing. A link does not open by
 // itself; linkActivated tells what was chosen.
 class ModeDescriptionView : public QTextBrowser
 {
@@ -25,6 +27,9 @@ public:
     explicit ModeDescriptionView(QWidget *parent = nullptr);
     ~ModeDescriptionView() override;
 
+    // Where the pictures come from; set before the description.
+    void setImageLoader(ImageLoader images) { m_images = std::move(images); }
+
     // Every resource the document asked for that is not loaded.
     QList<QUrl> refusedResources() const { return m_refused; }
 
@@ -33,6 +38,7 @@ public:
 private:
     void pictureArrived(const QUrl &url, const QImage &image);
 
+    ImageLoader m_images;
     QList<QUrl> m_refused;
     // The pictures asked for; each arrives in the document's resources.
     QSet<QUrl> m_requested;

@@ -1,6 +1,5 @@
 #include "UI/Mode/ModeInfoViewController.h"
 
-#include "Service/ImageManager.h"
 #include "Service/Kettle.h"
 #include "Service/KettleManager.h"
 #include "Service/WorkModeManager.h"
@@ -18,10 +17,10 @@
 #include "UI/Mode/ModeDescriptionView.h"
 #include "ui_ModeInfoViewController.h"
 
-#include <QPointer>
 #include <QStyle>
 
 namespace {
+// The width of the marks' panel, with and without the favourite button.
 constexpr int kPanelWithFavorite = 145;
 constexpr int kPanelWithoutFavorite = 72;
 
@@ -33,10 +32,13 @@ void setMarkImages(QAbstractButton *button, const QString &normal, const QString
 }
 } // namespace
 
-ModeInfoViewController::ModeInfoViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::ModeInfoViewController>())
+ModeInfoViewController::ModeInfoViewController(const KettleManager &kettles, const WorkModeManager &catalogue,
+                                               ImageLoader images, QWidget *parent)
+    : ViewController(parent), m_kettles(kettles), m_catalogue(catalogue), m_images(std::move(images)),
+      ui(std::make_unique<Ui::ModeInfoViewController>())
 {
     ui->setupUi(this);
+    ui->webView->setImageLoader(m_images);
     setObjectName(QStringLiteral("ModeInfoViewController"));
 }
 
@@ -47,11 +49,6 @@ QToolButton *ModeInfoViewController::btnFavorite() const
     return ui->btnFavorite;
 }
 
-QToolButton *ModeInfoViewController::btnCommon() const
-{
-    return ui->btnCommon;
-}
-
 QPushButton *ModeInfoViewController::btnStart() const
 {
     return ui->btnStart;
@@ -60,16 +57,6 @@ QPushButton *ModeInfoViewController::btnStart() const
 QPushButton *ModeInfoViewController::btnOrder() const
 {
     return ui->btnOrder;
-}
-
-ModeDescriptionView *ModeInfoViewController::webView() const
-{
-    return ui->webView;
-}
-
-int ModeInfoViewController::shadowWidth() const
-{
-    return ui->markPanel->maximumWidth();
 }
 
 bool ModeInfoViewController::isSelected(const QAbstractButton *button)
@@ -88,13 +75,13 @@ void ModeInfoViewController::setSelected(QAbstractButton *button, bool selected)
     button->update();
 }
 
-qsizetype ModeInfoViewController::commonModeCountBesidesDefault(const Kettle *kettle, const WorkMode &mode)
+qsizetype ModeInfoViewController::commonModeCountBesidesDefault(const WorkModeManager &catalogue, const Kettle *kettle,
+                                                                const WorkMode &mode)
 {
     const KettleTypePtr type = kettle ? kettle->type()
                                       : KettleType::kettleTypeByName(mode.belongKettleType().value_or(QString()));
     if (!type)
         return 0;
-    const WorkModeManager &catalogue = WorkModeManager::defaultInstance();
     WorkModePtr defaultMode;
     if (kettle && kettle->defaultModeCode().isValid())
         defaultMode = catalogue.modeByCodeOfKettleType(kettle->defaultModeCode().toLongLong(), type->name());
@@ -133,16 +120,14 @@ void ModeInfoViewController::viewDidLoad()
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnStart, 4);
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnOrder, 4);
 
-    QPointer<ModeInfoViewController> self(this);
-    holdSubscription(ImageManager::rac_imageForUrl(m_workMode->largeIconUrl().value_or(QString()))
-                         .subscribe([self](const QImage &image) {
-                             if (self && !image.isNull())
-                                 self->ui->imageView->setImage(image);
-                         }));
+    subscribe(m_images(m_workMode->largeIconUrl().value_or(QString())), [this](const QImage &image) {
+        if (!image.isNull())
+            ui->imageView->setImage(image);
+    });
 
     ui->webView->setHtml(m_workMode->detailComments().value_or(QString()));
 
-    const KettlePtr kettle = KettleManager::defaultInstance().currentKettle();
+    const KettlePtr kettle = m_kettles.currentKettle();
     const bool hasFavorite = kettle && kettle->type() && kettle->type()->hasFavorite();
     const int panelWidth = hasFavorite ? kPanelWithFavorite : kPanelWithoutFavorite;
     ui->markPanel->setFixedWidth(panelWidth);
@@ -187,8 +172,8 @@ void ModeInfoViewController::btnCommonClick()
 {
     if (!m_workMode)
         return;
-    const KettlePtr kettle = KettleManager::defaultInstance().currentKettle();
-    if (!m_workMode->isCommon() && commonModeCountBesidesDefault(kettle.get(), *m_workMode) >= kMaxCommonModes) {
+    const KettlePtr kettle = m_kettles.currentKettle();
+    if (!m_workMode->isCommon() && commonModeCountBesidesDefault(m_catalogue, kettle.get(), *m_workMode) >= kMaxCommonModes) {
         UIAlertViewEx::show(tr("已有足够数目常用模式，不允许添加"));
         return;
     }
@@ -202,11 +187,11 @@ void ModeInfoViewController::requestMark(QAbstractButton *button, Signal<bool> (
     // before the first answer came asks for the same value again, and both
     // answers leave the button as the service keeps the mark.
     const bool wanted = !isSelected(button);
-    QPointer<QAbstractButton> guard(button);
-    holdSubscription(((*m_workMode).*setMark)(wanted).subscribe([guard, wanted](bool accepted) {
-        if (guard && accepted)
-            setSelected(guard, wanted);
-    }));
+    // The button is this screen's: it lasts as long as the subscription.
+    subscribe(((*m_workMode).*setMark)(wanted), [button, wanted](bool accepted) {
+        if (accepted)
+            setSelected(button, wanted);
+    });
 }
 
 void ModeInfoViewController::btnStartClick()
@@ -225,49 +210,41 @@ void ModeInfoViewController::btnOrderClick()
     picker->setObjectName(QStringLiteral("TimePickerViewController"));
     picker->navigationItem()->setTitle(tr("开始时间"));
     picker->setSelectDate(m_calendar->now());
-    QPointer<ModeInfoViewController> self(this);
-    QPointer<TimePickerViewController> guard(picker);
-    picker->presentInBottomSheet(this, [self, guard] {
-        if (!self || !guard || !self->m_workMode)
+    // OK is the picker's own button: the picker is there when it answers.
+    picker->presentInBottomSheet(this, guarded([this, picker] {
+        if (!m_workMode)
             return;
-        const WorkModePtr copy = self->m_workMode->partialCopy();
-        copy->setOrderTime(guard->selectDate(), *self->m_calendar);
-        self->startWorkMode(copy);
-    });
+        const WorkModePtr copy = m_workMode->partialCopy();
+        copy->setOrderTime(picker->selectDate(), *m_calendar);
+        startWorkMode(copy);
+    }));
 }
 
 void ModeInfoViewController::startWorkMode(const WorkModePtr &mode)
 {
     // Without a current kettle there is nothing to start on.
-    const KettlePtr kettle = KettleManager::defaultInstance().currentKettle();
+    const KettlePtr kettle = m_kettles.currentKettle();
     if (!kettle || !mode)
         return;
     setStarting(true);
-    QPointer<ModeInfoViewController> self(this);
     const std::weak_ptr<Kettle> weakKettle = kettle;
-    holdSubscription(kettle->rac_startWork(mode).subscribe(
-        [self, weakKettle](qint64 code) {
-            if (!self)
-                return;
-            self->setStarting(false);
+    subscribe(
+        kettle->rac_startWork(mode),
+        [this, weakKettle](qint64 code) {
+            setStarting(false);
             const KettlePtr kettle = weakKettle.lock();
             if (const std::optional<QString> text =
                     WorkAnswerText::startResultText(code, kettle ? kettle->runningNeedTime() : 0)) {
                 UIAlertViewEx::show(*text);
-            } else if (NavigationController *navigation = self->navigationController()) {
+            } else if (NavigationController *navigation = navigationController()) {
                 navigation->popToRootViewControllerAnimated(true);
             }
         },
-        [self](const Error &error) {
-            if (!self)
-                return;
-            self->setStarting(false);
+        [this](const Error &error) {
+            setStarting(false);
             UIAlertViewEx::show(error.description);
         },
-        [self] {
-            if (self)
-                self->setStarting(false);
-        }));
+        [this] { setStarting(false); });
 }
 
 void ModeInfoViewController::setStarting(bool starting)

@@ -3,14 +3,16 @@
 #include "Platform/Calendar.h"
 #include "Service/WorkMode.h"
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <memory>
 
 class Kettle;
-class ModeDescriptionView;
+class KettleManager;
 class QAbstractButton;
 class QToolButton;
 class QPushButton;
+class WorkModeManager;
 namespace Ui {
 class ModeInfoViewController;
 }
@@ -31,7 +33,10 @@ public:
     // Common modes allowed besides the default mode.
     static constexpr qsizetype kMaxCommonModes = 4;
 
-    explicit ModeInfoViewController(QWidget *parent = nullptr);
+    // The current kettle comes from kettles, the model's common and default
+    // modes from catalogue, the pictures through images.
+    ModeInfoViewController(const KettleManager &kettles, const WorkModeManager &catalogue, ImageLoader images,
+                           QWidget *parent = nullptr);
     ~ModeInfoViewController() override;
 
     WorkModePtr workMode() const { return m_workMode; }
@@ -42,22 +47,24 @@ public:
     void setCalendar(const Calendar &calendar) { m_calendar = &calendar; }
 
     QToolButton *btnFavorite() const;
-    QToolButton *btnCommon() const;
     QPushButton *btnStart() const;
     QPushButton *btnOrder() const;
-    ModeDescriptionView *webView() const;
-    // The width of the marks' panel: 145 with the favourite button, else 72.
-    int shadowWidth() const;
     static bool isSelected(const QAbstractButton *button);
 
     // The number of the model's common modes that are not its default mode
     // (the kettle's preferred mode, else the model's); all of them when the
     // catalogue has no default mode. Without a kettle, the model is the
     // mode's own.
-    static qsizetype commonModeCountBesidesDefault(const Kettle *kettle, const WorkMode &mode);
+    static qsizetype commonModeCountBesidesDefault(const WorkModeManager &catalogue, const Kettle *kettle,
+                                                   const WorkMode &mode);
     // Whether the purchase address may be opened (http or https).
     static bool isOpenableBuyUrl(const QString &url);
 
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
     void btnFavoriteClick();
     void btnCommonClick();
     void btnStartClick();
@@ -67,18 +74,15 @@ public:
     void startWorkMode(const WorkModePtr &mode);
     // The page that sells the mode's ingredients.
     void actionBuy();
-
-protected:
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-
-private:
     static void setSelected(QAbstractButton *button, bool selected);
     // Asks the service to set the button's mark to the opposite of what
     // the button shows.
     void requestMark(QAbstractButton *button, Signal<bool> (WorkMode::*setMark)(bool));
     void setStarting(bool starting);
 
+    const KettleManager &m_kettles;
+    const WorkModeManager &m_catalogue;
+    ImageLoader m_images;
     std::unique_ptr<Ui::ModeInfoViewController> ui;
     WorkModePtr m_workMode;
     const Calendar *m_calendar = &Calendar::system();

@@ -9,12 +9,13 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QPointer>
 
 #include <algorithm>
 
-SearchModeViewController::SearchModeViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::SearchModeViewController>())
+SearchModeViewController::SearchModeViewController(const WorkModeManager &catalogue, ImageLoader images,
+                                                   QWidget *parent)
+    : ViewController(parent), m_catalogue(catalogue), m_images(std::move(images)),
+      ui(std::make_unique<Ui::SearchModeViewController>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("SearchModeViewController"));
@@ -57,9 +58,8 @@ void SearchModeViewController::viewDidLoad()
 {
     const KettleTypePtr type = m_kettle ? m_kettle->type() : nullptr;
     if (type) {
-        const WorkModeManager &catalogue = WorkModeManager::defaultInstance();
-        m_modes = searchableModes(catalogue.publicModesOfKettleType(type->name()).value_or(QList<WorkModePtr>()),
-                                  catalogue.privateModesOfKettleType(type->name()).value_or(QList<WorkModePtr>()),
+        m_modes = searchableModes(m_catalogue.publicModesOfKettleType(type->name()).value_or(QList<WorkModePtr>()),
+                                  m_catalogue.privateModesOfKettleType(type->name()).value_or(QList<WorkModePtr>()),
                                   type->panelModeCodes());
     }
     m_filterModes = m_modes;
@@ -91,15 +91,12 @@ bool SearchModeViewController::eventFilter(QObject *watched, QEvent *event)
         // Filter by what is committed plus what is being composed, once the
         // field has taken the event.
         const QString preedit = static_cast<QInputMethodEvent *>(event)->preeditString();
-        QPointer<SearchModeViewController> self(this);
         QMetaObject::invokeMethod(
             this,
-            [self, preedit] {
-                if (!self)
-                    return;
-                QString composing = self->ui->searchBar->text();
-                composing.insert(self->ui->searchBar->cursorPosition(), preedit);
-                self->searchBarTextDidChange(composing);
+            [this, preedit] {
+                QString composing = ui->searchBar->text();
+                composing.insert(ui->searchBar->cursorPosition(), preedit);
+                searchBarTextDidChange(composing);
             },
             Qt::QueuedConnection);
     }
@@ -139,7 +136,7 @@ void SearchModeViewController::reloadData()
     ui->tableView->clear();
     for (const WorkModePtr &mode : m_filterModes) {
         auto *item = new QListWidgetItem(ui->tableView);
-        auto *cell = new ModeCellView;
+        auto *cell = new ModeCellView(m_images);
         cell->setMode(mode);
         item->setSizeHint(QSize(0, ModeCellView::kRowHeight));
         item->setData(Qt::AccessibleTextRole, mode->name().value_or(QString()));

@@ -3,6 +3,7 @@
 #include "Service/KettleType.h"
 #include "Service/WorkMode.h"
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 class Kettle;
 class QListWidget;
 class QLineEdit;
+class WorkModeManager;
 namespace Ui {
 class SearchModeViewController;
 }
@@ -32,7 +34,8 @@ public:
     using SubmitBlock = std::function<void(const WorkModePtr &)>;
     enum SelectModeType { Pick = 0, Browse = 1 };
 
-    explicit SearchModeViewController(QWidget *parent = nullptr);
+    // The modes come from catalogue, their icons through images.
+    SearchModeViewController(const WorkModeManager &catalogue, ImageLoader images, QWidget *parent = nullptr);
     ~SearchModeViewController() override;
 
     void setKettle(const std::shared_ptr<Kettle> &kettle) { m_kettle = kettle; }
@@ -52,21 +55,22 @@ public:
     // The mode's name or pinyin initials contain text, case ignored.
     static bool modeMatches(const WorkMode &mode, const QString &text);
 
-    void searchBarTextDidChange(const QString &text);
-    void tableViewDidSelectRow(int row);
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void searchBarTextDidChange(const QString &text);
+    void tableViewDidSelectRow(int row);
     void reloadData();
     // The row the user has highlighted, or -1 (a new list has none).
     int highlightedRow() const;
     // Moves the highlight by step rows, within the list.
     void moveHighlight(int step);
 
+    const WorkModeManager &m_catalogue;
+    ImageLoader m_images;
     std::unique_ptr<Ui::SearchModeViewController> ui;
     std::shared_ptr<Kettle> m_kettle;
     int m_selectModeType = Browse;

@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -36,8 +35,9 @@ ViewController *modeScene(const QString &identifier)
 }
 } // namespace
 
-SelectModeViewController::SelectModeViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::SelectModeViewController>())
+SelectModeViewController::SelectModeViewController(WorkModeManager &catalogue, ImageLoader images, QWidget *parent)
+    : ViewController(parent), m_catalogue(catalogue), m_images(std::move(images)),
+      ui(std::make_unique<Ui::SelectModeViewController>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("SelectModeViewController"));
@@ -54,11 +54,6 @@ SelectModeViewController::~SelectModeViewController() = default;
 UIScrollTabBar *SelectModeViewController::scrollBar() const
 {
     return ui->scrollBar;
-}
-
-UIGridTabBar *SelectModeViewController::gridBar() const
-{
-    return ui->gridBar;
 }
 
 QListWidget *SelectModeViewController::tvMode() const
@@ -118,9 +113,8 @@ void SelectModeViewController::viewWillAppear(bool animated)
 void SelectModeViewController::reloadData()
 {
     const QString model = modelCode();
-    const WorkModeManager &catalogue = WorkModeManager::defaultInstance();
     m_modeTagGroups =
-        ModeSelectionRules::tabGroups(catalogue.modeTagGroupsOfKettleType(model).value_or(QList<ModeTagGroup>()));
+        ModeSelectionRules::tabGroups(m_catalogue.modeTagGroupsOfKettleType(model).value_or(QList<ModeTagGroup>()));
     m_hasFavorite = m_kettle && m_kettle->type() && m_kettle->type()->hasFavorite();
     ui->scrollBar->addItems(ModeSelectionRules::tabTitles(m_modeTagGroups, m_hasFavorite));
     ui->scrollBar->setSelectItemIndex(0);
@@ -128,19 +122,18 @@ void SelectModeViewController::reloadData()
 
 void SelectModeViewController::scrollTabBarDidSelectIndex(UIScrollTabBar *, unsigned index)
 {
-    const WorkModeManager &catalogue = WorkModeManager::defaultInstance();
     const QString model = modelCode();
     const auto groups = qsizetype(m_modeTagGroups.size());
     if (index == groups) {
-        m_modes = catalogue.privateModesOfKettleType(model).value_or(QList<WorkModePtr>());
+        m_modes = m_catalogue.privateModesOfKettleType(model).value_or(QList<WorkModePtr>());
         reloadList();
         setGridBarHeight(0);
     } else if (m_hasFavorite && index == groups + 1) {
-        m_modes = catalogue.favoriteModesOfKettleType(model);
+        m_modes = m_catalogue.favoriteModesOfKettleType(model);
         reloadList();
         setGridBarHeight(0);
     } else if (index < groups) {
-        m_modeTags = catalogue.modeTagsOfKettleTypeInTagGroups(model, m_modeTagGroups.at(index));
+        m_modeTags = m_catalogue.modeTagsOfKettleTypeInTagGroups(model, m_modeTagGroups.at(index));
         ui->gridBar->removeAllItems();
         QStringList names;
         for (const ModeTag &tag : m_modeTags)
@@ -159,7 +152,7 @@ void SelectModeViewController::gridTabBarDidSelectIndex(UIGridTabBar *, unsigned
 {
     if (index >= unsigned(m_modeTags.size()))
         return;
-    m_modes = WorkModeManager::defaultInstance().modesWithTagOfKettleType(m_modeTags.at(index), modelCode());
+    m_modes = m_catalogue.modesWithTagOfKettleType(m_modeTags.at(index), modelCode());
     reloadList();
 }
 
@@ -174,7 +167,7 @@ void SelectModeViewController::refreshCustomModesData()
 {
     if (!isCustomTab())
         return;
-    m_modes = WorkModeManager::defaultInstance().privateModesOfKettleType(modelCode()).value_or(QList<WorkModePtr>());
+    m_modes = m_catalogue.privateModesOfKettleType(modelCode()).value_or(QList<WorkModePtr>());
     reloadList();
     setGridBarHeight(0);
 }
@@ -193,7 +186,7 @@ void SelectModeViewController::reloadList()
         item->setData(Qt::AccessibleTextRole, mode->name().value_or(QString()));
         auto *cell = new SwipeableCell;
         cell->setObjectName(QStringLiteral("ModeCell"));
-        auto *content = new ModeCellView;
+        auto *content = new ModeCellView(m_images);
         content->setMode(mode);
         auto *layout = new QHBoxLayout(cell->myContentView());
         layout->setContentsMargins(0, 0, 0, 0);
@@ -268,26 +261,17 @@ void SelectModeViewController::openEditor(const WorkModePtr &mode)
 {
     const QString model = mode ? mode->belongKettleType().value_or(QString()) : modelCode();
     ViewController *editor = modeScene(ModeSelectionRules::editorSceneForModel(model));
-    QPointer<SelectModeViewController> self(this);
-    const auto refresh = [self] {
-        if (self)
-            self->refreshCustomModesData();
-    };
     if (auto *modeEditor = qobject_cast<CustomModeEditor *>(editor)) {
         modeEditor->setKettle(m_kettle);
         modeEditor->setWorkMode(mode);
-        modeEditor->setCustomActionBlock(refresh);
+        modeEditor->setCustomActionBlock(guarded([this] { refreshCustomModesData(); }));
     }
     push(editor);
 }
 
 void SelectModeViewController::deleteMode(const WorkModePtr &mode)
 {
-    QPointer<SelectModeViewController> self(this);
-    holdSubscription(WorkModeManager::defaultInstance().rac_deletePrivateMode(mode).subscribe([self](bool) {
-        if (self)
-            self->refreshCustomModesData();
-    }));
+    subscribe(m_catalogue.rac_deletePrivateMode(mode), [this](bool) { refreshCustomModesData(); });
 }
 
 void SelectModeViewController::closeOpenRow()
@@ -310,22 +294,19 @@ void SelectModeViewController::tableViewCellLongPressed(int row)
     auto *sheet = new FormSheetController(kModeAlertSize, alert, target ? target : this);
     sheet->setCentered(true);
     m_alertSheet = sheet;
-    QPointer<SelectModeViewController> self(this);
+    // The sheet lies on the navigation stack and closes on an answer even
+    // when this screen has gone meanwhile.
     auto answered = std::make_shared<bool>(false);
-    connect(alert, &ModeAlertViewController::btnEditClick, sheet, [self, sheet, mode, answered] {
+    const auto answer = [sheet, answered](const std::function<void()> &act) {
         if (std::exchange(*answered, true))
             return;
         sheet->dismissAnimated(true);
-        if (self)
-            self->openEditor(mode);
-    });
-    connect(alert, &ModeAlertViewController::btnDeleteClick, sheet, [self, sheet, mode, answered] {
-        if (std::exchange(*answered, true))
-            return;
-        sheet->dismissAnimated(true);
-        if (self)
-            self->deleteMode(mode);
-    });
+        act();
+    };
+    connect(alert, &ModeAlertViewController::btnEditClick, sheet,
+            [answer, edit = guarded([this, mode] { openEditor(mode); })] { answer(edit); });
+    connect(alert, &ModeAlertViewController::btnDeleteClick, sheet,
+            [answer, remove = guarded([this, mode] { deleteMode(mode); })] { answer(remove); });
     sheet->presentAnimated(true);
 }
 
@@ -423,22 +404,19 @@ void SelectModeViewController::actionSearch()
     auto *search = static_cast<SearchModeViewController *>(modeScene(QStringLiteral("SearchModeViewController")));
     search->setKettle(m_kettle);
     search->setSelectModeType(m_selectModeType);
-    QPointer<SelectModeViewController> self(this);
-    search->setSubmitBlock([self](const WorkModePtr &mode) {
-        if (!self)
-            return;
-        NavigationController *navigation = self->navigationController();
+    search->setSubmitBlock(guarded([this](const WorkModePtr &mode) {
+        NavigationController *navigation = navigationController();
         if (!navigation)
             return;
-        if (self->m_selectModeType == Browse) {
+        if (m_selectModeType == Browse) {
             auto *info = static_cast<ModeInfoViewController *>(modeScene(QStringLiteral("ModeInfoViewController")));
             info->setWorkMode(mode);
-            self->push(info);
+            push(info);
         } else {
             navigation->popViewControllerAnimated(false);
-            if (self->m_submitBlock)
-                self->m_submitBlock(mode);
+            if (m_submitBlock)
+                m_submitBlock(mode);
         }
-    });
+    }));
     push(search);
 }

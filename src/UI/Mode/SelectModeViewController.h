@@ -5,6 +5,7 @@
 #include "Service/ModeTagGroup.h"
 #include "Service/WorkMode.h"
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 #include "UI/Kit/SwipeableCellDelegate.h"
 #include "UI/Kit/UIGridTabBarDelegate.h"
 #include "UI/Kit/UIScrollTabBarDelegate.h"
@@ -21,6 +22,7 @@ class QListWidget;
 class SwipeableCell;
 class UIGridTabBar;
 class UIScrollTabBar;
+class WorkModeManager;
 namespace Ui {
 class SelectModeViewController;
 }
@@ -45,7 +47,8 @@ public:
     using SubmitBlock = std::function<void(const WorkModePtr &)>;
     static constexpr int kLongPressMilliseconds = 1000;
 
-    explicit SelectModeViewController(QWidget *parent = nullptr);
+    // The modes come from catalogue, their icons through images.
+    SelectModeViewController(WorkModeManager &catalogue, ImageLoader images, QWidget *parent = nullptr);
     ~SelectModeViewController() override;
 
     void setKettle(const std::shared_ptr<Kettle> &kettle) { m_kettle = kettle; }
@@ -64,26 +67,9 @@ public:
     bool isFavoriteTab() const;
 
     UIScrollTabBar *scrollBar() const;
-    UIGridTabBar *gridBar() const;
     QListWidget *tvMode() const;
-    // The row of the list's row; null for none or the create row.
-    SwipeableCell *cellAt(int row) const;
-    // The row the cell shows, or none.
-    std::optional<int> rowOfCell(const SwipeableCell *cell) const;
     // The edit-or-delete sheet on screen, if any.
     FormSheetController *modeAlertSheet() const;
-
-    void reloadData();
-    void refreshCustomModesData();
-    void setGridBarHeight(qreal height);
-    void actionSearch();
-
-    void scrollTabBarDidSelectIndex(UIScrollTabBar *bar, unsigned index) override;
-    void gridTabBarDidSelectIndex(UIGridTabBar *bar, unsigned index) override;
-    void buttonDeleteAction(SwipeableCell *cell) override;
-    void buttonEditAction(SwipeableCell *cell) override;
-    void cellDidOpen(SwipeableCell *cell) override;
-    void cellDidClose(SwipeableCell *cell) override;
 
 protected:
     void viewDidLoad() override;
@@ -91,6 +77,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void scrollTabBarDidSelectIndex(UIScrollTabBar *bar, unsigned index) override;
+    void gridTabBarDidSelectIndex(UIGridTabBar *bar, unsigned index) override;
+    void buttonDeleteAction(SwipeableCell *cell) override;
+    void buttonEditAction(SwipeableCell *cell) override;
+    void cellDidOpen(SwipeableCell *cell) override;
+    void cellDidClose(SwipeableCell *cell) override;
+
+    void reloadData();
+    void refreshCustomModesData();
+    void setGridBarHeight(qreal height);
+    void actionSearch();
+    // The row of the list's row; null for none or the create row.
+    SwipeableCell *cellAt(int row) const;
+    // The row the cell shows, or none.
+    std::optional<int> rowOfCell(const SwipeableCell *cell) const;
     // A row chosen (a click, Enter): a mode opens or is handed back; the
     // create row opens the editor.
     void tableViewDidSelectRow(int row);
@@ -105,6 +106,8 @@ private:
     void closeOpenRow();
     QString modelCode() const;
 
+    WorkModeManager &m_catalogue;
+    ImageLoader m_images;
     std::unique_ptr<Ui::SelectModeViewController> ui;
     std::shared_ptr<Kettle> m_kettle;
     int m_selectModeType = Browse;

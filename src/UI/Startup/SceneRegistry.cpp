@@ -21,6 +21,7 @@
 #include "UI/Foundation/ApplicationDelegate.h"
 #include "UI/Assistant/AfterSaleViewController.h"
 #include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/FeedbackViewController.h"
 #include "UI/Assistant/MallViewController.h"
 #include "UI/Assistant/AboutViewController.h"
 #include "UI/Main/TipsViewController.h"
@@ -117,30 +118,56 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Login", "ModifyPasswordViewController"}, [] { return new ModifyPasswordViewController; }},
 
         // Mode: the catalogue of work modes and own modes.
-        {{"Mode", "SelectModeViewController"}, [] { return new SelectModeViewController; }},
-        {{"Mode", "SearchModeViewController"}, [] { return new SearchModeViewController; }},
-        {{"Mode", "ModeInfoViewController"}, [] { return new ModeInfoViewController; }},
+        {{"Mode", "SelectModeViewController"},
+         [] { return new SelectModeViewController(WorkModeManager::defaultInstance(), &ImageManager::rac_imageForUrl); }},
+        {{"Mode", "SearchModeViewController"},
+         [] { return new SearchModeViewController(WorkModeManager::defaultInstance(), &ImageManager::rac_imageForUrl); }},
+        {{"Mode", "ModeInfoViewController"},
+         [] {
+             return new ModeInfoViewController(KettleManager::defaultInstance(), WorkModeManager::defaultInstance(),
+                                               &ImageManager::rac_imageForUrl);
+         }},
         {{"Mode", "ModeAlertViewController"}, [] { return new ModeAlertViewController; }},
-        {{"Mode", "CustomMode1ViewController"}, [] { return new CustomMode1ViewController; }},
-        {{"Mode", "CustomMode2ViewController"}, [] { return new CustomMode2ViewController; }},
+        {{"Mode", "CustomMode1ViewController"},
+         [] { return new CustomMode1ViewController(WorkModeManager::defaultInstance()); }},
+        {{"Mode", "CustomMode2ViewController"},
+         [] { return new CustomMode2ViewController(WorkModeManager::defaultInstance()); }},
 
         // Device: kettle list, edit, sharing, adding and Wi-Fi setup.
-        {{"Device", "KettleListViewController"}, [] { return new KettleListViewController; }},
-        {{"Device", "KettleEditViewController"}, [] { return new KettleEditViewController; }},
+        {{"Device", "KettleListViewController"},
+         [] { return new KettleListViewController(KettleManager::defaultInstance()); }},
+        {{"Device", "KettleEditViewController"},
+         [] { return new KettleEditViewController(UserManager::defaultInstance(), WorkModeManager::defaultInstance()); }},
         {{"Device", "KettleParamViewController"}, [] { return new KettleParamViewController; }},
-        {{"Device", "ShareKettleViewController"}, [] { return new ShareKettleViewController; }},
-        {{"Device", "ConfigExistKettleViewController"}, [] { return new ConfigExistKettleViewController; }},
-        {{"Device", "ScanQrViewController"}, [] { return new ScanQrViewController; }},
-        {{"Device", "AddKettleViewController"}, [] { return new AddKettleViewController; }},
-        {{"Device", "WifiConfigViewController"}, [] { return new WifiConfigViewController; }},
-        {{"Device", "ApConfigViewController"}, [] { return new ApConfigViewController; }},
+        {{"Device", "ShareKettleViewController"},
+         [] { return new ShareKettleViewController(SocialClient::instance()); }},
+        {{"Device", "ConfigExistKettleViewController"},
+         [] { return new ConfigExistKettleViewController(KettleManager::defaultInstance()); }},
+        {{"Device", "ScanQrViewController"},
+         [] { return new ScanQrViewController(KettleManager::defaultInstance(), &MultimediaLoader::instance); }},
+        {{"Device", "AddKettleViewController"},
+         [] {
+             return new AddKettleViewController(KettleManager::defaultInstance(), NetworkManager::sharedManager(),
+                                                UserManager::defaultInstance());
+         }},
+        {{"Device", "WifiConfigViewController"},
+         [] {
+             return new WifiConfigViewController(KettleManager::defaultInstance(), CacheManager::sharedManager(),
+                                                 SecretStore::defaultStore());
+         }},
+        {{"Device", "ApConfigViewController"},
+         [] { return new ApConfigViewController(KettleManager::defaultInstance()); }},
 
-        // Assistant: after-sales service, store, coupons, sharing the application and about.
-        {{"Assistant", "AfterSaleViewController"}, [] { return new AfterSaleViewController; }},
-        {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController; }},
-        {{"Assistant", "MallViewController"}, [] { return new MallViewController; }},
+        // Assistant: the after-sales chat and service request, store, coupons, sharing the application and about.
+        {{"Assistant", "FeedbackViewController"},
+         [] { return new FeedbackViewController(ChatMessageManager::defaultInstance(), &ImageManager::rac_imageForUrl); }},
+        {{"Assistant", "AfterSaleViewController"},
+         [] { return new AfterSaleViewController(ChatMessageManager::defaultInstance(), KettleManager::defaultInstance()); }},
+        {{"Assistant", "CouponsViewController"}, [] { return new CouponsViewController(SaleManager::defaultInstance()); }},
+        {{"Assistant", "MallViewController"},
+         [] { return new MallViewController(SaleManager::defaultInstance(), &ImageManager::rac_imageForUrl); }},
         {{"Assistant", "AboutViewController"}, [] { return new AboutViewController; }},
-        {{"Assistant", "ShareViewController"}, [] { return new ShareViewController; }},
+        {{"Assistant", "ShareViewController"}, [] { return new ShareViewController(SocialClient::instance()); }},
 
         // Common: the shared input screens (wheels for the bottom sheet, one field) and the web page.
         {{"Common", "TextPickerViewController"}, [] { return new TextPickerViewController; }},

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <latch>
+#include <thread>
+#include <vector>
+
 namespace {
 
 QVariantMap paramTree(const char *key, const char *type, const QVariant &length)
@@ -120,4 +125,86 @@ TEST_F(ProtocolDescsTest, BrokenSourcesGiveEmptyOrCodecLessDescriptions)
     const ProtocolDesc unknownCodec(protocolTree("x", "NoSuchCodec", {}));
     EXPECT_EQ(unknownCodec.paramConverterClass(), "NoSuchCodec");
     EXPECT_FALSE(unknownCodec.paramConverter());
+}
+
+namespace {
+
+// The command codes of a description, in order.
+QStringList commandsOf(const std::shared_ptr<const ProtocolDesc> &protocol)
+{
+    QStringList codes;
+    if (protocol) {
+        for (const auto &desc : protocol->packetDescs())
+            codes.append(desc->cmd());
+    }
+    return codes;
+}
+
+} // namespace
+
+// The bundle's descriptions wait to be parsed; whatever asks first gets the
+// whole table, never an empty registry, from any thread.
+TEST(ProtocolDescsLoadLater, TheFirstNeedParsesTheWholeTable)
+{
+    const QStringList bundled = commandsOf(std::make_shared<ProtocolDesc>(QStringLiteral("ProtocolDescs")));
+    ASSERT_EQ(bundled.size(), 24);
+    struct FirstNeed
+    {
+        const char *name;
+        std::function<void(ProtocolDescs &)> ask;
+    };
+    const FirstNeed needs[] = {
+        {"load", [](ProtocolDescs &descs) { descs.load(); }},
+        {"protocol by key", [](ProtocolDescs &descs) { EXPECT_TRUE(descs.protocolDescForKey("default")); }},
+        {"packet by command", [](ProtocolDescs &descs) {
+             EXPECT_EQ(descs.packetDescForProtocolKeyAndCmdCode("default", "55")->key(), "StartHeat");
+         }},
+        {"packet by key", [](ProtocolDescs &descs) {
+             EXPECT_EQ(descs.packetDescForProtocolKeyAndPacketKey("default", "StopHeat")->cmd(), "56");
+         }},
+        {"registering another protocol", [](ProtocolDescs &descs) {
+             descs.registerProtocolDesc(std::make_shared<ProtocolDesc>(protocolTree("other", "ParamConverter", {})));
+         }},
+    };
+    for (const FirstNeed &need : needs) {
+        SCOPED_TRACE(need.name);
+        ProtocolDescs descs;
+        descs.loadLater(QStringLiteral("ProtocolDescs"));
+        EXPECT_TRUE(descs.isLoadPending());
+        need.ask(descs);
+        EXPECT_FALSE(descs.isLoadPending());
+        EXPECT_EQ(commandsOf(descs.protocolDescForKey("default")), bundled);
+    }
+
+    // Eight threads ask at the same moment.
+    ProtocolDescs descs;
+    descs.loadLater(QStringLiteral("ProtocolDescs"));
+    std::latch start(8);
+    std::vector<QStringList> seen(8);
+    std::vector<std::thread> threads;
+    for (int index = 0; index < 8; ++index) {
+        threads.emplace_back([&, index] {
+            start.arrive_and_wait();
+            seen[index] = commandsOf(descs.protocolDescForKey("default"));
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const QStringList &codes : seen)
+        EXPECT_EQ(codes, bundled);
+}
+
+TEST(ProtocolDescsLoadLater, ADescriptionRegisteredBeforeTheParseIsNotReplacedByIt)
+{
+    ProtocolDescs descs;
+    descs.loadLater(QStringLiteral("ProtocolDescs"));
+    const auto own = std::make_shared<ProtocolDesc>(
+        protocolTree("default", "ParamConverter", {packetTree("only", "55", {paramTree("Cmd", "byte", 1)})}));
+    descs.registerProtocolDesc(own);
+    descs.load();
+    EXPECT_EQ(descs.protocolDescForKey("default"), own);
+
+    // Noted after the first parse: parsed on the next need, replacing it.
+    descs.loadLater(QStringLiteral("ProtocolDescs"));
+    EXPECT_EQ(commandsOf(descs.protocolDescForKey("default")).size(), 24);
 }

@@ -46,7 +46,7 @@ protected:
     // The chat with the form pushed on it.
     AfterSaleViewController *openForm()
     {
-        showInNavigation(new FeedbackViewController);
+        showScene<FeedbackViewController>("FeedbackViewController", "Assistant");
         form = static_cast<AfterSaleViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")));
         navigation->pushViewController(form, false);
@@ -74,12 +74,17 @@ protected:
     // Submits and answers the one alert that comes; answers its message.
     QString submit()
     {
-        click(form->btnSubmit());
+        click(submitButton());
         UIAlertView *alert = waitForAlert();
         const QString message = alert ? alert->message() : QString();
         EXPECT_TRUE(answerAlert(QStringLiteral("确定")));
         return message;
     }
+
+    QLabel *kettleRow() const { return findWidget<QLabel>(form, "lblKettle"); }
+    QLabel *questionTypeRow() const { return findWidget<QLabel>(form, "lblQuestionType"); }
+    QPlainTextEdit *note() const { return findWidget<QPlainTextEdit>(form, "txtNote"); }
+    QPushButton *submitButton() const { return findWidget<QPushButton>(form, "btnSubmit"); }
 
     QList<KettlePtr> kettles;
     AfterSaleViewController *form = nullptr;
@@ -88,24 +93,24 @@ protected:
 TEST_F(ServiceRequest, ChecksKettleThenQuestionThenDescription)
 {
     openForm();
-    EXPECT_EQ(form->lblKettle()->text(), "请选择");
-    EXPECT_EQ(form->lblQuestionType()->text(), "请选择");
+    EXPECT_EQ(kettleRow()->text(), "请选择");
+    EXPECT_EQ(questionTypeRow()->text(), "请选择");
     // Filled in a step at a time: each submission names the first gap.
-    typeOver(form->txtNote(), QStringLiteral("漏水"));
+    typeOver(note(), QStringLiteral("漏水"));
     EXPECT_EQ(submit(), "请选择水壶");
     choose(1, 1);
-    EXPECT_EQ(form->lblKettle()->text(), "厨房(201400000011)");
+    EXPECT_EQ(kettleRow()->text(), "厨房(201400000011)");
     EXPECT_EQ(submit(), "请选择问题类型");
     choose(2, 1);
-    typeOver(form->txtNote(), QString());
+    typeOver(note(), QString());
     EXPECT_EQ(submit(), "请输入问题描述");
     // The chosen kettle leaves the list meanwhile.
-    typeOver(form->txtNote(), QStringLiteral("漏水"));
+    typeOver(note(), QStringLiteral("漏水"));
     KettleManager::defaultInstance().deleteKettle(kettles.first());
     EXPECT_EQ(submit(), "请选择水壶");
     EXPECT_TRUE(cloud().requestsTo(applicationPath).isEmpty());
     // The vanished kettle is no choice any more.
-    EXPECT_EQ(form->lblKettle()->text(), "请选择");
+    EXPECT_EQ(kettleRow()->text(), "请选择");
 }
 
 TEST_F(ServiceRequest, TwoKettlesOfOneNameAreToldApartByNumberAndSuccessGoesBackToTheChat)
@@ -113,14 +118,14 @@ TEST_F(ServiceRequest, TwoKettlesOfOneNameAreToldApartByNumberAndSuccessGoesBack
     openForm();
     // The wheel opens on "请选择", ahead of the list.
     choose(1, 2);
-    EXPECT_EQ(form->lblKettle()->text(), "厨房(201400000012)");
+    EXPECT_EQ(kettleRow()->text(), "厨房(201400000012)");
     choose(2, 3);
-    EXPECT_EQ(form->lblQuestionType()->text(), "联网问题");
-    typeOver(form->txtNote(), QStringLiteral("  "));
+    EXPECT_EQ(questionTypeRow()->text(), "联网问题");
+    typeOver(note(), QStringLiteral("  "));
 
-    click(form->btnSubmit());
+    click(submitButton());
     // No second submission while it runs.
-    EXPECT_FALSE(form->btnSubmit()->isEnabled());
+    EXPECT_FALSE(submitButton()->isEnabled());
     EXPECT_NE(ProgressHUD::of(form), nullptr);
     UIAlertView *alert = waitForAlert();
     ASSERT_NE(alert, nullptr);
@@ -146,7 +151,7 @@ TEST_F(ServiceRequest, ALongKettleNameIsElidedOnScreenAndSentWhole)
     kettle->setName(QStringLiteral("奶奶家客厅里那把最常用的大容量不锈钢厨房壶"));
     KettleManager::defaultInstance().addKettle(kettle);
     openForm();
-    QLabel *label = form->lblKettle();
+    QLabel *label = kettleRow();
     // The name elided to the row's width; the number stays whole.
     const auto elided = [label, full] {
         const QString shown = label->text();
@@ -169,7 +174,7 @@ TEST_F(ServiceRequest, ALongKettleNameIsElidedOnScreenAndSentWhole)
     EXPECT_TRUE(waitUntil(elided)) << label->text().toStdString();
 
     choose(2, 1);
-    typeOver(form->txtNote(), QStringLiteral("漏水"));
+    typeOver(note(), QStringLiteral("漏水"));
     EXPECT_EQ(submit(), "您的问题已提交,我们将尽快为您服务");
     const auto requests = cloud().requestsTo(applicationPath);
     ASSERT_EQ(requests.size(), 1);
@@ -181,7 +186,7 @@ TEST_F(ServiceRequest, ARefusalOrFailureKeepsTheFormFilledIn)
     openForm();
     choose(1, 1);
     choose(2, 1);
-    typeOver(form->txtNote(), QStringLiteral("烧水时有异响"));
+    typeOver(note(), QStringLiteral("烧水时有异响"));
     const struct {
         const char *name;
         std::function<void()> script;
@@ -201,10 +206,10 @@ TEST_F(ServiceRequest, ARefusalOrFailureKeepsTheFormFilledIn)
             EXPECT_EQ(message, "提交失败,请稍候再试");
         }
         EXPECT_EQ(navigation->topViewController(), form);
-        EXPECT_EQ(form->lblKettle()->text(), "厨房(201400000011)");
-        EXPECT_EQ(form->lblQuestionType()->text(), "壶体质量问题");
-        EXPECT_EQ(form->txtNote()->toPlainText(), "烧水时有异响");
-        EXPECT_TRUE(form->btnSubmit()->isEnabled());
+        EXPECT_EQ(kettleRow()->text(), "厨房(201400000011)");
+        EXPECT_EQ(questionTypeRow()->text(), "壶体质量问题");
+        EXPECT_EQ(note()->toPlainText(), "烧水时有异响");
+        EXPECT_TRUE(submitButton()->isEnabled());
         EXPECT_EQ(ProgressHUD::of(form), nullptr);
     }
     // And it can be submitted again at once.
@@ -218,28 +223,27 @@ TEST_F(ServiceRequest, WithoutKettlesTheWheelIsEmptyAndTheFormRefuses)
         KettleManager::defaultInstance().deleteKettle(kettle);
     openForm();
     choose(1, 0);
-    EXPECT_EQ(form->lblKettle()->text(), "请选择");
+    EXPECT_EQ(kettleRow()->text(), "请选择");
     choose(2, 1);
-    typeOver(form->txtNote(), QStringLiteral("漏水"));
+    typeOver(note(), QStringLiteral("漏水"));
     EXPECT_EQ(submit(), "请选择水壶");
 }
 
 TEST_F(ServiceRequest, LeavingWhileItRunsLetsItFinishAndTheChatTellsTheAnswer)
 {
     // Opened from the chat, as a user does.
-    auto *chat = new FeedbackViewController;
-    showInNavigation(chat);
+    auto *chat = showScene<FeedbackViewController>("FeedbackViewController", "Assistant");
     click(findWidget<QAbstractButton>(navigation, "btnAfterSale"));
     navigation->finishTransition();
     form = qobject_cast<AfterSaleViewController *>(navigation->topViewController());
     ASSERT_NE(form, nullptr);
     choose(1, 1);
     choose(2, 2);
-    typeOver(form->txtNote(), QStringLiteral("指示灯不亮"));
+    typeOver(note(), QStringLiteral("指示灯不亮"));
 
     // The service is slow; the user goes back meanwhile.
     cloud().hold(applicationPath);
-    click(form->btnSubmit());
+    click(submitButton());
     ASSERT_TRUE(waitUntil([] { return cloud().requestsTo(applicationPath).size() == 1; }));
     const QPointer<AfterSaleViewController> left(form);
     click(navigation->navigationBar()->backButton());

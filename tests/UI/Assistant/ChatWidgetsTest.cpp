@@ -20,6 +20,9 @@
 
 namespace {
 
+// The rows here name no avatar address: nothing is loaded.
+const ImageLoader noAvatars = [](const QString &) { return Signal<QImage>::never(); };
+
 ChatMessage message(int type, const QString &content, bool withTimeLabel)
 {
     ChatMessage message;
@@ -82,7 +85,7 @@ TEST(ChatCellFrameTest, RowLayout)
 
 TEST(ChatCellTest, AvatarBubbleAndPlainText)
 {
-    ChatCell cell;
+    ChatCell cell(noAvatars);
     cell.resize(320, 100);
     ChatCellFrame frame(320);
     frame.setChatMessage(message(1, QStringLiteral("<b>粗体</b>"), true));
@@ -106,7 +109,7 @@ TEST(ChatCellTest, CopyPutsTheWholeTextOnTheClipboardAndTheBubbleIsFocusedWhileT
 {
     QWidget window;
     window.resize(320, 200);
-    auto *cell = new ChatCell(&window);
+    auto *cell = new ChatCell(noAvatars, &window);
     cell->resize(320, 200);
     const QString text = QStringLiteral("配网时手机需要连接2.4G的无线网络，请长按功能键五秒，等待指示灯快闪。");
     ChatCellFrame frame(320);

@@ -35,11 +35,16 @@ protected:
         Goods goods;
         goods.setGoodsId(goodsId);
         goods.setTitle(title);
-        coupon = new CouponsViewController;
+        coupon = new CouponsViewController(services().sale());
         coupon->setGoods(goods);
         showInNavigation(coupon);
         return coupon;
     }
+
+    QLabel *qr() const { return findWidget<QLabel>(coupon, "ivQr"); }
+    QPushButton *save() const { return findWidget<QPushButton>(coupon, "btnSave"); }
+    QPushButton *weChat() const { return findWidget<QPushButton>(coupon, "btnWeiChatSend"); }
+    QPushButton *qq() const { return findWidget<QPushButton>(coupon, "btnQQSend"); }
 
     CouponsViewController *coupon = nullptr;
 };
@@ -52,7 +57,7 @@ TEST_F(CouponScreen, TheQrCodeReadsBackAsTheCoupon)
     EXPECT_EQ(coupon->qrImage().size(), QSize(500, 500));
     EXPECT_EQ(decode(coupon->qrImage()), "TIRRO-30-OFF");
     EXPECT_EQ(cloud().requestsTo("api/mall/coupon/get").last().queryValue("goodsId"), "3001");
-    for (QPushButton *button : {coupon->btnSave(), coupon->btnWeiChatSend(), coupon->btnQQSend()})
+    for (QPushButton *button : {save(), weChat(), qq()})
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
 }
 
@@ -75,9 +80,9 @@ TEST_F(CouponScreen, WithoutACouponThereIsNoCodeAndNothingToSaveOrShare)
         const qsizetype before = cloud().requestsTo("api/mall/coupon/get").size();
         openCoupon(3002, QStringLiteral("Tirro电水壶"));
         ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo("api/mall/coupon/get").size() == before + 1; }));
-        ASSERT_TRUE(waitUntil([this] { return coupon->ivQr()->text() == "暂无优惠券"; }));
+        ASSERT_TRUE(waitUntil([this] { return qr()->text() == "暂无优惠券"; }));
         EXPECT_TRUE(coupon->qrImage().isNull());
-        for (QPushButton *button : {coupon->btnSave(), coupon->btnWeiChatSend(), coupon->btnQQSend()})
+        for (QPushButton *button : {save(), weChat(), qq()})
             EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     }
 }
@@ -90,7 +95,7 @@ TEST_F(CouponScreen, SavingSaysWhetherThePictureWasSaved)
     ASSERT_TRUE(waitUntil([this] { return !coupon->qrImage().isNull(); }));
 
     qputenv("KETTLE_PHOTO_ALBUM_DIR", album.filePath("相册").toUtf8());
-    click(coupon->btnSave());
+    click(save());
     // Where the picture went, in a message without a spinner.
     ASSERT_NE(ToastView::visibleToast(coupon), nullptr);
     EXPECT_EQ(ToastView::visibleToast(coupon)->text(),
@@ -107,7 +112,7 @@ TEST_F(CouponScreen, SavingSaysWhetherThePictureWasSaved)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     qputenv("KETTLE_PHOTO_ALBUM_DIR", album.filePath("file/相册").toUtf8());
-    click(coupon->btnSave());
+    click(save());
     ASSERT_NE(ToastView::visibleToast(coupon), nullptr);
     EXPECT_EQ(ToastView::visibleToast(coupon)->text(), "保存图片失败");
 }
@@ -116,7 +121,7 @@ TEST_F(CouponScreen, SharingToAMessengerSaysTheClientIsNotInstalled)
 {
     openCoupon(3001, QStringLiteral("Tirro养生壶"));
     ASSERT_TRUE(waitUntil([this] { return !coupon->qrImage().isNull(); }));
-    for (QPushButton *button : {coupon->btnWeiChatSend(), coupon->btnQQSend()}) {
+    for (QPushButton *button : {weChat(), qq()}) {
         click(button);
         UIAlertView *alert = waitForAlert();
         ASSERT_NE(alert, nullptr);

@@ -2,6 +2,7 @@
 // older pages, the poll, sending, failures and the poll's life, long codes
 // in bubbles, and rows that stay while others come.
 #include "Platform/ManualScheduler.h"
+#include "Service/ImageManager.h"
 #include "UI/Assistant/ChatCell.h"
 #include "UI/Assistant/ChatContentView.h"
 #include "UI/Assistant/ChatKeyBoardView.h"
@@ -77,9 +78,12 @@ double inkOfLine(const QString &text, const QFont &font, const QColor &color)
 class ChatScreen : public AssistantScreens
 {
 protected:
+    RefreshControl *spinner() const { return findWidget<RefreshControl>(chat, "refreshControl"); }
+    QScrollArea *messageList() const { return findWidget<QScrollArea>(chat, "tableView"); }
+
     FeedbackViewController *openChat()
     {
-        chat = new FeedbackViewController(poll.scheduler());
+        chat = new FeedbackViewController(services().chat(), &ImageManager::rac_imageForUrl, poll.scheduler());
         showInNavigation(chat);
         return chat;
     }
@@ -88,7 +92,7 @@ protected:
     bool loaded(qsizetype rows)
     {
         return waitUntil([this, rows] {
-            return chat->cellFrames().size() == rows && !chat->refreshControl()->isRefreshing()
+            return chat->cellFrames().size() == rows && !spinner()->isRefreshing()
                    && cloud().requestsTo(beforePath).size() >= 2;
         });
     }
@@ -142,7 +146,7 @@ protected:
     // Scrolls up to "load earlier" and clicks it.
     void loadEarlier()
     {
-        QPushButton *button = chat->refreshControl()->button();
+        QPushButton *button = spinner()->button();
         if (scrollIntoView(button))
             click(button);
     }
@@ -164,15 +168,15 @@ TEST_F(ChatScreen, FirstLoadIsTheNewestTenThenTheTenBeforeAndEarlierPagesGoOnTop
     EXPECT_EQ(reads[1].queryValue("time"), QString::number(conversation[conversation.size() - 10].postTime));
     EXPECT_EQ(chat->cells().size(), 20);
     // The newest row is in view.
-    EXPECT_EQ(chat->tableView()->verticalScrollBar()->value(), chat->tableView()->verticalScrollBar()->maximum());
+    EXPECT_EQ(messageList()->verticalScrollBar()->value(), messageList()->verticalScrollBar()->maximum());
 
     // "Load earlier": the four oldest above, then nothing more.
     loadEarlier();
-    ASSERT_TRUE(waitUntil([this] { return chat->cellFrames().size() == 24 && !chat->refreshControl()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([this] { return chat->cellFrames().size() == 24 && !spinner()->isRefreshing(); }));
     EXPECT_EQ(shownTexts(), conversationTexts(24));
     loadEarlier();
     ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(beforePath).size() == 4; }));
-    ASSERT_TRUE(waitUntil([this] { return !chat->refreshControl()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([this] { return !spinner()->isRefreshing(); }));
     EXPECT_EQ(chat->cellFrames().size(), 24);
     // Every row but the top one follows its neighbour above.
     for (qsizetype i = 1; i < chat->cellFrames().size(); ++i)
@@ -311,20 +315,20 @@ TEST_F(ChatScreen, AFailedReadEndsTheSpinnerAndSaysWhy)
     // The first read.
     cloud().replyWith(beforePath, {500, "text/plain", "", {}});
     openChat();
-    ASSERT_TRUE(waitUntil([this] { return !chat->refreshControl()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([this] { return !spinner()->isRefreshing(); }));
     EXPECT_TRUE(chat->cellFrames().isEmpty());
-    EXPECT_FALSE(chat->refreshControl()->statusLabel()->isHidden());
-    EXPECT_FALSE(chat->refreshControl()->statusLabel()->text().isEmpty());
+    EXPECT_FALSE(spinner()->statusLabel()->isHidden());
+    EXPECT_FALSE(spinner()->statusLabel()->text().isEmpty());
 
     // Trying again loads; an earlier page that fails stops the spinner too.
     loadEarlier();
-    ASSERT_TRUE(waitUntil([this] { return chat->cellFrames().size() == 10 && !chat->refreshControl()->isRefreshing(); }));
-    EXPECT_TRUE(chat->refreshControl()->statusLabel()->isHidden());
+    ASSERT_TRUE(waitUntil([this] { return chat->cellFrames().size() == 10 && !spinner()->isRefreshing(); }));
+    EXPECT_TRUE(spinner()->statusLabel()->isHidden());
     cloud().replyWith(beforePath, {500, "text/plain", "", {}});
     loadEarlier();
-    EXPECT_TRUE(chat->refreshControl()->isRefreshing());
-    ASSERT_TRUE(waitUntil([this] { return !chat->refreshControl()->isRefreshing(); }));
-    EXPECT_FALSE(chat->refreshControl()->statusLabel()->isHidden());
+    EXPECT_TRUE(spinner()->isRefreshing());
+    ASSERT_TRUE(waitUntil([this] { return !spinner()->isRefreshing(); }));
+    EXPECT_FALSE(spinner()->statusLabel()->isHidden());
     EXPECT_EQ(chat->cellFrames().size(), 10);
 }
 
@@ -440,9 +444,9 @@ TEST_F(ChatScreen, ABubblesMenuStaysOpenAndTheRowsStayWhenAMessageComesOrTheWind
     ASSERT_FALSE(HasFatalFailure());
 
     // The window grows: the rows are laid out for the new width.
-    const int width = chat->tableView()->viewport()->width();
+    const int width = messageList()->viewport()->width();
     window->resize(window->width() + 80, window->height() + 40);
-    ASSERT_TRUE(waitUntil([this, width] { return chat->tableView()->viewport()->width() == width + 80; }));
+    ASSERT_TRUE(waitUntil([this, width] { return messageList()->viewport()->width() == width + 80; }));
     processPostedEvents();
     {
         SCOPED_TRACE("the window was resized");
@@ -473,7 +477,7 @@ TEST_F(ChatScreen, AMessageSentBeforeTheFirstPageWaitsForIt)
         openChat();
         ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(beforePath).size() == 1; }));
         if (c.firstReadFails) {
-            ASSERT_TRUE(waitUntil([this] { return !chat->refreshControl()->isRefreshing(); }));
+            ASSERT_TRUE(waitUntil([this] { return !spinner()->isRefreshing(); }));
         }
         typeOver(chat->keyBoardView()->textField(), text);
         click(chat->keyBoardView()->btnSend());
@@ -488,7 +492,7 @@ TEST_F(ChatScreen, AMessageSentBeforeTheFirstPageWaitsForIt)
         }
         ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(sendPath).size() == 1; }));
         ASSERT_TRUE(waitUntil([this] { return chat->keyBoardView()->btnSend()->isEnabled(); }));
-        ASSERT_TRUE(waitUntil([this] { return !chat->refreshControl()->isRefreshing(); }));
+        ASSERT_TRUE(waitUntil([this] { return !spinner()->isRefreshing(); }));
         const QStringList shown = shownTexts();
         EXPECT_EQ(shown.count(text), 1);
         EXPECT_EQ(shown.last(), text);

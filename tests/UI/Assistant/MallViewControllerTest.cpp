@@ -44,6 +44,11 @@ protected:
         cloud().replyWith(imagesPath, devcloud::CloudReply::json({{"rc", 0}, {"images", banners}}));
     }
 
+    QScrollArea *bannerStrip() const { return findWidget<QScrollArea>(store, "scrollView"); }
+    PageControl *pageDots() const { return findWidget<PageControl>(store, "pageControl"); }
+    // Made with the first notice: none before.
+    QLabel *goodsNotice() const { return store->findChild<QLabel *>(QStringLiteral("lblGoodsNotice")); }
+
     WebViewController *openedPage()
     {
         navigation->finishTransition();
@@ -61,19 +66,19 @@ TEST_F(Store, TheBannerStripComesToRestOnAWholePage)
     openStore();
     ASSERT_TRUE(waitUntil([this] { return store->images().size() == 3; }));
     ASSERT_EQ(store->pageWidth(), 320);
-    EXPECT_EQ(store->scrollView()->widget()->width(), 960);
-    EXPECT_EQ(store->pageControl()->numberOfPages(), 3);
+    EXPECT_EQ(bannerStrip()->widget()->width(), 960);
+    EXPECT_EQ(pageDots()->numberOfPages(), 3);
 
     // Swipes of most of a page: each rests on the next page in its direction,
     // never past the ends.
-    QWidget *strip = store->scrollView()->viewport();
-    QScrollBar *bar = store->scrollView()->horizontalScrollBar();
+    QWidget *strip = bannerStrip()->viewport();
+    QScrollBar *bar = bannerStrip()->horizontalScrollBar();
     const auto swipe = [&](int dx, int page) {
         SCOPED_TRACE(testing::Message() << dx << " to page " << page);
         const QPoint from(dx < 0 ? 290 : 30, strip->height() / 2);
         drag(strip, from, from + QPoint(dx, 0), 25);
-        EXPECT_TRUE(waitUntil([&] { return store->pageControl()->currentPage() == page && bar->value() == page * 320; }))
-            << "page " << store->pageControl()->currentPage() << " at " << bar->value();
+        EXPECT_TRUE(waitUntil([&] { return pageDots()->currentPage() == page && bar->value() == page * 320; }))
+            << "page " << pageDots()->currentPage() << " at " << bar->value();
     };
     for (const auto &[dx, page] : {std::pair{-250, 1}, {-250, 2}, {-250, 2}, {250, 1}, {250, 0}, {250, 0}})
         swipe(dx, page);
@@ -105,8 +110,8 @@ TEST_F(Store, NoGoodsOrAFailedReadSaysSo)
         SCOPED_TRACE(test.name);
         cloud().replyWith(goodsPath, test.reply);
         openStore();
-        ASSERT_TRUE(waitUntil([this] { return store->lblGoodsNotice() && store->lblGoodsNotice()->isVisible(); }));
-        EXPECT_EQ(store->lblGoodsNotice()->text(), test.notice);
+        ASSERT_TRUE(waitUntil([this] { return goodsNotice() && goodsNotice()->isVisible(); }));
+        EXPECT_EQ(goodsNotice()->text(), test.notice);
         EXPECT_TRUE(store->cells().isEmpty());
     }
 }
@@ -116,7 +121,7 @@ TEST_F(Store, TheCouponButtonFollowsHasCouponAndOpensThatGoodsCoupon)
     openStore();
     // The rows show once the list's layout has run.
     ASSERT_TRUE(waitUntil([this] { return store->cells().size() == 3 && store->cells().last()->isVisible(); }));
-    EXPECT_TRUE(!store->lblGoodsNotice() || store->lblGoodsNotice()->isHidden()) << "goods, no notice";
+    EXPECT_TRUE(!goodsNotice() || goodsNotice()->isHidden()) << "goods, no notice";
     const bool expected[] = {true, false, true};
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);

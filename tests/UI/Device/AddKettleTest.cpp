@@ -1,5 +1,6 @@
 // Adding an existing kettle by a typed or scanned share code, and the add
 // screen every way of adding ends in, against the REST stand-in.
+#include "Platform/Multimedia.h"
 #include "Service/KettleManager.h"
 #include "UI/Foundation/ProgressHUD.h"
 #include "UI/Foundation/ToastView.h"
@@ -12,20 +13,70 @@
 #include "support/KettleScreenTest.h"
 #include "support/WidgetHelpers.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using namespace std::chrono_literals;
+
 const QString ownedGuid = QStringLiteral("drev3461H100000000001"); // user 1000's
 const QString lookUpPath = QStringLiteral("api/device/get-by-sn");
 const QString addPath = QStringLiteral("api/device/add");
+
+// A camera in front of which the test holds pictures (the machines that run
+// the tests have none): each frame it sends is the picture held.
+class CameraStandIn : public Multimedia
+{
+public:
+    void playSound(const QString &, QObject *, std::function<void()> ended) override { ended(); }
+    QList<Camera::Position> cameras() override { return {Camera::Position::Back}; }
+    std::unique_ptr<Camera> openScanCamera(std::function<void(const QImage &)> frameArrived) override
+    {
+        m_frameArrived = std::move(frameArrived);
+        return std::make_unique<Lens>();
+    }
+    QWidget *createPreview(QWidget *parent) override { return new QWidget(parent); }
+    std::unique_ptr<Camera> openPhotoCamera(QWidget *, std::function<void(bool)>,
+                                            std::function<void(const QImage &)>) override
+    {
+        return nullptr;
+    }
+
+    // Holds picture in front of the camera for span, as a hand does: a frame
+    // every 20 ms, with the event loop running (one frame at least).
+    void hold(const QImage &picture, std::chrono::milliseconds span = 300ms)
+    {
+        QElapsedTimer held;
+        held.start();
+        do {
+            if (m_frameArrived)
+                m_frameArrived(picture);
+            QTest::qWait(20);
+        } while (held.elapsed() < span.count());
+    }
+
+private:
+    class Lens : public Camera
+    {
+    public:
+        void start() override {}
+        void stop() override {}
+        bool isTorchSupported() const override { return false; }
+        void setTorch(bool) override {}
+        void takePhoto() override {}
+    };
+
+    std::function<void(const QImage &)> m_frameArrived;
+};
 
 class AddExistingKettle : public KettleScreenTest
 {
@@ -72,7 +123,7 @@ protected:
     // Chooses the picture file at path with the scanner's picture button.
     static void pickPicture(ScanQrViewController *scanner, const QString &path)
     {
-        click(scanner->btnPicture());
+        click(findWidget<QPushButton>(scanner, QStringLiteral("btnPicture")));
         QFileDialog *dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             dialog = scanner->findChild<QFileDialog *>(QStringLiteral("pictureDialog"));
@@ -92,7 +143,24 @@ protected:
         return scanner;
     }
 
+    // The same with the camera stand-in as the machine's camera.
+    ScanQrViewController *showScannerWithCamera()
+    {
+        config = scene<ConfigExistKettleViewController>("ConfigExistKettleViewController");
+        stack = showInStack(config);
+        auto *scanner = new ScanQrViewController(services().kettles(), [this] { return &camera; });
+        scanner->setObjectName(QStringLiteral("ScanQrViewController"));
+        stack->pushViewController(scanner, false);
+        processPostedEvents();
+        EXPECT_TRUE(scanner->hasCamera());
+        return scanner;
+    }
+
+    // The QR code of text.
+    static QImage qrCode(const QString &text) { return QRCodeGenerator::qrImageForStringImageSize(text, 300); }
+
     QTemporaryDir folder;
+    CameraStandIn camera;
     ConfigExistKettleViewController *config = nullptr;
     NavigationController *stack = nullptr;
 };
@@ -102,9 +170,10 @@ TEST_F(AddExistingKettle, TypedCodeIsLookedUp)
     const QString code = shareCodeForTheOtherUser();
     config = scene<ConfigExistKettleViewController>("ConfigExistKettleViewController");
     stack = showInStack(config);
-    EXPECT_FALSE(config->tableView()->isVisibleTo(config));
+    auto *table = findWidget<GroupedTableView>(config, QStringLiteral("tableView"));
+    EXPECT_FALSE(table->isVisibleTo(config));
     click(config->btnInputStr());
-    EXPECT_TRUE(config->tableView()->isVisibleTo(config));
+    EXPECT_TRUE(table->isVisibleTo(config));
     auto *lookUp = findWidget<QPushButton>(config, QStringLiteral("btnLookUp"));
 
     // Empty: an alert, and nothing is asked.
@@ -144,15 +213,7 @@ TEST_F(AddExistingKettle, AScannedUnknownCodeSaysSoAndScanningGoesOnWithoutAskin
     ASSERT_TRUE(waitUntil([&] { return !scanner->isLookingUp(); }));
     EXPECT_TRUE(scanner->isCapturing());
     EXPECT_EQ(topScreen<ScanQrViewController>(stack), scanner);
-
-    // The same code, still in front of the camera, is not asked again; another is.
-    // (The camera's decoder reports what it reads; there is no camera here.)
-    scanner->scannerDidDecode(QStringLiteral("S7777777"));
-    EXPECT_FALSE(scanner->isLookingUp());
     EXPECT_EQ(cloud().requestsTo(lookUpPath).size(), 1);
-    scanner->scannerDidDecode(QStringLiteral("S7777778"));
-    EXPECT_TRUE(scanner->isLookingUp());
-    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(lookUpPath).size() == 2; }));
 
     // A picture without a code says so.
     QImage blank(200, 200, QImage::Format_RGB32);
@@ -165,15 +226,35 @@ TEST_F(AddExistingKettle, AScannedUnknownCodeSaysSoAndScanningGoesOnWithoutAskin
     EXPECT_EQ(takeAlert(), "图片中没有找到二维码");
 }
 
+TEST_F(AddExistingKettle, ACodeRefusedInFrontOfTheCameraIsNotAskedAgainAnotherIs)
+{
+    signIn(demoEmail);
+    ScanQrViewController *scanner = showScannerWithCamera();
+    EXPECT_TRUE(scanner->isCapturing());
+    camera.hold(qrCode(QStringLiteral("S7777777")));
+    ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(scanner) != nullptr; }));
+    EXPECT_EQ(ToastView::visibleToast(scanner)->text(), "无效的设备编码");
+    ASSERT_TRUE(waitUntil([&] { return !scanner->isLookingUp(); }));
+    EXPECT_EQ(cloud().requestsTo(lookUpPath).size(), 1);
+
+    // The same code, still in front of the camera, is not asked again; another is.
+    camera.hold(qrCode(QStringLiteral("S7777777")));
+    EXPECT_FALSE(scanner->isLookingUp());
+    EXPECT_EQ(cloud().requestsTo(lookUpPath).size(), 1);
+    camera.hold(qrCode(QStringLiteral("S7777778")));
+    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(lookUpPath).size() == 2; }));
+    EXPECT_TRUE(scanner->isCapturing());
+}
+
 TEST_F(AddExistingKettle, NoSecondLookUpWhileOneRuns)
 {
     signIn(demoEmail);
-    ScanQrViewController *scanner = showScanner();
+    ScanQrViewController *scanner = showScannerWithCamera();
     cloud().stall(lookUpPath);
-    scanner->scannerDidDecode(QStringLiteral("S1111111"));
+    camera.hold(qrCode(QStringLiteral("S1111111")), 0ms);
     ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(lookUpPath).size() == 1; }));
-    scanner->scannerDidDecode(QStringLiteral("S1111111"));
-    scanner->scannerDidDecode(QStringLiteral("S2222222"));
+    camera.hold(qrCode(QStringLiteral("S1111111")));
+    camera.hold(qrCode(QStringLiteral("S2222222")));
     pickPicture(scanner, qrPicture(QStringLiteral("S3333333")));
     processPostedEvents();
     EXPECT_EQ(cloud().requestsTo(lookUpPath).size(), 1);
@@ -182,14 +263,16 @@ TEST_F(AddExistingKettle, NoSecondLookUpWhileOneRuns)
 TEST_F(AddExistingKettle, AScannedKnownCodeStopsScanningAndOpensTheAddScreen)
 {
     const QString code = shareCodeForTheOtherUser();
-    ScanQrViewController *scanner = showScanner();
+    ScanQrViewController *scanner = showScannerWithCamera();
     pickPicture(scanner, qrPicture(code));
     ASSERT_TRUE(waitUntil([&] { return topScreen<AddKettleViewController>(stack) != nullptr; }));
     EXPECT_FALSE(scanner->isCapturing());
     EXPECT_EQ(topScreen<AddKettleViewController>(stack)->kettle()->guid(), ownedGuid);
     // Under the add screen the scanner takes no code.
-    scanner->scannerDidDecode(code);
+    const qsizetype lookUps = cloud().requestsTo(lookUpPath).size();
+    camera.hold(qrCode(code));
     EXPECT_FALSE(scanner->isLookingUp());
+    EXPECT_EQ(cloud().requestsTo(lookUpPath).size(), lookUps);
 }
 
 TEST_F(AddExistingKettle, TheAddScreenNamesAndAddsTheKettle)
@@ -198,9 +281,9 @@ TEST_F(AddExistingKettle, TheAddScreenNamesAndAddsTheKettle)
     ASSERT_NE(found, nullptr);
     auto *root = new ViewController;
     AddKettleViewController *add = showAddScreen(root, found);
-    EXPECT_EQ(add->lblKettleType()->text(), "3461H");
-    EXPECT_EQ(add->lblKettleNumber()->text(), found->number());
-    EXPECT_EQ(add->lblOwner()->text(), found->ownerName().value_or(QString()));
+    EXPECT_EQ(findWidget<QLabel>(add, QStringLiteral("lblKettleType"))->text(), "3461H");
+    EXPECT_EQ(findWidget<QLabel>(add, QStringLiteral("lblKettleNumber"))->text(), found->number());
+    EXPECT_EQ(findWidget<QLabel>(add, QStringLiteral("lblOwner"))->text(), found->ownerName().value_or(QString()));
     EXPECT_EQ(add->txtKettleName()->text(), found->name().value_or(QString()));
 
     // Empty name: an alert, nothing sent.
@@ -229,8 +312,9 @@ TEST_F(AddExistingKettle, TheAddScreenNamesAndAddsTheKettle)
     cloud().stall(addPath);
     click(add->btnAddKettle());
     EXPECT_FALSE(add->btnAddKettle()->isEnabled());
-    // A guard no user path reaches while the button is off.
-    add->btnAddKettleClick();
+    // Enter in the name field, while the button is off, sends nothing either.
+    click(add->txtKettleName());
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(addPath).size() == 4; }));
     processPostedEvents();
     EXPECT_EQ(cloud().requestsTo(addPath).size(), 4);

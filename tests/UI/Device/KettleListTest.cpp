@@ -436,6 +436,17 @@ protected:
         ASSERT_NE(kettle, nullptr);
     }
 
+    // The parameter screen of the kettle, shown, with its controls.
+    void showParam()
+    {
+        auto *param = scene<KettleParamViewController>("KettleParamViewController");
+        param->setKettle(kettle);
+        showInStack(param);
+        light = findWidget<QCheckBox>(param, QStringLiteral("switchLight"));
+        keySound = findWidget<CKSegmentControl>(param, QStringLiteral("segKeySound"));
+        promptSound = findWidget<CKSegmentControl>(param, QStringLiteral("segPromptSound"));
+    }
+
     int settingRequests() const
     {
         return simulated.requestCount(52) + simulated.requestCount(53) + simulated.requestCount(54);
@@ -443,6 +454,9 @@ protected:
 
     devcloud::SimulatedKettle simulated{listedGuid, KettleType::kettleTypeByName(QStringLiteral("3461H"))->abbrName(), 1000};
     KettlePtr kettle;
+    QCheckBox *light = nullptr;
+    CKSegmentControl *keySound = nullptr;
+    CKSegmentControl *promptSound = nullptr;
 };
 
 TEST_F(KettleParam, LoadingShowsTheKettlesParametersAndSendsNothing)
@@ -453,11 +467,9 @@ TEST_F(KettleParam, LoadingShowsTheKettlesParametersAndSendsNothing)
     kettle->setIsLightOnoff(false);
     const int sent = settingRequests();
 
-    auto *param = scene<KettleParamViewController>("KettleParamViewController");
-    param->setKettle(kettle);
-    showInStack(param);
-    ASSERT_TRUE(waitUntil([&] { return param->segKeySound()->selectedSegmentIndex() == 2; }));
-    EXPECT_TRUE(param->switchLight()->isChecked());
+    showParam();
+    ASSERT_TRUE(waitUntil([&] { return keySound->selectedSegmentIndex() == 2; }));
+    EXPECT_TRUE(light->isChecked());
     EXPECT_EQ(simulated.requestCount(2), 1);
     processPostedEvents();
     EXPECT_EQ(settingRequests(), sent);
@@ -469,30 +481,28 @@ TEST_F(KettleParam, ARefusedSettingPutsTheControlBackAndSaysWhy)
     // Settings the screen can tell from the defaults once it has read them.
     ASSERT_FALSE(run(kettle->rac_setKeySoundType(2)).error().has_value());
     ASSERT_FALSE(run(kettle->rac_setLightOnoff(true)).error().has_value());
-    auto *param = scene<KettleParamViewController>("KettleParamViewController");
-    param->setKettle(kettle);
-    showInStack(param);
+    showParam();
     ASSERT_TRUE(waitUntil([&] { return simulated.requestCount(2) == 1; }));
     processPostedEvents();
 
     simulated.forceReturnCode(53, 3);
-    click(param->segKeySound()->findChildren<QPushButton *>().value(1));
-    EXPECT_EQ(param->segKeySound()->selectedSegmentIndex(), 1);
+    click(keySound->findChildren<QPushButton *>().value(1));
+    EXPECT_EQ(keySound->selectedSegmentIndex(), 1);
     EXPECT_EQ(takeAlert(), "设置按键声音失败");
-    EXPECT_EQ(param->segKeySound()->selectedSegmentIndex(), 2);
+    EXPECT_EQ(keySound->selectedSegmentIndex(), 2);
     EXPECT_EQ(kettle->keySoundType(), 2);
 
     simulated.forceReturnCode(52, 3);
-    click(param->switchLight());
-    EXPECT_FALSE(param->switchLight()->isChecked());
+    click(light);
+    EXPECT_FALSE(light->isChecked());
     EXPECT_EQ(takeAlert(), "设置指示灯效果失败");
-    EXPECT_TRUE(param->switchLight()->isChecked());
+    EXPECT_TRUE(light->isChecked());
 
     // Accepted: the control stays as set and the kettle keeps it.
     simulated.clearScript();
-    click(param->switchLight());
+    click(light);
     ASSERT_TRUE(waitUntil([&] { return !kettle->isLightOnoff(); }));
-    EXPECT_FALSE(param->switchLight()->isChecked());
+    EXPECT_FALSE(light->isChecked());
     EXPECT_FALSE(simulated.lightOn());
     EXPECT_TRUE(noAlert());
 }
@@ -506,19 +516,17 @@ TEST_F(KettleParam, TheFirstReadLeavesAChangeMadeBeforeItsReply)
     kettle->setKeySoundType(0);
     kettle->setPromptSoundType(0);
     simulated.setReplyDelay(2, 1500);
-    auto *param = scene<KettleParamViewController>("KettleParamViewController");
-    param->setKettle(kettle);
-    showInStack(param);
+    showParam();
     ASSERT_TRUE(waitUntil([&] { return simulated.requestCount(2) == 1; }));
 
-    click(param->segKeySound()->findChildren<QPushButton *>().value(2));
+    click(keySound->findChildren<QPushButton *>().value(2));
     ASSERT_TRUE(waitUntil([&] { return simulated.keySound() == 2 && simulated.requestCount(53) == 1; }));
-    ASSERT_FALSE(param->switchLight()->isChecked()) << "the read's reply has not come yet";
+    ASSERT_FALSE(light->isChecked()) << "the read's reply has not come yet";
 
-    ASSERT_TRUE(waitUntil([&] { return param->switchLight()->isChecked(); }));
+    ASSERT_TRUE(waitUntil([&] { return light->isChecked(); }));
     processPostedEvents();
-    EXPECT_EQ(param->segKeySound()->selectedSegmentIndex(), 2);
-    EXPECT_EQ(param->segPromptSound()->selectedSegmentIndex(), simulated.promptSound());
+    EXPECT_EQ(keySound->selectedSegmentIndex(), 2);
+    EXPECT_EQ(promptSound->selectedSegmentIndex(), simulated.promptSound());
     EXPECT_TRUE(noAlert());
 }
 
@@ -527,36 +535,34 @@ TEST_F(KettleParam, TheFirstReadLeavesAChangeMadeBeforeItsReply)
 // answer to a choice already replaced by another says nothing.
 TEST_F(KettleParam, AnAnswerRedrawsOnlyItsOwnControlForItsLatestChange)
 {
-    auto *param = scene<KettleParamViewController>("KettleParamViewController");
-    param->setKettle(kettle);
-    showInStack(param);
+    showParam();
     // The read's reply shows what the kettle keeps.
     ASSERT_TRUE(waitUntil([&] {
-        return param->switchLight()->isChecked() && param->segKeySound()->selectedSegmentIndex() == 1;
+        return light->isChecked() && keySound->selectedSegmentIndex() == 1;
     }));
 
     // The key sound is refused while the light's change still waits.
     simulated.forceReturnCode(53, 3);
     simulated.setReplyDelay(53, 300);
     simulated.setReplyDelay(52, 1500);
-    click(param->segKeySound()->findChildren<QPushButton *>().value(0));
-    click(param->switchLight());
+    click(keySound->findChildren<QPushButton *>().value(0));
+    click(light);
     EXPECT_EQ(takeAlert(), "设置按键声音失败");
-    EXPECT_EQ(param->segKeySound()->selectedSegmentIndex(), 1);
-    EXPECT_FALSE(param->switchLight()->isChecked()) << "its own change still waits";
+    EXPECT_EQ(keySound->selectedSegmentIndex(), 1);
+    EXPECT_FALSE(light->isChecked()) << "its own change still waits";
     ASSERT_TRUE(waitUntil([&] { return !kettle->isLightOnoff(); }));
-    EXPECT_FALSE(param->switchLight()->isChecked());
+    EXPECT_FALSE(light->isChecked());
     EXPECT_FALSE(simulated.lightOn());
 
     // Two quick choices of the prompt sound: the first one's request is
     // replaced by the second and its end redraws nothing.
     simulated.clearScript();
     simulated.setReplyDelay(54, 300);
-    click(param->segPromptSound()->findChildren<QPushButton *>().value(0));
-    click(param->segPromptSound()->findChildren<QPushButton *>().value(2));
+    click(promptSound->findChildren<QPushButton *>().value(0));
+    click(promptSound->findChildren<QPushButton *>().value(2));
     ASSERT_TRUE(waitUntil([&] { return simulated.requestCount(54) == 2 && kettle->promptSoundType() == 2; }));
     processPostedEvents();
-    EXPECT_EQ(param->segPromptSound()->selectedSegmentIndex(), 2);
+    EXPECT_EQ(promptSound->selectedSegmentIndex(), 2);
     EXPECT_EQ(simulated.promptSound(), 2);
     EXPECT_TRUE(noAlert());
 }

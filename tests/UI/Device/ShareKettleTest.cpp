@@ -11,7 +11,6 @@
 #include "Utils/QREncode/QRCodeReader.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "support/EventLoop.h"
-#include "support/FakeSocialClient.h"
 #include "support/KettleScreenTest.h"
 #include "support/WidgetHelpers.h"
 
@@ -47,7 +46,6 @@ protected:
         return share;
     }
 
-    FakeSocialClient social;
     KettlePtr kettle;
 };
 
@@ -57,10 +55,10 @@ TEST_F(ShareKettle, TheCodeShowsAsTextAndAsAQrCodeAndIsCopiedWhole)
     ASSERT_TRUE(waitUntil([&] { return share->btnCopySn()->isEnabled(); }));
     const std::optional<QString> code = cloud().devices().shareCode(shareableGuid);
     ASSERT_TRUE(code.has_value());
-    EXPECT_EQ(share->lblKettleName()->text(), kettle->name().value_or(QString()));
-    EXPECT_EQ(share->lblKettleNumber()->text(), kettle->number());
+    EXPECT_EQ(findWidget<QLabel>(share, QStringLiteral("lblKettleName"))->text(), kettle->name().value_or(QString()));
+    EXPECT_EQ(findWidget<QLabel>(share, QStringLiteral("lblKettleNumber"))->text(), kettle->number());
     EXPECT_EQ(share->lblKettleSn()->text(), *code);
-    EXPECT_EQ(QRCodeReader::textFromImage(share->ivQr()->image()), *code);
+    EXPECT_EQ(QRCodeReader::textFromImage(findWidget<ImageView>(share, QStringLiteral("ivQr"))->image()), *code);
 
     click(share->btnCopySn());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), *code);
@@ -124,13 +122,12 @@ TEST_F(ShareKettle, NoCodeMeansNothingToShowCopyOrSend)
     ASSERT_TRUE(waitUntil([&] { return findWidget<QLabel>(share, QStringLiteral("lblNotice"))->isVisibleTo(share); }));
     EXPECT_EQ(findWidget<QLabel>(share, QStringLiteral("lblNotice"))->text(), "获取Tirro串码失败,无法分享");
     EXPECT_TRUE(share->lblKettleSn()->text().isEmpty());
-    EXPECT_TRUE(share->ivQr()->image().isNull());
+    EXPECT_TRUE(findWidget<ImageView>(share, QStringLiteral("ivQr"))->image().isNull());
     EXPECT_FALSE(share->btnCopySn()->isEnabled());
     EXPECT_FALSE(share->btnShareSn()->isEnabled());
-    // A guard no user path reaches (the buttons are off): the actions
-    // themselves do nothing without a code.
-    share->btnCopySnClick();
-    share->btnShareSnClick();
+    // Clicks on the buttons that are off do nothing.
+    clickWhereUnreachable(share->btnCopySn());
+    clickWhereUnreachable(share->btnShareSn());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
     EXPECT_EQ(ProgressHUD::of(share), nullptr);
     EXPECT_EQ(share->actionSheet(), nullptr);

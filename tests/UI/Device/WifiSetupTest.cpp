@@ -379,15 +379,16 @@ TEST_F(AccessPointSetup, TheTimeLimitEndsEverythingAndALaterNetworkChangePollsNo
     EXPECT_FALSE(ap->isReadingKettles());
     EXPECT_EQ(ownerReads(), reads);
 
-    // Trying again is a fresh attempt, and a second start ends the first. A
-    // guard no user path reaches: the overlay covers the button while an
-    // attempt runs.
+    // Trying again is a fresh attempt. While it runs the overlay covers the
+    // button: a click there starts no second one.
     startOnTheKettlesNetwork();
     EXPECT_TRUE(ap->isCheckingTimeout());
     facts.wifi->ssid = ApConfigViewController::kKettleNetworkName;
     EXPECT_NE(ProgressHUD::of(ap), nullptr);
-    ap->btnOKClick();
-    EXPECT_TRUE(waitUntil([&] { return accessPoint.hasPendingConnections(); }));
+    const ScriptedReachability *watching = watch;
+    clickWhereUnreachable(ap->btnOK());
+    processPostedEvents();
+    EXPECT_EQ(watch, watching) << "a second attempt started";
     EXPECT_TRUE(ap->isWatchingNetwork());
     EXPECT_TRUE(ap->isCheckingTimeout());
 }
