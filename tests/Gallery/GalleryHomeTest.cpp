@@ -67,7 +67,7 @@ protected:
         waitUntil([&] { return !home->commonModes().isEmpty(); }, 2000);
         waitUntil([&] {
             for (qsizetype item = 0; item < home->commonModes().size(); ++item) {
-                ModeCell *cell = home->modeCollectionView()->cellForItem(int(item));
+                ModeCell *cell = modeGrid(home)->cellForItem(int(item));
                 if (cell && cell->pictureView()->image().isNull())
                     return false;
             }
@@ -109,7 +109,7 @@ TEST_F(HomeGallery, EveryModelIdleAndWorking)
         ASSERT_TRUE(mode);
         EXPECT_EQ(run(kettle->rac_startWork(mode->partialCopy())).values().value(0), 0);
         simulated.value(kettle->guid())->advance(30);
-        ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
         waitUntil([&] { return kettle->runningPastTime() > 0; }, 3000);
         shoot(QStringLiteral("home-%1-working").arg(model));
         EXPECT_EQ(run(kettle->rac_stopWork()).values().value(0), 0);
@@ -120,19 +120,19 @@ TEST_F(HomeGallery, GridInDeleteModeKeepWarmWheelAndKettlePopover)
 {
     ASSERT_NE(showSignedIn(QStringLiteral("drev3433H100000000002")), nullptr);
     HasKettlesViewController *home = mainScreen()->hasKettlesVC();
-    QWidget *first = home->modeCollectionView()->cellForItem(0);
+    QWidget *first = modeGrid(home)->cellForItem(0);
     ASSERT_TRUE(scrollIntoView(first));
     pressAndHold(first, std::chrono::milliseconds(ModeCollectionView::kLongPressMs + 100));
     shoot(QStringLiteral("home-grid-delete-mode"));
-    QWidget *last = home->modeCollectionView()->cellForItem(home->modeCollectionView()->numberOfItems() - 1);
+    QWidget *last = modeGrid(home)->cellForItem(modeGrid(home)->numberOfItems() - 1);
     ASSERT_TRUE(scrollIntoView(last));
     click(last);
 
-    ASSERT_TRUE(scrollIntoView(home->idleStatusView()->btnKeepWarm()));
-    click(home->idleStatusView()->btnKeepWarm());
+    ASSERT_TRUE(scrollIntoView(idlePanel(home)->btnKeepWarm()));
+    click(idlePanel(home)->btnKeepWarm());
     processPostedEvents();
     shoot(QStringLiteral("home-keep-warm-wheel"));
-    home->keepWarmSheet()->dismissAnimated(false);
+    shownSheet()->dismissAnimated(false);
     processPostedEvents();
 
     click(qobject_cast<QAbstractButton *>(mainScreen()->titleView()));
@@ -149,8 +149,8 @@ TEST_F(HomeGallery, StartAndStopQuestions)
         QToolButton *button;
         const char *name;
     } starts[] = {
-        {home->idleStatusView()->btnBoil(), "home-boil-question"},
-        {home->idleStatusView()->btnDechl(), "home-dechlorinate-question"},
+        {idlePanel(home)->btnBoil(), "home-boil-question"},
+        {idlePanel(home)->btnDechl(), "home-dechlorinate-question"},
     };
     for (const auto &start : starts) {
         ASSERT_TRUE(scrollIntoView(start.button));
@@ -162,15 +162,15 @@ TEST_F(HomeGallery, StartAndStopQuestions)
     }
 
     // Started: the stop question over the working panel.
-    ASSERT_TRUE(scrollIntoView(home->idleStatusView()->btnBoil()));
-    click(home->idleStatusView()->btnBoil());
+    ASSERT_TRUE(scrollIntoView(idlePanel(home)->btnBoil()));
+    click(idlePanel(home)->btnBoil());
     ASSERT_NE(waitForAlert(), nullptr);
     ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
-    ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
     processPostedEvents();
     waitForAnimations();
-    ASSERT_TRUE(scrollIntoView(home->workStatusView()->btnStop()));
-    click(home->workStatusView()->btnStop());
+    ASSERT_TRUE(scrollIntoView(workPanel(home)->btnStop()));
+    click(workPanel(home)->btnStop());
     ASSERT_NE(waitForAlert(), nullptr);
     shoot(QStringLiteral("home-stop-question"));
     ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
@@ -181,21 +181,21 @@ TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)
     signIn();
     showMainShell();
     NoKettlesViewController *none = mainScreen()->noKettlesVC();
-    ASSERT_TRUE(waitUntil([&] { return none->tableView()->count() > 0; }));
-    waitUntil([&] { return !qobject_cast<ImageView *>(ViewTag::viewWithTag(none->cellAtRow(0), 10))->image().isNull(); }, 3000);
+    ASSERT_TRUE(waitUntil([&] { return goodsList(none)->count() > 0; }));
+    waitUntil([&] { return !qobject_cast<ImageView *>(ViewTag::viewWithTag(goodsRow(none, 0), 10))->image().isNull(); }, 3000);
     shoot(QStringLiteral("main-no-kettle"));
 
     const auto closeSheet = [&] {
-        click(none->actionSheet()->buttonAtIndex(none->actionSheet()->numberOfButtons() - 1));
+        click(shownActionSheet()->buttonAtIndex(shownActionSheet()->numberOfButtons() - 1));
         ASSERT_TRUE(waitUntil([this] {
             processDeferredDeletes();
             return delegate->window()->findChildren<FormSheetController *>().isEmpty();
         }));
     };
-    click(none->btnAddVirtualKettleButton());
+    click(addDemoKettleButton(none));
     shoot(QStringLiteral("main-no-kettle-demo-sheet"));
     closeSheet();
-    click(none->btnAddKettle());
+    click(addKettleButton(none));
     shoot(QStringLiteral("main-no-kettle-add-sheet"));
     closeSheet();
 
@@ -213,7 +213,7 @@ TEST_F(HomeGallery, AlarmsOnTheDial)
 
     // Lifted off its base while idle.
     sim->sendAlarm(14);
-    ASSERT_TRUE(waitUntil([&] { return home->idleStatusView()->roundView()->statusText() == QStringLiteral("壶座分离"); }));
+    ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->roundView()->statusText() == QStringLiteral("壶座分离"); }));
     shoot(QStringLiteral("home-alarm-idle"));
 
     // Cold water poured in while it works.
@@ -224,9 +224,9 @@ TEST_F(HomeGallery, AlarmsOnTheDial)
     ASSERT_TRUE(boil);
     EXPECT_EQ(run(kettle->rac_startWork(boil->partialCopy())).values().value(0), 0);
     sim->advance(30);
-    ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
     sim->sendAlarm(17);
-    ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->roundView()->statusText() == QStringLiteral("冷水注入"); }));
+    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->roundView()->statusText() == QStringLiteral("冷水注入"); }));
     shoot(QStringLiteral("home-alarm-working"));
     EXPECT_EQ(run(kettle->rac_stopWork()).values().value(0), 0);
 }
@@ -236,8 +236,8 @@ TEST_F(HomeGallery, DemoKettleAdded)
     signIn();
     showMainShell();
     NoKettlesViewController *none = mainScreen()->noKettlesVC();
-    click(none->btnAddVirtualKettleButton());
-    UIActionSheet *sheet = none->actionSheet();
+    click(addDemoKettleButton(none));
+    UIActionSheet *sheet = shownActionSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(waitUntil([sheet] { return sheet->isOnScreen(); }));
     QAbstractButton *soup = nullptr;

@@ -1,6 +1,7 @@
 // The gallery's kit pieces.
 #include "Gallery/GalleryTest.h"
 
+#include "Service/ImageManager.h"
 #include "Service/Kettle.h"
 #include "devcloud/PictureEndpoints.h"
 #include "UI/Common/CostTimePickerViewController.h"
@@ -114,6 +115,7 @@ TEST_F(Gallery, KitStatusViews)
     for (const auto &[guid, background, mode, past, name] : works) {
         KitStand stand(background);
         auto *work = new WorkStatusView;
+        work->setModeCatalogue(services().modes());
         work->setFixedHeight(400);
         const auto kettle = galleryKettle(guid, 93, 11);
         kettle->setRunningModeCode(mode);
@@ -383,6 +385,7 @@ TEST_F(Gallery, KitAdvertBanner)
     }
     auto *screen = new PlaceholderViewController(QStringLiteral("首页"));
     auto *advertise = new AdvertiseView(screen);
+    advertise->setImageLoader(&ImageManager::rac_imageForUrl);
     advertise->setGeometry(0, 0, window->width(), 150);
     show(new NavigationController(screen));
     advertise->setImages(banners);

@@ -2,6 +2,8 @@
 // alert, progress and sheet.
 #include "Gallery/GalleryTest.h"
 
+#include "Service/ImageManager.h"
+
 #include "UI/Foundation/FormSheetController.h"
 #include "UI/Foundation/ProgressHUD.h"
 #include "UI/Foundation/UIAlertViewEx.h"
@@ -25,12 +27,12 @@ TEST_F(Gallery, LaunchScreen)
 {
     // Loading: the service has not answered yet, so only the background shows.
     cloud().stall("api/app-image/start/get");
-    auto *loading = new LaunchViewController;
+    auto *loading = new LaunchViewController(services().cache(), services().network(), &ImageManager::rac_imageForUrl);
     show(loading);
     shoot(QStringLiteral("launch-1-loading"));
 
     // Loaded: the start picture the service chose.
-    auto *launch = new LaunchViewController;
+    auto *launch = new LaunchViewController(services().cache(), services().network(), &ImageManager::rac_imageForUrl);
     show(launch);
     ASSERT_TRUE(waitUntil([launch] { return !launch->imageView()->image().isNull(); }));
     shoot(QStringLiteral("launch-2-start-picture"));

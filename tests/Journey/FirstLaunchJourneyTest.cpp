@@ -105,21 +105,21 @@ TEST_F(FirstLaunch, GuideThenAWrongPasswordThenTheDemoAccountReachesTheLiveKettl
     // Live: the panel shows what the kettle on the broker reports.
     HasKettlesViewController *home = main->hasKettlesVC();
     ASSERT_TRUE(home->isVisible());
-    ASSERT_TRUE(home->idleStatusView()->isVisible());
+    ASSERT_TRUE(idlePanel(home)->isVisible());
     devcloud::SimulatedKettle *onBroker = simulated.value(kettle->guid());
     ASSERT_NE(onBroker, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return home->idleStatusView()->roundView()->temperature() == onBroker->temperature(); }));
+    EXPECT_TRUE(waitUntil([&] { return idlePanel(home)->roundView()->temperature() == onBroker->temperature(); }));
     EXPECT_GT(onBroker->requests().size(), 0) << "the kettle was asked for its state";
     // The status panel shows the model's colour from the first main screen on.
-    const QWidget *panel = home->notWorkStatusView();
+    const QWidget *panel = panelArea(home);
     const QImage seen = screenshot(window());
     const QPoint corner = panel->mapTo(window(), QPoint(2, panel->height() - 3));
     EXPECT_TRUE(isPaintedWith(seen.pixelColor(corner), kettle->type()->backColor()))
         << "the panel shows " << seen.pixelColor(corner).name().toStdString() << " for the model's "
         << kettle->type()->backColor().name(QColor::HexArgb).toStdString();
-    for (QWidget *button : {static_cast<QWidget *>(home->idleStatusView()->btnBoil()),
-                            static_cast<QWidget *>(home->idleStatusView()->btnKeepWarm()),
-                            static_cast<QWidget *>(home->idleStatusView()->btnDechl())}) {
+    for (QWidget *button : {static_cast<QWidget *>(idlePanel(home)->btnBoil()),
+                            static_cast<QWidget *>(idlePanel(home)->btnKeepWarm()),
+                            static_cast<QWidget *>(idlePanel(home)->btnDechl())}) {
         EXPECT_TRUE(canReach(button)) << "the panel's buttons can be clicked";
     }
 }

@@ -49,8 +49,8 @@ protected:
         QScrollArea *scroll = home->findChild<QScrollArea *>(QStringLiteral("scrollView"));
         ASSERT_NE(scroll, nullptr);
         EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "the home screen scrolls";
-        for (const QWidget *part : {home->notWorkStatusView(), static_cast<QWidget *>(home->modeCollectionView()),
-                                    static_cast<QWidget *>(home->advertiseView())}) {
+        for (const QWidget *part : {panelArea(home), static_cast<QWidget *>(modeGrid(home)),
+                                    static_cast<QWidget *>(bannerStrip(home))}) {
             EXPECT_TRUE(window()->rect().contains(placeOf(part))) << part->objectName().toStdString() << " lies outside";
         }
     }
@@ -63,38 +63,38 @@ protected:
 TEST_F(Home, BoilAfterTheQuestionThenStop)
 {
     expectWholeHomeInSight();
-    click(home->idleStatusView()->btnBoil());
+    click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(QStringLiteral("取消")), "确定开始烧水?");
     EXPECT_EQ(onBroker->requestCount(55), 0) << "cancelled: nothing sent";
 
-    click(home->idleStatusView()->btnBoil());
+    click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
     ASSERT_TRUE(waitUntil([&] { return onBroker->requestCount(55) == 1; }));
     EXPECT_EQ(lastCommand(onBroker, 55).value(2).toLongLong(), 11) << "the boil mode";
-    ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); })) << "the working panel";
-    EXPECT_FALSE(home->idleStatusView()->isVisible());
-    EXPECT_FALSE(home->workStatusView()->lblMode()->text().isEmpty());
-    EXPECT_TRUE(canReach(home->workStatusView()->btnStop()));
+    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); })) << "the working panel";
+    EXPECT_FALSE(idlePanel(home)->isVisible());
+    EXPECT_FALSE(workPanel(home)->lblMode()->text().isEmpty());
+    EXPECT_TRUE(canReach(workPanel(home)->btnStop()));
     // While the kettle works, the grid stays in sight.
     expectWholeHomeInSight();
 
-    click(home->workStatusView()->btnStop());
+    click(workPanel(home)->btnStop());
     EXPECT_EQ(takeAlert(), "确定停止烧水?");
     ASSERT_TRUE(waitUntil([&] { return onBroker->requestCount(56) == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return home->idleStatusView()->isVisible(); })) << "idle again";
-    EXPECT_FALSE(home->workStatusView()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); })) << "idle again";
+    EXPECT_FALSE(workPanel(home)->isVisible());
 }
 
 TEST_F(Home, AModeStartedAtATimeOfDayLeadsBackHomeAsItWas)
 {
     NavigationBar *bar = shownStack()->navigationBar();
     const bool barTranslucent = bar->isTranslucent();
-    const QRect gridBefore = placeOf(home->modeCollectionView());
+    const QRect gridBefore = placeOf(modeGrid(home));
     const QRect homeBefore = placeOf(home);
     const QString title = barTitle();
 
     // A mode of the grid: its detail.
-    ModeCollectionView *grid = home->modeCollectionView();
+    ModeCollectionView *grid = modeGrid(home);
     const WorkModePtr mode = home->commonModes().value(0);
     ASSERT_TRUE(mode);
     ASSERT_NO_FATAL_FAILURE(clickGridItem(grid, 0));
@@ -108,7 +108,7 @@ TEST_F(Home, AModeStartedAtATimeOfDayLeadsBackHomeAsItWas)
     // Back: home as before.
     ASSERT_NO_FATAL_FAILURE(goBack(QStringLiteral("MainViewController")));
     EXPECT_EQ(bar->isTranslucent(), barTranslucent) << "the bar after leaving the detail";
-    EXPECT_EQ(placeOf(home->modeCollectionView()), gridBefore) << "the grid moved";
+    EXPECT_EQ(placeOf(modeGrid(home)), gridBefore) << "the grid moved";
     EXPECT_EQ(barTitle(), title);
 
     // Again, now started at a time of day: two hours on the hour wheel.

@@ -61,7 +61,7 @@ TEST_F(Modes, OneClickOpensSearchFavouriteCreateAndStart)
     ASSERT_TRUE(waitUntil([&] { return !home->commonModes().isEmpty(); }));
 
     // "更多": the catalogue of the model.
-    ModeCollectionView *grid = home->modeCollectionView();
+    ModeCollectionView *grid = modeGrid(home);
     ModeCell *more = grid->cellForItem(grid->numberOfItems() - 1);
     ASSERT_EQ(more->lblName()->text(), "更多");
     ASSERT_NO_FATAL_FAILURE(clickGridItem(grid, grid->numberOfItems() - 1));
@@ -129,7 +129,7 @@ TEST_F(Modes, OneClickOpensSearchFavouriteCreateAndStart)
     ASSERT_TRUE(waitForScreen(QStringLiteral("MainViewController")));
     ASSERT_TRUE(waitUntil([&] { return onBroker->requestCount(55) == 1; }));
     EXPECT_EQ(lastCommand(onBroker, 55).value(2).toLongLong(), own->code().value_or(-1));
-    EXPECT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); })) << "the working panel";
+    EXPECT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); })) << "the working panel";
 }
 
 } // namespace

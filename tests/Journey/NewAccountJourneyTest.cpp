@@ -59,7 +59,7 @@ TEST_F(NewAccount, RegisterByEmailDemoKettleBoilThenAFriendsKettleByPastedCode)
     EXPECT_FALSE(main->hasKettlesVC()->isVisible());
 
     // A demo kettle: its add screen, then the home screen with it.
-    click(main->noKettlesVC()->btnAddVirtualKettleButton());
+    click(addDemoKettleButton(main->noKettlesVC()));
     ASSERT_NO_FATAL_FAILURE(chooseInSheet(QStringLiteral("Tirro养生壶")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("AddKettleViewController")));
     EXPECT_EQ(barTitle(), "添加水壶");
@@ -73,10 +73,10 @@ TEST_F(NewAccount, RegisterByEmailDemoKettleBoilThenAFriendsKettleByPastedCode)
 
     // Boiled after the question: the demo kettle works.
     HasKettlesViewController *home = main->hasKettlesVC();
-    ASSERT_TRUE(waitUntil([&] { return home->isVisible() && home->idleStatusView()->isVisible(); }));
-    click(home->idleStatusView()->btnBoil());
+    ASSERT_TRUE(waitUntil([&] { return home->isVisible() && idlePanel(home)->isVisible(); }));
+    click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
-    EXPECT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); })) << "the working panel";
+    EXPECT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); })) << "the working panel";
 
     // A friend's code arrives in a message; the user copies it.
     const std::optional<QString> code = cloud().devices().shareAs(devcloud::DeviceEndpoints::otherDemoUser, friendsGuid);
@@ -116,7 +116,7 @@ TEST_F(NewAccount, RegisterByEmailDemoKettleBoilThenAFriendsKettleByPastedCode)
     ASSERT_NO_FATAL_FAILURE(switchKettle(demoKettleGuid));
     ASSERT_NO_FATAL_FAILURE(switchKettle(friendsGuid));
     EXPECT_TRUE(waitUntil([&] { return main->kettle()->isConnected(); })) << "the friend's kettle is live";
-    EXPECT_TRUE(home->idleStatusView()->isVisible());
+    EXPECT_TRUE(idlePanel(home)->isVisible());
 }
 
 } // namespace

@@ -282,13 +282,13 @@ protected:
 TEST_F(HomeScreen, BoilAsksThenStartsACopyAndShowsTheKettlesAnswer)
 {
     HasKettlesViewController *home = show(classicGuid);
-    EXPECT_TRUE(home->idleStatusView()->isVisible());
-    EXPECT_FALSE(home->workStatusView()->isVisible());
+    EXPECT_TRUE(idlePanel(home)->isVisible());
+    EXPECT_FALSE(workPanel(home)->isVisible());
     const WorkModePtr boil = services().modes().modeByCodeOfKettleType(11, QStringLiteral("3461H"));
     ASSERT_TRUE(boil);
 
     // Cancelled: nothing is sent.
-    click(home->idleStatusView()->btnBoil());
+    click(idlePanel(home)->btnBoil());
     UIAlertView *alert = waitForAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), boil->name().value_or(QString()));
@@ -299,29 +299,29 @@ TEST_F(HomeScreen, BoilAsksThenStartsACopyAndShowsTheKettlesAnswer)
 
     // Refused by the kettle: its text.
     sim(classicGuid)->forceReturnCode(55, 2);
-    click(home->idleStatusView()->btnBoil());
+    click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
     EXPECT_EQ(takeAlert(), "模式正在运行中");
     sim(classicGuid)->clearScript();
 
     // Taken: no message, and the working panel follows the kettle.
-    click(home->idleStatusView()->btnBoil());
+    click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
     ASSERT_TRUE(waitUntil([&] { return sim(classicGuid)->requestCount(55) == 2; }));
     EXPECT_EQ(sim(classicGuid)->requests().last().values.value(2).toLongLong(), 11);
-    ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); }));
-    EXPECT_FALSE(home->idleStatusView()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+    EXPECT_FALSE(idlePanel(home)->isVisible());
     EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
 
     // Stop: asked first, then sent; a refusal shows its text.
     sim(classicGuid)->forceReturnCode(56, 3);
-    click(home->workStatusView()->btnStop());
+    click(workPanel(home)->btnStop());
     EXPECT_EQ(takeAlert(), "确定停止烧水?");
     EXPECT_EQ(takeAlert(), "当前未烧水");
     sim(classicGuid)->clearScript();
-    click(home->workStatusView()->btnStop());
+    click(workPanel(home)->btnStop());
     EXPECT_EQ(takeAlert(), "确定停止烧水?");
-    ASSERT_TRUE(waitUntil([&] { return home->idleStatusView()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); }));
 }
 
 TEST_F(HomeScreen, ACommandWithoutReplyIsShown)
@@ -329,7 +329,7 @@ TEST_F(HomeScreen, ACommandWithoutReplyIsShown)
     HasKettlesViewController *home = show(classicGuid);
     services().kettles().channel()->setReplyTimeout(std::chrono::milliseconds(300));
     sim(classicGuid)->setSilent(true);
-    click(home->idleStatusView()->btnDechl());
+    click(idlePanel(home)->btnDechl());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
     // The channel gives up waiting; the screen says so.
     EXPECT_EQ(takeAlert(), Kettle::errorDescription(Kettle::NoReply));
@@ -349,16 +349,16 @@ TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndLeavesTheCatalogueAlone)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.target);
         sim(classicGuid)->clearScript();
-        if (home->workStatusView()->isVisible()) {
-            click(home->workStatusView()->btnStop());
+        if (workPanel(home)->isVisible()) {
+            click(workPanel(home)->btnStop());
             takeAlert();
-            ASSERT_TRUE(waitUntil([&] { return home->idleStatusView()->isVisible(); }));
+            ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); }));
         }
         keepWarm->setTargetTemp(c.target);
         const int before = sim(classicGuid)->requestCount(55);
-        click(home->idleStatusView()->btnKeepWarm());
-        ASSERT_TRUE(home->keepWarmSheet());
-        auto *picker = qobject_cast<TextPickerViewController *>(home->keepWarmSheet()->viewController());
+        click(idlePanel(home)->btnKeepWarm());
+        ASSERT_TRUE(shownSheet());
+        auto *picker = qobject_cast<TextPickerViewController *>(shownSheet()->viewController());
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->dataSource(), HasKettlesViewController::keepWarmRows());
         EXPECT_EQ(picker->selectText(), QString::fromUtf8(c.shown));
@@ -370,16 +370,16 @@ TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndLeavesTheCatalogueAlone)
         EXPECT_EQ(sent.value(2).toLongLong(), 12);
         EXPECT_EQ(sent.value(15).toLongLong(), c.sent) << "what the wheel showed";
         EXPECT_EQ(keepWarm->targetTemp(), c.target) << "the catalogue's mode is not changed";
-        ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
     }
 
     // Cancel sends nothing.
-    click(home->workStatusView()->btnStop());
+    click(workPanel(home)->btnStop());
     takeAlert();
-    ASSERT_TRUE(waitUntil([&] { return home->idleStatusView()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); }));
     const int before = sim(classicGuid)->requestCount(55);
-    click(home->idleStatusView()->btnKeepWarm());
-    auto *picker = qobject_cast<TextPickerViewController *>(home->keepWarmSheet()->viewController());
+    click(idlePanel(home)->btnKeepWarm());
+    auto *picker = qobject_cast<TextPickerViewController *>(shownSheet()->viewController());
     ASSERT_TRUE(waitUntil([&] { return picker->isOnScreen(); }));
     click(picker->btnCancel());
     processPostedEvents();
@@ -410,22 +410,22 @@ TEST_F(HomeScreen, AMissingModeIsNeverStartedAndTheUserLearnsWhy)
     const KettlePtr old = kettleOfGuid(oldModelGuid);
     services().kettles().setCurrentKettle(old);
     ASSERT_TRUE(waitUntil([&] { return home->kettle() == old; }));
-    for (QAbstractButton *button : {home->idleStatusView()->btnBoil(), home->idleStatusView()->btnKeepWarm(),
-                                    home->idleStatusView()->btnDechl()}) {
+    for (QAbstractButton *button : {idlePanel(home)->btnBoil(), idlePanel(home)->btnKeepWarm(),
+                                    idlePanel(home)->btnDechl()}) {
         click(button);
         EXPECT_EQ(takeAlert(), "该型号的水壶没有此功能");
-        EXPECT_EQ(home->keepWarmSheet(), nullptr);
+        EXPECT_EQ(shownSheet(), nullptr);
     }
     EXPECT_EQ(sim(oldModelGuid)->requestCount(55), 0);
 
-    ASSERT_TRUE(waitForBanners(home->advertiseView(), 3));
-    clickBanner(home->advertiseView(), 0);
+    ASSERT_TRUE(waitForBanners(bannerStrip(home), 3));
+    clickBanner(bannerStrip(home), 0);
     EXPECT_EQ(takeAlert(), "未找到该模式");
-    clickBanner(home->advertiseView(), 1);
+    clickBanner(bannerStrip(home), 1);
     EXPECT_EQ(takeAlert(), "无法打开这个网页");
     EXPECT_EQ(topScreen(), mainScreen());
 
-    clickBanner(home->advertiseView(), 2);
+    clickBanner(bannerStrip(home), 2);
     auto *page = qobject_cast<WebViewController *>(topScreen());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), "http://127.0.0.1/advert/old.html");
@@ -442,7 +442,7 @@ TEST_F(HomeScreen, TheCatalogueNotReadYetStartsNothing)
     HasKettlesViewController *home = mainScreen()->hasKettlesVC();
     ASSERT_TRUE(waitUntil([&] { return home->kettle() == kettle; }));
     EXPECT_TRUE(home->commonModes().isEmpty());
-    click(home->idleStatusView()->btnBoil());
+    click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "模式尚未加载，请稍后再试");
     EXPECT_EQ(sim(healthGuid)->requestCount(55), 0);
 }
@@ -459,7 +459,7 @@ TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
     ASSERT_GE(expected.size(), 2) << "the demo user has common modes of this model";
     EXPECT_EQ(home->commonModes(), expected);
 
-    ModeCollectionView *grid = home->modeCollectionView();
+    ModeCollectionView *grid = modeGrid(home);
     ASSERT_EQ(grid->numberOfItems(), expected.size() + 1);
     EXPECT_EQ(grid->cellForItem(0)->objectName(), "ModeCell");
     EXPECT_TRUE(grid->cellForItem(0)->preferredMark()->isVisible());
@@ -509,7 +509,7 @@ TEST_F(HomeScreen, AfterASwitchTheOldKettleNoLongerDrivesThePanels)
     HasKettlesViewController *home = show(classicGuid);
     const KettlePtr old = kettleOfGuid(classicGuid);
     show(healthGuid);
-    ASSERT_TRUE(home->idleStatusView()->isVisible());
+    ASSERT_TRUE(idlePanel(home)->isVisible());
     // The kettle shown before starts working (from another phone, say) and
     // reports it.
     const WorkModePtr keepWarm = services().modes().modeByCodeOfKettleType(12, QStringLiteral("3461H"));
@@ -517,8 +517,8 @@ TEST_F(HomeScreen, AfterASwitchTheOldKettleNoLongerDrivesThePanels)
     run(old->rac_startWork(keepWarm->partialCopy()));
     ASSERT_TRUE(waitUntil([&] { return HasKettlesViewController::isKettleWorking(old.get()); }));
     processPostedEvents();
-    EXPECT_TRUE(home->idleStatusView()->isVisible());
-    EXPECT_FALSE(home->workStatusView()->isVisible());
+    EXPECT_TRUE(idlePanel(home)->isVisible());
+    EXPECT_FALSE(workPanel(home)->isVisible());
 
     // Only the shown model's catalogue reloads the grid.
     WorkModeManager &catalogue = services().modes();
@@ -543,7 +543,7 @@ TEST_F(HomeScreen, AfterASwitchTheOldKettleNoLongerDrivesThePanels)
 TEST_F(HomeScreen, ANewKettleShowsNoBannerOfTheKettleBefore)
 {
     HasKettlesViewController *home = show(healthGuid);
-    ASSERT_TRUE(waitForBanners(home->advertiseView(), 2));
+    ASSERT_TRUE(waitForBanners(bannerStrip(home), 2));
     const QString adverts = QStringLiteral("api/app-image/advert/get");
     const auto choose = [&](const QString &guid) {
         const QList<KettlePtr> listed = services().kettles().getNoDeleteKettles();
@@ -564,15 +564,15 @@ TEST_F(HomeScreen, ANewKettleShowsNoBannerOfTheKettleBefore)
     ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(adverts).size() == asked + 1; }))
         << "the new model's adverts asked";
     processPostedEvents();
-    EXPECT_TRUE(home->advertiseView()->images().isEmpty());
-    EXPECT_EQ(home->advertiseView()->imageViewAtPage(0), nullptr);
-    EXPECT_EQ(home->advertiseView()->pageControl()->numberOfPages(), 0);
+    EXPECT_TRUE(bannerStrip(home)->images().isEmpty());
+    EXPECT_EQ(bannerStrip(home)->imageViewAtPage(0), nullptr);
+    EXPECT_EQ(bannerStrip(home)->pageControl()->numberOfPages(), 0);
     cloud().release(adverts);
 
     // Back to the model read before: its banners come at once.
     ASSERT_NO_FATAL_FAILURE(choose(healthGuid));
-    EXPECT_EQ(home->advertiseView()->images().size(), 2);
-    EXPECT_TRUE(waitForBanners(home->advertiseView(), 2));
+    EXPECT_EQ(bannerStrip(home)->images().size(), 2);
+    EXPECT_TRUE(waitForBanners(bannerStrip(home), 2));
 }
 
 // Counts the paint events a widget gets.
@@ -593,7 +593,7 @@ TEST_F(HomeScreen, TheDialIsDrawnForANewStatusOnlyAndNeverUnseen)
 {
     HasKettlesViewController *home = show(classicGuid);
     const KettlePtr kettle = kettleOfGuid(classicGuid);
-    StatusRoundView *dial = home->idleStatusView()->roundView();
+    StatusRoundView *dial = idlePanel(home)->roundView();
     int statuses = 0;
     const ScopedDisposable counting =
         kettle->sigStatus().signal().deliverOn(Scheduler::mainThread()).subscribe([&](bool) { ++statuses; });
@@ -678,8 +678,8 @@ int windowTop(const QWidget *widget)
 TEST_F(HomeScreen, EverythingFitsUnderTheBarIdleAndWorking)
 {
     HasKettlesViewController *home = show(healthGuid);
-    ASSERT_TRUE(waitForBanners(home->advertiseView(), 2));
-    ModeCollectionView *grid = home->modeCollectionView();
+    ASSERT_TRUE(waitForBanners(bannerStrip(home), 2));
+    ModeCollectionView *grid = modeGrid(home);
     const auto allInView = [&](QWidget *panelButton) {
         const QWidget *window = home->window();
         EXPECT_EQ(window->size(), AppWindow::kDefaultSize);
@@ -692,22 +692,22 @@ TEST_F(HomeScreen, EverythingFitsUnderTheBarIdleAndWorking)
             EXPECT_TRUE(canReach(grid, itemPoint(grid, item))) << "grid item " << item;
             EXPECT_GE(grid->cellForItem(item)->height(), 48) << "grid item " << item;
         }
-        const QRect banner(home->advertiseView()->mapTo(window, QPoint(0, 0)), home->advertiseView()->size());
+        const QRect banner(bannerStrip(home)->mapTo(window, QPoint(0, 0)), bannerStrip(home)->size());
         EXPECT_TRUE(window->rect().contains(banner)) << "the whole banner is in view";
         EXPECT_GE(banner.height(), 40);
-        EXPECT_TRUE(canReach(home->advertiseView()));
+        EXPECT_TRUE(canReach(bannerStrip(home)));
     };
     {
         SCOPED_TRACE("idle");
-        allInView(home->idleStatusView()->btnBoil());
+        allInView(idlePanel(home)->btnBoil());
     }
 
-    click(home->idleStatusView()->btnBoil());
+    click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
-    ASSERT_TRUE(waitUntil([&] { return home->workStatusView()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
     {
         SCOPED_TRACE("working");
-        allInView(home->workStatusView()->btnStop());
+        allInView(workPanel(home)->btnStop());
     }
     // While the kettle works the grid still opens a mode.
     click(grid, itemPoint(grid, 1));
@@ -722,7 +722,7 @@ TEST_F(HomeScreen, EverythingFitsUnderTheBarIdleAndWorking)
 TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
 {
     HasKettlesViewController *home = show(classicGuid);
-    ModeCollectionView *grid = home->modeCollectionView();
+    ModeCollectionView *grid = modeGrid(home);
     const NavigationBar *bar = navigation()->navigationBar();
     ASSERT_TRUE(bar->isTranslucent());
     const int gridTop = windowTop(grid);

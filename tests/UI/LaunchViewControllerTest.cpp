@@ -3,6 +3,7 @@
 // even when the picture comes after the screen has gone.
 #include "Platform/KeyValueCache.h"
 #include "Service/CacheManager.h"
+#include "Service/ImageManager.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Main/LaunchViewController.h"
@@ -43,7 +44,7 @@ protected:
     LaunchViewController *showLaunch()
     {
         window = std::make_unique<AppWindow>();
-        auto *launch = new LaunchViewController;
+        auto *launch = new LaunchViewController(services().cache(), services().network(), &ImageManager::rac_imageForUrl);
         window->setRootViewController(launch);
         window->makeKeyAndVisible();
         return launch;

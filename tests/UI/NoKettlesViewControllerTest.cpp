@@ -69,7 +69,7 @@ protected:
     void choose(QPushButton *button, const QString &title)
     {
         click(button);
-        UIActionSheet *sheet = screen->actionSheet();
+        UIActionSheet *sheet = shownActionSheet();
         ASSERT_NE(sheet, nullptr);
         // The sheet slides up; the user clicks once it is there, and the
         // next click waits until it has gone.
@@ -117,7 +117,7 @@ TEST_F(NoKettles, DemoKettlesAreOfTheirModelAndOwnedByTheUser)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
-        choose(screen->btnAddVirtualKettleButton(), QString::fromUtf8(c.button));
+        choose(addDemoKettleButton(screen), QString::fromUtf8(c.button));
         auto *add = qobject_cast<AddKettleViewController *>(top());
         ASSERT_TRUE(add);
         const KettlePtr kettle = add->kettle();
@@ -133,12 +133,12 @@ TEST_F(NoKettles, DemoKettlesAreOfTheirModelAndOwnedByTheUser)
     }
     // Nothing of it reached the service.
     EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/device/add")).isEmpty());
-    EXPECT_EQ(NoKettlesViewController::virtualKettleAtIndex(3), nullptr);
+    EXPECT_EQ(NoKettlesViewController::virtualKettleAtIndex(3, user), nullptr);
 }
 
 TEST_F(NoKettles, AnAddedDemoKettleBecomesCurrentAndTheHomeScreenShowsIt)
 {
-    choose(screen->btnAddVirtualKettleButton(), QStringLiteral("Tirro养生壶"));
+    choose(addDemoKettleButton(screen), QStringLiteral("Tirro养生壶"));
     auto *add = qobject_cast<AddKettleViewController *>(top());
     ASSERT_TRUE(add);
     click(add->btnAddKettle());
@@ -154,46 +154,46 @@ TEST_F(NoKettles, AnAddedDemoKettleBecomesCurrentAndTheHomeScreenShowsIt)
 
 TEST_F(NoKettles, TheAddSheetOpensSetupOrAddingAnExistingKettleAndCancelDoesNothing)
 {
-    choose(screen->btnAddKettle(), QStringLiteral("配置新壶"));
+    choose(addKettleButton(screen), QStringLiteral("配置新壶"));
     EXPECT_EQ(top()->objectName(), "WifiConfigViewController");
     goBack();
-    choose(screen->btnAddKettle(), QStringLiteral("添加已有壶"));
+    choose(addKettleButton(screen), QStringLiteral("添加已有壶"));
     EXPECT_EQ(top()->objectName(), "ConfigExistKettleViewController");
     goBack();
-    choose(screen->btnAddKettle(), QStringLiteral("取消"));
+    choose(addKettleButton(screen), QStringLiteral("取消"));
     EXPECT_EQ(top(), mainScreen());
-    choose(screen->btnAddVirtualKettleButton(), QStringLiteral("取消"));
+    choose(addDemoKettleButton(screen), QStringLiteral("取消"));
     EXPECT_EQ(top(), mainScreen());
     EXPECT_EQ(navigation()->viewControllers().size(), 1);
 }
 
 TEST_F(NoKettles, GoodsRowsShowTheirCouponButtonOnlyWhenTheyHaveOne)
 {
-    ASSERT_TRUE(waitUntil([&] { return screen->tableView()->count() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return goodsList(screen)->count() == 3; }));
     const QList<Goods> goods = screen->saleGoodes();
     for (int row = 0; row < goods.size(); ++row) {
         SCOPED_TRACE(row);
-        MallCell *cell = screen->cellAtRow(row);
+        MallCell *cell = goodsRow(screen, row);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(titleOf(cell)->text(), goods[row].title());
         EXPECT_EQ(descOf(cell)->text(), goods[row].desc());
         EXPECT_EQ(couponOf(cell)->isVisibleTo(cell), goods[row].hasCoupon());
-        EXPECT_EQ(screen->tableView()->item(row)->sizeHint().height(), screen->width() / 3);
+        EXPECT_EQ(goodsList(screen)->item(row)->sizeHint().height(), screen->width() / 3);
     }
     ASSERT_TRUE(goods[0].hasCoupon());
     ASSERT_FALSE(goods[1].hasCoupon());
 
     // Row 0 reused for goods without a coupon: no coupon button.
-    MallCell *first = screen->cellAtRow(0);
+    MallCell *first = goodsRow(screen, 0);
     screen->setSaleGoodes({goods[1], goods[0]});
-    EXPECT_EQ(screen->cellAtRow(0), first) << "the row is reused";
+    EXPECT_EQ(goodsRow(screen, 0), first) << "the row is reused";
     EXPECT_FALSE(couponOf(first)->isVisibleTo(first));
     EXPECT_EQ(titleOf(first)->text(), goods[1].title());
-    EXPECT_TRUE(couponOf(screen->cellAtRow(1))->isVisibleTo(screen->cellAtRow(1)));
-    EXPECT_EQ(screen->tableView()->count(), 2);
+    EXPECT_TRUE(couponOf(goodsRow(screen, 1))->isVisibleTo(goodsRow(screen, 1)));
+    EXPECT_EQ(goodsList(screen)->count(), 2);
 
     // The reused row's buttons act for the goods it shows now.
-    click(couponOf(screen->cellAtRow(1)));
+    click(couponOf(goodsRow(screen, 1)));
     auto *coupons = qobject_cast<CouponsViewController *>(top());
     ASSERT_NE(coupons, nullptr);
     EXPECT_EQ(coupons->goods().goodsId(), goods[0].goodsId());
@@ -205,7 +205,7 @@ TEST_F(NoKettles, GoodsRowsShowTheirCouponButtonOnlyWhenTheyHaveOne)
     EXPECT_EQ(page->navigationItem()->title(), goods[1].title());
     goBack();
     // A tap on the row itself opens the page too.
-    click(screen->cellAtRow(1), QPoint(4, 4));
+    click(goodsRow(screen, 1), QPoint(4, 4));
     page = qobject_cast<WebViewController *>(top());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), goods[0].webUrl());
@@ -215,14 +215,14 @@ TEST_F(NoKettles, GoodsRowsShowTheirCouponButtonOnlyWhenTheyHaveOne)
     Goods odd = goods[0];
     odd.setWebUrl(QStringLiteral("javascript:alert(1)"));
     screen->setSaleGoodes({odd});
-    click(detailOf(screen->cellAtRow(0)));
+    click(detailOf(goodsRow(screen, 0)));
     EXPECT_TRUE(answerAlert(QStringLiteral("确定"))) << "the user learns why";
     EXPECT_EQ(top(), mainScreen());
 
     // An empty list: an empty table, and the add buttons still work.
     screen->setSaleGoodes({});
-    EXPECT_EQ(screen->tableView()->count(), 0);
-    choose(screen->btnAddKettle(), QStringLiteral("配置新壶"));
+    EXPECT_EQ(goodsList(screen)->count(), 0);
+    choose(addKettleButton(screen), QStringLiteral("配置新壶"));
     EXPECT_EQ(top()->objectName(), "WifiConfigViewController");
 }
 

@@ -54,8 +54,8 @@ protected:
         showInStack(home);
         home->setKettle(kettle);
         processPostedEvents();
-        EXPECT_TRUE(home->idleStatusView()->isVisible()) << "not working";
-        return StatusRoundView::dialFor(home->idleStatusView()->roundView()->temperature()).number;
+        EXPECT_TRUE(findWidget<IdleStatusView>(home, QStringLiteral("idleStatusView"))->isVisible()) << "not working";
+        return StatusRoundView::dialFor(findWidget<IdleStatusView>(home, QStringLiteral("idleStatusView"))->roundView()->temperature()).number;
     }
 
     QString profileLabel(const char *name)

@@ -36,6 +36,7 @@ protected:
         ASSERT_TRUE(waitForAnnouncement(QStringLiteral("3448H")));
         ASSERT_TRUE(waitForAnnouncement(QStringLiteral("3461H")));
         panel = std::make_unique<WorkStatusView>();
+        panel->setModeCatalogue(catalogue());
         panel->resize(320, 360);
     }
 

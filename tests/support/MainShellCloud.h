@@ -7,17 +7,27 @@
 #include "Service/KettleType.h"
 #include "Service/UserManager.h"
 #include "UI/Foundation/AppWindow.h"
+#include "UI/Common/MallCell.h"
+#include "UI/Foundation/FormSheetController.h"
+#include "UI/Foundation/UIActionSheet.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Kit/PopoverView.h"
+#include "UI/Main/AdvertiseView.h"
 #include "UI/Main/HasKettlesViewController.h"
+#include "UI/Main/IdleStatusView.h"
 #include "UI/Main/MainViewController.h"
+#include "UI/Main/ModeCollectionView.h"
+#include "UI/Main/WorkStatusView.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/SimulatedKettle.h"
 #include "support/BrokerCloudTest.h"
 #include "support/EventLoop.h"
 #include "support/FakeSocialClient.h"
+#include "support/WidgetHelpers.h"
 
 #include <QHash>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <algorithm>
 #include <memory>
@@ -98,11 +108,66 @@ protected:
 
     KettlePtr kettleOfGuid(const QString &guid) { return services().kettles().kettleByGuid(guid); }
 
+    // The home screen's parts, found by their names.
+    static IdleStatusView *idlePanel(const QWidget *home)
+    {
+        return findWidget<IdleStatusView>(home, QStringLiteral("idleStatusView"));
+    }
+    static WorkStatusView *workPanel(const QWidget *home)
+    {
+        return findWidget<WorkStatusView>(home, QStringLiteral("workStatusView"));
+    }
+    // The area the two panels share, painted in the model's colour.
+    static QWidget *panelArea(const QWidget *home) { return findWidget(home, QStringLiteral("notWorkStatusView")); }
+    static ModeCollectionView *modeGrid(const QWidget *home)
+    {
+        return findWidget<ModeCollectionView>(home, QStringLiteral("modeCollectionView"));
+    }
+    static AdvertiseView *bannerStrip(const QWidget *home)
+    {
+        return findWidget<AdvertiseView>(home, QStringLiteral("advertiseView"));
+    }
+
+    // The no-kettle screen's parts, found by their names.
+    static QPushButton *addKettleButton(const QWidget *none)
+    {
+        return findWidget<QPushButton>(none, QStringLiteral("btnAddKettle"));
+    }
+    static QPushButton *addDemoKettleButton(const QWidget *none)
+    {
+        return findWidget<QPushButton>(none, QStringLiteral("btnAddVirtualKettle"));
+    }
+    static QListWidget *goodsList(const QWidget *none) { return findWidget<QListWidget>(none, QStringLiteral("tableView")); }
+    static MallCell *goodsRow(const QWidget *none, int row)
+    {
+        QListWidget *list = goodsList(none);
+        QListWidgetItem *item = list ? list->item(row) : nullptr;
+        return item ? qobject_cast<MallCell *>(list->itemWidget(item)) : nullptr;
+    }
+
+    // The bottom sheet on show in the window (the newest, while an earlier
+    // one fades out), if any.
+    FormSheetController *shownSheet() const
+    {
+        const QList<FormSheetController *> sheets = delegate->window()->findChildren<FormSheetController *>();
+        for (auto sheet = sheets.crbegin(); sheet != sheets.crend(); ++sheet) {
+            if ((*sheet)->isVisible())
+                return *sheet;
+        }
+        return nullptr;
+    }
+    // The action sheet on show, if any.
+    UIActionSheet *shownActionSheet() const
+    {
+        FormSheetController *sheet = shownSheet();
+        return sheet ? qobject_cast<UIActionSheet *>(sheet->viewController()) : nullptr;
+    }
+
     // The home panel shows the model's (translucent) colour over the ground
     // behind it, as the window draws it.
     void expectPanelShowsColourOf(const KettlePtr &kettle) const
     {
-        const QWidget *panel = mainScreen()->hasKettlesVC()->notWorkStatusView();
+        const QWidget *panel = panelArea(mainScreen()->hasKettlesVC());
         QWidget *window = panel->window();
         const QPoint at = panel->mapTo(window, QPoint(3, 3));
         // The ground: the main screen's own background, the model's picture

@@ -1,8 +1,8 @@
 #include "UI/Main/AdvertiseView.h"
 
-#include "Service/ImageManager.h"
 #include "UI/Main/AdvertiseViewDelegate.h"
 #include "UI/Foundation/ImageView.h"
+#include "UI/Foundation/Lifetime.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Kit/PagingScroller.h"
 
@@ -78,12 +78,9 @@ void AdvertiseView::setImages(const QList<BannerImage> &images)
     m_hasList = true;
 
     Disposable loads;
-    for (int page = 0; page < images.size(); ++page) {
-        QPointer<AdvertiseView> self(this);
-        loads.add(ImageManager::rac_imageForUrl(images.at(page).imageUrl()).subscribe([self, page](const QImage &image) {
-            if (self)
-                self->showPicture(page, image);
-        }));
+    for (int page = 0; m_loadImage && page < images.size(); ++page) {
+        loads.add(subscribeWhileAlive(this, m_loadImage(images.at(page).imageUrl()),
+                                      [this, page](const QImage &image) { showPicture(page, image); }));
     }
     m_loads = loads;
     m_pageControl->setNumberOfPages(int(images.size()));
@@ -167,11 +164,7 @@ void AdvertiseView::startTimer()
     m_scrollTimer.dispose();
     if (!m_hasList || !isVisible())
         return;
-    QPointer<AdvertiseView> self(this);
-    m_scrollTimer = m_scheduler.scheduleRecurring(kScrollInterval, [self] {
-        if (self)
-            self->actionScrollImage();
-    });
+    m_scrollTimer = m_scheduler.scheduleRecurring(kScrollInterval, whileAlive(this, [this] { actionScrollImage(); }));
 }
 
 bool AdvertiseView::eventFilter(QObject *watched, QEvent *event)

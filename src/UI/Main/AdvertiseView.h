@@ -4,6 +4,7 @@
 #include "Platform/ScopedDisposable.h"
 #include "Service/BannerImage.h"
 #include "UI/Foundation/WeakDelegate.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QList>
 #include <QPointer>
@@ -41,6 +42,9 @@ public:
     QScrollArea *scrollView() const { return m_scrollView; }
     PageControl *pageControl() const { return m_pageControl; }
 
+    // Where the banners' pictures come from (none: no picture shows).
+    void setImageLoader(ImageLoader loadImage) { m_loadImage = std::move(loadImage); }
+
     QList<BannerImage> images() const { return m_images; }
     // Shows a new list from its first page and restarts the timer.
     void setImages(const QList<BannerImage> &images);
@@ -60,12 +64,6 @@ public:
 
     // The timer's tick: on to the next page, or back to the first.
     void actionScrollImage();
-    // A swipe has come to rest: the page under the left edge (truncated)
-    // becomes the current one and the strip moves to it.
-    void scrollViewDidEndDecelerating();
-    // A tap on a picture: reports the banner of the current page.
-    void imageClick();
-
     // The page after page among pages: the next, or 0 after the last (and
     // for no pages at all).
     static int nextPageAfter(int page, int pages);
@@ -77,6 +75,11 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // A swipe has come to rest: the page under the left edge (truncated)
+    // becomes the current one and the strip moves to it.
+    void scrollViewDidEndDecelerating();
+    // A tap on a picture: reports the banner of the current page.
+    void imageClick();
     void layoutPages();
     void showPicture(int page, const QImage &image);
     // Makes page the current one and moves the strip there.
@@ -84,6 +87,7 @@ private:
     void startTimer();
 
     Scheduler m_scheduler;
+    ImageLoader m_loadImage;
     QScrollArea *m_scrollView;
     QWidget *m_pages;
     PageControl *m_pageControl;

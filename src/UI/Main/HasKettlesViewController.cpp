@@ -30,11 +30,15 @@ const QString kDegreeSuffix = QStringLiteral("°C");
 
 } // namespace
 
-HasKettlesViewController::HasKettlesViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::HasKettlesViewController>())
+HasKettlesViewController::HasKettlesViewController(WorkModeManager &modes, SaleManager &sales, ImageLoader loadImage,
+                                                   QWidget *parent)
+    : ViewController(parent), m_modes(modes), m_sales(sales), ui(std::make_unique<Ui::HasKettlesViewController>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("HasKettlesViewController"));
+    ui->workStatusView->setModeCatalogue(m_modes);
+    ui->modeCollectionView->setImageLoader(loadImage);
+    ui->advertiseView->setImageLoader(std::move(loadImage));
     // The model's colour behind the panels is painted, and the panels take
     // the area's bounds (eventFilter). A palette set under the application's
     // style sheet would be replaced by the one the sheet saved as soon as
@@ -44,36 +48,6 @@ HasKettlesViewController::HasKettlesViewController(QWidget *parent)
 }
 
 HasKettlesViewController::~HasKettlesViewController() = default;
-
-IdleStatusView *HasKettlesViewController::idleStatusView() const
-{
-    return ui->idleStatusView;
-}
-
-WorkStatusView *HasKettlesViewController::workStatusView() const
-{
-    return ui->workStatusView;
-}
-
-QWidget *HasKettlesViewController::notWorkStatusView() const
-{
-    return ui->notWorkStatusView;
-}
-
-ModeCollectionView *HasKettlesViewController::modeCollectionView() const
-{
-    return ui->modeCollectionView;
-}
-
-FormSheetController *HasKettlesViewController::keepWarmSheet() const
-{
-    return m_keepWarmSheet;
-}
-
-AdvertiseView *HasKettlesViewController::advertiseView() const
-{
-    return ui->advertiseView;
-}
 
 // --- the rules ---
 
@@ -190,27 +164,21 @@ void HasKettlesViewController::reloadData()
     // rather than stay until this kettle's model's arrive (or for good,
     // when none come). A model read before answers at once.
     ui->advertiseView->setImages({});
-    QPointer<HasKettlesViewController> self(this);
-    m_bannerSubscription = SaleManager::defaultInstance().rac_readBannerImagesWithKettleType(typeName).subscribe(
-        [self, kettle](const std::optional<QList<BannerImage>> &banners) {
-            if (self && self->m_kettle == kettle)
-                self->ui->advertiseView->setImages(banners.value_or(QList<BannerImage>()));
-        });
-    m_kettleStatusSubscription =
-        kettle->sigStatus().signal().deliverOn(Scheduler::mainThread()).subscribe([self, kettle](bool) {
-            if (self && self->m_kettle == kettle)
-                self->updateStatusView();
-        });
-    m_modeLoadedSubscription = WorkModeManager::defaultInstance()
-                                   .sigModeLibraryLoaded()
-                                   .signal()
-                                   .deliverOn(Scheduler::mainThread())
-                                   .subscribe([self, kettle](const QString &loadedType) {
-                                       // Another model's catalogue is none of this screen's business.
-                                       if (self && self->m_kettle == kettle && kettle->type()
-                                           && loadedType == kettle->type()->name())
-                                           self->reloadCommonModes();
-                                   });
+    subscribe(m_bannerSubscription, m_sales.rac_readBannerImagesWithKettleType(typeName),
+              [this, kettle](const std::optional<QList<BannerImage>> &banners) {
+                  if (m_kettle == kettle)
+                      ui->advertiseView->setImages(banners.value_or(QList<BannerImage>()));
+              });
+    subscribe(m_kettleStatusSubscription, kettle->sigStatus().signal(), [this, kettle](bool) {
+        if (m_kettle == kettle)
+            updateStatusView();
+    });
+    subscribe(m_modeLoadedSubscription, m_modes.sigModeLibraryLoaded().signal(),
+              [this, kettle](const QString &loadedType) {
+                  // Another model's catalogue is none of this screen's business.
+                  if (m_kettle == kettle && kettle->type() && loadedType == kettle->type()->name())
+                      reloadCommonModes();
+              });
 }
 
 bool HasKettlesViewController::isOnScreen() const
@@ -289,9 +257,8 @@ void HasKettlesViewController::reloadCommonModes()
 {
     m_commonModes.clear();
     if (m_kettle && m_kettle->type()) {
-        const WorkModeManager &catalogue = WorkModeManager::defaultInstance();
-        m_commonModes = commonModesOf(preferredModeOf(*m_kettle, catalogue),
-                                      catalogue.commonModesOfKettleType(m_kettle->type()->name()));
+        m_commonModes = commonModesOf(preferredModeOf(*m_kettle, m_modes),
+                                      m_modes.commonModesOfKettleType(m_kettle->type()->name()));
     }
     ui->modeCollectionView->reloadData(m_commonModes, m_isDeleteMode);
 }
@@ -303,14 +270,9 @@ void HasKettlesViewController::modeCollectionViewPressed(int item)
     if (item < m_commonModes.size()) {
         const WorkModePtr mode = m_commonModes.at(item);
         if (m_isDeleteMode && item != 0) {
-            QPointer<HasKettlesViewController> self(this);
-            const auto reload = [self] {
-                if (self)
-                    self->reloadCommonModes();
-            };
             // Whatever the service answers, the grid shows the catalogue.
-            holdSubscription(mode->rac_setCommon(false).subscribe([reload](bool) { reload(); },
-                                                                  [reload](const Error &) { reload(); }));
+            subscribe(mode->rac_setCommon(false), [this](bool) { reloadCommonModes(); },
+                      [this](const Error &) { reloadCommonModes(); });
             return;
         }
         openMode(mode);
@@ -354,7 +316,7 @@ WorkModePtr HasKettlesViewController::panelMode(int position)
         UIAlertViewEx::show(tr("该型号的水壶没有此功能"));
         return nullptr;
     }
-    WorkModePtr mode = WorkModeManager::defaultInstance().modeByCodeOfKettleType(codes.at(position), type->name());
+    WorkModePtr mode = m_modes.modeByCodeOfKettleType(codes.at(position), type->name());
     if (!mode)
         UIAlertViewEx::show(tr("模式尚未加载，请稍后再试"));
     return mode;
@@ -388,10 +350,9 @@ void HasKettlesViewController::startKeepWarm()
     picker->navigationItem()->setTitle(tr("保温温度"));
     picker->setDataSource(keepWarmRows());
     picker->setSelectText(keepWarmPresetText(mode->targetTemp()));
-    QPointer<HasKettlesViewController> self(this);
-    QPointer<TextPickerViewController> shown(picker);
-    m_keepWarmSheet = picker->presentInBottomSheet(this, [self, shown, mode] {
-        if (!self || !shown)
+    const QPointer<TextPickerViewController> shown(picker);
+    picker->presentInBottomSheet(this, guarded([this, shown, mode] {
+        if (!shown)
             return;
         // What the wheel shows goes to the kettle, on a copy: the
         // catalogue's mode keeps its own target.
@@ -400,8 +361,8 @@ void HasKettlesViewController::startKeepWarm()
             return;
         const WorkModePtr start = mode->partialCopy();
         start->setTargetTemp(*temp);
-        self->startWorkmode(start);
-    });
+        startWorkmode(start);
+    }));
 }
 
 void HasKettlesViewController::startWorkmode(const WorkModePtr &mode)
@@ -411,12 +372,13 @@ void HasKettlesViewController::startWorkmode(const WorkModePtr &mode)
     const KettlePtr kettle = m_kettle;
     // The kettle gets a copy: nothing of the start changes the catalogue.
     const WorkModePtr start = mode->partialCopy();
-    holdSubscription(kettle->rac_startWork(start).subscribe(
+    subscribe(
+        kettle->rac_startWork(start),
         [kettle](qint64 code) {
             if (const std::optional<QString> text = WorkAnswerText::startResultText(code, kettle->runningNeedTime()))
                 UIAlertViewEx::show(*text);
         },
-        [](const Error &error) { UIAlertViewEx::show(error.description); }));
+        [](const Error &error) { UIAlertViewEx::show(error.description); });
 }
 
 void HasKettlesViewController::stopWorkMode()
@@ -424,12 +386,13 @@ void HasKettlesViewController::stopWorkMode()
     confirm(std::nullopt, tr("确定停止烧水?"), [this] {
         if (!m_kettle)
             return;
-        holdSubscription(m_kettle->rac_stopWork().subscribe(
+        subscribe(
+            m_kettle->rac_stopWork(),
             [](qint64 code) {
                 if (const std::optional<QString> text = WorkAnswerText::stopResultText(code))
                     UIAlertViewEx::show(*text);
             },
-            [](const Error &error) { UIAlertViewEx::show(error.description); }));
+            [](const Error &error) { UIAlertViewEx::show(error.description); });
     });
 }
 
@@ -442,7 +405,7 @@ void HasKettlesViewController::advertiseViewSelectBannerImage(AdvertiseView *, c
     bool isCode = false;
     const qint64 code = banner.content().toLongLong(&isCode);
     const WorkModePtr mode =
-        isCode ? WorkModeManager::defaultInstance().modeByCodeOfKettleType(code, banner.kettleType()) : nullptr;
+        isCode ? m_modes.modeByCodeOfKettleType(code, banner.kettleType()) : nullptr;
     if (!mode) {
         UIAlertViewEx::show(tr("未找到该模式"));
         return;

@@ -5,6 +5,7 @@
 #include "Service/KettleManager.h"
 #include "Service/WorkMode.h"
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 #include "UI/Main/AdvertiseViewDelegate.h"
 #include "UI/Main/IdleStatusViewDelegate.h"
 #include "UI/Main/WorkStatusViewDelegate.h"
@@ -18,11 +19,8 @@
 #include <optional>
 
 class AdvertiseView;
-class FormSheetController;
-class IdleStatusView;
-class ModeCollectionView;
+class SaleManager;
 class WorkModeManager;
-class WorkStatusView;
 namespace Ui {
 class HasKettlesViewController;
 }
@@ -53,7 +51,10 @@ public:
         qreal banner;
     };
 
-    explicit HasKettlesViewController(QWidget *parent = nullptr);
+    // modes: the catalogue the grid, the panels and the banners' modes come
+    // from; sales: the banners; loadImage: the modes' and banners' pictures.
+    HasKettlesViewController(WorkModeManager &modes, SaleManager &sales, ImageLoader loadImage,
+                             QWidget *parent = nullptr);
     ~HasKettlesViewController() override;
 
     // --- the rules, without a screen ---
@@ -80,6 +81,17 @@ public:
     KettlePtr kettle() const { return m_kettle; }
     // Shows kettle: everything is read again.
     void setKettle(const KettlePtr &kettle);
+
+    QList<WorkModePtr> commonModes() const { return m_commonModes; }
+    bool isDeleteMode() const { return m_isDeleteMode; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     void reloadData();
     void reloadCommonModes();
     // Fills the shown panel from the kettle; while the screen cannot be seen
@@ -102,23 +114,6 @@ public:
     // AdvertiseViewDelegate
     void advertiseViewSelectBannerImage(AdvertiseView *view, const BannerImage &banner) override;
 
-    QList<WorkModePtr> commonModes() const { return m_commonModes; }
-    bool isDeleteMode() const { return m_isDeleteMode; }
-    IdleStatusView *idleStatusView() const;
-    WorkStatusView *workStatusView() const;
-    QWidget *notWorkStatusView() const;
-    ModeCollectionView *modeCollectionView() const;
-    AdvertiseView *advertiseView() const;
-    // The keep-warm wheel's sheet while it is shown.
-    FormSheetController *keepWarmSheet() const;
-
-protected:
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     // The panel mode at position (0 boil, 1 keep warm, 2 dechlorinate), or
     // null after saying why there is none.
     WorkModePtr panelMode(int position);
@@ -126,6 +121,8 @@ private:
     void openMode(const WorkModePtr &mode);
     bool isOnScreen() const;
 
+    WorkModeManager &m_modes;
+    SaleManager &m_sales;
     std::unique_ptr<Ui::HasKettlesViewController> ui;
     KettlePtr m_kettle;
     ScopedDisposable m_kettleStatusSubscription;
@@ -134,7 +131,6 @@ private:
     QList<WorkModePtr> m_commonModes;
     bool m_isDeleteMode = false;
     QColor m_backColor = Qt::transparent;
-    QPointer<FormSheetController> m_keepWarmSheet;
     // A status came while the screen could not be seen.
     bool m_statusBehind = false;
     // The window whose minimising and restoring the screen follows.

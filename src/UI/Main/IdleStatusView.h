@@ -41,11 +41,11 @@ public:
     // main thread: a call from another thread is carried over there.
     void updateData(const std::shared_ptr<Kettle> &kettle);
 
+private:
     void btnBoilClick();
     void btnKeepWarmClick();
     void btnDechlClick();
 
-private:
     std::unique_ptr<Ui::IdleStatusView> ui;
     WeakDelegate<IdleStatusViewDelegate> m_delegate;
 };

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "Platform/Scheduler.h"
-
-#include <QCoreApplication>
-#include <QPointer>
-#include <QThread>
+#include "UI/Foundation/Lifetime.h"
 
 #include <memory>
 #include <optional>
@@ -27,12 +24,9 @@ public:
     static bool carryToMainThread(View *view, const std::shared_ptr<Kettle> &kettle,
                                   void (View::*update)(const std::shared_ptr<Kettle> &))
     {
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        if (Scheduler::mainThread().isCurrent())
             return false;
-        (void)Scheduler::mainThread().schedule([view = QPointer<View>(view), kettle, update] {
-            if (view)
-                (view.data()->*update)(kettle);
-        });
+        whileAlive(view, [view, update](const std::shared_ptr<Kettle> &carried) { (view->*update)(carried); })(kettle);
         return true;
     }
 };

@@ -2,7 +2,6 @@
 
 #include "Platform/KeyValueCache.h"
 #include "Service/CacheManager.h"
-#include "Service/ImageManager.h"
 #include "Service/NetworkManager.h"
 #include "Service/RestReply.h"
 #include "Service/RestRequest.h"
@@ -16,8 +15,13 @@
 
 const QString LaunchViewController::kLaunchImageKey = QStringLiteral("launchImage");
 
-LaunchViewController::LaunchViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::LaunchViewController>())
+LaunchViewController::LaunchViewController(CacheManager &cache, NetworkManager &network, ImageLoader loadImage,
+                                           QWidget *parent)
+    : ViewController(parent)
+    , m_cache(cache)
+    , m_network(network)
+    , m_loadImage(std::move(loadImage))
+    , ui(std::make_unique<Ui::LaunchViewController>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("LaunchViewController"));
@@ -43,8 +47,10 @@ void LaunchViewController::viewDidLoad()
 void LaunchViewController::loadBackGroundView()
 {
     const QString address = RestRequest::baseURL().toString() + QStringLiteral("api/app-image/start/get");
+    // The service outlives the screen and the load.
+    CacheManager *keep = &m_cache;
     const Signal<QImage> picture =
-        NetworkManager::sharedManager().fileClient().rac_GET(address).flattenMap([](const QJsonObject &reply) {
+        m_network.fileClient().rac_GET(address).flattenMap([keep, loadImage = m_loadImage](const QJsonObject &reply) {
             const QJsonArray images = reply.value(QStringLiteral("images")).toArray();
             if (RestReply::rc(reply) != 0 || images.isEmpty())
                 return Signal<QImage>::error(Error{QString(), 0, QString()});
@@ -52,16 +58,18 @@ void LaunchViewController::loadBackGroundView()
             // the data cache's memory for the rest of this one (a full
             // screen of pixels).
             const QString url = images.first().toString();
-            return ImageManager::rac_imageForUrl(url).doNext([url](const QImage &) {
-                if (KeyValueCache *cache = CacheManager::sharedManager().dataCache())
+            return loadImage(url).doNext([keep, url](const QImage &) {
+                if (KeyValueCache *cache = keep->dataCache())
                     cache->memoryCache().removeObjectForKey(url);
             });
         });
+    // Not bound to this screen (see below): it checks by hand that the
+    // screen is still there.
     QPointer<LaunchViewController> self(this);
     const Disposable load = picture.subscribe(
-        [self](const QImage &image) {
+        [self, keep](const QImage &image) {
             if (!image.isNull()) {
-                if (KeyValueCache *cache = CacheManager::sharedManager().dataCache()) {
+                if (KeyValueCache *cache = keep->dataCache()) {
                     KeyValueCacheEntries::setImageForKey(*cache, image, kLaunchImageKey);
                     cache->memoryCache().removeObjectForKey(kLaunchImageKey);
                 }
@@ -83,7 +91,7 @@ void LaunchViewController::loadBackGroundView()
 
 void LaunchViewController::showCachedImage()
 {
-    KeyValueCache *cache = CacheManager::sharedManager().dataCache();
+    KeyValueCache *cache = m_cache.dataCache();
     if (!cache)
         return;
     const Signal<QImage> cached = Signal<QImage>([cache](const Subscriber<QImage> &subscriber) {
@@ -95,9 +103,5 @@ void LaunchViewController::showCachedImage()
                                                    subscriber.sendCompleted();
                                                });
     });
-    QPointer<LaunchViewController> self(this);
-    holdSubscription(cached.deliverOn(Scheduler::mainThread()).subscribe([self](const QImage &image) {
-        if (self)
-            self->imageView()->setImage(image);
-    }));
+    subscribe(cached, [this](const QImage &image) { imageView()->setImage(image); });
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <memory>
 
+class CacheManager;
 class ImageView;
+class NetworkManager;
 namespace Ui {
 class LaunchViewController;
 }
@@ -20,20 +23,24 @@ class LaunchViewController : public ViewController
 public:
     static const QString kLaunchImageKey;
 
-    explicit LaunchViewController(QWidget *parent = nullptr);
+    // cache: where the picture is kept; network: where it is asked for;
+    // loadImage: the picture at the address the service gives.
+    LaunchViewController(CacheManager &cache, NetworkManager &network, ImageLoader loadImage, QWidget *parent = nullptr);
     ~LaunchViewController() override;
 
     ImageView *imageView() const;
-
-    // Asks the service for the start picture; runs once, when the view loads.
-    // The picture is stored even when it comes after the screen has gone.
-    void loadBackGroundView();
 
 protected:
     void viewDidLoad() override;
 
 private:
+    // Asks the service for the start picture; runs once, when the view loads.
+    // The picture is stored even when it comes after the screen has gone.
+    void loadBackGroundView();
     void showCachedImage();
 
+    CacheManager &m_cache;
+    NetworkManager &m_network;
+    ImageLoader m_loadImage;
     std::unique_ptr<Ui::LaunchViewController> ui;
 };

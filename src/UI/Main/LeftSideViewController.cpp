@@ -1,9 +1,7 @@
 #include "UI/Main/LeftSideViewController.h"
 
-#include "Service/ImageManager.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
-#include "UI/Foundation/ApplicationDelegate.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/SideMenuViewController.h"
@@ -55,8 +53,12 @@ QLabel *taggedLabel(QWidget *parent, int tag)
 
 } // namespace
 
-LeftSideViewController::LeftSideViewController(QWidget *parent)
-    : ViewController(parent), m_tableView(new QListWidget(this)), m_figureImage(defaultFigure())
+LeftSideViewController::LeftSideViewController(UserManager &users, ImageLoader loadImage, QWidget *parent)
+    : ViewController(parent)
+    , m_users(users)
+    , m_loadImage(std::move(loadImage))
+    , m_tableView(new QListWidget(this))
+    , m_figureImage(defaultFigure())
 {
     setObjectName(QStringLiteral("LeftSideViewController"));
     m_tableView->setObjectName(QStringLiteral("tableView"));
@@ -93,9 +95,8 @@ void LeftSideViewController::reloadDatasource()
         {QStringLiteral("menu_feedback"), QStringLiteral("意见反馈")},
         {QStringLiteral("menu_about"), QStringLiteral("关于软件")},
     };
-    UserManager &users = UserManager::defaultInstance();
-    observeFigureOfUser(users.currentUser());
-    connect(&users, &UserManager::currentUserChanged, this, [this](const std::shared_ptr<User> &user) {
+    observeFigureOfUser(m_users.currentUser());
+    connect(&m_users, &UserManager::currentUserChanged, this, [this](const std::shared_ptr<User> &user) {
         // Only a different user starts a new observation.
         if (user != m_user)
             observeFigureOfUser(user);
@@ -130,16 +131,15 @@ void LeftSideViewController::loadFigure(const std::shared_ptr<User> &user)
         reloadData();
         return;
     }
-    QPointer<LeftSideViewController> self(this);
     const std::weak_ptr<User> loadedFor = user;
     const QString url = *address;
-    m_figureLoad = ImageManager::rac_imageForUrl(url).subscribe([self, loadedFor, url](const QImage &image) {
+    subscribe(m_figureLoad, m_loadImage(url), [this, loadedFor, url](const QImage &image) {
         const std::shared_ptr<User> shown = loadedFor.lock();
         // A late picture of an earlier user or address is dropped.
-        if (!self || !shown || shown != self->m_user || shown->figureUrl() != url)
+        if (!shown || shown != m_user || shown->figureUrl() != url)
             return;
-        self->m_figureImage = image.isNull() ? defaultFigure() : image;
-        self->reloadData();
+        m_figureImage = image.isNull() ? defaultFigure() : image;
+        reloadData();
     });
 }
 
@@ -195,19 +195,17 @@ void LeftSideViewController::didSelectRowAtIndexPath(int row)
     };
     if (row < 0 || row >= int(std::size(destinations)))
         return;
-    ApplicationDelegate &delegate = ApplicationDelegate::sharedDelegate();
-    NavigationController *navigation = delegate.mainNavVC();
-    SideMenuViewController *menu = delegate.rootMenu();
+    auto *menu = qobject_cast<SideMenuViewController *>(parentWidget());
+    auto *navigation = qobject_cast<NavigationController *>(menu ? menu->contentViewController() : nullptr);
     // One choice per opening: the list announces a double click (and, in
     // some styles, a single click) as a click and an activation, and the
     // second arrives while the menu is already closing.
-    if (!navigation || (menu && !menu->isLeftMenuVisible()))
+    if (!navigation || !menu->isLeftMenuVisible())
         return;
     const Destination &destination = destinations[row];
     navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
                                        QString::fromLatin1(destination.identifier),
                                        QString::fromLatin1(destination.storyboard)),
                                    true);
-    if (menu)
-        menu->hideMenuViewController();
+    menu->hideMenuViewController();
 }

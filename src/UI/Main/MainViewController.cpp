@@ -3,7 +3,6 @@
 #include "UI/Foundation/ToastView.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/AppWindow.h"
-#include "UI/Foundation/ApplicationDelegate.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
@@ -20,8 +19,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-MainViewController::MainViewController(QWidget *parent)
+MainViewController::MainViewController(KettleManager &kettles, QWidget *parent)
     : ViewController(parent)
+    , m_kettles(kettles)
     , m_bgImageView(new ImageView(this))
     , m_titleView(new QPushButton)
     , m_lblTitle(new QLabel(m_titleView))
@@ -91,20 +91,10 @@ void MainViewController::viewDidLoad()
         child->loadViewIfNeeded();
     }
 
-    KettleManager &registry = KettleManager::defaultInstance();
-    QPointer<MainViewController> self(this);
-    holdSubscription(registry.sigCurrentKettleChanged().signal().deliverOn(Scheduler::mainThread()).subscribe(
-        [self](const KettlePtr &kettle) {
-            if (self)
-                self->setKettle(kettle);
-        }));
+    subscribe(m_kettles.sigCurrentKettleChanged().signal(), [this](const KettlePtr &kettle) { setKettle(kettle); });
     // The kettles' event messages, for as long as the main shell is shown.
-    holdSubscription(registry.sigToast().signal().deliverOn(Scheduler::mainThread()).subscribe(
-        [self](const QString &text) {
-            if (self)
-                ToastView::showInView(self, text);
-        }));
-    setKettle(registry.currentKettle());
+    subscribe(m_kettles.sigToast().signal(), [this](const QString &text) { ToastView::showInView(this, text); });
+    setKettle(m_kettles.currentKettle());
 }
 
 void MainViewController::viewWillAppear(bool animated)
@@ -178,16 +168,12 @@ void MainViewController::kettleChanged()
     }
 
     if (m_kettle) {
-        QPointer<MainViewController> self(this);
         const std::weak_ptr<Kettle> shown = m_kettle;
-        m_kettleNameSubscription = m_kettle->sigName()
-                                       .signal()
-                                       .startWith(m_kettle->name())
-                                       .deliverOn(Scheduler::mainThread())
-                                       .subscribe([self, shown](const std::optional<QString> &name) {
-                                           if (self && self->m_kettle == shown.lock())
-                                               self->setTitleText(name.value_or(QString()));
-                                       });
+        subscribe(m_kettleNameSubscription, m_kettle->sigName().signal().startWith(m_kettle->name()),
+                  [this, shown](const std::optional<QString> &name) {
+                      if (m_kettle == shown.lock())
+                          setTitleText(name.value_or(QString()));
+                  });
     }
 }
 
@@ -223,8 +209,7 @@ void MainViewController::setTitleTapEnabled(bool enabled)
 
 void MainViewController::actionSelectKettle()
 {
-    KettleManager &registry = KettleManager::defaultInstance();
-    const QList<KettlePtr> kettles = registry.getNoDeleteKettles();
+    const QList<KettlePtr> kettles = m_kettles.getNoDeleteKettles();
     QStringList titles;
     for (const KettlePtr &kettle : kettles)
         titles.append(kettle->name().value_or(QString()));
@@ -236,11 +221,11 @@ void MainViewController::actionSelectKettle()
     // Marked before anyone listens: nothing is chosen yet.
     popover->setSelectedIndex(int(kettles.indexOf(m_kettle)));
     const QList<std::weak_ptr<Kettle>> listed(kettles.cbegin(), kettles.cend());
-    popover->setDidSelectedBlock([listed](int index) {
+    popover->setDidSelectedBlock(guarded([this, listed](int index) {
         // The registry announces the new kettle; this screen follows it.
         if (const KettlePtr chosen = listed.value(index).lock())
-            KettleManager::defaultInstance().setCurrentKettle(chosen);
-    });
+            m_kettles.setCurrentKettle(chosen);
+    }));
     // 10 points above the bottom centre of the title.
     const QPoint anchor = m_titleView->mapTo(navigation, QPoint(m_titleView->width() / 2, m_titleView->height() - 10));
     popover->showAtAnchorPointInViewAnimated(anchor, navigation, true);
@@ -248,7 +233,8 @@ void MainViewController::actionSelectKettle()
 
 void MainViewController::actionShowMenu()
 {
-    if (SideMenuViewController *menu = ApplicationDelegate::sharedDelegate().rootMenu())
+    NavigationController *navigation = navigationController();
+    if (auto *menu = qobject_cast<SideMenuViewController *>(navigation ? navigation->parentWidget() : nullptr))
         menu->presentLeftMenuViewController();
 }
 

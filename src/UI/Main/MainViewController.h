@@ -17,7 +17,8 @@ class QPushButton;
 // kettle model's background. The title is the kettle's name with a
 // drop-down arrow; tapping it lists the user's kettles in a popover to
 // switch to another. The bar's left button opens the side menu, the right
-// one the tips. The kettles' event messages show here as short messages.
+// one the tips (the side menu being the one this screen's navigation stack
+// lies in). The kettles' event messages show here as short messages.
 class MainViewController : public ViewController
 {
     Q_OBJECT
@@ -25,19 +26,10 @@ public:
     // The widest the title gets: the bar less its two button areas.
     static constexpr int kTitleMaxWidth = 176;
 
-    explicit MainViewController(QWidget *parent = nullptr);
+    explicit MainViewController(KettleManager &kettles, QWidget *parent = nullptr);
     ~MainViewController() override;
 
     KettlePtr kettle() const { return m_kettle; }
-
-    // Shows the child for kettle(): the home screen with a kettle, the
-    // no-kettle screen without.
-    void kettleChanged();
-    // Lists the kettles not deleted in a popover under the title; the one
-    // chosen becomes the current kettle.
-    void actionSelectKettle();
-    void actionShowMenu();
-    void actionShowTips();
 
     QWidget *titleView() const;
     QLabel *lblTitle() const { return m_lblTitle; }
@@ -57,11 +49,20 @@ protected:
 
 private:
     void setKettle(const KettlePtr &kettle);
+    // Shows the child for kettle(): the home screen with a kettle, the
+    // no-kettle screen without.
+    void kettleChanged();
+    // Lists the kettles not deleted in a popover under the title; the one
+    // chosen becomes the current kettle.
+    void actionSelectKettle();
+    void actionShowMenu();
+    void actionShowTips();
     void layoutChild();
     void setTitleTapEnabled(bool enabled);
     void setTitleText(const QString &text);
     void fitTitle();
 
+    KettleManager &m_kettles;
     ImageView *m_bgImageView;
     QPushButton *m_titleView;
     QLabel *m_lblTitle;

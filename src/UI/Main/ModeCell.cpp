@@ -1,11 +1,10 @@
 #include "UI/Main/ModeCell.h"
 
-#include "Service/ImageManager.h"
 #include "UI/Foundation/BundleImage.h"
 #include "UI/Foundation/ImageView.h"
+#include "UI/Foundation/Lifetime.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -13,8 +12,9 @@ namespace {
 constexpr int kMarkSize = 18;
 }
 
-ModeCell::ModeCell(QWidget *parent)
+ModeCell::ModeCell(ImageLoader loadImage, QWidget *parent)
     : QWidget(parent)
+    , m_loadImage(std::move(loadImage))
     , m_picture(new ImageView(this))
     , m_preferredMark(new QLabel(this))
     , m_name(new QLabel(this))
@@ -73,16 +73,15 @@ void ModeCell::setMode(const WorkModePtr &mode, bool preferred, bool removable)
         return;
     m_picture->setImage(QImage());
     const std::optional<QString> url = mode->medialIconUrl();
-    if (!url) {
+    if (!url || !m_loadImage) {
         m_pictureLoad = ScopedDisposable();
         return;
     }
     // The picture of a mode shown before never lands here.
-    QPointer<ModeCell> self(this);
     const std::weak_ptr<WorkMode> shown = mode;
-    m_pictureLoad = ImageManager::rac_imageForUrl(*url).subscribe([self, shown](const QImage &image) {
-        if (self && self->m_mode && self->m_mode == shown.lock())
-            self->m_picture->setImage(image);
+    m_pictureLoad = subscribeWhileAlive(this, m_loadImage(*url), [this, shown](const QImage &image) {
+        if (m_mode && m_mode == shown.lock())
+            m_picture->setImage(image);
     });
 }
 

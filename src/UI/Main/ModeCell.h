@@ -2,6 +2,7 @@
 
 #include "Platform/ScopedDisposable.h"
 #include "Service/WorkMode.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QWidget>
 
@@ -9,7 +10,7 @@ class ImageView;
 class QLabel;
 
 // One item of the home screen's mode grid, with rounded corners. As a mode
-// cell ("ModeCell"): the mode's picture (tag 10), the preferred-mode mark
+// cell ("ModeCell"): the mode's picture (tag 10, through the image loader), the preferred-mode mark
 // (20), its name (30) and the removal mark (40). As the more cell
 // ("MoreCell"): one label (tag 20). Cells are reused: a picture still
 // loading for the mode shown before is dropped.
@@ -17,7 +18,7 @@ class ModeCell : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ModeCell(QWidget *parent = nullptr);
+    explicit ModeCell(ImageLoader loadImage, QWidget *parent = nullptr);
 
     void setMode(const WorkModePtr &mode, bool preferred, bool removable);
     void setMoreText(const QString &text);
@@ -37,6 +38,7 @@ private:
     // "ModeCell" or "MoreCell".
     void setIdentifier(const QString &identifier);
 
+    ImageLoader m_loadImage;
     WorkModePtr m_mode;
     ImageView *m_picture;
     QLabel *m_preferredMark;

@@ -28,7 +28,7 @@ void ModeCollectionView::reloadData(const QList<WorkModePtr> &modes, bool isDele
     while (m_cells.size() > items)
         delete m_cells.takeLast();
     while (m_cells.size() < items) {
-        auto *cell = new ModeCell(this);
+        auto *cell = new ModeCell(m_loadImage, this);
         // Presses go to the grid, which tells taps from long presses.
         cell->setAttribute(Qt::WA_TransparentForMouseEvents);
         cell->show();

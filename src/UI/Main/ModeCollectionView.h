@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Service/WorkMode.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QList>
 #include <QTimer>
@@ -22,6 +23,9 @@ public:
     static constexpr int kMinimumHeight = 18 + 48 + 10 + 48 + 10;
 
     explicit ModeCollectionView(QWidget *parent = nullptr);
+
+    // Where the cells' mode pictures come from; cells made before keep theirs.
+    void setImageLoader(ImageLoader loadImage) { m_loadImage = std::move(loadImage); }
 
     // modes: the mode cells in order; the first carries the preferred-mode
     // mark; removal marks on the others in delete mode.
@@ -45,6 +49,7 @@ protected:
 private:
     void layoutCells();
 
+    ImageLoader m_loadImage;
     QList<ModeCell *> m_cells;
     QTimer m_longPress;
     int m_pressedItem = -1;

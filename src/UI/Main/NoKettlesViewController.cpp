@@ -2,7 +2,6 @@
 
 #include "UI/Device/AddKettleViewController.h"
 
-#include "Service/ImageManager.h"
 #include "Service/SaleManager.h"
 #include "UI/Assistant/CouponsViewController.h"
 #include "UI/Common/MallCell.h"
@@ -34,8 +33,13 @@ const VirtualKettleRow virtualKettles[NoKettlesViewController::kVirtualKettleCou
 
 } // namespace
 
-NoKettlesViewController::NoKettlesViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::NoKettlesViewController>())
+NoKettlesViewController::NoKettlesViewController(SaleManager &sales, UserManager &users, ImageLoader loadImage,
+                                                 QWidget *parent)
+    : ViewController(parent)
+    , m_sales(sales)
+    , m_users(users)
+    , m_loadImage(std::move(loadImage))
+    , ui(std::make_unique<Ui::NoKettlesViewController>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("NoKettlesViewController"));
@@ -47,26 +51,6 @@ NoKettlesViewController::NoKettlesViewController(QWidget *parent)
 
 NoKettlesViewController::~NoKettlesViewController() = default;
 
-UIActionSheet *NoKettlesViewController::actionSheet() const
-{
-    return m_actionSheet;
-}
-
-QPushButton *NoKettlesViewController::btnAddKettle() const
-{
-    return ui->btnAddKettle;
-}
-
-QPushButton *NoKettlesViewController::btnAddVirtualKettleButton() const
-{
-    return ui->btnAddVirtualKettle;
-}
-
-QListWidget *NoKettlesViewController::tableView() const
-{
-    return ui->tableView;
-}
-
 MallCell *NoKettlesViewController::cellAtRow(int row) const
 {
     QListWidgetItem *item = ui->tableView->item(row);
@@ -75,12 +59,8 @@ MallCell *NoKettlesViewController::cellAtRow(int row) const
 
 void NoKettlesViewController::viewDidLoad()
 {
-    QPointer<NoKettlesViewController> self(this);
     // A failed read changes nothing and says nothing.
-    holdSubscription(SaleManager::defaultInstance().rac_readGoods().subscribe([self](const QList<Goods> &goods) {
-        if (self)
-            self->setSaleGoodes(goods);
-    }));
+    subscribe(m_sales.rac_readGoods(), [this](const QList<Goods> &goods) { setSaleGoodes(goods); });
 }
 
 void NoKettlesViewController::setSaleGoodes(const QList<Goods> &goods)
@@ -99,7 +79,7 @@ void NoKettlesViewController::reloadData()
         MallCell *cell = cellAtRow(row);
         if (!cell) {
             auto *item = new QListWidgetItem(table);
-            cell = new MallCell(&ImageManager::rac_imageForUrl);
+            cell = new MallCell(m_loadImage);
             // A row acts for the goods it shows at the time of the tap.
             connect(cell, &MallCell::tapped, this, [this, row] { openGoodsPage(m_saleGoodes.value(row)); });
             connect(cell, &MallCell::detailTapped, this, [this, row] { openGoodsPage(m_saleGoodes.value(row)); });
@@ -134,12 +114,8 @@ void NoKettlesViewController::showSheet(SheetTag tag, const QStringList &titles)
 {
     auto *sheet = new UIActionSheet(std::nullopt, tr("取消"), titles);
     sheet->setObjectName(tag == AddKettleSheet ? QStringLiteral("addKettleSheet") : QStringLiteral("virtualKettleSheet"));
-    m_actionSheet = sheet;
-    QPointer<NoKettlesViewController> self(this);
-    connect(sheet, &UIActionSheet::clickedButtonAtIndex, this, [self, tag](int index) {
-        if (self)
-            self->actionSheetClickedButtonAtIndex(tag, index);
-    });
+    connect(sheet, &UIActionSheet::clickedButtonAtIndex, this,
+            [this, tag](int index) { actionSheetClickedButtonAtIndex(tag, index); });
     sheet->showInView(this);
 }
 
@@ -152,7 +128,7 @@ void NoKettlesViewController::actionSheetClickedButtonAtIndex(int tag, int butto
                 QString::fromLatin1(scenes[buttonIndex]), QStringLiteral("Device")));
         return;
     }
-    const KettlePtr kettle = virtualKettleAtIndex(buttonIndex);
+    const KettlePtr kettle = virtualKettleAtIndex(buttonIndex, m_users.currentUser());
     if (!kettle)
         return;
     auto *add = static_cast<AddKettleViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
@@ -161,16 +137,16 @@ void NoKettlesViewController::actionSheetClickedButtonAtIndex(int tag, int butto
     push(add);
 }
 
-KettlePtr NoKettlesViewController::virtualKettleAtIndex(int index)
+KettlePtr NoKettlesViewController::virtualKettleAtIndex(int index, const std::shared_ptr<User> &owner)
 {
     if (index < 0 || index >= kVirtualKettleCount)
         return nullptr;
     auto kettle = std::make_shared<VirtualKettle>();
     kettle->setGuid(QString::fromLatin1(virtualKettles[index].guid));
     kettle->setName(QCoreApplication::translate("NoKettlesViewController", virtualKettles[index].name));
-    if (const std::shared_ptr<User> user = UserManager::defaultInstance().currentUser()) {
-        kettle->setOwnerId(user->userId());
-        kettle->setOwnerName(user->detailName());
+    if (owner) {
+        kettle->setOwnerId(owner->userId());
+        kettle->setOwnerName(owner->detailName());
     }
     return kettle;
 }

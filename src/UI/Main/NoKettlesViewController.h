@@ -3,16 +3,16 @@
 #include "Service/Goods.h"
 #include "Service/KettleManager.h"
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QList>
-#include <QPointer>
 
 #include <memory>
 
 class MallCell;
-class QListWidget;
-class QPushButton;
-class UIActionSheet;
+class SaleManager;
+class User;
+class UserManager;
 namespace Ui {
 class NoKettlesViewController;
 }
@@ -29,40 +29,39 @@ public:
     enum SheetTag { AddKettleSheet = 0, VirtualKettleSheet = 1 };
     static constexpr int kVirtualKettleCount = 3;
 
-    explicit NoKettlesViewController(QWidget *parent = nullptr);
+    // sales: the goods; users: who owns a demo kettle; loadImage: the goods'
+    // pictures.
+    NoKettlesViewController(SaleManager &sales, UserManager &users, ImageLoader loadImage, QWidget *parent = nullptr);
     ~NoKettlesViewController() override;
 
-    // The demo kettle of row index (0 to 2) for the signed-in user: its guid
-    // (which gives model and number), its name and its owner. Null outside.
-    static KettlePtr virtualKettleAtIndex(int index);
+    // The demo kettle of row index (0 to 2) for owner (the signed-in user):
+    // its guid (which gives model and number), its name and its owner. Null
+    // outside.
+    static KettlePtr virtualKettleAtIndex(int index, const std::shared_ptr<User> &owner);
 
-    void btnAddKettleClick();
-    void btnAddVirtualKettle();
-    // Acts on the choice of the sheet with tag; the cancel button (the index
-    // after the last action) does nothing.
-    void actionSheetClickedButtonAtIndex(int tag, int buttonIndex);
-
-    // The sheet on show, if any.
-    UIActionSheet *actionSheet() const;
     QList<Goods> saleGoodes() const { return m_saleGoodes; }
     // Shows goods as the table's rows, reusing the rows there are.
     void setSaleGoodes(const QList<Goods> &goods);
-    QPushButton *btnAddKettle() const;
-    QPushButton *btnAddVirtualKettleButton() const;
-    QListWidget *tableView() const;
-    MallCell *cellAtRow(int row) const;
 
 protected:
     void viewDidLoad() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void btnAddKettleClick();
+    void btnAddVirtualKettle();
+    // Acts on the choice of the sheet with tag; the cancel button (the index
+    // after the last action) does nothing.
+    void actionSheetClickedButtonAtIndex(int tag, int buttonIndex);
     void showSheet(SheetTag tag, const QStringList &titles);
     void reloadData();
+    MallCell *cellAtRow(int row) const;
     void openGoodsPage(const Goods &goods);
     void openCoupons(const Goods &goods);
 
+    SaleManager &m_sales;
+    UserManager &m_users;
+    ImageLoader m_loadImage;
     std::unique_ptr<Ui::NoKettlesViewController> ui;
-    QPointer<UIActionSheet> m_actionSheet;
     QList<Goods> m_saleGoodes;
 };

@@ -1,6 +1,5 @@
 #include "UI/Main/TipsViewController.h"
 
-#include "Service/ImageManager.h"
 #include "Service/KettleManager.h"
 #include "Service/TipsManager.h"
 #include "UI/Foundation/UIDefaultStyle.h"
@@ -27,8 +26,13 @@ constexpr quint64 kTipsPageSize = 3;
 
 } // namespace
 
-TipsViewController::TipsViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::TipsViewController>())
+TipsViewController::TipsViewController(KettleManager &kettles, TipsManager &tips, ImageLoader loadImage,
+                                       QWidget *parent)
+    : ViewController(parent)
+    , m_kettles(kettles)
+    , m_tips(tips)
+    , m_loadImage(std::move(loadImage))
+    , ui(std::make_unique<Ui::TipsViewController>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TipsViewController"));
@@ -49,7 +53,7 @@ QScrollArea *TipsViewController::tableView() const
 void TipsViewController::viewDidLoad()
 {
     navigationItem()->setTitle(tr("小贴士"));
-    const KettlePtr kettle = KettleManager::defaultInstance().currentKettle();
+    const KettlePtr kettle = m_kettles.currentKettle();
     ui->bgImageView->setImage(kettle ? (kettle->type() ? kettle->type()->backImage() : QImage())
                                      : BundleImage::imageNamed(QStringLiteral("background_classic.jpg")).toImage());
     ui->tableView->viewport()->setAutoFillBackground(false);
@@ -91,26 +95,19 @@ void TipsViewController::refresh()
     }
     const QDateTime anchor = oldest.value_or(m_openedAt).addSecs(-1);
     m_refreshControl->beginRefreshing();
-    QPointer<TipsViewController> self(this);
-    m_read = TipsManager::defaultInstance()
-                 .rac_readTipsBeforeDateMaxCount(anchor, kTipsPageSize)
-                 .subscribe(
-                     [self](const QList<Tips> &page) {
-                         if (!self)
-                             return;
-                         // Newest first from the service: each goes on top, so the
-                         // oldest stands first. A tip shown already stays where it is.
-                         for (const Tips &tip : page) {
-                             if (!self->isShown(tip))
-                                 self->m_tipses.prepend(tip);
-                         }
-                         self->m_refreshControl->endRefreshing();
-                         self->reloadData();
-                     },
-                     [self](const Error &error) {
-                         if (self)
-                             self->m_refreshControl->endRefreshingWithError(error.description);
-                     });
+    subscribe(
+        m_read, m_tips.rac_readTipsBeforeDateMaxCount(anchor, kTipsPageSize),
+        [this](const QList<Tips> &page) {
+            // Newest first from the service: each goes on top, so the
+            // oldest stands first. A tip shown already stays where it is.
+            for (const Tips &tip : page) {
+                if (!isShown(tip))
+                    m_tipses.prepend(tip);
+            }
+            m_refreshControl->endRefreshing();
+            reloadData();
+        },
+        [this](const Error &error) { m_refreshControl->endRefreshingWithError(error.description); });
 }
 
 bool TipsViewController::isShown(const Tips &tip) const
@@ -130,7 +127,7 @@ void TipsViewController::reloadData()
     m_cells.clear();
     for (qsizetype row = 0; row < m_tipses.size(); ++row) {
         const Tips &tip = m_tipses.at(row);
-        auto *cell = new TipsCell(&ImageManager::rac_imageForUrl, ui->rows);
+        auto *cell = new TipsCell(m_loadImage, ui->rows);
         cell->setTips(tip, tip.date() ? getDateFormatString(*tip.date()) : QString());
         connect(cell, &TipsCell::tapped, this, [this, row] { tableViewDidSelectRow(int(row)); });
         // Below the refresh control, above the closing space.

@@ -3,6 +3,7 @@
 #include "Platform/ScopedDisposable.h"
 #include "Service/Tips.h"
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QDateTime>
 #include <QList>
@@ -10,9 +11,11 @@
 #include <memory>
 
 class ImageView;
+class KettleManager;
 class QScrollArea;
 class RefreshControl;
 class TipsCell;
+class TipsManager;
 namespace Ui {
 class TipsViewController;
 }
@@ -25,7 +28,9 @@ class TipsViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit TipsViewController(QWidget *parent = nullptr);
+    // kettles: the current kettle, whose model's background shows; tips: the
+    // feed; loadImage: the cards' pictures.
+    TipsViewController(KettleManager &kettles, TipsManager &tips, ImageLoader loadImage, QWidget *parent = nullptr);
     ~TipsViewController() override;
 
     ImageView *bgImageView() const;
@@ -34,22 +39,25 @@ public:
     const QList<Tips> &tipses() const { return m_tipses; }
     QList<TipsCell *> cells() const { return m_cells; }
 
-    // The page before the oldest tip shown (before the opening when none is).
-    void refresh();
     // "M-d HH:mm" in the device's zone.
     static QString getDateFormatString(const QDateTime &date);
-    // Opens the tip of the row.
-    void tableViewDidSelectRow(int row);
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
+    // The page before the oldest tip shown (before the opening when none is).
+    void refresh();
+    // Opens the tip of the row.
+    void tableViewDidSelectRow(int row);
     void reloadData();
     // Whether a tip of that id is in the list.
     bool isShown(const Tips &tip) const;
 
+    KettleManager &m_kettles;
+    TipsManager &m_tips;
+    ImageLoader m_loadImage;
     std::unique_ptr<Ui::TipsViewController> ui;
     RefreshControl *m_refreshControl = nullptr;
     QList<Tips> m_tipses;

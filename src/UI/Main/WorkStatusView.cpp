@@ -98,7 +98,7 @@ void WorkStatusView::updateData(const std::shared_ptr<Kettle> &kettle)
     }
     ui->roundView->setTemperatureAndStatus(KettleStatus::temperatureOf(*kettle), kettle->runningStateDescription());
     const WorkModePtr mode =
-        WorkModeManager::defaultInstance().modeByCodeOfKettleType(codeOf(kettle->runningModeCode()), typeName);
+        m_catalogue ? m_catalogue->modeByCodeOfKettleType(codeOf(kettle->runningModeCode()), typeName) : nullptr;
     ui->lblMode->setText(modeLine(mode.get()));
     ui->lblTime->setText(kettle->runningDescription());
 }

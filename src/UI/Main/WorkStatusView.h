@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class StatusRoundView;
 class WorkMode;
+class WorkModeManager;
 class WorkStatusViewDelegate;
 namespace Ui {
 class WorkStatusView;
@@ -44,12 +45,14 @@ public:
     QLabel *lblTime() const;
     QPushButton *btnStop() const;
 
-    // Shows the kettle's work; the running mode is looked up in the installed
-    // mode catalogue. The kettle is read on the main thread: a call from
-    // another thread is carried over there.
-    void updateData(const std::shared_ptr<Kettle> &kettle);
+    // Where the running mode is looked up (without one the mode line says
+    // only "工作模式"); it outlives the view.
+    void setModeCatalogue(const WorkModeManager &catalogue) { m_catalogue = &catalogue; }
 
-    void btnStopClicked();
+    // Shows the kettle's work, its running mode as the catalogue has it. The
+    // kettle is read on the main thread: a call from another thread is
+    // carried over there.
+    void updateData(const std::shared_ptr<Kettle> &kettle);
 
     // The progress bar's colour for a kettle model code.
     static QColor barColorForKettleType(const QString &typeName);
@@ -59,6 +62,9 @@ public:
     static QString modeLine(const WorkMode *mode);
 
 private:
+    void btnStopClicked();
+
     std::unique_ptr<Ui::WorkStatusView> ui;
     WeakDelegate<WorkStatusViewDelegate> m_delegate;
+    const WorkModeManager *m_catalogue = nullptr;
 };

@@ -81,13 +81,32 @@ const std::map<Key, SceneRegistry::Factory> &table()
 {
     static const std::map<Key, SceneRegistry::Factory> scenes{
         // Main: the launch screen, the main shell, its side menu, the home screens and tips.
-        {{"Main", "LaunchViewController"}, [] { return new LaunchViewController; }},
-        {{"Main", "MainViewController"}, [] { return new MainViewController; }},
+        {{"Main", "LaunchViewController"},
+         [] {
+             return new LaunchViewController(CacheManager::sharedManager(), NetworkManager::sharedManager(),
+                                             &ImageManager::rac_imageForUrl);
+         }},
+        {{"Main", "MainViewController"}, [] { return new MainViewController(KettleManager::defaultInstance()); }},
         {{"Main", ""}, [] { return new NavigationController(scene("MainViewController", "Main")); }},
-        {{"Main", "TipsViewController"}, [] { return new TipsViewController; }},
-        {{"Main", "HasKettlesViewController"}, [] { return new HasKettlesViewController; }},
-        {{"Main", "NoKettlesViewController"}, [] { return new NoKettlesViewController; }},
-        {{"Main", "LeftSideViewController"}, [] { return new LeftSideViewController; }},
+        {{"Main", "TipsViewController"},
+         [] {
+             return new TipsViewController(KettleManager::defaultInstance(), TipsManager::defaultInstance(),
+                                           &ImageManager::rac_imageForUrl);
+         }},
+        {{"Main", "HasKettlesViewController"},
+         [] {
+             return new HasKettlesViewController(WorkModeManager::defaultInstance(), SaleManager::defaultInstance(),
+                                                 &ImageManager::rac_imageForUrl);
+         }},
+        {{"Main", "NoKettlesViewController"},
+         [] {
+             return new NoKettlesViewController(SaleManager::defaultInstance(), UserManager::defaultInstance(),
+                                                &ImageManager::rac_imageForUrl);
+         }},
+        {{"Main", "LeftSideViewController"},
+         [] {
+             return new LeftSideViewController(UserManager::defaultInstance(), &ImageManager::rac_imageForUrl);
+         }},
 
         // Guide: the first launch's pages.
         {{"Guide", "GuideViewController"}, [] { return new GuideViewController; }},
