@@ -84,11 +84,11 @@ int runOurs(int argc, char **argv)
     delegate.applicationDidFinishLaunching();
 
     Disposable signIn;
-    QTimer::singleShot(AppDelegate::kLaunchDelay + std::chrono::milliseconds(500), &app, [&signIn] {
-        signIn = SignInFlow::rac_signInThenReadKettles(
-                     UserManager::defaultInstance().rac_loginWithAccountPassword(QStringLiteral("13800138000"),
-                                                                                 QStringLiteral("kettle2024")))
-                     .subscribe([](const std::shared_ptr<User> &) { SignInFlow::gotoMainView(); },
+    const SignInFlow flow(KettleManager::defaultInstance(), delegate);
+    QTimer::singleShot(AppDelegate::kLaunchDelay + std::chrono::milliseconds(500), &app, [&signIn, flow] {
+        signIn = flow.rac_signInThenReadKettles(UserManager::defaultInstance().rac_loginWithAccountPassword(
+                                                    QStringLiteral("13800138000"), QStringLiteral("kettle2024")))
+                     .subscribe([flow](const std::shared_ptr<User> &) { flow.gotoMainView(); },
                                 [](const Error &) { QCoreApplication::exit(1); });
     });
     QTimer live;

@@ -19,6 +19,7 @@
 #include "UI/Login/RetrievePasswordViewController.h"
 #include "UI/Login/UserInfoViewController.h"
 #include "UI/Login/VerifyCodeViewController.h"
+#include "support/AccountScreensCloud.h"
 #include "support/SignalRecorder.h"
 #include "support/WidgetHelpers.h"
 
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,17 @@ protected:
         painter.drawEllipse(QRect(70, 50, 100, 100));
         return image;
     }
+
+    // Picks picture() as the avatar of screen the user's way: the avatar
+    // view, the album, the crop (square already: it stays as it is).
+    bool pickPicture(QWidget *screen, const std::function<ImagePickerSheet *()> &sheet)
+    {
+        const QString path = m_pictures.filePath(QStringLiteral("avatar.png"));
+        return picture().save(path) && AccountScreensCloud::pickFigure(screen, sheet, path);
+    }
+
+private:
+    QTemporaryDir m_pictures;
 };
 
 TEST_F(AccountGallery, Login)
@@ -112,11 +125,12 @@ TEST_F(AccountGallery, Register)
 {
     auto *screen = showOnStack<RegisterViewController>("RegisterViewController");
     shoot(QStringLiteral("account-register-1-empty"));
+    // The avatar first: the last field typed keeps the focus for the picture.
+    ASSERT_TRUE(pickPicture(screen, [screen] { return screen->imagePickerSheet(); }));
     type(screen, "txtAccount", QStringLiteral("new@example.com"));
     type(screen, "txtNickName", QStringLiteral("小壶"));
     type(screen, "txtPassword", QStringLiteral("12345"));
     type(screen, "txtConfirmPassword", QStringLiteral("12345"));
-    screen->didPickingImage(picture());
     shoot(QStringLiteral("account-register-2-filled"));
     click(findWidget<QPushButton>(screen, "btnRegister"));
     shootAlert(QStringLiteral("account-register-3-short-password"));
@@ -232,7 +246,7 @@ TEST_F(AccountGallery, Profile)
     signIn(QStringLiteral("demo@example.com"));
     auto *profile = showOnStack<UserInfoViewController>("UserInfoViewController");
     shoot(QStringLiteral("account-profile-2-filled"));
-    profile->didPickingImage(picture());
+    ASSERT_TRUE(pickPicture(profile, [profile] { return profile->imagePickerSheet(); }));
     ASSERT_TRUE(waitUntil([profile] { return !ProgressHUD::of(profile); }));
     shoot(QStringLiteral("account-profile-3-new-avatar"));
     cloud().forceRc("casAuth/updateUserInfo", 1015);

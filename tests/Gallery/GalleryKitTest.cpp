@@ -7,6 +7,7 @@
 #include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Foundation/FormSheetController.h"
 #include "UI/Common/ImageCropViewController.h"
+#include "Platform/MultimediaLoader.h"
 #include "UI/Common/ImagePickerSheet.h"
 #include "UI/Common/ImagePickerSheetDelegate.h"
 #include "UI/Common/SingleInputViewController.h"
@@ -334,7 +335,7 @@ TEST_F(Gallery, KitImagePicker)
     {
         void didPickingImage(const QImage &) override {}
     } owner;
-    ImagePickerSheet sheet(std::nullopt, &owner);
+    ImagePickerSheet sheet(std::nullopt, &owner, &MultimediaLoader::instance);
     sheet.showWithViewController(screen);
     UIActionSheet *actions = sheet.actionSheet();
     ASSERT_NE(actions, nullptr);

@@ -4,6 +4,7 @@
 #include "Platform/LinuxSocialClient.h"
 #include "UI/Foundation/AppWindow.h"
 #include "support/BrokerCloudTest.h"
+#include "support/StandInApplication.h"
 
 #include <QString>
 
@@ -45,4 +46,6 @@ private:
     // it: no messenger to share with or bind to.
     LinuxSocialClient m_socialClient;
     Installation<SocialClient> m_socialClientInstalled{m_socialClient};
+    // The account screens' delegate: no picture signs in or out.
+    StandInApplication m_application;
 };

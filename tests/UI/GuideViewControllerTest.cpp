@@ -9,6 +9,8 @@
 #include "UI/Kit/PageControl.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
+#include "support/FakeSocialClient.h"
+#include "support/StandInApplication.h"
 #include "support/WidgetHelpers.h"
 
 #include <QPushButton>
@@ -45,6 +47,9 @@ protected:
 
     QScrollBar *bar() const { return guide->scrollView()->horizontalScrollBar(); }
 
+    // What the login screen is handed when the guide pushes it.
+    FakeSocialClient social;
+    StandInApplication application;
     std::unique_ptr<AppWindow> window;
     GuideViewController *guide = nullptr;
     NavigationController *navigation = nullptr;

@@ -1,13 +1,15 @@
 // The avatar picker: a picture file chosen and cropped reaches the delegate
 // once, square; cancelling anywhere on the way reaches nothing; without a
-// camera the photo entry is disabled. The crop's geometry as a table.
+// camera the photo entry is disabled, and a camera gone since the sheet
+// showed opens nothing. The crop's geometry as a table.
+#include "Platform/Multimedia.h"
+#include "UI/Common/CameraViewController.h"
 #include "UI/Common/ImageCropViewController.h"
 #include "UI/Common/ImagePickerSheet.h"
 #include "UI/Common/ImagePickerSheetDelegate.h"
 #include "UI/Foundation/UIActionSheet.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/PlaceholderViewController.h"
-#include "Utils/CKKit/CKCategory/ImagePickerExpansion.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
@@ -28,6 +30,25 @@ class RecordingDelegate : public QObject, public ImagePickerSheetDelegate
 public:
     QList<QImage> images;
     void didPickingImage(const QImage &image) override { images.append(image); }
+};
+
+// The cameras the sheet is handed, as the machine's would be: a camera that
+// is plugged in and then pulled out cannot be arranged on the machine that
+// runs the tests, so the list is the test's. Nothing here takes a photo.
+class Cameras : public Multimedia
+{
+public:
+    QList<Camera::Position> positions;
+
+    void playSound(const QString &, QObject *, std::function<void()> ended) override { ended(); }
+    QList<Camera::Position> cameras() override { return positions; }
+    std::unique_ptr<Camera> openScanCamera(std::function<void(const QImage &)>) override { return nullptr; }
+    QWidget *createPreview(QWidget *parent) override { return new QWidget(parent); }
+    std::unique_ptr<Camera> openPhotoCamera(QWidget *, std::function<void(bool)>,
+                                            std::function<void(const QImage &)>) override
+    {
+        return nullptr;
+    }
 };
 
 // 300 x 200: a red band 50 wide on the left, green in the middle, blue on
@@ -67,7 +88,7 @@ public:
 
     UIActionSheet *showSheet()
     {
-        sheet = std::make_unique<ImagePickerSheet>(std::nullopt, &delegate);
+        sheet = std::make_unique<ImagePickerSheet>(std::nullopt, &delegate, cameraSource());
         sheet->showWithViewController(screen);
         return settled(sheet->actionSheet());
     }
@@ -102,6 +123,14 @@ public:
         return waitUntil([this] { return sheet->cropViewController() && sheet->cropViewController()->isOnScreen(); });
     }
 
+    // The sheet's camera source: the test's cameras, or no plugin at all.
+    CameraSource cameraSource()
+    {
+        return [this]() -> Multimedia * { return pluginLoaded ? &cameras : nullptr; };
+    }
+
+    Cameras cameras;
+    bool pluginLoaded = true;
     QTemporaryDir folder;
     QString picturePath;
     AppWindow window;
@@ -224,7 +253,7 @@ TEST_F(ImagePicker, CancellingAnywhereCallsNothing)
 TEST_F(ImagePicker, ADelegateThatIsGoneIsNotCalled)
 {
     auto gone = std::make_unique<RecordingDelegate>();
-    sheet = std::make_unique<ImagePickerSheet>(std::nullopt, gone.get());
+    sheet = std::make_unique<ImagePickerSheet>(std::nullopt, gone.get(), cameraSource());
     sheet->showWithViewController(screen);
     QFileDialog *dialog = openAlbum(settled(sheet->actionSheet()));
     ASSERT_NE(dialog, nullptr);
@@ -237,24 +266,47 @@ TEST_F(ImagePicker, ADelegateThatIsGoneIsNotCalled)
 
 TEST_F(ImagePicker, WithoutACameraThePhotoEntryIsDisabled)
 {
-    if (ImagePickerExpansion::isCameraAvailable())
-        GTEST_SKIP() << "this machine has a camera";
+    struct Row
+    {
+        const char *name;
+        bool pluginLoaded;
+    };
+    const Row rows[] = {{"no camera", true}, {"no multimedia plugin", false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        pluginLoaded = row.pluginLoaded;
+        UIActionSheet *actions = showSheet();
+        ASSERT_NE(actions, nullptr);
+        QPushButton *photo = actions->buttonAtIndex(ImagePickerSheet::TakePhoto);
+        EXPECT_FALSE(photo->isEnabled());
+        EXPECT_TRUE(actions->buttonAtIndex(ImagePickerSheet::ChooseFromAlbum)->isEnabled());
+        // It cannot be clicked (the click helpers refuse a disabled target):
+        // the sheet stays, nothing is presented.
+        processPostedEvents();
+        EXPECT_EQ(sheet->actionSheet(), actions);
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+        click(actions->buttonAtIndex(actions->cancelButtonIndex()));
+        ASSERT_TRUE(waitUntil([this] {
+            auto *sheetOnShow = window.findChild<QWidget *>(QStringLiteral("formSheet"));
+            return !sheetOnShow || !sheetOnShow->isVisible();
+        }));
+    }
+}
+
+TEST_F(ImagePicker, ACameraGoneSinceTheSheetShowedOpensNothing)
+{
+    cameras.positions = {Camera::Position::Back};
     UIActionSheet *actions = showSheet();
     ASSERT_NE(actions, nullptr);
     QPushButton *photo = actions->buttonAtIndex(ImagePickerSheet::TakePhoto);
-    EXPECT_FALSE(photo->isEnabled());
-    EXPECT_TRUE(actions->buttonAtIndex(ImagePickerSheet::ChooseFromAlbum)->isEnabled());
-    // It cannot be clicked (the click helpers refuse a disabled target): the
-    // sheet stays, nothing is presented.
+    ASSERT_TRUE(photo->isEnabled());
+    cameras.positions.clear();
+    click(photo);
     processPostedEvents();
-    EXPECT_EQ(sheet->actionSheet(), actions);
-    EXPECT_EQ(screen->presentedViewController(), nullptr);
-    // No user can choose the disabled entry; the sheet's own guard is asked
-    // directly: still no camera screen comes.
-    sheet->actionSheetClickedButtonAtIndex(ImagePickerSheet::TakePhoto);
-    processPostedEvents();
+    EXPECT_EQ(sheet->actionSheet(), nullptr);
     EXPECT_EQ(sheet->cameraViewController(), nullptr);
     EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_TRUE(delegate.images.isEmpty());
 }
 
 TEST(ImageCrop, CropRectangles)

@@ -3,17 +3,20 @@
 #include "UI/Startup/SceneRegistry.h"
 #include "support/CloudTest.h"
 #include "support/FakeSocialClient.h"
+#include "support/StandInApplication.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // Some screens load from the services when shown: a stand-in stands by.
-// Screens that share are handed the messenger client when made.
+// Screens that share or sign in are handed the messenger client when made,
+// the account screens the application's delegate too.
 class Scenes : public CloudTest
 {
 protected:
     FakeSocialClient social;
+    StandInApplication application;
 };
 
 TEST_F(Scenes, EveryRegisteredSceneInstantiates)

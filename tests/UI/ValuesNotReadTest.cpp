@@ -13,6 +13,7 @@
 #include "devcloud/SimulatedKettle.h"
 #include "support/EventLoop.h"
 #include "support/KettleScreenTest.h"
+#include "support/StandInApplication.h"
 #include "support/WidgetHelpers.h"
 
 #include <QLabel>
@@ -63,6 +64,8 @@ protected:
         showInStack(profile);
         return findWidget<QLabel>(profile, QString::fromLatin1(name))->text();
     }
+
+    StandInApplication application;
 };
 
 TEST_F(ValuesNotRead, ShowThePlaceholderUntilRead)

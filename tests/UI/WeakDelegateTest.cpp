@@ -96,9 +96,9 @@ static_assert(TakesTabBarDelegate<UIScrollTabBar, ScrollListener>);
 static_assert(!TakesTabBarDelegate<UIScrollTabBar, QObject>);
 static_assert(!TakesTabBarDelegate<UIScrollTabBar, GridListener>);
 
-static_assert(std::constructible_from<ImagePickerSheet, std::optional<QString>, PictureListener *>);
-static_assert(!std::constructible_from<ImagePickerSheet, std::optional<QString>, QObject *>);
-static_assert(!std::constructible_from<ImagePickerSheet, std::optional<QString>, IdleListener *>);
+static_assert(std::constructible_from<ImagePickerSheet, std::optional<QString>, PictureListener *, CameraSource>);
+static_assert(!std::constructible_from<ImagePickerSheet, std::optional<QString>, QObject *, CameraSource>);
+static_assert(!std::constructible_from<ImagePickerSheet, std::optional<QString>, IdleListener *, CameraSource>);
 
 static_assert(AlertTakesDelegate<AlertListener>);
 static_assert(!AlertTakesDelegate<QObject>);

@@ -20,6 +20,12 @@ class ImagePickerSheet;
 
 class AccountScreensCloud : public AccountCloud, public ApplicationDelegate
 {
+public:
+    // Clicks the avatar view of screen, chooses the picture file at path
+    // from the album and confirms the crop; answers whether it got that far.
+    // (The gallery picks its avatars the same way.)
+    static bool pickFigure(QWidget *screen, const std::function<ImagePickerSheet *()> &sheet, const QString &path);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -57,9 +63,6 @@ protected:
     // screen go.
     void goBack();
 
-    // Clicks the avatar view of screen, chooses the picture file at path
-    // from the album and confirms the crop; answers whether it got that far.
-    static bool pickFigure(QWidget *screen, const std::function<ImagePickerSheet *()> &sheet, const QString &path);
     // A picture file for pickFigure, in a folder of the test's.
     QString figureFile();
 

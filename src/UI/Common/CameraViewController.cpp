@@ -1,7 +1,6 @@
 #include "UI/Common/CameraViewController.h"
 
 #include "Platform/Multimedia.h"
-#include "Platform/MultimediaLoader.h"
 #include "UI/Common/PhotoBar.h"
 
 #include <QKeyEvent>
@@ -11,16 +10,16 @@
 namespace {
 
 // The camera's picture, or an empty widget where the plugin is missing.
-QWidget *createPreview(QWidget *parent)
+QWidget *createPreview(Multimedia *multimedia, QWidget *parent)
 {
-    Multimedia *multimedia = MultimediaLoader::instance();
     return multimedia ? multimedia->createPreview(parent) : new QWidget(parent);
 }
 
 } // namespace
 
-CameraViewController::CameraViewController(QWidget *parent)
-    : ViewController(parent), m_preview(createPreview(this)), m_bar(new PhotoBar(tr("取消"), tr("拍照"), this))
+CameraViewController::CameraViewController(CameraSource cameras, QWidget *parent)
+    : ViewController(parent), m_cameras(std::move(cameras)),
+      m_preview(createPreview(m_cameras(), this)), m_bar(new PhotoBar(tr("取消"), tr("拍照"), this))
 {
     setObjectName(QStringLiteral("CameraViewController"));
     m_preview->setObjectName(QStringLiteral("preview"));
@@ -49,7 +48,7 @@ QPushButton *CameraViewController::btnCancel() const
 void CameraViewController::viewDidLoad()
 {
     btnTakePhoto()->setEnabled(false);
-    Multimedia *multimedia = MultimediaLoader::instance();
+    Multimedia *multimedia = m_cameras();
     if (!multimedia)
         return;
     QPushButton *takePhoto = btnTakePhoto();

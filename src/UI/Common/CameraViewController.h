@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Common/CameraSource.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QImage>
@@ -14,12 +15,13 @@ class QPushButton;
 // fills the screen; "拍照" takes the photo and hands it on through `taken`,
 // "取消" (or Esc) through `cancelled`. The camera runs while the screen is
 // on screen. The presenter dismisses it. The camera and its picture come from
-// the multimedia plugin.
+// the multimedia plugin the camera source answers (without one, the screen
+// shows no picture and cannot take a photo).
 class CameraViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit CameraViewController(QWidget *parent = nullptr);
+    explicit CameraViewController(CameraSource cameras, QWidget *parent = nullptr);
     ~CameraViewController() override;
 
     QPushButton *btnTakePhoto() const;
@@ -36,6 +38,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    CameraSource m_cameras;
     QWidget *m_preview;
     PhotoBar *m_bar;
     std::unique_ptr<Camera> m_camera;

@@ -1,5 +1,6 @@
 #include "UI/Common/ImagePickerSheet.h"
 
+#include "Platform/Multimedia.h"
 #include "UI/Common/CameraViewController.h"
 #include "UI/Common/ImageCropViewController.h"
 #include "UI/Common/ImagePickerSheetDelegate.h"
@@ -16,8 +17,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcPicker, "kettle.ui.imagepicker")
 } // namespace
 
-ImagePickerSheet::ImagePickerSheet(QObject *parent, const std::optional<QString> &title)
-    : QObject(parent), m_title(title)
+ImagePickerSheet::ImagePickerSheet(QObject *parent, const std::optional<QString> &title, CameraSource cameras)
+    : QObject(parent), m_title(title), m_cameras(std::move(cameras))
 {
 }
 
@@ -54,7 +55,7 @@ void ImagePickerSheet::showWithViewController(ViewController *screen)
     auto *sheet = new UIActionSheet(m_title, tr("取消"), {tr("拍照"), tr("从相册中选取")});
     // Without a camera the photo cannot be taken: the entry says so by being
     // greyed rather than doing nothing when tapped.
-    sheet->setButtonEnabled(TakePhoto, ImagePickerExpansion::isCameraAvailable());
+    sheet->setButtonEnabled(TakePhoto, isCameraAvailable());
     connect(sheet, &UIActionSheet::clickedButtonAtIndex, this, &ImagePickerSheet::actionSheetClickedButtonAtIndex);
     m_actionSheet = sheet;
     sheet->showInView(screen);
@@ -67,7 +68,8 @@ void ImagePickerSheet::actionSheetClickedButtonAtIndex(int buttonIndex)
         return;
     switch (buttonIndex) {
     case TakePhoto:
-        if (!ImagePickerExpansion::isCameraAvailable()) {
+        // The camera may have gone since the sheet showed.
+        if (!isCameraAvailable()) {
             qCInfo(lcPicker) << "no camera device";
             return;
         }
@@ -81,9 +83,15 @@ void ImagePickerSheet::actionSheetClickedButtonAtIndex(int buttonIndex)
     }
 }
 
+bool ImagePickerSheet::isCameraAvailable() const
+{
+    Multimedia *multimedia = m_cameras();
+    return multimedia && !multimedia->cameras().isEmpty();
+}
+
 void ImagePickerSheet::openCamera()
 {
-    auto *camera = new CameraViewController;
+    auto *camera = new CameraViewController(m_cameras);
     m_camera = camera;
     connect(camera, &CameraViewController::taken, this, [this](const QImage &photo) {
         if (!m_screen)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Common/CameraSource.h"
 #include "UI/Foundation/WeakDelegate.h"
 
 #include <QImage>
@@ -21,8 +22,8 @@ class ViewController;
 // profile completion and profile). The presenting screen keeps the sheet
 // while it is in use; it may be shown again.
 //
-// showWithViewController shows an action sheet: "拍照" (index 0, the
-// machine's camera; disabled when there is none), "从相册中选取" (index 1, a
+// showWithViewController shows an action sheet: "拍照" (index 0, a camera
+// of the camera source; disabled when it has none), "从相册中选取" (index 1, a
 // file dialog on the photo library folder, filtered to pictures) and "取消". The
 // photo or picture is then cropped (ImageCropViewController, presented over
 // the screen); confirming the crop calls the delegate's didPickingImage once,
@@ -33,10 +34,12 @@ class ImagePickerSheet : public QObject
 public:
     enum ButtonIndex { TakePhoto = 0, ChooseFromAlbum = 1 };
 
-    // delegate: a QObject implementing ImagePickerSheetDelegate, held weakly.
+    // delegate: a QObject implementing ImagePickerSheetDelegate, held weakly;
+    // cameras: asked only when the sheet shows and when the photo is chosen.
     template<DelegateFor<ImagePickerSheetDelegate> T>
-    ImagePickerSheet(const std::optional<QString> &title, T *delegate, QObject *parent = nullptr)
-        : ImagePickerSheet(parent, title)
+    ImagePickerSheet(const std::optional<QString> &title, T *delegate, CameraSource cameras,
+                     QObject *parent = nullptr)
+        : ImagePickerSheet(parent, title, std::move(cameras))
     {
         m_delegate.set(delegate);
     }
@@ -55,11 +58,12 @@ public:
     CameraViewController *cameraViewController() const;
     ImageCropViewController *cropViewController() const;
 
+private:
+    ImagePickerSheet(QObject *parent, const std::optional<QString> &title, CameraSource cameras);
+
     // The action sheet's answer.
     void actionSheetClickedButtonAtIndex(int buttonIndex);
-
-private:
-    ImagePickerSheet(QObject *parent, const std::optional<QString> &title);
+    bool isCameraAvailable() const;
 
     void openCamera();
     void openPhotoLibrary();
@@ -68,6 +72,7 @@ private:
     void didFinishPicking(const QImage &image);
 
     std::optional<QString> m_title;
+    CameraSource m_cameras;
     WeakDelegate<ImagePickerSheetDelegate> m_delegate;
     QPointer<ViewController> m_screen;
     QPointer<UIActionSheet> m_actionSheet;

@@ -1,10 +1,10 @@
 #include "UI/Login/FigureImageView.h"
 
-#include "Service/ImageManager.h"
 #include "Service/User.h"
+#include "UI/Foundation/BundleImage.h"
+#include "UI/Foundation/Lifetime.h"
 #include "UI/Foundation/ProgressHUD.h"
 #include "UI/Foundation/UIAlertViewEx.h"
-#include "UI/Foundation/BundleImage.h"
 #include "UI/Login/SignInFlow.h"
 
 #include <QKeyEvent>
@@ -35,10 +35,9 @@ Disposable FigureImageView::showFigureOfUser(const std::shared_ptr<User> &user)
     const QString url = user ? user->figureUrl().value_or(QString()) : QString();
     if (url.isEmpty())
         return Disposable();
-    QPointer<FigureImageView> self(this);
-    return ImageManager::rac_imageForUrl(url).subscribe([self](const QImage &image) {
-        if (self && !image.isNull())
-            self->setImage(image);
+    return subscribeWhileAlive(this, m_images(url), [this](const QImage &image) {
+        if (!image.isNull())
+            setImage(image);
     });
 }
 
@@ -46,18 +45,16 @@ Disposable FigureImageView::uploadFigure(QWidget *screen, const std::shared_ptr<
 {
     if (!user || image.isNull())
         return Disposable();
-    QPointer<FigureImageView> self(this);
-    return ProgressHUD::showWhileRunning(screen, user->rac_updateFigure(image))
-        .subscribe(
-            [self, image](bool uploaded) {
-                if (!uploaded) {
-                    UIAlertViewEx::show(tr("上传头像失败"));
-                    return;
-                }
-                if (self)
-                    self->setImage(image);
-            },
-            SignInFlow::showError);
+    return subscribeWhileAlive(
+        this, ProgressHUD::showWhileRunning(screen, user->rac_updateFigure(image)),
+        [this, image](bool uploaded) {
+            if (!uploaded) {
+                UIAlertViewEx::show(tr("上传头像失败"));
+                return;
+            }
+            setImage(image);
+        },
+        SignInFlow::showError);
 }
 
 void FigureImageView::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Disposable.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QImage>
 #include <QWidget>
@@ -21,6 +22,10 @@ public:
     QImage image() const { return m_image; }
     void setImage(const QImage &image);
 
+    // Where the users' pictures come from; set by the screen right after
+    // its form is built, before showFigureOfUser.
+    void setImageLoader(ImageLoader images) { m_images = std::move(images); }
+
     // Shows "default_figure", then the picture at the user's figureUrl once
     // it has loaded. Answers the load, for the screen to hold.
     [[nodiscard]] Disposable showFigureOfUser(const std::shared_ptr<User> &user);
@@ -39,4 +44,5 @@ protected:
 
 private:
     QImage m_image;
+    ImageLoader m_images;
 };

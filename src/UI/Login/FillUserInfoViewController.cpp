@@ -16,10 +16,13 @@
 #include "Utils/CKKit/CKCategory/ObjectRuntime.h"
 #include "ui_FillUserInfoViewController.h"
 
-FillUserInfoViewController::FillUserInfoViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::FillUserInfoViewController>())
+FillUserInfoViewController::FillUserInfoViewController(UserManager &users, ImageLoader images, CameraSource cameras,
+                                                       QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::FillUserInfoViewController>()), m_users(users),
+      m_cameras(std::move(cameras))
 {
     ui->setupUi(this);
+    ui->figureImageView->setImageLoader(std::move(images));
     setObjectName(QStringLiteral("FillUserInfoViewController"));
     navigationItem()->setTitle(tr("完善资料"));
     m_sexSelector = new SexSelector(ui->btnMale, ui->btnFemale, this);
@@ -46,7 +49,7 @@ FillUserInfoViewController::~FillUserInfoViewController() = default;
 void FillUserInfoViewController::viewDidLoad()
 {
     ui->bgImageView->setImage(BundleImage::imageNamed(QStringLiteral("background_classic.jpg")).toImage());
-    m_user = UserManager::defaultInstance().currentUser();
+    m_user = m_users.currentUser();
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnOK, 4);
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnSkip, 4);
     UIDefaultStyle::setButtonGray(ui->btnSkip);
@@ -89,13 +92,10 @@ void FillUserInfoViewController::btnOKClick()
         updateUserInfo();
         return;
     }
-    QPointer<FillUserInfoViewController> self(this);
-    VerifyCodeViewController::pushForPhone(this, m_form.phone, [self](VerifyCodeViewController *) {
-        if (!self)
-            return;
-        self->navigationController()->popViewControllerAnimated(true);
-        self->updateUserInfo();
-    });
+    VerifyCodeViewController::pushForPhone(this, m_form.phone, guarded([this](VerifyCodeViewController *) {
+        navigationController()->popViewControllerAnimated(true);
+        updateUserInfo();
+    }));
 }
 
 void FillUserInfoViewController::updateUserInfo()
@@ -108,27 +108,23 @@ void FillUserInfoViewController::updateUserInfo()
         m_user->rac_updateUserWithNickNamePhoneEmailSex(form.nickName, given(form.phone), given(form.email), form.sex),
         m_user->rac_updatePassword(form.password),
     });
-    QPointer<FillUserInfoViewController> self(this);
-    std::weak_ptr<User> weakUser = m_user;
-    holdSubscription(ProgressHUD::showWhileRunning(this, saved, ui->btnOK)
-                         .subscribe(
-                             [self, weakUser, form](const QList<qint64> &codes) {
-                                 QStringList refusals;
-                                 for (qint64 code : codes) {
-                                     if (code != 0)
-                                         refusals.append(UserManager::getRequestReturnString(code));
-                                 }
-                                 if (!refusals.isEmpty()) {
-                                     UIAlertViewEx::show(tr("更新信息失败:%1").arg(refusals.join(QLatin1Char(','))));
-                                     return;
-                                 }
-                                 // The service keeps the sex sent; the user record follows it.
-                                 if (const auto user = weakUser.lock())
-                                     user->setSex(form.sex);
-                                 if (self)
-                                     self->done();
-                             },
-                             SignInFlow::showError));
+    subscribe(
+        ProgressHUD::showWhileRunning(this, saved, ui->btnOK),
+        [this, form](const QList<qint64> &codes) {
+            QStringList refusals;
+            for (qint64 code : codes) {
+                if (code != 0)
+                    refusals.append(UserManager::getRequestReturnString(code));
+            }
+            if (!refusals.isEmpty()) {
+                UIAlertViewEx::show(tr("更新信息失败:%1").arg(refusals.join(QLatin1Char(','))));
+                return;
+            }
+            // The service keeps the sex sent; the user record follows it.
+            m_user->setSex(form.sex);
+            done();
+        },
+        SignInFlow::showError);
 }
 
 void FillUserInfoViewController::btnSkipClick()
@@ -145,7 +141,7 @@ void FillUserInfoViewController::done()
 void FillUserInfoViewController::actionPickerFigure()
 {
     if (!m_imagePickerSheet)
-        m_imagePickerSheet = new ImagePickerSheet(std::nullopt, this, this);
+        m_imagePickerSheet = new ImagePickerSheet(std::nullopt, this, m_cameras, this);
     m_imagePickerSheet->showWithViewController(this);
 }
 

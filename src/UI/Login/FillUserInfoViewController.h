@@ -1,7 +1,9 @@
 #pragma once
 
+#include "UI/Common/CameraSource.h"
 #include "UI/Common/ImagePickerSheetDelegate.h"
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QImage>
 
@@ -10,6 +12,7 @@
 class SexSelector;
 class User;
 class ImagePickerSheet;
+class UserManager;
 namespace Ui {
 class FillUserInfoViewController;
 }
@@ -33,11 +36,20 @@ public:
         QString confirmation;
     };
 
-    explicit FillUserInfoViewController(QWidget *parent = nullptr);
+    FillUserInfoViewController(UserManager &users, ImageLoader images, CameraSource cameras,
+                               QWidget *parent = nullptr);
     ~FillUserInfoViewController() override;
 
     const Form &form() const { return m_form; }
 
+    // The picture sources once offered.
+    ImagePickerSheet *imagePickerSheet() const { return m_imagePickerSheet; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
     void btnOKClick();
     void btnSkipClick();
     // Saves the profile and the password together; both must succeed.
@@ -45,19 +57,13 @@ public:
     // Shows the user's avatar (or the default one).
     void reloadDataSource();
     void actionPickerFigure();
-    // The picture sources once offered.
-    ImagePickerSheet *imagePickerSheet() const { return m_imagePickerSheet; }
     // Uploads the picked picture at once; shown when the service took it.
     void didPickingImage(const QImage &image) override;
-
-protected:
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-
-private:
     void done();
 
     std::unique_ptr<Ui::FillUserInfoViewController> ui;
+    UserManager &m_users;
+    CameraSource m_cameras;
     // The picture sources while they are offered.
     ImagePickerSheet *m_imagePickerSheet = nullptr;
     std::shared_ptr<User> m_user;

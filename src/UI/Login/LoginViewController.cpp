@@ -9,14 +9,15 @@
 #include "UI/Foundation/BundleImage.h"
 #include "UI/Login/FormChecks.h"
 #include "UI/Login/RetrievePasswordViewController.h"
-#include "UI/Login/SignInFlow.h"
 #include "Utils/CKKit/CKCategory/ObjectRuntime.h"
 #include "ui_LoginViewController.h"
 
 #include <QMenu>
 
-LoginViewController::LoginViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::LoginViewController>())
+LoginViewController::LoginViewController(UserManager &users, SocialClient &social, SignInFlow signIn,
+                                         QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::LoginViewController>()), m_users(users), m_social(social),
+      m_signIn(std::move(signIn))
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("LoginViewController"));
@@ -35,7 +36,7 @@ void LoginViewController::viewDidLoad()
 {
     ui->bgImageView->setImage(BundleImage::imageNamed(QStringLiteral("background_classic.jpg")).toImage());
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnLogin, 8);
-    ui->txtAccount->setText(UserManager::defaultInstance().lastLoginAccount().value_or(QString()));
+    ui->txtAccount->setText(m_users.lastLoginAccount().value_or(QString()));
 }
 
 void LoginViewController::viewWillAppear(bool animated)
@@ -66,10 +67,8 @@ void LoginViewController::btnLoginClick()
     });
     if (!passed || !ui->btnLogin->isEnabled())
         return;
-    holdSubscription(SignInFlow::run(
-        this,
-        SignInFlow::rac_signInThenReadKettles(
-            UserManager::defaultInstance().rac_loginWithAccountPassword(account, password)),
+    holdSubscription(m_signIn.run(
+        this, m_signIn.rac_signInThenReadKettles(m_users.rac_loginWithAccountPassword(account, password)),
         ui->btnLogin));
 }
 
@@ -85,24 +84,25 @@ void LoginViewController::btnWeiboLoginClick()
 
 void LoginViewController::loginByThirdType(int type)
 {
-    if (!SocialClient::instance().isAvailable()) {
+    if (!m_social.isAvailable()) {
         UIAlertViewEx::show(type == 1 ? tr("本系统上无法使用QQ登录,请用账号和密码登录")
                                       : tr("本系统上无法使用新浪微博登录,请用账号和密码登录"));
         return;
     }
-    QPointer<LoginViewController> self(this);
-    holdSubscription(SignInFlow::run(
-        this, SignInFlow::rac_signInThenReadKettles(UserManager::defaultInstance().rac_loginByThirdType(type)),
-        type == 1 ? ui->btnQQLogin : ui->btnWeiboLogin, [self](const std::shared_ptr<User> &user) {
-            if (!self || !self->navigationController() || !user || !user->isPhoneAndEmailEmpty()) {
-                SignInFlow::gotoMainView();
-                return;
-            }
-            ViewController *fill = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
-                QStringLiteral("FillUserInfoViewController"), QStringLiteral("Login"));
-            ObjectRuntime::setCustomActionBlock(fill, [] { SignInFlow::gotoMainView(); });
-            self->push(fill);
-        }));
+    holdSubscription(m_signIn.run(this, m_signIn.rac_signInThenReadKettles(m_users.rac_loginByThirdType(type)),
+                                  type == 1 ? ui->btnQQLogin : ui->btnWeiboLogin,
+                                  guarded([this](const std::shared_ptr<User> &user) {
+                                      if (!navigationController() || !user || !user->isPhoneAndEmailEmpty()) {
+                                          m_signIn.gotoMainView();
+                                          return;
+                                      }
+                                      ViewController *fill =
+                                          SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                                              QStringLiteral("FillUserInfoViewController"), QStringLiteral("Login"));
+                                      ObjectRuntime::setCustomActionBlock(
+                                          fill, [signIn = m_signIn] { signIn.gotoMainView(); });
+                                      push(fill);
+                                  })));
 }
 
 void LoginViewController::btnRegisterClick()

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "UI/Foundation/ViewController.h"
+#include "UI/Login/SignInFlow.h"
 
 #include <memory>
 
 class QMenu;
+class SocialClient;
+class UserManager;
 namespace Ui {
 class LoginViewController;
 }
@@ -19,9 +22,15 @@ class LoginViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit LoginViewController(QWidget *parent = nullptr);
+    LoginViewController(UserManager &users, SocialClient &social, SignInFlow signIn, QWidget *parent = nullptr);
     ~LoginViewController() override;
 
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
     void btnLoginClick();
     void btnQQLoginClick();
     void btnWeiboLoginClick();
@@ -32,15 +41,11 @@ public:
     void actionSheetClickedButtonAtIndex(int index);
     // The menu of btnForgetPasswordClick while it exists.
     QMenu *forgetPasswordMenu() const;
-
-protected:
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-
-private:
     // type 1 QQ, 2 Sina Weibo.
     void loginByThirdType(int type);
 
     std::unique_ptr<Ui::LoginViewController> ui;
+    UserManager &m_users;
+    SocialClient &m_social;
+    SignInFlow m_signIn;
 };

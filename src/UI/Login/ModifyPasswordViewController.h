@@ -29,13 +29,13 @@ public:
     // Disabled while the presenter's request runs.
     QPushButton *btnOK() const;
 
-    void btnOKClick();
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
+    void btnOKClick();
+
     std::unique_ptr<Ui::ModifyPasswordViewController> ui;
     QString m_oldPassword;
     SubmitBlock m_submitBlock;

@@ -9,13 +9,14 @@
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/BundleImage.h"
 #include "UI/Login/FormChecks.h"
-#include "UI/Login/SignInFlow.h"
 #include "UI/Login/VerifyCodeViewController.h"
 #include "Utils/Categories/StringMabrel.h"
 #include "ui_RegisterViewController.h"
 
-RegisterViewController::RegisterViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::RegisterViewController>())
+RegisterViewController::RegisterViewController(UserManager &users, SignInFlow signIn, CameraSource cameras,
+                                               QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::RegisterViewController>()), m_users(users),
+      m_signIn(std::move(signIn)), m_cameras(std::move(cameras))
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("RegisterViewController"));
@@ -65,49 +66,38 @@ void RegisterViewController::btnRegisterClick()
         registerWithVerifyCode(std::nullopt);
         return;
     }
-    QPointer<RegisterViewController> self(this);
-    VerifyCodeViewController::pushForPhone(this, m_form.account,
-                                           [self](VerifyCodeViewController *verify) {
-                                               if (!self)
-                                                   return;
-                                               const std::optional<QString> code = verify->verifyCode();
-                                               self->navigationController()->popViewControllerAnimated(true);
-                                               self->registerWithVerifyCode(code);
-                                           });
+    VerifyCodeViewController::pushForPhone(this, m_form.account, guarded([this](VerifyCodeViewController *verify) {
+        const std::optional<QString> code = verify->verifyCode();
+        navigationController()->popViewControllerAnimated(true);
+        registerWithVerifyCode(code);
+    }));
 }
 
 void RegisterViewController::registerWithVerifyCode(const std::optional<QString> &code)
 {
     const QString account = m_form.account;
     const QString password = m_form.password;
-    UserManager &users = UserManager::defaultInstance();
-    QPointer<RegisterViewController> self(this);
     // Only a picture the user picked is sent; without one, no "figure".
-    const Signal<bool> registration = users.rac_registWithAccountNickNameSexPasswordFigureVerifyCode(
+    const Signal<bool> registration = m_users.rac_registWithAccountNickNameSexPasswordFigureVerifyCode(
         account, m_form.nickName, QStringLiteral("男"), password, m_form.figure, code);
-    holdSubscription(ProgressHUD::showWhileRunning(this, registration, ui->btnRegister)
-                         .subscribe(
-                             [self, account, password](bool registered) {
-                                 if (!self)
-                                     return;
-                                 if (!registered) {
-                                     UIAlertViewEx::show(tr("注册失败"));
-                                     return;
-                                 }
-                                 self->holdSubscription(SignInFlow::run(
-                                     self,
-                                     SignInFlow::rac_signInThenReadKettles(
-                                         UserManager::defaultInstance().rac_loginWithAccountPassword(account,
-                                                                                                     password)),
-                                     self->ui->btnRegister));
-                             },
-                             SignInFlow::showError));
+    subscribe(
+        ProgressHUD::showWhileRunning(this, registration, ui->btnRegister),
+        [this, account, password](bool registered) {
+            if (!registered) {
+                UIAlertViewEx::show(tr("注册失败"));
+                return;
+            }
+            holdSubscription(m_signIn.run(
+                this, m_signIn.rac_signInThenReadKettles(m_users.rac_loginWithAccountPassword(account, password)),
+                ui->btnRegister));
+        },
+        SignInFlow::showError);
 }
 
 void RegisterViewController::actionPickerFigure()
 {
     if (!m_imagePickerSheet)
-        m_imagePickerSheet = new ImagePickerSheet(std::nullopt, this, this);
+        m_imagePickerSheet = new ImagePickerSheet(std::nullopt, this, m_cameras, this);
     m_imagePickerSheet->showWithViewController(this);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "UI/Common/CameraSource.h"
 #include "UI/Common/ImagePickerSheetDelegate.h"
 #include "UI/Foundation/ViewController.h"
+#include "UI/Login/SignInFlow.h"
 
 #include <QImage>
 
@@ -9,6 +11,7 @@
 #include <optional>
 
 class ImagePickerSheet;
+class UserManager;
 namespace Ui {
 class RegisterViewController;
 }
@@ -32,27 +35,31 @@ public:
         QImage figure; // null until the user picks one
     };
 
-    explicit RegisterViewController(QWidget *parent = nullptr);
+    RegisterViewController(UserManager &users, SignInFlow signIn, CameraSource cameras, QWidget *parent = nullptr);
     ~RegisterViewController() override;
 
     const Form &form() const { return m_form; }
 
-    void btnRegisterClick();
-    // code: the proved SMS code of a mobile account; nothing for e-mail.
-    void registerWithVerifyCode(const std::optional<QString> &code);
-    // Offers the picture sources for the avatar.
-    void actionPickerFigure();
     // The picture sources once offered.
     ImagePickerSheet *imagePickerSheet() const { return m_imagePickerSheet; }
-    // The picture the user picked becomes the avatar sent.
-    void didPickingImage(const QImage &image) override;
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
+    void btnRegisterClick();
+    // code: the proved SMS code of a mobile account; nothing for e-mail.
+    void registerWithVerifyCode(const std::optional<QString> &code);
+    // Offers the picture sources for the avatar.
+    void actionPickerFigure();
+    // The picture the user picked becomes the avatar sent.
+    void didPickingImage(const QImage &image) override;
+
     std::unique_ptr<Ui::RegisterViewController> ui;
+    UserManager &m_users;
+    SignInFlow m_signIn;
+    CameraSource m_cameras;
     // The picture sources while they are offered.
     ImagePickerSheet *m_imagePickerSheet = nullptr;
     Form m_form;

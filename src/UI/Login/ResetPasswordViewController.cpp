@@ -5,11 +5,11 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Login/FormChecks.h"
-#include "UI/Login/SignInFlow.h"
 #include "ui_ResetPasswordViewController.h"
 
-ResetPasswordViewController::ResetPasswordViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::ResetPasswordViewController>())
+ResetPasswordViewController::ResetPasswordViewController(UserManager &users, SignInFlow signIn, QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::ResetPasswordViewController>()), m_users(users),
+      m_signIn(std::move(signIn))
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("ResetPasswordViewController"));
@@ -45,14 +45,14 @@ void ResetPasswordViewController::btnResetClick()
         return;
     const QString phone = m_phone;
     const QString password = ui->txtPassword->text();
+    UserManager *users = &m_users;
     const Signal<std::shared_ptr<User>> signIn =
-        UserManager::defaultInstance()
-            .rac_resetPasswordByPhonePasswordVerifyCode(phone, password, m_verifyCode)
-            .flattenMap([phone, password](bool reset) {
+        m_users.rac_resetPasswordByPhonePasswordVerifyCode(phone, password, m_verifyCode)
+            .flattenMap([users, phone, password](bool reset) {
                 if (!reset)
                     return Signal<std::shared_ptr<User>>::error(
                         Error{QStringLiteral("ResetPassword"), 0, tr("重置密码失败")});
-                return UserManager::defaultInstance().rac_loginWithAccountPassword(phone, password);
+                return users->rac_loginWithAccountPassword(phone, password);
             });
-    holdSubscription(SignInFlow::run(this, SignInFlow::rac_signInThenReadKettles(signIn), ui->btnReset));
+    holdSubscription(m_signIn.run(this, m_signIn.rac_signInThenReadKettles(signIn), ui->btnReset));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "UI/Foundation/ViewController.h"
+#include "UI/Login/SignInFlow.h"
 
 #include <memory>
 
+class UserManager;
 namespace Ui {
 class ResetPasswordViewController;
 }
@@ -15,21 +17,23 @@ class ResetPasswordViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit ResetPasswordViewController(QWidget *parent = nullptr);
+    ResetPasswordViewController(UserManager &users, SignInFlow signIn, QWidget *parent = nullptr);
     ~ResetPasswordViewController() override;
 
     // Set by the presenter before the screen loads.
     void setPhone(const QString &phone) { m_phone = phone; }
     void setVerifyCode(const QString &code) { m_verifyCode = code; }
 
-    void btnResetClick();
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
+    void btnResetClick();
+
     std::unique_ptr<Ui::ResetPasswordViewController> ui;
+    UserManager &m_users;
+    SignInFlow m_signIn;
     QString m_phone;
     QString m_verifyCode;
 };

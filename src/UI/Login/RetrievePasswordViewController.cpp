@@ -14,8 +14,8 @@
 #include "Utils/Categories/StringMabrel.h"
 #include "ui_RetrievePasswordViewController.h"
 
-RetrievePasswordViewController::RetrievePasswordViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::RetrievePasswordViewController>())
+RetrievePasswordViewController::RetrievePasswordViewController(UserManager &users, QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::RetrievePasswordViewController>()), m_users(users)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("RetrievePasswordViewController"));
@@ -65,34 +65,26 @@ void RetrievePasswordViewController::btnSendVerifyCodeClick()
     }
     if (!ui->btnSendVerifyCode->isEnabled())
         return;
-    UserManager &users = UserManager::defaultInstance();
-    QPointer<RetrievePasswordViewController> self(this);
     // The account check, then the reset mail; answers whether the mail went.
-    const auto checked = [self, byPhone, text](bool registered) {
-        if (!self)
-            return;
+    const auto checked = [this, byPhone, text](bool registered) {
         if (!registered) {
             UIAlertViewEx::show(tr("该账号未被注册"));
             return;
         }
         if (byPhone) {
-            RetrievePasswordViewController *screen = self;
-            screen->confirm(std::nullopt, tr("我们将发送验证码短信到这个号码:\r\n%1").arg(text),
-                            [screen, text] { screen->pushVerifyCode(text); });
+            confirm(std::nullopt, tr("我们将发送验证码短信到这个号码:\r\n%1").arg(text),
+                    [this, text] { pushVerifyCode(text); });
             return;
         }
-        self->holdSubscription(
-            ProgressHUD::showWhileRunning(self, UserManager::defaultInstance().rac_resetPasswordByEmail(text),
-                                          self->ui->btnSendVerifyCode)
-                .subscribe(
-                    [text](bool sent) {
-                        UIAlertViewEx::show(sent ? tr("一封重置密码的邮件已发送至:\n%1").arg(text)
-                                                 : tr("发送邮件失败,请重试"));
-                    },
-                    SignInFlow::showError));
+        subscribe(
+            ProgressHUD::showWhileRunning(this, m_users.rac_resetPasswordByEmail(text), ui->btnSendVerifyCode),
+            [text](bool sent) {
+                UIAlertViewEx::show(sent ? tr("一封重置密码的邮件已发送至:\n%1").arg(text) : tr("发送邮件失败,请重试"));
+            },
+            SignInFlow::showError);
     };
-    holdSubscription(ProgressHUD::showWhileRunning(this, users.rac_checkAccountRegisted(text), ui->btnSendVerifyCode)
-                         .subscribe(checked, SignInFlow::showError));
+    subscribe(ProgressHUD::showWhileRunning(this, m_users.rac_checkAccountRegisted(text), ui->btnSendVerifyCode),
+              checked, SignInFlow::showError);
 }
 
 void RetrievePasswordViewController::pushVerifyCode(const QString &phone)

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class UserManager;
 namespace Ui {
 class RetrievePasswordViewController;
 }
@@ -18,24 +19,24 @@ public:
     static constexpr int kByPhone = 0;
     static constexpr int kByEmail = 1;
 
-    explicit RetrievePasswordViewController(QWidget *parent = nullptr);
+    explicit RetrievePasswordViewController(UserManager &users, QWidget *parent = nullptr);
     ~RetrievePasswordViewController() override;
 
     int retrieveType() const { return m_retrieveType; }
     // Set by the presenter before the screen loads.
     void setRetrieveType(int type) { m_retrieveType = type; }
 
-    void btnSendVerifyCodeClick();
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
+    void btnSendVerifyCodeClick();
     void setupUI();
     // After the SMS confirmation: the verify-code screen for phone.
     void pushVerifyCode(const QString &phone);
 
     std::unique_ptr<Ui::RetrievePasswordViewController> ui;
+    UserManager &m_users;
     int m_retrieveType = kByPhone;
 };

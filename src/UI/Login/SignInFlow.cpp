@@ -11,12 +11,18 @@
 
 Q_LOGGING_CATEGORY(lcAccountScreens, "kettle.account.screens")
 
-Signal<std::shared_ptr<User>> SignInFlow::rac_signInThenReadKettles(const Signal<std::shared_ptr<User>> &signIn)
+SignInFlow::SignInFlow(KettleManager &kettles, ApplicationDelegate &application)
+    : m_kettles(&kettles), m_application(&application)
 {
+}
+
+Signal<std::shared_ptr<User>> SignInFlow::rac_signInThenReadKettles(const Signal<std::shared_ptr<User>> &signIn) const
+{
+    KettleManager *kettles = m_kettles;
     const Signal<std::shared_ptr<User>> chain =
         signIn
-            .flattenMap([](const std::shared_ptr<User> &user) {
-                return KettleManager::defaultInstance().rac_readAllKettle().map(
+            .flattenMap([kettles](const std::shared_ptr<User> &user) {
+                return kettles->rac_readAllKettle().map(
                     [user](const QList<KettlePtr> &) { return user; });
             })
             .deliverOn(Scheduler::mainThread());
@@ -43,10 +49,10 @@ Error SignInFlow::kettleListRefused()
 }
 
 Disposable SignInFlow::run(QWidget *screen, const Signal<std::shared_ptr<User>> &chain, QWidget *submit,
-                           SignedIn signedIn)
+                           SignedIn signedIn) const
 {
     if (!signedIn)
-        signedIn = [](const std::shared_ptr<User> &) { gotoMainView(); };
+        signedIn = [flow = *this](const std::shared_ptr<User> &) { flow.gotoMainView(); };
     return ProgressHUD::showWhileRunning(screen, chain, submit).subscribe(signedIn, showError);
 }
 
@@ -71,7 +77,7 @@ void SignInFlow::showError(const Error &error)
     UIAlertViewEx::show(messageForError(error));
 }
 
-void SignInFlow::gotoMainView()
+void SignInFlow::gotoMainView() const
 {
-    ApplicationDelegate::sharedDelegate().setupRootVCWithMain();
+    m_application->setupRootVCWithMain();
 }

@@ -48,10 +48,14 @@ Signal<T> UserInfoViewController::whileEditing(const Signal<T> &request)
     return ProgressHUD::showWhileRunning(editing, request, input ? input->btnOK() : nullptr);
 }
 
-UserInfoViewController::UserInfoViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::UserInfoViewController>())
+UserInfoViewController::UserInfoViewController(UserManager &users, SocialClient &social,
+                                               ApplicationDelegate &application, ImageLoader images,
+                                               CameraSource cameras, QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::UserInfoViewController>()), m_users(users), m_social(social),
+      m_application(application), m_cameras(std::move(cameras))
 {
     ui->setupUi(this);
+    ui->figureImageView->setImageLoader(std::move(images));
     setObjectName(QStringLiteral("UserInfoViewController"));
     navigationItem()->setTitle(tr("个人资料"));
     m_sexSelector = new SexSelector(ui->btnMale, ui->btnFemale, this);
@@ -72,7 +76,7 @@ UserInfoViewController::~UserInfoViewController() = default;
 
 void UserInfoViewController::viewDidLoad()
 {
-    m_user = UserManager::defaultInstance().currentUser();
+    m_user = m_users.currentUser();
     setupUI();
     reloadRows();
     holdSubscription(ui->figureImageView->showFigureOfUser(m_user));
@@ -145,12 +149,8 @@ void UserInfoViewController::tableViewDidSelectRowAtIndexPath(int section, int r
         input->setInputTitle(edit->inputTitle);
         input->setInputPlacehold(edit->placeholder);
         input->setInputString(textOf(edit->value));
-        QPointer<UserInfoViewController> self(this);
         const Field field = edit->field;
-        input->setSubmitBlock([self, field](const QString &text) {
-            if (self)
-                self->submitInput(field, text);
-        });
+        input->setSubmitBlock(guarded([this, field](const QString &text) { submitInput(field, text); }));
         push(input);
         return;
     }
@@ -159,12 +159,9 @@ void UserInfoViewController::tableViewDidSelectRowAtIndexPath(int section, int r
             SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
                 QStringLiteral("ModifyPasswordViewController"), QStringLiteral("Login")));
         change->setOldPassword(textOf(m_user->password()));
-        QPointer<UserInfoViewController> self(this);
-        QPointer<ModifyPasswordViewController> weakChange(change);
-        change->setSubmitBlock([self, weakChange](const QString &password) {
-            if (self)
-                self->updatePassword(password, weakChange);
-        });
+        // The change screen calls its own block: it is there when it runs.
+        change->setSubmitBlock(
+            guarded([this, change](const QString &password) { updatePassword(password, change); }));
         push(change);
     }
 }
@@ -187,24 +184,17 @@ void UserInfoViewController::submitInput(Field field, const QString &text)
     }
     if (text == textOf(m_user->phone()))
         return;
-    QPointer<UserInfoViewController> self(this);
-    holdSubscription(
-        whileEditing(UserManager::defaultInstance().rac_checkAccountRegisted(text))
-            .subscribe(
-                [self, text](bool registered) {
-                    if (!self)
-                        return;
-                    if (registered) {
-                        UIAlertViewEx::show(tr("该手机号已被注册"));
-                        return;
-                    }
-                    VerifyCodeViewController::pushForPhone(self, text,
-                                                           [self, text](VerifyCodeViewController *) {
-                                                               if (self)
-                                                                   self->updateField(Field::Phone, text);
-                                                           });
-                },
-                SignInFlow::showError));
+    subscribe(
+        whileEditing(m_users.rac_checkAccountRegisted(text)),
+        [this, text](bool registered) {
+            if (registered) {
+                UIAlertViewEx::show(tr("该手机号已被注册"));
+                return;
+            }
+            VerifyCodeViewController::pushForPhone(
+                this, text, guarded([this, text](VerifyCodeViewController *) { updateField(Field::Phone, text); }));
+        },
+        SignInFlow::showError);
 }
 
 void UserInfoViewController::updateField(Field field, const QString &text)
@@ -215,21 +205,17 @@ void UserInfoViewController::updateField(Field field, const QString &text)
     std::optional<QString> phone = m_user->phone();
     std::optional<QString> email = m_user->email();
     (field == Field::NickName ? nickName : field == Field::Phone ? phone : email) = text;
-    QPointer<UserInfoViewController> self(this);
-    holdSubscription(
-        whileEditing(m_user->rac_updateUserWithNickNamePhoneEmailSex(nickName, phone, email, m_user->sex()))
-            .subscribe(
-                [self](qint64 code) {
-                    if (!self)
-                        return;
-                    if (code != 0) {
-                        UIAlertViewEx::show(UserManager::getRequestReturnString(code));
-                        return;
-                    }
-                    self->reloadRows();
-                    self->popBackHere();
-                },
-                SignInFlow::showError));
+    subscribe(
+        whileEditing(m_user->rac_updateUserWithNickNamePhoneEmailSex(nickName, phone, email, m_user->sex())),
+        [this](qint64 code) {
+            if (code != 0) {
+                UIAlertViewEx::show(UserManager::getRequestReturnString(code));
+                return;
+            }
+            reloadRows();
+            popBackHere();
+        },
+        SignInFlow::showError);
 }
 
 void UserInfoViewController::updateSex(const QString &sex)
@@ -240,52 +226,41 @@ void UserInfoViewController::updateSex(const QString &sex)
     if (sex == old)
         return;
     m_sexSelector->select(sex);
-    QPointer<UserInfoViewController> self(this);
-    std::weak_ptr<User> weakUser = m_user;
-    const auto refused = [self, old] {
-        if (self)
-            self->m_sexSelector->select(old);
-    };
-    holdSubscription(
+    subscribe(
         ProgressHUD::showWhileRunning(this, m_user->rac_updateUserWithNickNamePhoneEmailSex(
-                                                m_user->nickName(), m_user->phone(), m_user->email(), sex))
-            .subscribe(
-                [weakUser, sex, refused](qint64 code) {
-                    if (code != 0) {
-                        refused();
-                        UIAlertViewEx::show(UserManager::getRequestReturnString(code));
-                        return;
-                    }
-                    // The service keeps the sex sent; the user record follows
-                    // it, so that the next edit sends it too.
-                    if (const auto user = weakUser.lock())
-                        user->setSex(sex);
-                },
-                [refused](const Error &error) {
-                    refused();
-                    SignInFlow::showError(error);
-                }));
+                                                m_user->nickName(), m_user->phone(), m_user->email(), sex)),
+        [this, sex, old](qint64 code) {
+            if (code != 0) {
+                m_sexSelector->select(old);
+                UIAlertViewEx::show(UserManager::getRequestReturnString(code));
+                return;
+            }
+            // The service keeps the sex sent; the user record follows it, so
+            // that the next edit sends it too.
+            m_user->setSex(sex);
+        },
+        [this, old](const Error &error) {
+            m_sexSelector->select(old);
+            SignInFlow::showError(error);
+        });
 }
 
 void UserInfoViewController::updatePassword(const QString &password, ViewController *passwordScreen)
 {
     if (!m_user)
         return;
-    QPointer<UserInfoViewController> self(this);
     auto *change = qobject_cast<ModifyPasswordViewController *>(passwordScreen);
-    holdSubscription(ProgressHUD::showWhileRunning(passwordScreen ? passwordScreen : this,
-                                                   m_user->rac_updatePassword(password),
-                                                   change ? change->btnOK() : nullptr)
-                         .subscribe(
-                             [self](qint64 code) {
-                                 if (code != 0) {
-                                     UIAlertViewEx::show(UserManager::getRequestReturnString(code));
-                                     return;
-                                 }
-                                 if (self)
-                                     self->popBackHere();
-                             },
-                             SignInFlow::showError));
+    subscribe(
+        ProgressHUD::showWhileRunning(passwordScreen ? passwordScreen : this, m_user->rac_updatePassword(password),
+                                      change ? change->btnOK() : nullptr),
+        [this](qint64 code) {
+            if (code != 0) {
+                UIAlertViewEx::show(UserManager::getRequestReturnString(code));
+                return;
+            }
+            popBackHere();
+        },
+        SignInFlow::showError);
 }
 
 void UserInfoViewController::popBackHere()
@@ -315,60 +290,51 @@ void UserInfoViewController::actionBind(int type, QAbstractButton *button, QLabe
 {
     if (!m_user)
         return;
-    QPointer<QAbstractButton> weakButton(button);
-    QPointer<QLabel> weakLabel(nameLabel);
-    std::weak_ptr<User> weakUser = m_user;
+    // button and nameLabel are this screen's own: they are there while it is.
     const bool bound = !m_user->thirdIdWithType(type).value_or(QVariant()).toString().isEmpty();
     if (bound) {
-        holdSubscription(ProgressHUD::showWhileRunning(this, m_user->rac_unbindThirdUserOfType(type), button)
-                             .subscribe(
-                                 [weakButton, weakLabel, type](bool unbound) {
-                                     if (!unbound) {
-                                         UIAlertViewEx::show(tr("取消绑定失败"));
-                                         return;
-                                     }
-                                     if (weakButton)
-                                         setButtonIsBind(weakButton, false);
-                                     if (weakLabel)
-                                         weakLabel->setText(platformName(type));
-                                 },
-                                 SignInFlow::showError));
+        subscribe(
+            ProgressHUD::showWhileRunning(this, m_user->rac_unbindThirdUserOfType(type), button),
+            [button, nameLabel, type](bool unbound) {
+                if (!unbound) {
+                    UIAlertViewEx::show(tr("取消绑定失败"));
+                    return;
+                }
+                setButtonIsBind(button, false);
+                nameLabel->setText(platformName(type));
+            },
+            SignInFlow::showError);
         return;
     }
-    if (!SocialClient::instance().isAvailable()) {
+    if (!m_social.isAvailable()) {
         UIAlertViewEx::show(type == 1 ? tr("本系统上无法绑定QQ") : tr("本系统上无法绑定新浪微博"));
         return;
     }
     // A failed or cancelled platform sign-in leaves everything as it was.
-    holdSubscription(ProgressHUD::showWhileRunning(this, m_user->rac_bindThirdUserOfType(type), button)
-                         .subscribe([weakButton, weakLabel, weakUser, type](qint64 code) {
-                             if (code != 0) {
-                                 UIAlertViewEx::show(type == 1 ? tr("绑定QQ失败")
-                                                               : tr("绑定微博失败:%1")
-                                                                     .arg(UserManager::getRequestReturnString(code)));
-                                 return;
-                             }
-                             const auto user = weakUser.lock();
-                             const QString nick =
-                                 user ? user->thirdNickNameWithType(type).value_or(QVariant()).toString() : QString();
-                             if (weakButton)
-                                 setButtonIsBind(weakButton, true);
-                             if (weakLabel)
-                                 weakLabel->setText(QStringLiteral("%1(%2)").arg(platformName(type), nick));
-                         }));
+    subscribe(ProgressHUD::showWhileRunning(this, m_user->rac_bindThirdUserOfType(type), button),
+              [this, button, nameLabel, type](qint64 code) {
+                  if (code != 0) {
+                      UIAlertViewEx::show(type == 1 ? tr("绑定QQ失败")
+                                                    : tr("绑定微博失败:%1").arg(UserManager::getRequestReturnString(code)));
+                      return;
+                  }
+                  const QString nick = m_user->thirdNickNameWithType(type).value_or(QVariant()).toString();
+                  setButtonIsBind(button, true);
+                  nameLabel->setText(QStringLiteral("%1(%2)").arg(platformName(type), nick));
+              });
 }
 
 void UserInfoViewController::btnLogoutClick()
 {
-    holdSubscription(ProgressHUD::showWhileRunning(this, UserManager::defaultInstance().rac_logout(), ui->btnLogout)
-                         .subscribe([](bool) { ApplicationDelegate::sharedDelegate().setupRootVCWithLogin(); },
-                                    SignInFlow::showError));
+    subscribe(
+        ProgressHUD::showWhileRunning(this, m_users.rac_logout(), ui->btnLogout),
+        [this](bool) { m_application.setupRootVCWithLogin(); }, SignInFlow::showError);
 }
 
 void UserInfoViewController::actionPickerFigure()
 {
     if (!m_imagePickerSheet)
-        m_imagePickerSheet = new ImagePickerSheet(std::nullopt, this, this);
+        m_imagePickerSheet = new ImagePickerSheet(std::nullopt, this, m_cameras, this);
     m_imagePickerSheet->showWithViewController(this);
 }
 

@@ -1,18 +1,23 @@
 #pragma once
 
 #include "Platform/Signal.h"
+#include "UI/Common/CameraSource.h"
 #include "UI/Common/ImagePickerSheetDelegate.h"
 #include "UI/Foundation/ViewController.h"
+#include "UI/Kit/ImageLoader.h"
 
 #include <QImage>
 
 #include <memory>
 #include <optional>
 
+class ApplicationDelegate;
 class QAbstractButton;
 class QLabel;
 class SexSelector;
+class SocialClient;
 class User;
+class UserManager;
 class ImagePickerSheet;
 namespace Ui {
 class UserInfoViewController;
@@ -30,9 +35,20 @@ public:
     // The profile fields an edit changes.
     enum class Field { NickName, Email, Phone };
 
-    explicit UserInfoViewController(QWidget *parent = nullptr);
+    UserInfoViewController(UserManager &users, SocialClient &social, ApplicationDelegate &application,
+                           ImageLoader images, CameraSource cameras, QWidget *parent = nullptr);
     ~UserInfoViewController() override;
 
+    // The picture sources once offered.
+    ImagePickerSheet *imagePickerSheet() const { return m_imagePickerSheet; }
+
+    static void setButtonIsBind(QAbstractButton *button, bool bind);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
     // Section 0's rows by tag: 0 nickname, 1 e-mail, 2 phone, 4 password.
     void tableViewDidSelectRowAtIndexPath(int section, int row);
     // A text submitted on the editing screen of field: an e-mail address or
@@ -52,17 +68,7 @@ public:
     void actionWeiboBind();
     void btnLogoutClick();
     void actionPickerFigure();
-    // The picture sources once offered.
-    ImagePickerSheet *imagePickerSheet() const { return m_imagePickerSheet; }
     void didPickingImage(const QImage &image) override;
-
-    static void setButtonIsBind(QAbstractButton *button, bool bind);
-
-protected:
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-
-private:
     void setupUI();
     // Rows and buttons from the user record.
     void reloadRows();
@@ -77,6 +83,10 @@ private:
     Signal<T> whileEditing(const Signal<T> &request);
 
     std::unique_ptr<Ui::UserInfoViewController> ui;
+    UserManager &m_users;
+    SocialClient &m_social;
+    ApplicationDelegate &m_application;
+    CameraSource m_cameras;
     // The picture sources while they are offered.
     ImagePickerSheet *m_imagePickerSheet = nullptr;
     std::shared_ptr<User> m_user;

@@ -14,8 +14,8 @@
 
 using namespace std::chrono_literals;
 
-VerifyCodeViewController::VerifyCodeViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::VerifyCodeViewController>())
+VerifyCodeViewController::VerifyCodeViewController(UserManager &users, QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::VerifyCodeViewController>()), m_users(users)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("VerifyCodeViewController"));
@@ -34,11 +34,7 @@ void VerifyCodeViewController::pushForPhone(ViewController *from, const QString 
         SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("VerifyCodeViewController"),
                                                                               QStringLiteral("Login")));
     verify->setPhone(phone);
-    QPointer<VerifyCodeViewController> weakVerify(verify);
-    ObjectRuntime::setCustomActionBlock(verify, [weakVerify, verified] {
-        if (weakVerify)
-            verified(weakVerify);
-    });
+    ObjectRuntime::setCustomActionBlock(verify, whileAlive(verify, [verify, verified] { verified(verify); }));
     from->push(verify);
 }
 
@@ -47,12 +43,9 @@ void VerifyCodeViewController::viewDidLoad()
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnVerifyCode, 4);
     ui->lblPhone->setText(m_phone);
     m_remainTime = 60;
-    QPointer<VerifyCodeViewController> self(this);
-    holdSubscription(UserManager::defaultInstance().rac_getVerifyCodeOfPhone(m_phone).subscribe(
-        [self](const std::optional<QString> &code) {
-            if (self)
-                self->m_verifyCode = code;
-        }));
+    subscribe(m_users.rac_getVerifyCodeOfPhone(m_phone), [this](const std::optional<QString> &code) {
+        m_verifyCode = code;
+    });
 }
 
 void VerifyCodeViewController::viewWillAppear(bool animated)
@@ -76,11 +69,7 @@ void VerifyCodeViewController::startCountdown()
 {
     // The line shows the time left from the first moment, not after a tick.
     showCountdown();
-    QPointer<VerifyCodeViewController> self(this);
-    m_remainTimer = m_timerScheduler.scheduleRecurring(1s, [self] {
-        if (self)
-            self->showRemainTime();
-    });
+    m_remainTimer = m_timerScheduler.scheduleRecurring(1s, guarded([this] { showRemainTime(); }));
 }
 
 void VerifyCodeViewController::showCountdown()
@@ -126,22 +115,17 @@ void VerifyCodeViewController::actionResend()
     if (!m_resendOffered)
         return;
     setResendOffered(false);
-    QPointer<VerifyCodeViewController> self(this);
-    holdSubscription(UserManager::defaultInstance().rac_getVerifyCodeOfPhone(m_phone).subscribe(
-        [self](const std::optional<QString> &code) {
-            if (!self)
-                return;
+    subscribe(
+        m_users.rac_getVerifyCodeOfPhone(m_phone),
+        [this](const std::optional<QString> &code) {
             // A refused request sends no code; the one sent before still holds.
             if (code)
-                self->m_verifyCode = code;
+                m_verifyCode = code;
             // A hidden screen starts its countdown when it comes back.
-            if (self->isOnScreen())
-                self->startCountdown();
+            if (isOnScreen())
+                startCountdown();
         },
-        [self](const Error &) {
-            if (self)
-                self->setResendOffered(true);
-        }));
+        [this](const Error &) { setResendOffered(true); });
 }
 
 void VerifyCodeViewController::btnVerifyCodeClick()

@@ -9,6 +9,7 @@
 #include <optional>
 
 class NavigationController;
+class UserManager;
 namespace Ui {
 class VerifyCodeViewController;
 }
@@ -24,7 +25,7 @@ class VerifyCodeViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit VerifyCodeViewController(QWidget *parent = nullptr);
+    explicit VerifyCodeViewController(UserManager &users, QWidget *parent = nullptr);
     ~VerifyCodeViewController() override;
 
     // Makes the scene for phone and pushes it on from's navigation stack;
@@ -42,12 +43,6 @@ public:
     // What keeps the countdown's time (tests move it on by hand); set before
     // the screen is shown.
     void setTimerScheduler(const Scheduler &scheduler) { m_timerScheduler = scheduler; }
-
-    void btnVerifyCodeClick();
-    // One tick of the countdown.
-    void showRemainTime();
-    // Asks for a new code; offered once the countdown has run out.
-    void actionResend();
     bool isResendOffered() const { return m_resendOffered; }
 
 protected:
@@ -57,12 +52,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void btnVerifyCodeClick();
+    // One tick of the countdown.
+    void showRemainTime();
+    // Asks for a new code; offered once the countdown has run out.
+    void actionResend();
     // Shows the time left and counts it down, a second a tick.
     void startCountdown();
     void showCountdown();
     void setResendOffered(bool offered);
 
     std::unique_ptr<Ui::VerifyCodeViewController> ui;
+    UserManager &m_users;
     QString m_phone;
     std::optional<QString> m_verifyCode;
     double m_remainTime = 60;

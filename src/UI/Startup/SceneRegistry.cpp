@@ -70,6 +70,12 @@ ViewController *scene(const char *identifier, const char *storyboard)
                                                                                   QString::fromLatin1(storyboard));
 }
 
+// How the account screens sign a user in.
+SignInFlow signInFlow()
+{
+    return SignInFlow(KettleManager::defaultInstance(), ApplicationDelegate::sharedDelegate());
+}
+
 // The scenes of the storyboards.
 const std::map<Key, SceneRegistry::Factory> &table()
 {
@@ -108,13 +114,26 @@ const std::map<Key, SceneRegistry::Factory> &table()
         // Login: the account screens.
         {{"Login", "LoginNavigationController"},
          [] { return new NavigationController(scene("LoginViewController", "Login")); }},
-        {{"Login", "LoginViewController"}, [] { return new LoginViewController; }},
-        {{"Login", "RegisterViewController"}, [] { return new RegisterViewController; }},
-        {{"Login", "VerifyCodeViewController"}, [] { return new VerifyCodeViewController; }},
-        {{"Login", "FillUserInfoViewController"}, [] { return new FillUserInfoViewController; }},
-        {{"Login", "UserInfoViewController"}, [] { return new UserInfoViewController; }},
-        {{"Login", "RetrievePasswordViewController"}, [] { return new RetrievePasswordViewController; }},
-        {{"Login", "ResetPasswordViewController"}, [] { return new ResetPasswordViewController; }},
+        {{"Login", "LoginViewController"},
+         [] { return new LoginViewController(UserManager::defaultInstance(), SocialClient::instance(), signInFlow()); }},
+        {{"Login", "RegisterViewController"},
+         [] { return new RegisterViewController(UserManager::defaultInstance(), signInFlow(), &MultimediaLoader::instance); }},
+        {{"Login", "VerifyCodeViewController"}, [] { return new VerifyCodeViewController(UserManager::defaultInstance()); }},
+        {{"Login", "FillUserInfoViewController"},
+         [] {
+             return new FillUserInfoViewController(UserManager::defaultInstance(), &ImageManager::rac_imageForUrl,
+                                                   &MultimediaLoader::instance);
+         }},
+        {{"Login", "UserInfoViewController"},
+         [] {
+             return new UserInfoViewController(UserManager::defaultInstance(), SocialClient::instance(),
+                                               ApplicationDelegate::sharedDelegate(), &ImageManager::rac_imageForUrl,
+                                               &MultimediaLoader::instance);
+         }},
+        {{"Login", "RetrievePasswordViewController"},
+         [] { return new RetrievePasswordViewController(UserManager::defaultInstance()); }},
+        {{"Login", "ResetPasswordViewController"},
+         [] { return new ResetPasswordViewController(UserManager::defaultInstance(), signInFlow()); }},
         {{"Login", "ModifyPasswordViewController"}, [] { return new ModifyPasswordViewController; }},
 
         // Mode: the catalogue of work modes and own modes.

@@ -25,6 +25,13 @@ protected:
     void SetUp() override
     {
         AccountScreensCloud::SetUp();
+        showLogin();
+    }
+
+    // A new login stack as the window's root; the screen is handed the
+    // social client installed now.
+    void showLogin()
+    {
         showRoot(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
         login = qobject_cast<LoginViewController *>(topScreen());
@@ -170,6 +177,7 @@ TEST_F(Login, SocialLoginSaysPlainlyWhenTheSystemHasNone)
 {
     LinuxSocialClient linux;
     Installation<SocialClient> installed(linux);
+    showLogin();
     click(findWidget<QPushButton>(login, "btnQQLogin"));
     EXPECT_EQ(takeAlert(), "本系统上无法使用QQ登录,请用账号和密码登录");
     click(findWidget<QPushButton>(login, "btnWeiboLogin"));

@@ -327,7 +327,11 @@ TEST_F(UserInfo, SexChangesKeepTheChosenValue)
     ASSERT_TRUE(waitUntil([this] { return user->sex() == "女"; }));
     EXPECT_TRUE(female->isChecked());
     // A later edit sends the chosen sex, not the one of the login.
-    profile->updateField(UserInfoViewController::Field::NickName, QStringLiteral("改名"));
+    click(findWidget<QPushButton>(profile, "rowNickName"));
+    auto *input = qobject_cast<SingleInputViewController *>(topScreen());
+    ASSERT_NE(input, nullptr);
+    typeInto(input->inputField(), QStringLiteral("改名"));
+    click(input->btnOK());
     ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo("casAuth/updateUserInfo").size() == 3; }));
     EXPECT_EQ(cloud().requestsTo("casAuth/updateUserInfo").value(2).json().value("gender").toString(), "女");
     EXPECT_TRUE(waitUntil([profile] { return findWidget<QLabel>(profile, "lblNickName")->text() == "改名"; }));
