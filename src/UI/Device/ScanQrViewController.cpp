@@ -34,7 +34,7 @@ constexpr int kDecodeIntervalMs = 200;
 
 } // namespace
 
-ScanQrViewController::ScanQrViewController(KettleManager &kettles, std::function<Multimedia *()> cameras,
+ScanQrViewController::ScanQrViewController(KettleManager &kettles, CameraSource cameras,
                                            QWidget *parent)
     : ViewController(parent), m_kettles(kettles), m_cameras(std::move(cameras)), m_scanRectView(new QWidget(this)), m_preview(new QLabel(this)),
       m_lineView(new QLabel(m_scanRectView)), m_lblNote(new QLabel(this)), m_btnTorch(new QPushButton),

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "Platform/ScopedDisposable.h"
+#include "UI/Common/CameraSource.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QElapsedTimer>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class Camera;
 class KettleManager;
-class Multimedia;
 class QImage;
 class QLabel;
 class QPushButton;
@@ -32,7 +31,7 @@ class ScanQrViewController : public ViewController
 public:
     // The cameras come from the multimedia plugin that cameras answers
     // (nullptr where it cannot be loaded), asked when the screen loads.
-    ScanQrViewController(KettleManager &kettles, std::function<Multimedia *()> cameras, QWidget *parent = nullptr);
+    ScanQrViewController(KettleManager &kettles, CameraSource cameras, QWidget *parent = nullptr);
     ~ScanQrViewController() override;
 
     bool hasCamera() const { return m_camera != nullptr; }
@@ -65,7 +64,7 @@ private:
     bool isTopOfStack() const;
 
     KettleManager &m_kettles;
-    std::function<Multimedia *()> m_cameras;
+    CameraSource m_cameras;
     QWidget *m_scanRectView;
     QLabel *m_preview;
     QLabel *m_lineView;
