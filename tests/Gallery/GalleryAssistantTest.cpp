@@ -10,6 +10,7 @@
 #include "UI/Assistant/CouponsViewController.h"
 #include "UI/Assistant/FeedbackViewController.h"
 #include "UI/Assistant/MallViewController.h"
+#include "UI/Common/MallCell.h"
 #include "UI/Assistant/ShareViewController.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Foundation/ToastView.h"
@@ -33,6 +34,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -213,9 +216,14 @@ TEST_F(Gallery, StoreCouponTipsAndAbout)
     auto *store = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));
     auto *navigation = new NavigationController(store);
     show(navigation);
+    // Shot once the banner and every row's picture are in.
     ASSERT_TRUE(waitUntil([store] {
-        return store->cells().size() == 3 && store->images().size() == 2
-               && !store->findChild<ImageView *>(QStringLiteral("banner0"))->image().isNull();
+        const QList<MallCell *> cells = store->cells();
+        return cells.size() == 3 && store->images().size() == 2
+               && !store->findChild<ImageView *>(QStringLiteral("banner0"))->image().isNull()
+               && std::all_of(cells.begin(), cells.end(), [](MallCell *cell) {
+                      return !cell->findChild<ImageView *>(QStringLiteral("ivGoods"))->image().isNull();
+                  });
     }));
     shoot(QStringLiteral("store-1-goods"));
 

@@ -11,6 +11,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "UI/Common/MallCell.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Main/LaunchViewController.h"
@@ -20,6 +21,8 @@
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,7 +63,15 @@ TEST_F(Gallery, LoginAndMainPlaceholders)
     show(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
     shoot(QStringLiteral("login"));
-    show(SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+    ViewController *main = SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main"));
+    show(main);
+    // Shot once the goods under the add buttons and their pictures are in.
+    ASSERT_TRUE(waitUntil([main] {
+        const QList<MallCell *> cells = main->findChildren<MallCell *>();
+        return !cells.isEmpty() && std::all_of(cells.begin(), cells.end(), [](MallCell *cell) {
+            return !cell->findChild<ImageView *>(QStringLiteral("ivGoods"))->image().isNull();
+        });
+    }));
     shoot(QStringLiteral("main"));
 }
 
