@@ -10,7 +10,6 @@
 #include "UI/Assistant/CouponsViewController.h"
 #include "UI/Assistant/FeedbackViewController.h"
 #include "UI/Assistant/MallViewController.h"
-#include "UI/Common/MallCell.h"
 #include "UI/Assistant/ShareViewController.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Foundation/ToastView.h"
@@ -34,8 +33,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -218,12 +215,9 @@ TEST_F(Gallery, StoreCouponTipsAndAbout)
     show(navigation);
     // Shot once the banner and every row's picture are in.
     ASSERT_TRUE(waitUntil([store] {
-        const QList<MallCell *> cells = store->cells();
-        return cells.size() == 3 && store->images().size() == 2
+        return store->cells().size() == 3 && store->images().size() == 2
                && !store->findChild<ImageView *>(QStringLiteral("banner0"))->image().isNull()
-               && std::all_of(cells.begin(), cells.end(), [](MallCell *cell) {
-                      return !cell->findChild<ImageView *>(QStringLiteral("ivGoods"))->image().isNull();
-                  });
+               && goodsPicturesIn(store);
     }));
     shoot(QStringLiteral("store-1-goods"));
 

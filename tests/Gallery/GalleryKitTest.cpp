@@ -253,7 +253,9 @@ TEST_F(Gallery, PickersAndSingleInput)
 // the current one; and a list longer than it may be, scrolling.
 TEST_F(Gallery, PopoverList)
 {
-    show(SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+    ViewController *main = SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main"));
+    show(main);
+    ASSERT_TRUE(waitUntil([main] { return goodsPicturesIn(main); }));
     PopoverView *popover = PopoverView::popoverViewMaxWithContentSizeTitles(
         QSize(150, 400), {QStringLiteral("我的水壶"), QStringLiteral("我的水壶"), QStringLiteral("办公室")});
     popover->setSelectedIndex(1);

@@ -11,7 +11,6 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Startup/SceneRegistry.h"
-#include "UI/Common/MallCell.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Main/LaunchViewController.h"
@@ -21,8 +20,6 @@
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -66,12 +63,7 @@ TEST_F(Gallery, LoginAndMainPlaceholders)
     ViewController *main = SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main"));
     show(main);
     // Shot once the goods under the add buttons and their pictures are in.
-    ASSERT_TRUE(waitUntil([main] {
-        const QList<MallCell *> cells = main->findChildren<MallCell *>();
-        return !cells.isEmpty() && std::all_of(cells.begin(), cells.end(), [](MallCell *cell) {
-            return !cell->findChild<ImageView *>(QStringLiteral("ivGoods"))->image().isNull();
-        });
-    }));
+    ASSERT_TRUE(waitUntil([main] { return goodsPicturesIn(main); }));
     shoot(QStringLiteral("main"));
 }
 

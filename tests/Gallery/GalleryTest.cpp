@@ -1,6 +1,8 @@
 // The gallery's fixture and the index of its pictures.
 #include "Gallery/GalleryTest.h"
 
+#include "UI/Common/MallCell.h"
+#include "UI/Foundation/ImageView.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Foundation/ViewController.h"
@@ -122,6 +124,14 @@ void Gallery::show(ViewController *screen)
 {
     window->setRootViewController(screen);
     processPostedEvents();
+}
+
+bool Gallery::goodsPicturesIn(const QWidget *screen)
+{
+    const QList<MallCell *> cells = screen->findChildren<MallCell *>();
+    return !cells.isEmpty() && std::all_of(cells.begin(), cells.end(), [](const MallCell *cell) {
+        return !cell->findChild<ImageView *>(QStringLiteral("ivGoods"))->image().isNull();
+    });
 }
 
 NavigationController *Gallery::pushOnStack(ViewController *screen, const QString &rootTitle)

@@ -38,6 +38,9 @@ protected:
     NavigationController *pushOnStack(ViewController *screen, const QString &rootTitle);
     // Saves what the window shows, with a menu open over it, as <name>.png.
     void shoot(const QString &name);
+    // screen shows goods rows, each with its picture (they come from the
+    // stand-in one by one, after the rows).
+    static bool goodsPicturesIn(const QWidget *screen);
 
     std::unique_ptr<AppWindow> window;
 
