@@ -375,6 +375,12 @@ bool chooseFile(QFileDialog *dialog, const QString &path)
     }
     const QPointer<QWidget> under = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
     const QPointer<QFileDialog> shown = dialog;
+    // A window manager makes a new dialog active; a bare X server does not,
+    // and a click then moves no keyboard focus.
+    if (!dialog->isActiveWindow()) {
+        dialog->activateWindow();
+        waitUntil([shown] { return !shown || shown->isActiveWindow(); }, 2000);
+    }
     typeOver(name, path);
     pressKey(Qt::Key_Return);
     if (!waitUntil([shown] { return !shown || !shown->isVisible(); }, 5000))
