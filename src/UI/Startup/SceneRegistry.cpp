@@ -6,6 +6,7 @@
 #include "UI/Common/TimePickerViewController.h"
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
+#include "Platform/Installed.h"
 #include "Platform/MultimediaLoader.h"
 #include "Platform/SecretStore.h"
 #include "Platform/SocialClient.h"
@@ -73,7 +74,7 @@ ViewController *scene(const char *identifier, const char *storyboard)
 // How the account screens sign a user in.
 SignInFlow signInFlow()
 {
-    return SignInFlow(KettleManager::defaultInstance(), ApplicationDelegate::sharedDelegate());
+    return SignInFlow(KettleManager::defaultInstance(), Installed<ApplicationDelegate>::instance());
 }
 
 // The scenes of the storyboards.
@@ -127,7 +128,7 @@ const std::map<Key, SceneRegistry::Factory> &table()
         {{"Login", "UserInfoViewController"},
          [] {
              return new UserInfoViewController(UserManager::defaultInstance(), SocialClient::instance(),
-                                               ApplicationDelegate::sharedDelegate(), &ImageManager::rac_imageForUrl,
+                                               Installed<ApplicationDelegate>::instance(), &ImageManager::rac_imageForUrl,
                                                &MultimediaLoader::instance);
          }},
         {{"Login", "RetrievePasswordViewController"},
