@@ -382,6 +382,14 @@ bool chooseFile(QFileDialog *dialog, const QString &path)
         waitUntil([shown] { return !shown || shown->isActiveWindow(); }, 2000);
     }
     typeOver(name, path);
+    // Enter on anything but the whole path would have the dialog ask in a
+    // message box of its own, which waits for an answer no test gives.
+    if (name->text() != path || QApplication::focusWidget() != name) {
+        ADD_FAILURE() << "the file dialog's name field holds \"" << name->text().toStdString() << "\", not "
+                      << path.toStdString();
+        dialog->reject();
+        return false;
+    }
     pressKey(Qt::Key_Return);
     if (!waitUntil([shown] { return !shown || !shown->isVisible(); }, 5000))
         return false;
