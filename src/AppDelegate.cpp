@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "AppScreenServices.h"
 #include "Platform/AppSettings.h"
 #include "Platform/CrashReporter.h"
 #include "Platform/KeyValueCache.h"
@@ -45,6 +46,8 @@ void AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::applicationDidFinishLaunchingWithServices(AppServices &services)
 {
     m_services = &services;
+    m_screenServices = std::make_unique<AppScreenServices>(services, SocialClient::instance(), *this);
+    m_scenes = std::make_unique<SceneRegistry>(*m_screenServices);
     initSharePlat();
     // This platform has no push notification service to register with.
 
@@ -55,7 +58,7 @@ void AppDelegate::applicationDidFinishLaunchingWithServices(AppServices &service
         if (KeyValueCache *cache = services.cache().dataCache())
             cache->purgeMemory();
     });
-    m_window->setRootViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    m_window->setRootViewController(m_scenes->instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("LaunchViewController"), QStringLiteral("Main")));
     m_launchDelay = m_timer.scheduleAfter(kLaunchDelay, [this] { setupRootVC(); });
     m_window->installEventFilter(this);
@@ -154,13 +157,13 @@ bool AppDelegate::isFirstLaunch()
 void AppDelegate::setupRootVCWithGuide()
 {
     m_window->setRootViewController(new NavigationController(
-        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("GuideViewController"),
+        m_scenes->instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("GuideViewController"),
                                                                               QStringLiteral("Guide"))));
 }
 
 void AppDelegate::setupRootVCWithLogin()
 {
-    m_window->setRootViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    m_window->setRootViewController(m_scenes->instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
 }
 
@@ -168,10 +171,10 @@ void AppDelegate::setupRootVCWithMain()
 {
     // Every call builds new screens.
     auto *mainNavigation = qobject_cast<NavigationController *>(
-        SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+        m_scenes->instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
     Q_ASSERT(mainNavigation);
     auto *menu = new SideMenuViewController(
-        mainNavigation, SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        mainNavigation, m_scenes->instantiateViewControllerWithIdentifierForStoryboardName(
                             QStringLiteral("LeftSideViewController"), QStringLiteral("Main")));
     menu->setContentViewScaleValue(0.8);
     menu->setContentViewInPortraitOffsetCenterX(60);

@@ -15,9 +15,11 @@
 #include <chrono>
 #include <memory>
 
+class AppScreenServices;
 class AppServices;
 class AppWindow;
 class LinuxSocialClient;
+class SceneRegistry;
 
 // Brings the application up and chooses what its one window shows: the
 // launch screen at once, then, 2 seconds later, the guide on the first launch
@@ -84,6 +86,9 @@ private:
     std::unique_ptr<AppServices> m_ownServices;
     AppServices *m_services = nullptr;
     Installation<ApplicationDelegate> m_installed{*this};
+    // Declared before the window: its screens hold the registry's factories.
+    std::unique_ptr<AppScreenServices> m_screenServices;
+    std::unique_ptr<SceneRegistry> m_scenes;
     std::unique_ptr<AppWindow> m_window;
     QPointer<SideMenuViewController> m_rootMenu;
     QPointer<NavigationController> m_mainNavVC;

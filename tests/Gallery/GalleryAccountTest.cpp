@@ -11,6 +11,7 @@
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "UI/Login/FigureImageView.h"
 #include "UI/Login/FillUserInfoViewController.h"
 #include "UI/Login/ModifyPasswordViewController.h"
@@ -42,10 +43,10 @@ protected:
     template<class T>
     T *showOnStack(const char *identifier, const std::function<void(T *)> &prepare = {})
     {
-        auto *stack = static_cast<NavigationController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        auto *stack = static_cast<NavigationController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
         show(stack);
-        auto *screen = static_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        auto *screen = static_cast<T *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QString::fromLatin1(identifier), QStringLiteral("Login")));
         if (prepare)
             prepare(screen);
@@ -105,7 +106,7 @@ private:
 
 TEST_F(AccountGallery, Login)
 {
-    show(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    show(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
     ViewController *login = static_cast<NavigationController *>(window->rootViewController())->topViewController();
     shoot(QStringLiteral("account-login-1-empty"));

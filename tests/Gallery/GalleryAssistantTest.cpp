@@ -16,6 +16,7 @@
 #include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Kit/PickerView.h"
 #include "UI/Kit/RefreshControl.h"
@@ -39,7 +40,7 @@ namespace {
 // The after-sales chat, made as the side menu makes it.
 FeedbackViewController *chatScreen()
 {
-    return static_cast<FeedbackViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    return static_cast<FeedbackViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("FeedbackViewController"), QStringLiteral("Assistant")));
 }
 
@@ -65,7 +66,7 @@ TEST_F(Gallery, AfterSalesChat)
     typeInto(chat->keyBoardView()->textField(), QStringLiteral("水壶显示E3是什么意思？"));
     shoot(QStringLiteral("chat-2-conversation"));
 
-    navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    navigation->pushViewController(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
                                        QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")),
                                    false);
     navigation->finishTransition();
@@ -134,7 +135,7 @@ TEST_F(Gallery, ServiceRequest)
     auto *navigation = new NavigationController(chat);
     show(navigation);
     ASSERT_TRUE(waitUntil([chat] { return !findWidget<RefreshControl>(chat, "refreshControl")->isRefreshing(); }));
-    navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    navigation->pushViewController(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
                                        QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")),
                                    false);
     navigation->finishTransition();
@@ -186,10 +187,10 @@ TEST_F(Gallery, ServiceRequest)
 // is on this desktop): the offer to copy, and the copy done.
 TEST_F(Gallery, ShareWithoutTheClient)
 {
-    auto *navigation = new NavigationController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *navigation = new NavigationController(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("AboutViewController"), QStringLiteral("Assistant")));
     show(navigation);
-    auto *share = static_cast<ShareViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *share = static_cast<ShareViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("ShareViewController"), QStringLiteral("Assistant")));
     navigation->pushViewController(share, false);
     navigation->finishTransition();
@@ -207,7 +208,7 @@ TEST_F(Gallery, ShareWithoutTheClient)
 TEST_F(Gallery, StoreCouponTipsAndAbout)
 {
     const auto scene = [](const char *identifier, const char *storyboard) {
-        return SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QString::fromLatin1(identifier),
+        return installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(QString::fromLatin1(identifier),
                                                                                       QString::fromLatin1(storyboard));
     };
     auto *store = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));

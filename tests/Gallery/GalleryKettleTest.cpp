@@ -20,6 +20,7 @@
 #include "UI/Device/WifiSettingsTable.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Kit/SwipeableCell.h"
@@ -62,7 +63,7 @@ protected:
     template<class T>
     static T *scene(const char *identifier, const char *storyboard = "Device")
     {
-        return static_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        return static_cast<T *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QString::fromLatin1(identifier), QString::fromLatin1(storyboard)));
     }
 

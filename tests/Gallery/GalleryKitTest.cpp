@@ -20,6 +20,7 @@
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "UI/Main/AdvertiseView.h"
 #include "UI/Foundation/BundleImage.h"
 #include "UI/Main/IdleStatusView.h"
@@ -199,7 +200,7 @@ TEST_F(Gallery, KitSwipeableCells)
 // The wheels in their bottom sheet and the one-field input.
 TEST_F(Gallery, PickersAndSingleInput)
 {
-    show(SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+    show(installedScenes().instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
     ViewController *presenter = static_cast<NavigationController *>(window->rootViewController())->topViewController();
     const auto present = [&](WheelPickerViewController *picker, const QString &name) {
         FormSheetController *sheet = picker->presentInBottomSheet(presenter, {});
@@ -209,32 +210,32 @@ TEST_F(Gallery, PickersAndSingleInput)
         processDeferredDeletes();
     };
 
-    auto *text = static_cast<TextPickerViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *text = static_cast<TextPickerViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
     text->setDataSource({QStringLiteral("绿茶"), QStringLiteral("红茶"), QStringLiteral("乌龙茶"),
                          QStringLiteral("花茶"), QStringLiteral("普洱")});
     text->setSelectText(QStringLiteral("乌龙茶"));
     present(text, QStringLiteral("common-picker-text"));
 
-    auto *outside = static_cast<TextPickerViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *outside = static_cast<TextPickerViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
     outside->setDataSource({QStringLiteral("90度"), QStringLiteral("95度"), QStringLiteral("100度")});
     outside->setSelectText(QStringLiteral("85度"));
     present(outside, QStringLiteral("common-picker-text-preset-outside"));
 
-    auto *time = static_cast<TimePickerViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *time = static_cast<TimePickerViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("TimePickerViewController"), QStringLiteral("Common")));
     time->setSelectDate(QDateTime(QDate::currentDate(), QTime(7, 30)));
     present(time, QStringLiteral("common-picker-time"));
 
     auto *duration = static_cast<CostTimePickerViewController *>(
-        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("CostTimePickerViewController"), QStringLiteral("Common")));
     duration->setMaxCostTime(720);
     duration->setCostTime(95);
     present(duration, QStringLiteral("common-picker-duration"));
 
-    auto *input = static_cast<SingleInputViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *input = static_cast<SingleInputViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("SingleInputViewController"), QStringLiteral("Common")));
     input->navigationItem()->setTitle(QStringLiteral("修改名称"));
     input->setInputTitle(QStringLiteral("名称"));
@@ -253,7 +254,7 @@ TEST_F(Gallery, PickersAndSingleInput)
 // the current one; and a list longer than it may be, scrolling.
 TEST_F(Gallery, PopoverList)
 {
-    ViewController *main = SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main"));
+    ViewController *main = installedScenes().instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main"));
     show(main);
     ASSERT_TRUE(waitUntil([main] { return goodsPicturesIn(main); }));
     PopoverView *popover = PopoverView::popoverViewMaxWithContentSizeTitles(
@@ -316,7 +317,7 @@ TEST_F(Gallery, KitWebPage)
                 .toUtf8(),
             {}};
     });
-    auto *page = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *page = static_cast<WebViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("WebViewController"), QStringLiteral("Common")));
     page->setUrlString(cloud().baseUrl().resolved(QUrl(QStringLiteral("goods.html"))).toString());
     page->navigationItem()->setTitle(QStringLiteral("商品详情"));

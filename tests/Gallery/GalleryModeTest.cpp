@@ -7,6 +7,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Kit/SwipeableCell.h"
 #include "UI/Kit/UIGridTabBar.h"
@@ -48,7 +49,7 @@ protected:
     template<class T>
     static T *scene(const char *identifier)
     {
-        return static_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        return static_cast<T *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QString::fromLatin1(identifier), QStringLiteral("Mode")));
     }
 
@@ -217,7 +218,7 @@ TEST_F(ModeGallery, ModeEditors)
         ASSERT_FALSE(own.isEmpty());
         for (const WorkModePtr &mode : {WorkModePtr(), own.first()}) {
             auto *editor = static_cast<CustomModeEditor *>(
-                SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(scene, QStringLiteral("Mode")));
+                installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(scene, QStringLiteral("Mode")));
             editor->setKettle(kettle);
             editor->setWorkMode(mode);
             push(editor);

@@ -11,6 +11,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Main/LaunchViewController.h"
@@ -40,7 +41,7 @@ TEST_F(Gallery, LaunchScreen)
 
 TEST_F(Gallery, GuidePages)
 {
-    auto *guide = static_cast<GuideViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *guide = static_cast<GuideViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("GuideViewController"), QStringLiteral("Guide")));
     show(new NavigationController(guide));
     QWidget *strip = guide->scrollView()->viewport();
@@ -57,10 +58,10 @@ TEST_F(Gallery, GuidePages)
 
 TEST_F(Gallery, LoginAndMainPlaceholders)
 {
-    show(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    show(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
     shoot(QStringLiteral("login"));
-    ViewController *main = SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main"));
+    ViewController *main = installedScenes().instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main"));
     show(main);
     // Shot once the goods under the add buttons and their pictures are in.
     ASSERT_TRUE(waitUntil([main] { return goodsPicturesIn(main); }));
@@ -69,7 +70,7 @@ TEST_F(Gallery, LoginAndMainPlaceholders)
 
 TEST_F(Gallery, AlertProgressAndSheet)
 {
-    show(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    show(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
     UIAlertViewEx::showWithTitleMessageDelegateButtonsAlertViewTag(std::nullopt, QStringLiteral("确定开始烧水?"),
                                                                    nullptr, 1, 0);

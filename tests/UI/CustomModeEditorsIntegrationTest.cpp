@@ -10,6 +10,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "UI/Kit/PickerView.h"
 #include "UI/Mode/CustomMode1ViewController.h"
 #include "UI/Mode/CustomMode2ViewController.h"
@@ -34,7 +35,7 @@ protected:
     Editor *open(const char *identifier, const KettlePtr &kettle, const WorkModePtr &mode = nullptr)
     {
         show(new PlaceholderViewController(QStringLiteral("模式")));
-        auto *editor = static_cast<Editor *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        auto *editor = static_cast<Editor *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QString::fromLatin1(identifier), QStringLiteral("Mode")));
         editor->setKettle(kettle);
         editor->setWorkMode(mode);

@@ -4,6 +4,7 @@
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "UI/Guide/GuideViewController.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Kit/PageControl.h"
@@ -30,7 +31,7 @@ protected:
     {
         CloudTest::SetUp();
         window = std::make_unique<AppWindow>();
-        guide = static_cast<GuideViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        guide = static_cast<GuideViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("GuideViewController"), QStringLiteral("Guide")));
         navigation = new NavigationController(guide);
         window->setRootViewController(navigation);

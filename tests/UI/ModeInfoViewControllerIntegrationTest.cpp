@@ -15,6 +15,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "UI/Kit/PickerView.h"
 #include "UI/Mode/ModeDescriptionView.h"
 #include "UI/Mode/ModeInfoViewController.h"
@@ -43,7 +44,7 @@ protected:
     {
         show(new PlaceholderViewController(QStringLiteral("首页")));
         auto *screen = static_cast<ModeInfoViewController *>(
-            SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
                 QStringLiteral("ModeInfoViewController"), QStringLiteral("Mode")));
         screen->setWorkMode(mode);
         navigation->pushViewController(screen, false);

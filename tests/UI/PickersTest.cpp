@@ -10,6 +10,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "UI/Kit/PickerView.h"
 #include "support/EventLoop.h"
 #include "support/FixedCalendar.h"
@@ -32,7 +33,7 @@ namespace {
 template<class T>
 T *makeScene(const char *identifier)
 {
-    auto *screen = qobject_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *screen = qobject_cast<T *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QString::fromLatin1(identifier), QStringLiteral("Common")));
     EXPECT_NE(screen, nullptr) << identifier;
     return screen;

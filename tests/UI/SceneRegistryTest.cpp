@@ -1,6 +1,7 @@
 // Every scene of the storyboards can be made; an unknown one stops loudly.
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "support/CloudTest.h"
 #include "support/FakeSocialClient.h"
 #include "support/StandInApplication.h"
@@ -21,14 +22,14 @@ protected:
 
 TEST_F(Scenes, EveryRegisteredSceneInstantiates)
 {
-    const auto scenes = SceneRegistry::allScenes();
+    const auto scenes = installedScenes().allScenes();
     ASSERT_GE(scenes.size(), 7);
     for (const auto &[storyboard, identifier] : scenes) {
         SCOPED_TRACE((storyboard + QLatin1Char('/') + identifier).toStdString());
         std::unique_ptr<ViewController> screen(
             identifier.isEmpty()
-                ? SceneRegistry::instantiateInitialViewControllerForStoryboardName(storyboard)
-                : SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(identifier, storyboard));
+                ? installedScenes().instantiateInitialViewControllerForStoryboardName(storyboard)
+                : installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(identifier, storyboard));
         ASSERT_NE(screen, nullptr);
         if (!identifier.isEmpty()) {
             // The identifier is the class name, but for the login stack.
@@ -43,7 +44,7 @@ TEST_F(Scenes, EveryRegisteredSceneInstantiates)
         EXPECT_TRUE(screen->isViewLoaded());
     }
     // The stacks the application switches to.
-    std::unique_ptr<ViewController> login(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    std::unique_ptr<ViewController> login(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
     auto *stack = qobject_cast<NavigationController *>(login.get());
     ASSERT_NE(stack, nullptr);
@@ -53,10 +54,10 @@ TEST_F(Scenes, EveryRegisteredSceneInstantiates)
 TEST(ScenesDeathTest, UnknownSceneStopsWithItsName)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("NoSuchScreen"),
+    EXPECT_DEATH(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("NoSuchScreen"),
                                                                                         QStringLiteral("Main")),
                  "NoSuchScreen");
-    EXPECT_FALSE(SceneRegistry::hasScene(QStringLiteral("NoSuchScreen"), QStringLiteral("Main")));
+    EXPECT_FALSE(installedScenes().hasScene(QStringLiteral("NoSuchScreen"), QStringLiteral("Main")));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Service/WorkModeManager.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "UI/Mode/SearchModeViewController.h"
 #include "devcloud/ModeEndpoints.h"
 #include "support/EventLoop.h"
@@ -25,7 +26,7 @@ protected:
     SearchModeViewController *open(const KettlePtr &kettle, int selectModeType = SearchModeViewController::Browse)
     {
         auto *screen = static_cast<SearchModeViewController *>(
-            SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
                 QStringLiteral("SearchModeViewController"), QStringLiteral("Mode")));
         screen->setKettle(kettle);
         screen->setSelectModeType(selectModeType);

@@ -7,6 +7,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "UI/Kit/SwipeableCell.h"
 #include "UI/Kit/UIGridTabBar.h"
 #include "UI/Kit/UIScrollTabBar.h"
@@ -41,7 +42,7 @@ protected:
     {
         show(new PlaceholderViewController(QStringLiteral("首页")));
         auto *screen = static_cast<SelectModeViewController *>(
-            SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
                 QStringLiteral("SelectModeViewController"), QStringLiteral("Mode")));
         screen->setKettle(kettle);
         screen->setSelectModeType(type);

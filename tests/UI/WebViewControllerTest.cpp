@@ -6,6 +6,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
@@ -50,7 +51,7 @@ protected:
 
     WebViewController *showPage(const QString &urlString)
     {
-        auto *screen = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        auto *screen = static_cast<WebViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("WebViewController"), QStringLiteral("Common")));
         screen->setUrlString(urlString);
         screen->navigationItem()->setTitle(QStringLiteral("网页"));

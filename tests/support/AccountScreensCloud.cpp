@@ -1,3 +1,5 @@
+#include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "support/AccountScreensCloud.h"
 
 #include "UI/Common/ImageCropViewController.h"
@@ -38,12 +40,12 @@ void AccountScreensCloud::TearDown()
 
 void AccountScreensCloud::setupRootVCWithMain()
 {
-    m_window->setRootViewController(SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+    m_window->setRootViewController(installedScenes().instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
 }
 
 void AccountScreensCloud::setupRootVCWithLogin()
 {
-    m_window->setRootViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    m_window->setRootViewController(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
 }
 

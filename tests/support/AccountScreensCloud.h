@@ -4,6 +4,7 @@
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "support/AccountCloud.h"
 
 #include <QLineEdit>
@@ -51,9 +52,9 @@ protected:
     template<class T>
     T *showLoginScene(const char *identifier)
     {
-        showRoot(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        showRoot(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
-        auto *screen = static_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        auto *screen = static_cast<T *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QString::fromLatin1(identifier), QStringLiteral("Login")));
         pushScreen(screen);
         return screen;

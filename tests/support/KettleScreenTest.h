@@ -3,6 +3,7 @@
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "support/BrokerCloudTest.h"
 #include "support/FakeSocialClient.h"
 
@@ -37,7 +38,7 @@ protected:
     template<class T>
     static T *scene(const char *identifier, const char *storyboard = "Device")
     {
-        return static_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        return static_cast<T *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QLatin1String(identifier), QLatin1String(storyboard)));
     }
     // The top screen of the stack once it is of class T (and transitions have ended).

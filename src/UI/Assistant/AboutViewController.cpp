@@ -114,15 +114,15 @@ void AboutViewController::tableViewDidSelectRow(int row)
     switch (row) {
     case ShareRow:
         // The sharing screen comes with the kettle sharing part.
-        if (!SceneRegistry::hasScene(QStringLiteral("ShareViewController"), QStringLiteral("Assistant"))) {
+        if (!SceneRegistry::current().hasScene(QStringLiteral("ShareViewController"), QStringLiteral("Assistant"))) {
             UIAlertViewEx::show(tr("暂不支持分享"));
         } else {
-            push(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            push(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
                 QStringLiteral("ShareViewController"), QStringLiteral("Assistant")));
         }
         break;
     case WebSiteRow:
-        WebPage::open(this, &SceneRegistry::webPage, tr("产品网站"), webSite());
+        WebPage::open(this, [] { return SceneRegistry::current().webPage(); }, tr("产品网站"), webSite());
         break;
     case HotlineRow:
         // No telephone here: the number, and the offer to copy it.

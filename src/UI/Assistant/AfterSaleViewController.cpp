@@ -96,7 +96,7 @@ void AfterSaleViewController::tableViewDidSelectRow(int row)
     // The keyboard goes away before the wheel comes up.
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
-    auto *picker = static_cast<TextPickerViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *picker = static_cast<TextPickerViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
     if (title)
         picker->navigationItem()->setTitle(*title);

@@ -357,7 +357,7 @@ void FeedbackViewController::chatCellTapContent(ChatCell *, const QString &)
 
 void FeedbackViewController::actionAfterSale()
 {
-    ViewController *form = SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    ViewController *form = SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant"));
     // A request filed there finishes, and is answered over the chat, when the
     // user comes back here before it has.

@@ -150,7 +150,7 @@ void MallViewController::imageClick()
     const int page = ui->pageControl->currentPage();
     if (page < 0 || page >= m_images.size())
         return;
-    WebPage::open(this, &SceneRegistry::webPage, navigationItem()->title(), m_images.at(page).webUrl());
+    WebPage::open(this, [] { return SceneRegistry::current().webPage(); }, navigationItem()->title(), m_images.at(page).webUrl());
 }
 
 void MallViewController::reloadData()
@@ -189,12 +189,12 @@ void MallViewController::tableViewDidSelectRow(int row)
     if (row < 0 || row >= m_saleGoodes.size())
         return;
     const Goods &goods = m_saleGoodes.at(row);
-    WebPage::open(this, &SceneRegistry::webPage, goods.title(), goods.webUrl());
+    WebPage::open(this, [] { return SceneRegistry::current().webPage(); }, goods.title(), goods.webUrl());
 }
 
 void MallViewController::openCoupon(const Goods &goods)
 {
-    auto *coupon = static_cast<CouponsViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *coupon = static_cast<CouponsViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("CouponsViewController"), QStringLiteral("Assistant")));
     coupon->setGoods(goods);
     push(coupon);

@@ -4,6 +4,6 @@
 
 ViewController *DeviceStoryboard::instantiate(const char *identifier)
 {
-    return SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QLatin1String(identifier),
+    return SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(QLatin1String(identifier),
                                                                                   QStringLiteral("Device"));
 }

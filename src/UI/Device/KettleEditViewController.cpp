@@ -211,7 +211,7 @@ void KettleEditViewController::didSelectRow(int section, int row)
 
 void KettleEditViewController::rename()
 {
-    auto *input = static_cast<SingleInputViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *input = static_cast<SingleInputViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("SingleInputViewController"), QStringLiteral("Common")));
     input->navigationItem()->setTitle(tr("水壶名称"));
     input->setInputTitle(tr("水壶名称"));
@@ -244,7 +244,7 @@ void KettleEditViewController::rename()
 
 void KettleEditViewController::choosePreferredMode()
 {
-    auto *select = static_cast<SelectModeViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *select = static_cast<SelectModeViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("SelectModeViewController"), QStringLiteral("Mode")));
     select->setKettle(m_kettle);
     select->setSelectModeType(0);
@@ -283,7 +283,7 @@ QString KettleEditViewController::keepWarmPreset() const
 
 void KettleEditViewController::chooseKeepWarmTemp()
 {
-    auto *picker = static_cast<TextPickerViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *picker = static_cast<TextPickerViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
     picker->navigationItem()->setTitle(tr("面板保温温度"));
     QStringList temps;

@@ -123,5 +123,5 @@ void GuideViewController::btnRegisterClick()
 
 void GuideViewController::pushScene(const QString &identifier)
 {
-    push(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(identifier, QStringLiteral("Login")));
+    push(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(identifier, QStringLiteral("Login")));
 }

@@ -97,7 +97,7 @@ void LoginViewController::loginByThirdType(int type)
                                           return;
                                       }
                                       ViewController *fill =
-                                          SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+                                          SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
                                               QStringLiteral("FillUserInfoViewController"), QStringLiteral("Login"));
                                       ObjectRuntime::setCustomActionBlock(
                                           fill, [signIn = m_signIn] { signIn.gotoMainView(); });
@@ -107,7 +107,7 @@ void LoginViewController::loginByThirdType(int type)
 
 void LoginViewController::btnRegisterClick()
 {
-    push(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    push(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("RegisterViewController"), QStringLiteral("Login")));
 }
 
@@ -138,7 +138,7 @@ void LoginViewController::actionSheetClickedButtonAtIndex(int index)
     if (index != 0 && index != 1)
         return;
     auto *retrieve = static_cast<RetrievePasswordViewController *>(
-        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("RetrievePasswordViewController"), QStringLiteral("Login")));
     retrieve->setRetrieveType(index);
     push(retrieve);

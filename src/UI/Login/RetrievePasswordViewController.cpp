@@ -91,7 +91,7 @@ void RetrievePasswordViewController::pushVerifyCode(const QString &phone)
 {
     VerifyCodeViewController::pushForPhone(this, phone, [phone](VerifyCodeViewController *verify) {
         auto *reset = static_cast<ResetPasswordViewController *>(
-            SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
                 QStringLiteral("ResetPasswordViewController"), QStringLiteral("Login")));
         reset->setPhone(phone);
         reset->setVerifyCode(verify->verifyCode().value_or(QString()));

@@ -143,7 +143,7 @@ void UserInfoViewController::tableViewDidSelectRowAtIndexPath(int section, int r
                    : std::nullopt;
     if (edit) {
         auto *input = static_cast<SingleInputViewController *>(
-            SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
                 QStringLiteral("SingleInputViewController"), QStringLiteral("Common")));
         input->navigationItem()->setTitle(edit->title);
         input->setInputTitle(edit->inputTitle);
@@ -156,7 +156,7 @@ void UserInfoViewController::tableViewDidSelectRowAtIndexPath(int section, int r
     }
     if (row == 4) {
         auto *change = static_cast<ModifyPasswordViewController *>(
-            SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
                 QStringLiteral("ModifyPasswordViewController"), QStringLiteral("Login")));
         change->setOldPassword(textOf(m_user->password()));
         // The change screen calls its own block: it is there when it runs.

@@ -31,7 +31,7 @@ void VerifyCodeViewController::pushForPhone(ViewController *from, const QString 
                                             std::function<void(VerifyCodeViewController *)> verified)
 {
     auto *verify = static_cast<VerifyCodeViewController *>(
-        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("VerifyCodeViewController"),
+        SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("VerifyCodeViewController"),
                                                                               QStringLiteral("Login")));
     verify->setPhone(phone);
     ObjectRuntime::setCustomActionBlock(verify, whileAlive(verify, [verify, verified] { verified(verify); }));

@@ -283,7 +283,7 @@ void HasKettlesViewController::modeCollectionViewPressed(int item)
         ui->modeCollectionView->reloadData(m_commonModes, m_isDeleteMode);
         return;
     }
-    auto *select = static_cast<SelectModeViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *select = static_cast<SelectModeViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("SelectModeViewController"), QStringLiteral("Mode")));
     select->setKettle(m_kettle);
     select->setSelectModeType(SelectModeViewController::Browse);
@@ -300,7 +300,7 @@ void HasKettlesViewController::modeCollectionViewLongPressed(int item)
 
 void HasKettlesViewController::openMode(const WorkModePtr &mode)
 {
-    auto *info = static_cast<ModeInfoViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *info = static_cast<ModeInfoViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("ModeInfoViewController"), QStringLiteral("Mode")));
     info->setWorkMode(mode);
     push(info);
@@ -345,7 +345,7 @@ void HasKettlesViewController::startKeepWarm()
     if (!mode)
         return;
     auto *picker = static_cast<TextPickerViewController *>(
-        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
     picker->navigationItem()->setTitle(tr("保温温度"));
     picker->setDataSource(keepWarmRows());
@@ -399,7 +399,7 @@ void HasKettlesViewController::stopWorkMode()
 void HasKettlesViewController::advertiseViewSelectBannerImage(AdvertiseView *, const BannerImage &banner)
 {
     if (banner.type() == BannerImage::WebPage) {
-        WebPage::open(this, &SceneRegistry::webPage, QString(), banner.content());
+        WebPage::open(this, [] { return SceneRegistry::current().webPage(); }, QString(), banner.content());
         return;
     }
     bool isCode = false;

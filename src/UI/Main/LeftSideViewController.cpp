@@ -203,7 +203,7 @@ void LeftSideViewController::didSelectRowAtIndexPath(int row)
     if (!navigation || !menu->isLeftMenuVisible())
         return;
     const Destination &destination = destinations[row];
-    navigation->pushViewController(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    navigation->pushViewController(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
                                        QString::fromLatin1(destination.identifier),
                                        QString::fromLatin1(destination.storyboard)),
                                    true);

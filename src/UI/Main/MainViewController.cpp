@@ -79,10 +79,10 @@ NoKettlesViewController *MainViewController::noKettlesVC() const
 void MainViewController::viewDidLoad()
 {
     m_noKettlesVC = qobject_cast<NoKettlesViewController *>(
-        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("NoKettlesViewController"),
+        SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("NoKettlesViewController"),
                                                                               QStringLiteral("Main")));
     m_hasKettlesVC = qobject_cast<HasKettlesViewController *>(
-        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("HasKettlesViewController"), QStringLiteral("Main")));
     Q_ASSERT(m_noKettlesVC && m_hasKettlesVC);
     for (ViewController *child : {static_cast<ViewController *>(m_noKettlesVC), static_cast<ViewController *>(m_hasKettlesVC)}) {
@@ -240,7 +240,7 @@ void MainViewController::actionShowMenu()
 
 void MainViewController::actionShowTips()
 {
-    push(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("TipsViewController"),
+    push(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("TipsViewController"),
                                                                                 QStringLiteral("Main")));
 }
 

@@ -124,14 +124,14 @@ void NoKettlesViewController::actionSheetClickedButtonAtIndex(int tag, int butto
     if (tag == AddKettleSheet) {
         static constexpr const char *scenes[] = {"WifiConfigViewController", "ConfigExistKettleViewController"};
         if (buttonIndex == 0 || buttonIndex == 1)
-            push(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            push(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
                 QString::fromLatin1(scenes[buttonIndex]), QStringLiteral("Device")));
         return;
     }
     const KettlePtr kettle = virtualKettleAtIndex(buttonIndex, m_users.currentUser());
     if (!kettle)
         return;
-    auto *add = static_cast<AddKettleViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *add = static_cast<AddKettleViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("AddKettleViewController"), QStringLiteral("Device")));
     add->setKettle(kettle);
     push(add);
@@ -153,12 +153,12 @@ KettlePtr NoKettlesViewController::virtualKettleAtIndex(int index, const std::sh
 
 void NoKettlesViewController::openGoodsPage(const Goods &goods)
 {
-    WebPage::open(this, &SceneRegistry::webPage, goods.title(), goods.webUrl());
+    WebPage::open(this, [] { return SceneRegistry::current().webPage(); }, goods.title(), goods.webUrl());
 }
 
 void NoKettlesViewController::openCoupons(const Goods &goods)
 {
-    auto *coupons = static_cast<CouponsViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *coupons = static_cast<CouponsViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("CouponsViewController"), QStringLiteral("Assistant")));
     coupons->setGoods(goods);
     push(coupons);

@@ -141,5 +141,5 @@ void TipsViewController::tableViewDidSelectRow(int row)
     if (row < 0 || row >= m_tipses.size())
         return;
     const Tips &tip = m_tipses.at(row);
-    WebPage::open(this, &SceneRegistry::webPage, tip.title(), tip.webUrl());
+    WebPage::open(this, [] { return SceneRegistry::current().webPage(); }, tip.title(), tip.webUrl());
 }

@@ -10,7 +10,7 @@
 namespace {
 ViewController *commonScene(const char *identifier)
 {
-    return SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(QString::fromLatin1(identifier),
+    return SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(QString::fromLatin1(identifier),
                                                                                   QStringLiteral("Common"));
 }
 

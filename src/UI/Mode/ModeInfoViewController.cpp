@@ -155,7 +155,7 @@ void ModeInfoViewController::actionBuy()
 {
     if (!m_workMode)
         return;
-    auto *page = static_cast<WebViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *page = static_cast<WebViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("WebViewController"), QStringLiteral("Common")));
     page->setUrlString(m_workMode->buyUrl().value_or(QString()));
     page->navigationItem()->setTitle(m_workMode->name().value_or(QString()));

@@ -31,7 +31,7 @@ const QSize kModeAlertSize(300, 190);
 
 ViewController *modeScene(const QString &identifier)
 {
-    return SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(identifier, QStringLiteral("Mode"));
+    return SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(identifier, QStringLiteral("Mode"));
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "UI/Kit/PickerView.h"
 #include "devcloud/ChatEndpoints.h"
 
@@ -47,7 +48,7 @@ protected:
     AfterSaleViewController *openForm()
     {
         showScene<FeedbackViewController>("FeedbackViewController", "Assistant");
-        form = static_cast<AfterSaleViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        form = static_cast<AfterSaleViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant")));
         navigation->pushViewController(form, false);
         navigation->finishTransition();

@@ -5,6 +5,7 @@
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
@@ -51,7 +52,7 @@ protected:
     template<class T>
     T *showScene(const char *identifier, const char *storyboard)
     {
-        auto *screen = static_cast<T *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        auto *screen = static_cast<T *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QString::fromLatin1(identifier), QString::fromLatin1(storyboard)));
         showInNavigation(screen);
         return screen;

@@ -6,6 +6,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "UI/Mode/SelectModeViewController.h"
 #include "support/EventLoop.h"
 #include "support/ModeScreenCloud.h"
@@ -26,7 +27,7 @@ TEST_F(PreferredMode, APickedModeIsSetShownAndThePickerGoesARefusalSaysWhy)
 {
     const KettlePtr kettle = addKettle(services(), kettleGuid);
     devcloud::SimulatedKettle &simulated = simulate(kettle);
-    auto *edit = static_cast<KettleEditViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    auto *edit = static_cast<KettleEditViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("KettleEditViewController"), QStringLiteral("Device")));
     edit->setKettle(kettle);
     show(edit);

@@ -1,6 +1,8 @@
 // The login screen against the REST stand-in: the checks, the own-account
 // and social logins with the kettle list after them, the forgotten-password
 // menu and the account prefilled after a logout.
+#include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "Platform/LinuxSocialClient.h"
 #include "Service/UserManager.h"
 #include "UI/Foundation/UIAlertViewEx.h"
@@ -32,7 +34,7 @@ protected:
     // social client installed now.
     void showLogin()
     {
-        showRoot(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        showRoot(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
         login = qobject_cast<LoginViewController *>(topScreen());
         ASSERT_NE(login, nullptr);

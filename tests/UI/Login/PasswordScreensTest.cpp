@@ -1,4 +1,6 @@
 // Retrieving, resetting and changing a password against the REST stand-in.
+#include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "Service/UserManager.h"
 #include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/UIAlertViewEx.h"
@@ -23,10 +25,10 @@ class PasswordScreens : public AccountScreensCloud
 protected:
     RetrievePasswordViewController *showRetrieve(int type)
     {
-        showRoot(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        showRoot(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
         auto *retrieve = static_cast<RetrievePasswordViewController *>(
-            SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
                 QStringLiteral("RetrievePasswordViewController"), QStringLiteral("Login")));
         retrieve->setRetrieveType(type);
         pushScreen(retrieve);
@@ -50,10 +52,10 @@ protected:
 
     ResetPasswordViewController *showReset(const QString &phone, const QString &code)
     {
-        showRoot(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        showRoot(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
         auto *reset = static_cast<ResetPasswordViewController *>(
-            SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
                 QStringLiteral("ResetPasswordViewController"), QStringLiteral("Login")));
         reset->setPhone(phone);
         reset->setVerifyCode(code);
@@ -207,10 +209,10 @@ TEST_F(PasswordScreens, RefusedResetTakesTheOverlayDown)
 
 TEST_F(PasswordScreens, ChangeChecksTheOldPasswordFirst)
 {
-    showRoot(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    showRoot(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
     auto *change = static_cast<ModifyPasswordViewController *>(
-        SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("ModifyPasswordViewController"), QStringLiteral("Login")));
     change->setOldPassword(StringMabrel::md5(demoPassword));
     QStringList submitted;

@@ -2,6 +2,8 @@
 // against the REST stand-in: the checks, the result codes of a save, field
 // and sex edits that keep the old value when refused, the password change
 // that waits for its answer, binding and logout.
+#include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "Service/UserManager.h"
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Foundation/UIAlertViewEx.h"
@@ -33,9 +35,9 @@ protected:
             1, QStringLiteral("qq-fill-1"), QStringLiteral("小壶"), std::nullopt));
         ASSERT_FALSE(login.error().has_value());
         user = UserManager::defaultInstance().currentUser();
-        showRoot(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        showRoot(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
-        screen = static_cast<FillUserInfoViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        screen = static_cast<FillUserInfoViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("FillUserInfoViewController"), QStringLiteral("Login")));
         ObjectRuntime::setCustomActionBlock(screen, [this] { ++done; });
         pushScreen(screen);
@@ -172,8 +174,8 @@ protected:
     UserInfoViewController *showProfile(const QString &account = demoEmail)
     {
         user = signIn(account, demoPassword);
-        showRoot(SceneRegistry::instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
-        auto *profile = static_cast<UserInfoViewController *>(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        showRoot(installedScenes().instantiateInitialViewControllerForStoryboardName(QStringLiteral("Main")));
+        auto *profile = static_cast<UserInfoViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("UserInfoViewController"), QStringLiteral("Login")));
         pushScreen(profile);
         return profile;

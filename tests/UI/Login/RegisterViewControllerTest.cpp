@@ -2,6 +2,8 @@
 // checks in their order, e-mail and mobile registrations, the avatar sent
 // only when picked, the countdown and the resend offer, and the code never
 // reaching the log.
+#include "UI/Startup/SceneRegistry.h"
+#include "support/InstalledScreenServices.h"
 #include "Platform/ManualScheduler.h"
 #include "Service/UserManager.h"
 #include "UI/Foundation/UIAlertViewEx.h"
@@ -192,14 +194,14 @@ protected:
     void SetUp() override
     {
         AccountScreensCloud::SetUp();
-        showRoot(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+        showRoot(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
     }
 
     VerifyCodeViewController *pushVerify(const QString &phone = QStringLiteral("13900002222"))
     {
         auto *verify = static_cast<VerifyCodeViewController *>(
-            SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+            installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
                 QStringLiteral("VerifyCodeViewController"), QStringLiteral("Login")));
         verify->setPhone(phone);
         verify->setTimerScheduler(clock.scheduler());
@@ -234,7 +236,7 @@ TEST_F(VerifyCode, CountdownFrom60To1ThenTheResendOffer)
     // screen is left and shown again.
     clock.advanceBy(5s);
     EXPECT_EQ(note(verify), "未收到验证码?重新发送");
-    pushScreen(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    pushScreen(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("ModifyPasswordViewController"), QStringLiteral("Login")));
     goBack();
     clock.advanceBy(2s);
@@ -258,7 +260,7 @@ TEST_F(VerifyCode, CountdownStandsStillWhileHiddenAndResumes)
     VerifyCodeViewController *verify = pushVerify();
     clock.advanceBy(10s);
     EXPECT_EQ(note(verify), "接收短信大约需要50秒");
-    pushScreen(SceneRegistry::instantiateViewControllerWithIdentifierForStoryboardName(
+    pushScreen(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("ModifyPasswordViewController"), QStringLiteral("Login")));
     clock.advanceBy(20s);
     EXPECT_EQ(note(verify), "接收短信大约需要50秒");

@@ -1,0 +1,35 @@
+#include "UI/Startup/AssistantFactory.h"
+
+#include "Platform/SocialClient.h"
+#include "Service/ChatMessageManager.h"
+#include "Service/KettleManager.h"
+#include "Service/SaleManager.h"
+#include "UI/Assistant/AboutViewController.h"
+#include "UI/Assistant/AfterSaleViewController.h"
+#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Assistant/FeedbackViewController.h"
+#include "UI/Assistant/MallViewController.h"
+#include "UI/Assistant/ShareViewController.h"
+#include "UI/Startup/SceneRegistry.h"
+#include "UI/Startup/ScreenServices.h"
+
+AssistantFactory::AssistantFactory(SceneRegistry &registry, ScreenServices &services)
+    : m_registry(registry), m_services(services)
+{
+    registry.addScene("Assistant", "FeedbackViewController",
+                      [this] { return new FeedbackViewController(m_services.chat(), m_services.images()); });
+    registry.addScene("Assistant", "AfterSaleViewController",
+                      [this] { return new AfterSaleViewController(m_services.chat(), m_services.kettles()); });
+    registry.addScene("Assistant", "CouponsViewController",
+                      [this] { return new CouponsViewController(m_services.sale()); });
+    registry.addScene("Assistant", "MallViewController",
+                      [this] { return new MallViewController(m_services.sale(), m_services.images()); });
+    registry.addScene("Assistant", "AboutViewController", [] { return new AboutViewController; });
+    registry.addScene("Assistant", "ShareViewController",
+                      [this] { return new ShareViewController(m_services.social()); });
+}
+
+CommonScenes &AssistantFactory::common()
+{
+    return m_registry.common();
+}

@@ -1,0 +1,49 @@
+#include "UI/Startup/DeviceFactory.h"
+
+#include "Platform/SecretStore.h"
+#include "Platform/SocialClient.h"
+#include "Service/CacheManager.h"
+#include "Service/KettleManager.h"
+#include "Service/NetworkManager.h"
+#include "Service/UserManager.h"
+#include "Service/WorkModeManager.h"
+#include "UI/Device/AddKettleViewController.h"
+#include "UI/Device/ApConfigViewController.h"
+#include "UI/Device/ConfigExistKettleViewController.h"
+#include "UI/Device/KettleEditViewController.h"
+#include "UI/Device/KettleListViewController.h"
+#include "UI/Device/KettleParamViewController.h"
+#include "UI/Device/ScanQrViewController.h"
+#include "UI/Device/ShareKettleViewController.h"
+#include "UI/Device/WifiConfigViewController.h"
+#include "UI/Startup/SceneRegistry.h"
+#include "UI/Startup/ScreenServices.h"
+
+DeviceFactory::DeviceFactory(SceneRegistry &registry, ScreenServices &services)
+    : m_registry(registry), m_services(services)
+{
+    registry.addScene("Device", "KettleListViewController",
+                      [this] { return new KettleListViewController(m_services.kettles()); });
+    registry.addScene("Device", "KettleEditViewController",
+                      [this] { return new KettleEditViewController(m_services.users(), m_services.modes()); });
+    registry.addScene("Device", "KettleParamViewController", [] { return new KettleParamViewController; });
+    registry.addScene("Device", "ShareKettleViewController",
+                      [this] { return new ShareKettleViewController(m_services.social()); });
+    registry.addScene("Device", "ConfigExistKettleViewController",
+                      [this] { return new ConfigExistKettleViewController(m_services.kettles()); });
+    registry.addScene("Device", "ScanQrViewController",
+                      [this] { return new ScanQrViewController(m_services.kettles(), m_services.cameras()); });
+    registry.addScene("Device", "AddKettleViewController", [this] {
+        return new AddKettleViewController(m_services.kettles(), m_services.network(), m_services.users());
+    });
+    registry.addScene("Device", "WifiConfigViewController", [this] {
+        return new WifiConfigViewController(m_services.kettles(), m_services.cache(), m_services.secrets());
+    });
+    registry.addScene("Device", "ApConfigViewController",
+                      [this] { return new ApConfigViewController(m_services.kettles()); });
+}
+
+CommonScenes &DeviceFactory::common()
+{
+    return m_registry.common();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "UI/Guide/GuideScenes.h"
+
+class SceneRegistry;
+
+// The scene of "Guide": the first launch's pages.
+class GuideFactory : public GuideScenes
+{
+public:
+    explicit GuideFactory(SceneRegistry &registry);
+
+    CommonScenes &common() override;
+
+private:
+    SceneRegistry &m_registry;
+};

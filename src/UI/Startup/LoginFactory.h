@@ -1,0 +1,19 @@
+#pragma once
+
+#include "UI/Login/LoginScenes.h"
+
+class SceneRegistry;
+class ScreenServices;
+
+// The scenes of "Login": the account screens.
+class LoginFactory : public LoginScenes
+{
+public:
+    LoginFactory(SceneRegistry &registry, ScreenServices &services);
+
+    CommonScenes &common() override;
+
+private:
+    SceneRegistry &m_registry;
+    ScreenServices &m_services;
+};
