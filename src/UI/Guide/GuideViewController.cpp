@@ -2,9 +2,9 @@
 
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/BundleImage.h"
 #include "UI/Foundation/ImageView.h"
+#include "UI/Guide/GuideScenes.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Kit/PagingScroller.h"
 #include "ui_GuideViewController.h"
@@ -12,8 +12,8 @@
 #include <QPropertyAnimation>
 #include <QScrollBar>
 
-GuideViewController::GuideViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::GuideViewController>())
+GuideViewController::GuideViewController(GuideScenes &scenes, QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::GuideViewController>()), m_scenes(scenes)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("GuideViewController"));
@@ -113,15 +113,10 @@ void GuideViewController::scrollToPage(int page)
 
 void GuideViewController::btnLoginClick()
 {
-    pushScene(QStringLiteral("LoginViewController"));
+    push(m_scenes.login());
 }
 
 void GuideViewController::btnRegisterClick()
 {
-    pushScene(QStringLiteral("RegisterViewController"));
-}
-
-void GuideViewController::pushScene(const QString &identifier)
-{
-    push(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(identifier, QStringLiteral("Login")));
+    push(m_scenes.registerUser());
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class GuideScenes;
 class PageControl;
 class QPushButton;
 class QScrollArea;
@@ -22,7 +23,7 @@ class GuideViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit GuideViewController(QWidget *parent = nullptr);
+    explicit GuideViewController(GuideScenes &scenes, QWidget *parent = nullptr);
     ~GuideViewController() override;
 
     QScrollArea *scrollView() const;
@@ -46,9 +47,9 @@ private:
     // Makes page the current one and moves the pages to it.
     void scrollToPage(int page);
     void layoutPages();
-    void pushScene(const QString &identifier);
 
     std::unique_ptr<Ui::GuideViewController> ui;
+    GuideScenes &m_scenes;
     QList<QImage> m_images;
     int m_pageWidth = 0;
     int m_pageHeight = 0;

@@ -17,9 +17,9 @@
 #include "ui_FillUserInfoViewController.h"
 
 FillUserInfoViewController::FillUserInfoViewController(UserManager &users, ImageLoader images, CameraSource cameras,
-                                                       QWidget *parent)
+                                                       LoginScenes &scenes, QWidget *parent)
     : ViewController(parent), ui(std::make_unique<Ui::FillUserInfoViewController>()), m_users(users),
-      m_cameras(std::move(cameras))
+      m_cameras(std::move(cameras)), m_scenes(scenes)
 {
     ui->setupUi(this);
     ui->figureImageView->setImageLoader(std::move(images));
@@ -92,7 +92,7 @@ void FillUserInfoViewController::btnOKClick()
         updateUserInfo();
         return;
     }
-    VerifyCodeViewController::pushForPhone(this, m_form.phone, guarded([this](VerifyCodeViewController *) {
+    VerifyCodeViewController::pushForPhone(m_scenes, this, m_form.phone, guarded([this](VerifyCodeViewController *) {
         navigationController()->popViewControllerAnimated(true);
         updateUserInfo();
     }));

@@ -12,6 +12,7 @@
 class SexSelector;
 class User;
 class ImagePickerSheet;
+class LoginScenes;
 class UserManager;
 namespace Ui {
 class FillUserInfoViewController;
@@ -36,7 +37,7 @@ public:
         QString confirmation;
     };
 
-    FillUserInfoViewController(UserManager &users, ImageLoader images, CameraSource cameras,
+    FillUserInfoViewController(UserManager &users, ImageLoader images, CameraSource cameras, LoginScenes &scenes,
                                QWidget *parent = nullptr);
     ~FillUserInfoViewController() override;
 
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<Ui::FillUserInfoViewController> ui;
     UserManager &m_users;
     CameraSource m_cameras;
+    LoginScenes &m_scenes;
     // The picture sources while they are offered.
     ImagePickerSheet *m_imagePickerSheet = nullptr;
     std::shared_ptr<User> m_user;

@@ -5,9 +5,11 @@
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/BundleImage.h"
+#include "UI/Login/FillUserInfoViewController.h"
 #include "UI/Login/FormChecks.h"
+#include "UI/Login/LoginScenes.h"
+#include "UI/Login/RegisterViewController.h"
 #include "UI/Login/RetrievePasswordViewController.h"
 #include "Utils/CKKit/CKCategory/ObjectRuntime.h"
 #include "ui_LoginViewController.h"
@@ -15,9 +17,9 @@
 #include <QMenu>
 
 LoginViewController::LoginViewController(UserManager &users, SocialClient &social, SignInFlow signIn,
-                                         QWidget *parent)
+                                         LoginScenes &scenes, QWidget *parent)
     : ViewController(parent), ui(std::make_unique<Ui::LoginViewController>()), m_users(users), m_social(social),
-      m_signIn(std::move(signIn))
+      m_signIn(std::move(signIn)), m_scenes(scenes)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("LoginViewController"));
@@ -96,9 +98,7 @@ void LoginViewController::loginByThirdType(int type)
                                           m_signIn.gotoMainView();
                                           return;
                                       }
-                                      ViewController *fill =
-                                          SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-                                              QStringLiteral("FillUserInfoViewController"), QStringLiteral("Login"));
+                                      FillUserInfoViewController *fill = m_scenes.fillUserInfo();
                                       ObjectRuntime::setCustomActionBlock(
                                           fill, [signIn = m_signIn] { signIn.gotoMainView(); });
                                       push(fill);
@@ -107,8 +107,7 @@ void LoginViewController::loginByThirdType(int type)
 
 void LoginViewController::btnRegisterClick()
 {
-    push(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("RegisterViewController"), QStringLiteral("Login")));
+    push(m_scenes.registerUser());
 }
 
 void LoginViewController::btnForgetPasswordClick()
@@ -137,9 +136,7 @@ void LoginViewController::actionSheetClickedButtonAtIndex(int index)
 {
     if (index != 0 && index != 1)
         return;
-    auto *retrieve = static_cast<RetrievePasswordViewController *>(
-        SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-            QStringLiteral("RetrievePasswordViewController"), QStringLiteral("Login")));
+    RetrievePasswordViewController *retrieve = m_scenes.retrievePassword();
     retrieve->setRetrieveType(index);
     push(retrieve);
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class LoginScenes;
 class QMenu;
 class SocialClient;
 class UserManager;
@@ -22,7 +23,8 @@ class LoginViewController : public ViewController
 {
     Q_OBJECT
 public:
-    LoginViewController(UserManager &users, SocialClient &social, SignInFlow signIn, QWidget *parent = nullptr);
+    LoginViewController(UserManager &users, SocialClient &social, SignInFlow signIn, LoginScenes &scenes,
+                        QWidget *parent = nullptr);
     ~LoginViewController() override;
 
 protected:
@@ -48,4 +50,5 @@ private:
     UserManager &m_users;
     SocialClient &m_social;
     SignInFlow m_signIn;
+    LoginScenes &m_scenes;
 };

@@ -14,9 +14,9 @@
 #include "ui_RegisterViewController.h"
 
 RegisterViewController::RegisterViewController(UserManager &users, SignInFlow signIn, CameraSource cameras,
-                                               QWidget *parent)
+                                               LoginScenes &scenes, QWidget *parent)
     : ViewController(parent), ui(std::make_unique<Ui::RegisterViewController>()), m_users(users),
-      m_signIn(std::move(signIn)), m_cameras(std::move(cameras))
+      m_signIn(std::move(signIn)), m_cameras(std::move(cameras)), m_scenes(scenes)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("RegisterViewController"));
@@ -66,11 +66,12 @@ void RegisterViewController::btnRegisterClick()
         registerWithVerifyCode(std::nullopt);
         return;
     }
-    VerifyCodeViewController::pushForPhone(this, m_form.account, guarded([this](VerifyCodeViewController *verify) {
-        const std::optional<QString> code = verify->verifyCode();
-        navigationController()->popViewControllerAnimated(true);
-        registerWithVerifyCode(code);
-    }));
+    VerifyCodeViewController::pushForPhone(m_scenes, this, m_form.account,
+                                           guarded([this](VerifyCodeViewController *verify) {
+                                               const std::optional<QString> code = verify->verifyCode();
+                                               navigationController()->popViewControllerAnimated(true);
+                                               registerWithVerifyCode(code);
+                                           }));
 }
 
 void RegisterViewController::registerWithVerifyCode(const std::optional<QString> &code)

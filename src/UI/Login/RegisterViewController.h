@@ -11,6 +11,7 @@
 #include <optional>
 
 class ImagePickerSheet;
+class LoginScenes;
 class UserManager;
 namespace Ui {
 class RegisterViewController;
@@ -35,7 +36,8 @@ public:
         QImage figure; // null until the user picks one
     };
 
-    RegisterViewController(UserManager &users, SignInFlow signIn, CameraSource cameras, QWidget *parent = nullptr);
+    RegisterViewController(UserManager &users, SignInFlow signIn, CameraSource cameras, LoginScenes &scenes,
+                           QWidget *parent = nullptr);
     ~RegisterViewController() override;
 
     const Form &form() const { return m_form; }
@@ -60,6 +62,7 @@ private:
     UserManager &m_users;
     SignInFlow m_signIn;
     CameraSource m_cameras;
+    LoginScenes &m_scenes;
     // The picture sources while they are offered.
     ImagePickerSheet *m_imagePickerSheet = nullptr;
     Form m_form;

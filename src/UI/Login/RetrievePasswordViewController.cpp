@@ -6,16 +6,18 @@
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Startup/SceneRegistry.h"
 #include "UI/Login/FormChecks.h"
+#include "UI/Login/LoginScenes.h"
 #include "UI/Login/ResetPasswordViewController.h"
 #include "UI/Login/SignInFlow.h"
 #include "UI/Login/VerifyCodeViewController.h"
 #include "Utils/Categories/StringMabrel.h"
 #include "ui_RetrievePasswordViewController.h"
 
-RetrievePasswordViewController::RetrievePasswordViewController(UserManager &users, QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::RetrievePasswordViewController>()), m_users(users)
+RetrievePasswordViewController::RetrievePasswordViewController(UserManager &users, LoginScenes &scenes,
+                                                               QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::RetrievePasswordViewController>()), m_users(users),
+      m_scenes(scenes)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("RetrievePasswordViewController"));
@@ -89,12 +91,11 @@ void RetrievePasswordViewController::btnSendVerifyCodeClick()
 
 void RetrievePasswordViewController::pushVerifyCode(const QString &phone)
 {
-    VerifyCodeViewController::pushForPhone(this, phone, [phone](VerifyCodeViewController *verify) {
-        auto *reset = static_cast<ResetPasswordViewController *>(
-            SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-                QStringLiteral("ResetPasswordViewController"), QStringLiteral("Login")));
-        reset->setPhone(phone);
-        reset->setVerifyCode(verify->verifyCode().value_or(QString()));
-        verify->push(reset);
-    });
+    VerifyCodeViewController::pushForPhone(m_scenes, this, phone,
+                                           guarded([this, phone](VerifyCodeViewController *verify) {
+                                               ResetPasswordViewController *reset = m_scenes.resetPassword();
+                                               reset->setPhone(phone);
+                                               reset->setVerifyCode(verify->verifyCode().value_or(QString()));
+                                               verify->push(reset);
+                                           }));
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class LoginScenes;
 class UserManager;
 namespace Ui {
 class RetrievePasswordViewController;
@@ -19,7 +20,7 @@ public:
     static constexpr int kByPhone = 0;
     static constexpr int kByEmail = 1;
 
-    explicit RetrievePasswordViewController(UserManager &users, QWidget *parent = nullptr);
+    RetrievePasswordViewController(UserManager &users, LoginScenes &scenes, QWidget *parent = nullptr);
     ~RetrievePasswordViewController() override;
 
     int retrieveType() const { return m_retrieveType; }
@@ -38,5 +39,6 @@ private:
 
     std::unique_ptr<Ui::RetrievePasswordViewController> ui;
     UserManager &m_users;
+    LoginScenes &m_scenes;
     int m_retrieveType = kByPhone;
 };

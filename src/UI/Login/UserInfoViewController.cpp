@@ -2,6 +2,7 @@
 
 #include "Platform/SocialClient.h"
 #include "Service/UserManager.h"
+#include "UI/Common/CommonScenes.h"
 #include "UI/Common/ImagePickerSheet.h"
 #include "UI/Foundation/ProgressHUD.h"
 #include "UI/Common/SingleInputViewController.h"
@@ -10,8 +11,8 @@
 #include "UI/Foundation/ApplicationDelegate.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/BundleImage.h"
+#include "UI/Login/LoginScenes.h"
 #include "UI/Login/ModifyPasswordViewController.h"
 #include "UI/Login/SexSelector.h"
 #include "UI/Login/SignInFlow.h"
@@ -50,9 +51,9 @@ Signal<T> UserInfoViewController::whileEditing(const Signal<T> &request)
 
 UserInfoViewController::UserInfoViewController(UserManager &users, SocialClient &social,
                                                ApplicationDelegate &application, ImageLoader images,
-                                               CameraSource cameras, QWidget *parent)
+                                               CameraSource cameras, LoginScenes &scenes, QWidget *parent)
     : ViewController(parent), ui(std::make_unique<Ui::UserInfoViewController>()), m_users(users), m_social(social),
-      m_application(application), m_cameras(std::move(cameras))
+      m_application(application), m_cameras(std::move(cameras)), m_scenes(scenes)
 {
     ui->setupUi(this);
     ui->figureImageView->setImageLoader(std::move(images));
@@ -142,9 +143,7 @@ void UserInfoViewController::tableViewDidSelectRowAtIndexPath(int section, int r
         : row == 2 ? std::optional<Edit>({Field::Phone, tr("修改手机号"), tr("手机"), tr("请输入手机号"), m_user->phone()})
                    : std::nullopt;
     if (edit) {
-        auto *input = static_cast<SingleInputViewController *>(
-            SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-                QStringLiteral("SingleInputViewController"), QStringLiteral("Common")));
+        SingleInputViewController *input = m_scenes.common().singleInput();
         input->navigationItem()->setTitle(edit->title);
         input->setInputTitle(edit->inputTitle);
         input->setInputPlacehold(edit->placeholder);
@@ -155,9 +154,7 @@ void UserInfoViewController::tableViewDidSelectRowAtIndexPath(int section, int r
         return;
     }
     if (row == 4) {
-        auto *change = static_cast<ModifyPasswordViewController *>(
-            SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-                QStringLiteral("ModifyPasswordViewController"), QStringLiteral("Login")));
+        ModifyPasswordViewController *change = m_scenes.modifyPassword();
         change->setOldPassword(textOf(m_user->password()));
         // The change screen calls its own block: it is there when it runs.
         change->setSubmitBlock(
@@ -191,8 +188,10 @@ void UserInfoViewController::submitInput(Field field, const QString &text)
                 UIAlertViewEx::show(tr("该手机号已被注册"));
                 return;
             }
-            VerifyCodeViewController::pushForPhone(
-                this, text, guarded([this, text](VerifyCodeViewController *) { updateField(Field::Phone, text); }));
+            VerifyCodeViewController::pushForPhone(m_scenes, this, text,
+                                                   guarded([this, text](VerifyCodeViewController *) {
+                                                       updateField(Field::Phone, text);
+                                                   }));
         },
         SignInFlow::showError);
 }

@@ -19,6 +19,7 @@ class SocialClient;
 class User;
 class UserManager;
 class ImagePickerSheet;
+class LoginScenes;
 namespace Ui {
 class UserInfoViewController;
 }
@@ -36,7 +37,7 @@ public:
     enum class Field { NickName, Email, Phone };
 
     UserInfoViewController(UserManager &users, SocialClient &social, ApplicationDelegate &application,
-                           ImageLoader images, CameraSource cameras, QWidget *parent = nullptr);
+                           ImageLoader images, CameraSource cameras, LoginScenes &scenes, QWidget *parent = nullptr);
     ~UserInfoViewController() override;
 
     // The picture sources once offered.
@@ -87,6 +88,7 @@ private:
     SocialClient &m_social;
     ApplicationDelegate &m_application;
     CameraSource m_cameras;
+    LoginScenes &m_scenes;
     // The picture sources while they are offered.
     ImagePickerSheet *m_imagePickerSheet = nullptr;
     std::shared_ptr<User> m_user;

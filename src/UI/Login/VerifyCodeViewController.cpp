@@ -5,7 +5,7 @@
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Startup/SceneRegistry.h"
+#include "UI/Login/LoginScenes.h"
 #include "Utils/CKKit/CKCategory/ObjectRuntime.h"
 #include "ui_VerifyCodeViewController.h"
 
@@ -27,12 +27,10 @@ VerifyCodeViewController::VerifyCodeViewController(UserManager &users, QWidget *
 
 VerifyCodeViewController::~VerifyCodeViewController() = default;
 
-void VerifyCodeViewController::pushForPhone(ViewController *from, const QString &phone,
+void VerifyCodeViewController::pushForPhone(LoginScenes &scenes, ViewController *from, const QString &phone,
                                             std::function<void(VerifyCodeViewController *)> verified)
 {
-    auto *verify = static_cast<VerifyCodeViewController *>(
-        SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("VerifyCodeViewController"),
-                                                                              QStringLiteral("Login")));
+    VerifyCodeViewController *verify = scenes.verifyCode();
     verify->setPhone(phone);
     ObjectRuntime::setCustomActionBlock(verify, whileAlive(verify, [verify, verified] { verified(verify); }));
     from->push(verify);

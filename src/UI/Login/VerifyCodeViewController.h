@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class LoginScenes;
 class NavigationController;
 class UserManager;
 namespace Ui {
@@ -28,10 +29,10 @@ public:
     explicit VerifyCodeViewController(UserManager &users, QWidget *parent = nullptr);
     ~VerifyCodeViewController() override;
 
-    // Makes the scene for phone and pushes it on from's navigation stack;
-    // verified runs with the screen (still on the stack) once the right
-    // code is typed.
-    static void pushForPhone(ViewController *from, const QString &phone,
+    // Makes the scene for phone from scenes and pushes it on from's
+    // navigation stack; verified runs with the screen (still on the stack)
+    // once the right code is typed.
+    static void pushForPhone(LoginScenes &scenes, ViewController *from, const QString &phone,
                              std::function<void(VerifyCodeViewController *)> verified);
 
     QString phone() const { return m_phone; }

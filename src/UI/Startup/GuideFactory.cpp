@@ -5,7 +5,17 @@
 
 GuideFactory::GuideFactory(SceneRegistry &registry) : m_registry(registry)
 {
-    registry.addScene("Guide", "GuideViewController", [] { return new GuideViewController; });
+    registry.addScene("Guide", "GuideViewController", [this] { return new GuideViewController(*this); });
+}
+
+ViewController *GuideFactory::login()
+{
+    return m_registry.instantiate<ViewController>("LoginViewController", "Login");
+}
+
+ViewController *GuideFactory::registerUser()
+{
+    return m_registry.instantiate<ViewController>("RegisterViewController", "Login");
 }
 
 CommonScenes &GuideFactory::common()

@@ -10,6 +10,8 @@ class GuideFactory : public GuideScenes
 public:
     explicit GuideFactory(SceneRegistry &registry);
 
+    ViewController *login() override;
+    ViewController *registerUser() override;
     CommonScenes &common() override;
 
 private:

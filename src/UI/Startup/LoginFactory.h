@@ -11,6 +11,12 @@ class LoginFactory : public LoginScenes
 public:
     LoginFactory(SceneRegistry &registry, ScreenServices &services);
 
+    RegisterViewController *registerUser() override;
+    FillUserInfoViewController *fillUserInfo() override;
+    VerifyCodeViewController *verifyCode() override;
+    RetrievePasswordViewController *retrievePassword() override;
+    ResetPasswordViewController *resetPassword() override;
+    ModifyPasswordViewController *modifyPassword() override;
     CommonScenes &common() override;
 
 private:
