@@ -7,6 +7,7 @@
 #include "UI/Startup/SceneRegistry.h"
 #include "UI/Kit/ViewTag.h"
 #include "devcloud/PictureEndpoints.h"
+#include "support/FakeSocialClient.h"
 #include "UI/Foundation/NavigationItem.h"
 
 #include "AssistantScreens.h"
@@ -33,6 +34,8 @@ protected:
         return label ? label->text() : QString();
     }
 
+    // What the sharing screen shares through.
+    FakeSocialClient social;
     AboutViewController *about = nullptr;
 };
 
