@@ -1,11 +1,12 @@
 #include "UI/Assistant/AboutViewController.h"
 
 #include "Platform/AppSettings.h"
-#include "UI/Foundation/UIAlertViewEx.h"
+#include "UI/Assistant/AssistantScenes.h"
+#include "UI/Assistant/ShareViewController.h"
+#include "UI/Common/CommonScenes.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/BundleImage.h"
 #include "UI/Common/WebPage.h"
 #include "ui_AboutViewController.h"
@@ -40,8 +41,8 @@ QWidget *rowWidget(const QString &title, const QString &value)
 
 } // namespace
 
-AboutViewController::AboutViewController(QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::AboutViewController>())
+AboutViewController::AboutViewController(AssistantScenes &scenes, QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::AboutViewController>()), m_scenes(scenes)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("AboutViewController"));
@@ -113,16 +114,10 @@ void AboutViewController::tableViewDidSelectRow(int row)
 {
     switch (row) {
     case ShareRow:
-        // The sharing screen comes with the kettle sharing part.
-        if (!SceneRegistry::current().hasScene(QStringLiteral("ShareViewController"), QStringLiteral("Assistant"))) {
-            UIAlertViewEx::show(tr("暂不支持分享"));
-        } else {
-            push(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-                QStringLiteral("ShareViewController"), QStringLiteral("Assistant")));
-        }
+        push(m_scenes.share());
         break;
     case WebSiteRow:
-        WebPage::open(this, [] { return SceneRegistry::current().webPage(); }, tr("产品网站"), webSite());
+        WebPage::open(this, [this] { return m_scenes.common().webPage(); }, tr("产品网站"), webSite());
         break;
     case HotlineRow:
         // No telephone here: the number, and the offer to copy it.

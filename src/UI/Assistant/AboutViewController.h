@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class AssistantScenes;
 class QLabel;
 class QListWidget;
 namespace Ui {
@@ -20,7 +21,8 @@ class AboutViewController : public ViewController
 public:
     enum Row { ShareRow = 0, WebSiteRow = 1, HotlineRow = 2 };
 
-    explicit AboutViewController(QWidget *parent = nullptr);
+    // scenes: the sharing screen and the web page.
+    explicit AboutViewController(AssistantScenes &scenes, QWidget *parent = nullptr);
     ~AboutViewController() override;
 
     QLabel *lblVersion() const;
@@ -39,4 +41,5 @@ private:
     void tableViewDidSelectRow(int row);
 
     std::unique_ptr<Ui::AboutViewController> ui;
+    AssistantScenes &m_scenes;
 };

@@ -2,13 +2,14 @@
 
 #include "Service/ChatMessageManager.h"
 #include "Service/KettleManager.h"
+#include "UI/Assistant/AssistantScenes.h"
+#include "UI/Common/CommonScenes.h"
 #include "UI/Foundation/ProgressHUD.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Startup/SceneRegistry.h"
 #include "ui_AfterSaleViewController.h"
 
 #include <QFontMetrics>
@@ -20,8 +21,13 @@ const char *const kChoose = QT_TRANSLATE_NOOP("AfterSaleViewController", "请选
 
 } // namespace
 
-AfterSaleViewController::AfterSaleViewController(ChatMessageManager &chat, KettleManager &kettles, QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::AfterSaleViewController>()), m_chat(chat), m_kettles(kettles)
+AfterSaleViewController::AfterSaleViewController(ChatMessageManager &chat, KettleManager &kettles, AssistantScenes &scenes,
+                                                 QWidget *parent)
+    : ViewController(parent)
+    , ui(std::make_unique<Ui::AfterSaleViewController>())
+    , m_chat(chat)
+    , m_kettles(kettles)
+    , m_scenes(scenes)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("AfterSaleViewController"));
@@ -96,8 +102,7 @@ void AfterSaleViewController::tableViewDidSelectRow(int row)
     // The keyboard goes away before the wheel comes up.
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
-    auto *picker = static_cast<TextPickerViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
+    TextPickerViewController *picker = m_scenes.common().textPicker();
     if (title)
         picker->navigationItem()->setTitle(*title);
     picker->setSelectText(preset);

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class AssistantScenes;
 class ChatMessageManager;
 class Kettle;
 class KettleManager;
@@ -29,8 +30,10 @@ class AfterSaleViewController : public ViewController
 {
     Q_OBJECT
 public:
-    // chat: the question types and the request; kettles: the user's kettles.
-    AfterSaleViewController(ChatMessageManager &chat, KettleManager &kettles, QWidget *parent = nullptr);
+    // chat: the question types and the request; kettles: the user's kettles;
+    // scenes: the text wheel.
+    AfterSaleViewController(ChatMessageManager &chat, KettleManager &kettles, AssistantScenes &scenes,
+                            QWidget *parent = nullptr);
     ~AfterSaleViewController() override;
 
     // "%1(%2)": the kettle's name and number, as the kettle row shows it.
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<Ui::AfterSaleViewController> ui;
     ChatMessageManager &m_chat;
     KettleManager &m_kettles;
+    AssistantScenes &m_scenes;
     // The kettle the request is about; none until one is chosen.
     std::shared_ptr<Kettle> m_kettle;
     // Holds the running request.

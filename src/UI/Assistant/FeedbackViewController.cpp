@@ -2,13 +2,13 @@
 
 #include "Service/ChatMessageManager.h"
 #include "UI/Assistant/AfterSaleViewController.h"
+#include "UI/Assistant/AssistantScenes.h"
 #include "UI/Assistant/ChatCell.h"
 #include "UI/Assistant/ChatKeyBoardView.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/BundleImage.h"
 #include "UI/Kit/RefreshControl.h"
 
@@ -32,11 +32,12 @@ constexpr int kKeyBoardHeight = 45;
 
 } // namespace
 
-FeedbackViewController::FeedbackViewController(ChatMessageManager &chat, ImageLoader images, Scheduler pollScheduler,
-                                               QWidget *parent)
+FeedbackViewController::FeedbackViewController(ChatMessageManager &chat, ImageLoader images, AssistantScenes &scenes,
+                                               Scheduler pollScheduler, QWidget *parent)
     : ViewController(parent)
     , m_chat(chat)
     , m_loadImage(std::move(images))
+    , m_scenes(scenes)
     , m_pollScheduler(std::move(pollScheduler))
     , m_tableView(new QScrollArea(this))
     , m_rows(new QWidget)
@@ -357,11 +358,9 @@ void FeedbackViewController::chatCellTapContent(ChatCell *, const QString &)
 
 void FeedbackViewController::actionAfterSale()
 {
-    ViewController *form = SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("AfterSaleViewController"), QStringLiteral("Assistant"));
+    AfterSaleViewController *form = m_scenes.afterSale();
     // A request filed there finishes, and is answered over the chat, when the
     // user comes back here before it has.
-    if (auto *afterSale = qobject_cast<AfterSaleViewController *>(form))
-        afterSale->setRequestKeeper(m_afterSaleRequests.get());
+    form->setRequestKeeper(m_afterSaleRequests.get());
     push(form);
 }

@@ -14,6 +14,7 @@
 
 #include <optional>
 
+class AssistantScenes;
 class ChatCell;
 class ChatKeyBoardView;
 class ChatMessageManager;
@@ -38,9 +39,10 @@ class FeedbackViewController : public ViewController, public ChatKeyBoardViewDel
 {
     Q_OBJECT
 public:
-    // chat: the conversation; images: the user's avatar; pollScheduler: where
-    // the ten-second poll runs (tests pass a manual one).
-    FeedbackViewController(ChatMessageManager &chat, ImageLoader images,
+    // chat: the conversation; images: the user's avatar; scenes: the service
+    // request form; pollScheduler: where the ten-second poll runs (tests pass
+    // a manual one).
+    FeedbackViewController(ChatMessageManager &chat, ImageLoader images, AssistantScenes &scenes,
                            Scheduler pollScheduler = Scheduler::mainThread(), QWidget *parent = nullptr);
     ~FeedbackViewController() override;
 
@@ -90,6 +92,7 @@ private:
 
     ChatMessageManager &m_chat;
     ImageLoader m_loadImage;
+    AssistantScenes &m_scenes;
     Scheduler m_pollScheduler;
     QScrollArea *m_tableView;
     QWidget *m_rows;

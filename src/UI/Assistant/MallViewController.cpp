@@ -1,12 +1,13 @@
 #include "UI/Assistant/MallViewController.h"
 
 #include "Service/SaleManager.h"
+#include "UI/Assistant/AssistantScenes.h"
 #include "UI/Assistant/CouponsViewController.h"
+#include "UI/Common/CommonScenes.h"
 #include "UI/Common/MallCell.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/BundleImage.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Kit/PageControl.h"
@@ -26,11 +27,12 @@ constexpr int kMallTapSlop = 8;
 
 } // namespace
 
-MallViewController::MallViewController(SaleManager &sales, ImageLoader images, QWidget *parent)
+MallViewController::MallViewController(SaleManager &sales, ImageLoader images, AssistantScenes &scenes, QWidget *parent)
     : ViewController(parent)
     , ui(std::make_unique<Ui::MallViewController>())
     , m_sales(sales)
     , m_loadImage(std::move(images))
+    , m_scenes(scenes)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("MallViewController"));
@@ -150,7 +152,7 @@ void MallViewController::imageClick()
     const int page = ui->pageControl->currentPage();
     if (page < 0 || page >= m_images.size())
         return;
-    WebPage::open(this, [] { return SceneRegistry::current().webPage(); }, navigationItem()->title(), m_images.at(page).webUrl());
+    WebPage::open(this, [this] { return m_scenes.common().webPage(); }, navigationItem()->title(), m_images.at(page).webUrl());
 }
 
 void MallViewController::reloadData()
@@ -189,13 +191,12 @@ void MallViewController::tableViewDidSelectRow(int row)
     if (row < 0 || row >= m_saleGoodes.size())
         return;
     const Goods &goods = m_saleGoodes.at(row);
-    WebPage::open(this, [] { return SceneRegistry::current().webPage(); }, goods.title(), goods.webUrl());
+    WebPage::open(this, [this] { return m_scenes.common().webPage(); }, goods.title(), goods.webUrl());
 }
 
 void MallViewController::openCoupon(const Goods &goods)
 {
-    auto *coupon = static_cast<CouponsViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("CouponsViewController"), QStringLiteral("Assistant")));
+    CouponsViewController *coupon = m_scenes.coupons();
     coupon->setGoods(goods);
     push(coupon);
 }

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class AssistantScenes;
 class ImageView;
 class MallCell;
 class QLabel;
@@ -27,8 +28,9 @@ class MallViewController : public ViewController
 {
     Q_OBJECT
 public:
-    // sales: the banners and goods; images: their pictures.
-    MallViewController(SaleManager &sales, ImageLoader images, QWidget *parent = nullptr);
+    // sales: the banners and goods; images: their pictures; scenes: the web
+    // page and the coupon screen.
+    MallViewController(SaleManager &sales, ImageLoader images, AssistantScenes &scenes, QWidget *parent = nullptr);
     ~MallViewController() override;
 
     const QList<MallImage> &images() const { return m_images; }
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<Ui::MallViewController> ui;
     SaleManager &m_sales;
     ImageLoader m_loadImage;
+    AssistantScenes &m_scenes;
     QList<MallImage> m_images;
     QList<ImageView *> m_bannerViews;
     QList<Goods> m_saleGoodes;

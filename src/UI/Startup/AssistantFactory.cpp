@@ -17,14 +17,14 @@ AssistantFactory::AssistantFactory(SceneRegistry &registry, ScreenServices &serv
     : m_registry(registry), m_services(services)
 {
     registry.addScene("Assistant", "FeedbackViewController",
-                      [this] { return new FeedbackViewController(m_services.chat(), m_services.images()); });
+                      [this] { return new FeedbackViewController(m_services.chat(), m_services.images(), *this); });
     registry.addScene("Assistant", "AfterSaleViewController",
-                      [this] { return new AfterSaleViewController(m_services.chat(), m_services.kettles()); });
+                      [this] { return new AfterSaleViewController(m_services.chat(), m_services.kettles(), *this); });
     registry.addScene("Assistant", "CouponsViewController",
                       [this] { return new CouponsViewController(m_services.sale()); });
     registry.addScene("Assistant", "MallViewController",
-                      [this] { return new MallViewController(m_services.sale(), m_services.images()); });
-    registry.addScene("Assistant", "AboutViewController", [] { return new AboutViewController; });
+                      [this] { return new MallViewController(m_services.sale(), m_services.images(), *this); });
+    registry.addScene("Assistant", "AboutViewController", [this] { return new AboutViewController(*this); });
     registry.addScene("Assistant", "ShareViewController",
                       [this] { return new ShareViewController(m_services.social()); });
 }
@@ -32,4 +32,19 @@ AssistantFactory::AssistantFactory(SceneRegistry &registry, ScreenServices &serv
 CommonScenes &AssistantFactory::common()
 {
     return m_registry.common();
+}
+
+AfterSaleViewController *AssistantFactory::afterSale()
+{
+    return m_registry.instantiate<AfterSaleViewController>("AfterSaleViewController", "Assistant");
+}
+
+CouponsViewController *AssistantFactory::coupons()
+{
+    return m_registry.instantiate<CouponsViewController>("CouponsViewController", "Assistant");
+}
+
+ShareViewController *AssistantFactory::share()
+{
+    return m_registry.instantiate<ShareViewController>("ShareViewController", "Assistant");
 }

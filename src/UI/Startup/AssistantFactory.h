@@ -12,6 +12,9 @@ public:
     AssistantFactory(SceneRegistry &registry, ScreenServices &services);
 
     CommonScenes &common() override;
+    AfterSaleViewController *afterSale() override;
+    CouponsViewController *coupons() override;
+    ShareViewController *share() override;
 
 private:
     SceneRegistry &m_registry;

@@ -1,11 +1,13 @@
 // The about screen: the build's version, the rows and what they open.
 #include "Platform/BuildVersion.h"
 #include "UI/Assistant/AboutViewController.h"
+#include "UI/Assistant/ShareViewController.h"
 #include "UI/Foundation/UIAlertView.h"
 #include "UI/Common/WebViewController.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "UI/Kit/ViewTag.h"
 #include "devcloud/PictureEndpoints.h"
+#include "support/FakeSocialClient.h"
 #include "UI/Foundation/NavigationItem.h"
 
 #include "AssistantScreens.h"
@@ -32,6 +34,8 @@ protected:
         return label ? label->text() : QString();
     }
 
+    // What the sharing screen shares through.
+    FakeSocialClient social;
     AboutViewController *about = nullptr;
 };
 
@@ -45,6 +49,15 @@ TEST_F(AboutScreen, ShowsTheBuildsVersionAndTheThreeRows)
     EXPECT_EQ(rowText(1, 20), "www.tirro.example");
     EXPECT_EQ(rowText(2, 10), "售后服务");
     EXPECT_EQ(rowText(2, 20), "400-820-3433");
+}
+
+TEST_F(AboutScreen, TheShareRowOpensTheSharingScreen)
+{
+    openAbout();
+    clickRow(about->tableView(), AboutViewController::ShareRow);
+    navigation->finishTransition();
+    EXPECT_NE(qobject_cast<ShareViewController *>(navigation->topViewController()), nullptr);
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
 }
 
 TEST_F(AboutScreen, TheWebSiteOpensInTheWebPageScreen)

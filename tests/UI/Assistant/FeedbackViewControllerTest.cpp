@@ -83,7 +83,8 @@ protected:
 
     FeedbackViewController *openChat()
     {
-        chat = new FeedbackViewController(services().chat(), &ImageManager::rac_imageForUrl, poll.scheduler());
+        chat = new FeedbackViewController(services().chat(), &ImageManager::rac_imageForUrl, installedScenes().assistant(),
+                                          poll.scheduler());
         showInNavigation(chat);
         return chat;
     }
