@@ -7,7 +7,7 @@
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Device/AddKettleViewController.h"
-#include "UI/Device/DeviceStoryboard.h"
+#include "UI/Device/DeviceScenes.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Device/WifiSettingsTable.h"
 #include "UI/Foundation/NavigationController.h"
@@ -42,8 +42,8 @@ void ApConfigViewController::Timer::stop()
     m_job.dispose();
 }
 
-ApConfigViewController::ApConfigViewController(KettleManager &kettles, QWidget *parent)
-    : ViewController(parent), m_kettles(kettles), m_tableView(new GroupedTableView(this)), m_settings(new WifiSettingsTable(m_tableView)),
+ApConfigViewController::ApConfigViewController(KettleManager &kettles, DeviceScenes &scenes, QWidget *parent)
+    : ViewController(parent), m_kettles(kettles), m_scenes(scenes), m_tableView(new GroupedTableView(this)), m_settings(new WifiSettingsTable(m_tableView)),
       m_btnOK(new QPushButton(tr("开始配置"), this))
 {
     setObjectName(QStringLiteral("ApConfigViewController"));
@@ -230,7 +230,7 @@ void ApConfigViewController::kettleFound(const QString &guid)
 {
     stopAll();
     ProgressHUD::dismiss(this);
-    auto *add = DeviceStoryboard::scene<AddKettleViewController>("AddKettleViewController");
+    auto *add = m_scenes.addKettle();
     add->setNewKettle(guid);
     push(add);
 }

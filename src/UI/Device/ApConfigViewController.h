@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class DeviceScenes;
 class GroupedTableView;
 class KettleManager;
 class QJsonArray;
@@ -48,7 +49,7 @@ public:
         std::function<std::unique_ptr<Reachability>()> makeReachability;
     };
 
-    explicit ApConfigViewController(KettleManager &kettles, QWidget *parent = nullptr);
+    ApConfigViewController(KettleManager &kettles, DeviceScenes &scenes, QWidget *parent = nullptr);
     ~ApConfigViewController() override;
 
     void setEnvironment(Environment environment) { m_environment = std::move(environment); }
@@ -102,6 +103,7 @@ private:
     void kettleFound(const QString &guid);
 
     KettleManager &m_kettles;
+    DeviceScenes &m_scenes;
     Environment m_environment;
     QString m_wifiSsid;
     QString m_wifiPassword;

@@ -4,7 +4,8 @@
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Device/AddKettleViewController.h"
-#include "UI/Device/DeviceStoryboard.h"
+#include "UI/Device/DeviceScenes.h"
+#include "UI/Device/ScanQrViewController.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
@@ -15,8 +16,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ConfigExistKettleViewController::ConfigExistKettleViewController(KettleManager &kettles, QWidget *parent)
-    : ViewController(parent), m_kettles(kettles), m_btnScan(new QPushButton(tr("扫描二维码"), this)),
+ConfigExistKettleViewController::ConfigExistKettleViewController(KettleManager &kettles, DeviceScenes &scenes,
+                                                                 QWidget *parent)
+    : ViewController(parent), m_kettles(kettles), m_scenes(scenes), m_btnScan(new QPushButton(tr("扫描二维码"), this)),
       m_btnInputStr(new QPushButton(tr("输入串码"), this)), m_tableView(new GroupedTableView(this))
 {
     setObjectName(QStringLiteral("ConfigExistKettleViewController"));
@@ -93,7 +95,7 @@ void ConfigExistKettleViewController::viewWillAppear(bool animated)
 
 void ConfigExistKettleViewController::btnScanClick()
 {
-    push(DeviceStoryboard::instantiate("ScanQrViewController"));
+    push(m_scenes.scanQr());
 }
 
 void ConfigExistKettleViewController::btnInputStrClick()
@@ -121,7 +123,7 @@ void ConfigExistKettleViewController::lookUpTypedCode()
                 UIAlertViewEx::show(tr("添加设备失败,请检查串码是否输入正确"));
                 return;
             }
-            auto *add = DeviceStoryboard::scene<AddKettleViewController>("AddKettleViewController");
+            auto *add = m_scenes.addKettle();
             add->setKettle(kettle);
             push(add);
         },

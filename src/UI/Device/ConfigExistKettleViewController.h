@@ -3,6 +3,7 @@
 #include "Platform/ScopedDisposable.h"
 #include "UI/Foundation/ViewController.h"
 
+class DeviceScenes;
 class GroupedTableView;
 class KettleManager;
 class QLineEdit;
@@ -15,7 +16,7 @@ class ConfigExistKettleViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit ConfigExistKettleViewController(KettleManager &kettles, QWidget *parent = nullptr);
+    ConfigExistKettleViewController(KettleManager &kettles, DeviceScenes &scenes, QWidget *parent = nullptr);
 
     QPushButton *btnScan() const { return m_btnScan; }
     QPushButton *btnInputStr() const { return m_btnInputStr; }
@@ -34,6 +35,7 @@ private:
     void lookUpTypedCode();
 
     KettleManager &m_kettles;
+    DeviceScenes &m_scenes;
     QPushButton *m_btnScan;
     QPushButton *m_btnInputStr;
     GroupedTableView *m_tableView;

@@ -6,18 +6,17 @@
 #include "Service/WorkMode.h"
 #include "Service/WorkModeManager.h"
 #include "UI/Foundation/ProgressHUD.h"
+#include "UI/Common/CommonScenes.h"
 #include "UI/Common/SingleInputViewController.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
-#include "UI/Device/DeviceStoryboard.h"
+#include "UI/Device/DeviceScenes.h"
 #include "UI/Device/KettleParamViewController.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Device/ShareKettleViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Startup/SceneRegistry.h"
-#include "UI/Mode/SelectModeViewController.h"
 
 #include <QCoreApplication>
 
@@ -41,8 +40,9 @@ const char *const rowNames[] = {
 
 } // namespace
 
-KettleEditViewController::KettleEditViewController(UserManager &users, WorkModeManager &modes, QWidget *parent)
-    : ViewController(parent), m_users(users), m_modes(modes), m_tableView(new GroupedTableView(this))
+KettleEditViewController::KettleEditViewController(UserManager &users, WorkModeManager &modes, DeviceScenes &scenes,
+                                                   QWidget *parent)
+    : ViewController(parent), m_users(users), m_modes(modes), m_scenes(scenes), m_tableView(new GroupedTableView(this))
 {
     setObjectName(QStringLiteral("KettleEditViewController"));
     m_tableView->setAccessibleName(tr("水壶信息"));
@@ -171,7 +171,7 @@ void KettleEditViewController::reloadData()
     GroupedTableView::setTag(share, 10);
     UIDefaultStyle::setButtonWithCornerRadius(share, 4);
     connect(share, &QPushButton::clicked, this, [this] {
-        auto *screen = DeviceStoryboard::scene<ShareKettleViewController>("ShareKettleViewController");
+        auto *screen = m_scenes.shareKettle();
         screen->setKettle(m_kettle);
         push(screen);
     });
@@ -199,7 +199,7 @@ void KettleEditViewController::didSelectRow(int section, int row)
         chooseKeepWarmTemp();
         break;
     case ParamRow: {
-        auto *param = DeviceStoryboard::scene<KettleParamViewController>("KettleParamViewController");
+        auto *param = m_scenes.kettleParam();
         param->setKettle(m_kettle);
         push(param);
         break;
@@ -211,8 +211,7 @@ void KettleEditViewController::didSelectRow(int section, int row)
 
 void KettleEditViewController::rename()
 {
-    auto *input = static_cast<SingleInputViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("SingleInputViewController"), QStringLiteral("Common")));
+    auto *input = m_scenes.common().singleInput();
     input->navigationItem()->setTitle(tr("水壶名称"));
     input->setInputTitle(tr("水壶名称"));
     input->setInputPlacehold(tr("水壶名称"));
@@ -244,14 +243,10 @@ void KettleEditViewController::rename()
 
 void KettleEditViewController::choosePreferredMode()
 {
-    auto *select = static_cast<SelectModeViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("SelectModeViewController"), QStringLiteral("Mode")));
-    select->setKettle(m_kettle);
-    select->setSelectModeType(0);
-    QPointer<SelectModeViewController> screen(select);
-    select->setSubmitBlock(guarded([this, screen](const WorkModePtr &mode) {
+    push(m_scenes.choosePreferredMode(m_kettle, guarded([this](ViewController *chooser, const WorkModePtr &mode) {
         if (!mode)
             return;
+        QPointer<ViewController> screen(chooser);
         subscribe(
             m_kettle->rac_setDefaultMode(mode),
             [this, screen, mode](bool) {
@@ -260,8 +255,7 @@ void KettleEditViewController::choosePreferredMode()
                 popIfOnTop(screen.data());
             },
             [](const Error &error) { UIAlertViewEx::show(error.description); });
-    }));
-    push(select);
+    })));
 }
 
 void KettleEditViewController::popIfOnTop(const ViewController *screen)
@@ -283,8 +277,7 @@ QString KettleEditViewController::keepWarmPreset() const
 
 void KettleEditViewController::chooseKeepWarmTemp()
 {
-    auto *picker = static_cast<TextPickerViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
+    auto *picker = m_scenes.common().textPicker();
     picker->navigationItem()->setTitle(tr("面板保温温度"));
     QStringList temps;
     for (int degrees = kMinKeepWarmTemp; degrees <= kMaxKeepWarmTemp; ++degrees)

@@ -4,6 +4,7 @@
 #include "Service/KettleManager.h"
 #include "UI/Foundation/ViewController.h"
 
+class DeviceScenes;
 class GroupedTableView;
 class QLabel;
 class UserManager;
@@ -24,7 +25,7 @@ public:
     static constexpr int kMinKeepWarmTemp = 35;
     static constexpr int kMaxKeepWarmTemp = 95;
 
-    KettleEditViewController(UserManager &users, WorkModeManager &modes, QWidget *parent = nullptr);
+    KettleEditViewController(UserManager &users, WorkModeManager &modes, DeviceScenes &scenes, QWidget *parent = nullptr);
     ~KettleEditViewController() override;
 
     KettlePtr kettle() const { return m_kettle; }
@@ -67,6 +68,7 @@ private:
 
     UserManager &m_users;
     WorkModeManager &m_modes;
+    DeviceScenes &m_scenes;
     KettlePtr m_kettle;
     GroupedTableView *m_tableView;
     ScopedDisposable m_controllers;

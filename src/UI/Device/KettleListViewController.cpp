@@ -4,9 +4,11 @@
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Device/AddKettleViewController.h"
-#include "UI/Device/DeviceStoryboard.h"
+#include "UI/Device/ConfigExistKettleViewController.h"
+#include "UI/Device/DeviceScenes.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Device/KettleEditViewController.h"
+#include "UI/Device/WifiConfigViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/BundleImage.h"
@@ -18,8 +20,8 @@
 
 #include <algorithm>
 
-KettleListViewController::KettleListViewController(KettleManager &kettles, QWidget *parent)
-    : ViewController(parent), m_kettleManager(kettles), m_tableView(new GroupedTableView(this))
+KettleListViewController::KettleListViewController(KettleManager &kettles, DeviceScenes &scenes, QWidget *parent)
+    : ViewController(parent), m_kettleManager(kettles), m_scenes(scenes), m_tableView(new GroupedTableView(this))
 {
     setObjectName(QStringLiteral("KettleListViewController"));
     navigationItem()->setTitle(tr("我的Tirro"));
@@ -30,7 +32,7 @@ KettleListViewController::KettleListViewController(KettleManager &kettles, QWidg
     connect(m_tableView, &GroupedTableView::didSelectRow, this, [this](int, int row) {
         if (row < 0 || row >= m_kettles.size())
             return;
-        auto *edit = DeviceStoryboard::scene<KettleEditViewController>("KettleEditViewController");
+        auto *edit = m_scenes.kettleEdit();
         edit->setKettle(m_kettles.at(row));
         push(edit);
     });
@@ -90,7 +92,7 @@ QWidget *KettleListViewController::cellForKettle(const KettlePtr &kettle)
         GroupedTableView::setTag(again, 30);
         UIDefaultStyle::setButtonWithCornerRadius(again, 8);
         connect(again, &QPushButton::clicked, this, [this, kettle] {
-            auto *add = DeviceStoryboard::scene<AddKettleViewController>("AddKettleViewController");
+            auto *add = m_scenes.addKettle();
             add->setKettle(kettle);
             push(add);
         });
@@ -128,9 +130,9 @@ void KettleListViewController::actionSheetClickedButtonAtIndex(int buttonIndex)
 {
     m_actionSheet = nullptr;
     if (buttonIndex == 0)
-        push(DeviceStoryboard::instantiate("WifiConfigViewController"));
+        push(m_scenes.wifiConfig());
     else if (buttonIndex == 1)
-        push(DeviceStoryboard::instantiate("ConfigExistKettleViewController"));
+        push(m_scenes.configExistKettle());
 }
 
 void KettleListViewController::deleteKettleAtRow(int row)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 
+class DeviceScenes;
 class GroupedTableView;
 
 // The user's kettles, opened from the side menu: one row per kettle of the
@@ -20,7 +21,7 @@ class KettleListViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit KettleListViewController(KettleManager &kettles, QWidget *parent = nullptr);
+    KettleListViewController(KettleManager &kettles, DeviceScenes &scenes, QWidget *parent = nullptr);
     ~KettleListViewController() override;
 
     GroupedTableView *tableView() const { return m_tableView; }
@@ -47,6 +48,7 @@ private:
     void deleteKettle(const QString &guid);
 
     KettleManager &m_kettleManager;
+    DeviceScenes &m_scenes;
     GroupedTableView *m_tableView;
     QList<KettlePtr> m_kettles;
     QPointer<UIActionSheet> m_actionSheet;

@@ -7,7 +7,7 @@
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/ConfigExistKettleViewController.h"
-#include "UI/Device/DeviceStoryboard.h"
+#include "UI/Device/DeviceScenes.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/BundleImage.h"
@@ -34,9 +34,9 @@ constexpr int kDecodeIntervalMs = 200;
 
 } // namespace
 
-ScanQrViewController::ScanQrViewController(KettleManager &kettles, CameraSource cameras,
+ScanQrViewController::ScanQrViewController(KettleManager &kettles, CameraSource cameras, DeviceScenes &scenes,
                                            QWidget *parent)
-    : ViewController(parent), m_kettles(kettles), m_cameras(std::move(cameras)), m_scanRectView(new QWidget(this)), m_preview(new QLabel(this)),
+    : ViewController(parent), m_kettles(kettles), m_cameras(std::move(cameras)), m_scenes(scenes), m_scanRectView(new QWidget(this)), m_preview(new QLabel(this)),
       m_lineView(new QLabel(m_scanRectView)), m_lblNote(new QLabel(this)), m_btnTorch(new QPushButton),
       m_btnPicture(new QPushButton(tr("识别图片中的二维码"), this)), m_btnInput(new QPushButton(tr("手动输入串码"), this))
 {
@@ -216,7 +216,7 @@ void ScanQrViewController::addDeviceWithSn(const QString &text)
             }
             m_refusedCode.clear();
             stopCapture();
-            auto *add = DeviceStoryboard::scene<AddKettleViewController>("AddKettleViewController");
+            auto *add = m_scenes.addKettle();
             add->setKettle(kettle);
             push(add);
         },

@@ -10,6 +10,7 @@
 #include <memory>
 
 class Camera;
+class DeviceScenes;
 class KettleManager;
 class QImage;
 class QLabel;
@@ -31,7 +32,7 @@ class ScanQrViewController : public ViewController
 public:
     // The cameras come from the multimedia plugin that cameras answers
     // (nullptr where it cannot be loaded), asked when the screen loads.
-    ScanQrViewController(KettleManager &kettles, CameraSource cameras, QWidget *parent = nullptr);
+    ScanQrViewController(KettleManager &kettles, CameraSource cameras, DeviceScenes &scenes, QWidget *parent = nullptr);
     ~ScanQrViewController() override;
 
     bool hasCamera() const { return m_camera != nullptr; }
@@ -65,6 +66,7 @@ private:
 
     KettleManager &m_kettles;
     CameraSource m_cameras;
+    DeviceScenes &m_scenes;
     QWidget *m_scanRectView;
     QLabel *m_preview;
     QLabel *m_lineView;

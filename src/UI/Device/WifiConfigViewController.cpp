@@ -9,7 +9,7 @@
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/ApConfigViewController.h"
-#include "UI/Device/DeviceStoryboard.h"
+#include "UI/Device/DeviceScenes.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Device/WifiSettingsTable.h"
 #include "UI/Foundation/NavigationController.h"
@@ -26,8 +26,8 @@
 Q_LOGGING_CATEGORY(lcWifiConfig, "kettle.ui.wificonfig")
 
 WifiConfigViewController::WifiConfigViewController(KettleManager &kettles, CacheManager &cache, SecretStore &secrets,
-                                                   QWidget *parent)
-    : ViewController(parent), m_kettles(kettles), m_cache(cache), m_secrets(secrets), m_tableView(new GroupedTableView(this)), m_settings(new WifiSettingsTable(m_tableView)),
+                                                   DeviceScenes &scenes, QWidget *parent)
+    : ViewController(parent), m_kettles(kettles), m_cache(cache), m_secrets(secrets), m_scenes(scenes), m_tableView(new GroupedTableView(this)), m_settings(new WifiSettingsTable(m_tableView)),
       m_btnOK(new QPushButton(tr("开始配置"), this)), m_btnAP(new QPushButton(tr("热点配置"), this))
 {
     setObjectName(QStringLiteral("WifiConfigViewController"));
@@ -134,7 +134,7 @@ void WifiConfigViewController::discoverEnded(const std::optional<QString> &guid)
         m_btnAP->setHidden(false);
         return;
     }
-    auto *add = DeviceStoryboard::scene<AddKettleViewController>("AddKettleViewController");
+    auto *add = m_scenes.addKettle();
     add->setNewKettle(*guid);
     push(add);
 }
@@ -144,7 +144,7 @@ void WifiConfigViewController::btnAPClick()
     // Not over a run: its end would come up under the access-point screen.
     if (m_discovering)
         return;
-    auto *ap = DeviceStoryboard::scene<ApConfigViewController>("ApConfigViewController");
+    auto *ap = m_scenes.apConfig();
     ap->setWifiSsid(m_settings->ssidField()->text());
     ap->setWifiPassword(m_settings->passwordField()->text());
     push(ap);

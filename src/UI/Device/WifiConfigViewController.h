@@ -8,6 +8,7 @@
 #include <optional>
 
 class CacheManager;
+class DeviceScenes;
 class GroupedTableView;
 class KettleManager;
 class QPushButton;
@@ -29,7 +30,7 @@ public:
 
     // The network is remembered in the cache's data cache and the secret
     // store.
-    WifiConfigViewController(KettleManager &kettles, CacheManager &cache, SecretStore &secrets,
+    WifiConfigViewController(KettleManager &kettles, CacheManager &cache, SecretStore &secrets, DeviceScenes &scenes,
                              QWidget *parent = nullptr);
     ~WifiConfigViewController() override;
 
@@ -52,6 +53,7 @@ private:
     KettleManager &m_kettles;
     CacheManager &m_cache;
     SecretStore &m_secrets;
+    DeviceScenes &m_scenes;
 
     GroupedTableView *m_tableView;
     WifiSettingsTable *m_settings;

@@ -12,6 +12,15 @@ public:
     DeviceFactory(SceneRegistry &registry, ScreenServices &services);
 
     CommonScenes &common() override;
+    KettleEditViewController *kettleEdit() override;
+    KettleParamViewController *kettleParam() override;
+    ShareKettleViewController *shareKettle() override;
+    AddKettleViewController *addKettle() override;
+    ConfigExistKettleViewController *configExistKettle() override;
+    ScanQrViewController *scanQr() override;
+    WifiConfigViewController *wifiConfig() override;
+    ApConfigViewController *apConfig() override;
+    ViewController *choosePreferredMode(const KettlePtr &kettle, PreferredModeChosen chosen) override;
 
 private:
     SceneRegistry &m_registry;

@@ -148,7 +148,8 @@ protected:
     {
         config = scene<ConfigExistKettleViewController>("ConfigExistKettleViewController");
         stack = showInStack(config);
-        auto *scanner = new ScanQrViewController(services().kettles(), [this] { return &camera; });
+        auto *scanner = new ScanQrViewController(services().kettles(), [this] { return &camera; },
+                                                 installedScenes().device());
         scanner->setObjectName(QStringLiteral("ScanQrViewController"));
         stack->pushViewController(scanner, false);
         processPostedEvents();
