@@ -3,18 +3,17 @@
 #include "Service/SaleManager.h"
 #include "Service/WorkModeManager.h"
 #include "UI/Foundation/FormSheetController.h"
+#include "UI/Common/CommonScenes.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Startup/SceneRegistry.h"
 #include "UI/Main/AdvertiseView.h"
 #include "UI/Main/IdleStatusView.h"
+#include "UI/Main/MainScenes.h"
 #include "UI/Common/WebPage.h"
 #include "UI/Common/WorkAnswerText.h"
 #include "UI/Main/WorkStatusView.h"
 #include "UI/Main/ModeCollectionView.h"
-#include "UI/Mode/ModeInfoViewController.h"
-#include "UI/Mode/SelectModeViewController.h"
 #include "Utils/Utility.h"
 #include "ui_HasKettlesViewController.h"
 
@@ -31,8 +30,12 @@ const QString kDegreeSuffix = QStringLiteral("°C");
 } // namespace
 
 HasKettlesViewController::HasKettlesViewController(WorkModeManager &modes, SaleManager &sales, ImageLoader loadImage,
-                                                   QWidget *parent)
-    : ViewController(parent), m_modes(modes), m_sales(sales), ui(std::make_unique<Ui::HasKettlesViewController>())
+                                                   MainScenes &scenes, QWidget *parent)
+    : ViewController(parent)
+    , m_modes(modes)
+    , m_sales(sales)
+    , m_scenes(scenes)
+    , ui(std::make_unique<Ui::HasKettlesViewController>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("HasKettlesViewController"));
@@ -283,11 +286,7 @@ void HasKettlesViewController::modeCollectionViewPressed(int item)
         ui->modeCollectionView->reloadData(m_commonModes, m_isDeleteMode);
         return;
     }
-    auto *select = static_cast<SelectModeViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("SelectModeViewController"), QStringLiteral("Mode")));
-    select->setKettle(m_kettle);
-    select->setSelectModeType(SelectModeViewController::Browse);
-    push(select);
+    push(m_scenes.browseModes(m_kettle));
 }
 
 void HasKettlesViewController::modeCollectionViewLongPressed(int item)
@@ -300,10 +299,7 @@ void HasKettlesViewController::modeCollectionViewLongPressed(int item)
 
 void HasKettlesViewController::openMode(const WorkModePtr &mode)
 {
-    auto *info = static_cast<ModeInfoViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("ModeInfoViewController"), QStringLiteral("Mode")));
-    info->setWorkMode(mode);
-    push(info);
+    push(m_scenes.modeInfo(mode));
 }
 
 WorkModePtr HasKettlesViewController::panelMode(int position)
@@ -344,9 +340,7 @@ void HasKettlesViewController::startKeepWarm()
     const WorkModePtr mode = panelMode(1);
     if (!mode)
         return;
-    auto *picker = static_cast<TextPickerViewController *>(
-        SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-            QStringLiteral("TextPickerViewController"), QStringLiteral("Common")));
+    TextPickerViewController *picker = m_scenes.common().textPicker();
     picker->navigationItem()->setTitle(tr("保温温度"));
     picker->setDataSource(keepWarmRows());
     picker->setSelectText(keepWarmPresetText(mode->targetTemp()));
@@ -399,7 +393,7 @@ void HasKettlesViewController::stopWorkMode()
 void HasKettlesViewController::advertiseViewSelectBannerImage(AdvertiseView *, const BannerImage &banner)
 {
     if (banner.type() == BannerImage::WebPage) {
-        WebPage::open(this, [] { return SceneRegistry::current().webPage(); }, QString(), banner.content());
+        WebPage::open(this, [this] { return m_scenes.common().webPage(); }, QString(), banner.content());
         return;
     }
     bool isCode = false;

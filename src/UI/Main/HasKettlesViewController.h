@@ -19,6 +19,7 @@
 #include <optional>
 
 class AdvertiseView;
+class MainScenes;
 class SaleManager;
 class WorkModeManager;
 namespace Ui {
@@ -52,8 +53,10 @@ public:
     };
 
     // modes: the catalogue the grid, the panels and the banners' modes come
-    // from; sales: the banners; loadImage: the modes' and banners' pictures.
-    HasKettlesViewController(WorkModeManager &modes, SaleManager &sales, ImageLoader loadImage,
+    // from; sales: the banners; loadImage: the modes' and banners' pictures;
+    // scenes: the catalogue, a mode's details, the keep-warm wheel and the
+    // banners' pages.
+    HasKettlesViewController(WorkModeManager &modes, SaleManager &sales, ImageLoader loadImage, MainScenes &scenes,
                              QWidget *parent = nullptr);
     ~HasKettlesViewController() override;
 
@@ -123,6 +126,7 @@ private:
 
     WorkModeManager &m_modes;
     SaleManager &m_sales;
+    MainScenes &m_scenes;
     std::unique_ptr<Ui::HasKettlesViewController> ui;
     KettlePtr m_kettle;
     ScopedDisposable m_kettleStatusSubscription;

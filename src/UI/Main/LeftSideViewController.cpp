@@ -3,9 +3,9 @@
 #include "Service/User.h"
 #include "Service/UserManager.h"
 #include "UI/Foundation/NavigationController.h"
-#include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/SideMenuViewController.h"
 #include "UI/Foundation/BundleImage.h"
+#include "UI/Main/MainScenes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,9 +53,11 @@ QLabel *taggedLabel(QWidget *parent, int tag)
 
 } // namespace
 
-LeftSideViewController::LeftSideViewController(UserManager &users, ImageLoader loadImage, QWidget *parent)
+LeftSideViewController::LeftSideViewController(UserManager &users, ImageLoader loadImage, MainScenes &scenes,
+                                               QWidget *parent)
     : ViewController(parent)
     , m_users(users)
+    , m_scenes(scenes)
     , m_loadImage(std::move(loadImage))
     , m_tableView(new QListWidget(this))
     , m_figureImage(defaultFigure())
@@ -181,19 +183,9 @@ void LeftSideViewController::reloadData()
 void LeftSideViewController::didSelectRowAtIndexPath(int row)
 {
     m_tableView->clearSelection();
-    struct Destination
-    {
-        const char *identifier;
-        const char *storyboard;
-    };
-    static constexpr Destination destinations[] = {
-        {"UserInfoViewController", "Login"},
-        {"KettleListViewController", "Device"},
-        {"MallViewController", "Assistant"},
-        {"FeedbackViewController", "Assistant"},
-        {"AboutViewController", "Assistant"},
-    };
-    if (row < 0 || row >= int(std::size(destinations)))
+    using Entry = MainScenes::MenuEntry;
+    static constexpr Entry entries[] = {Entry::UserInfo, Entry::Kettles, Entry::Store, Entry::Feedback, Entry::About};
+    if (row < 0 || row >= int(std::size(entries)))
         return;
     auto *menu = qobject_cast<SideMenuViewController *>(parentWidget());
     auto *navigation = qobject_cast<NavigationController *>(menu ? menu->contentViewController() : nullptr);
@@ -202,10 +194,6 @@ void LeftSideViewController::didSelectRowAtIndexPath(int row)
     // second arrives while the menu is already closing.
     if (!navigation || !menu->isLeftMenuVisible())
         return;
-    const Destination &destination = destinations[row];
-    navigation->pushViewController(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-                                       QString::fromLatin1(destination.identifier),
-                                       QString::fromLatin1(destination.storyboard)),
-                                   true);
+    navigation->pushViewController(m_scenes.menuEntry(entries[row]), true);
     menu->hideMenuViewController();
 }

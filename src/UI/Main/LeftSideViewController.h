@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class MainScenes;
 class QListWidget;
 class User;
 class UserManager;
@@ -28,8 +29,9 @@ public:
     static constexpr int kUserRowHeight = 100;
     static constexpr int kMenuRowHeight = 50;
 
-    // users: the signed-in user; loadImage: the avatar.
-    LeftSideViewController(UserManager &users, ImageLoader loadImage, QWidget *parent = nullptr);
+    // users: the signed-in user; loadImage: the avatar; scenes: the rows'
+    // screens.
+    LeftSideViewController(UserManager &users, ImageLoader loadImage, MainScenes &scenes, QWidget *parent = nullptr);
     ~LeftSideViewController() override;
 
     QListWidget *tableView() const { return m_tableView; }
@@ -51,6 +53,7 @@ private:
     void loadFigure(const std::shared_ptr<User> &user);
 
     UserManager &m_users;
+    MainScenes &m_scenes;
     ImageLoader m_loadImage;
     QListWidget *m_tableView;
     // (image name, text) of rows 1 to 4.

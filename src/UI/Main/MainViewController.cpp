@@ -6,22 +6,24 @@
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/SideMenuViewController.h"
 #include "UI/Foundation/BundleImage.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Kit/PopoverView.h"
 #include "UI/Main/HasKettlesViewController.h"
+#include "UI/Main/MainScenes.h"
 #include "UI/Main/NoKettlesViewController.h"
+#include "UI/Main/TipsViewController.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
-MainViewController::MainViewController(KettleManager &kettles, QWidget *parent)
+MainViewController::MainViewController(KettleManager &kettles, MainScenes &scenes, QWidget *parent)
     : ViewController(parent)
     , m_kettles(kettles)
+    , m_scenes(scenes)
     , m_bgImageView(new ImageView(this))
     , m_titleView(new QPushButton)
     , m_lblTitle(new QLabel(m_titleView))
@@ -78,13 +80,8 @@ NoKettlesViewController *MainViewController::noKettlesVC() const
 
 void MainViewController::viewDidLoad()
 {
-    m_noKettlesVC = qobject_cast<NoKettlesViewController *>(
-        SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("NoKettlesViewController"),
-                                                                              QStringLiteral("Main")));
-    m_hasKettlesVC = qobject_cast<HasKettlesViewController *>(
-        SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-            QStringLiteral("HasKettlesViewController"), QStringLiteral("Main")));
-    Q_ASSERT(m_noKettlesVC && m_hasKettlesVC);
+    m_noKettlesVC = m_scenes.noKettles();
+    m_hasKettlesVC = m_scenes.hasKettles();
     for (ViewController *child : {static_cast<ViewController *>(m_noKettlesVC), static_cast<ViewController *>(m_hasKettlesVC)}) {
         child->setParent(this);
         child->hide();
@@ -240,8 +237,7 @@ void MainViewController::actionShowMenu()
 
 void MainViewController::actionShowTips()
 {
-    push(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(QStringLiteral("TipsViewController"),
-                                                                                QStringLiteral("Main")));
+    push(m_scenes.tips());
 }
 
 void MainViewController::resizeEvent(QResizeEvent *event)

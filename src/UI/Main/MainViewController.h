@@ -8,6 +8,7 @@
 
 class HasKettlesViewController;
 class ImageView;
+class MainScenes;
 class NoKettlesViewController;
 class QLabel;
 class QPushButton;
@@ -26,7 +27,8 @@ public:
     // The widest the title gets: the bar less its two button areas.
     static constexpr int kTitleMaxWidth = 176;
 
-    explicit MainViewController(KettleManager &kettles, QWidget *parent = nullptr);
+    // scenes: the two children and the tips.
+    MainViewController(KettleManager &kettles, MainScenes &scenes, QWidget *parent = nullptr);
     ~MainViewController() override;
 
     KettlePtr kettle() const { return m_kettle; }
@@ -63,6 +65,7 @@ private:
     void fitTitle();
 
     KettleManager &m_kettles;
+    MainScenes &m_scenes;
     ImageView *m_bgImageView;
     QPushButton *m_titleView;
     QLabel *m_lblTitle;

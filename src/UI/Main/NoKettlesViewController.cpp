@@ -1,16 +1,14 @@
 #include "UI/Main/NoKettlesViewController.h"
 
-#include "UI/Device/AddKettleViewController.h"
-
 #include "Service/SaleManager.h"
-#include "UI/Assistant/CouponsViewController.h"
+#include "UI/Common/CommonScenes.h"
 #include "UI/Common/MallCell.h"
 #include "Service/User.h"
 #include "Service/UserManager.h"
 #include "Service/VirtualKettle.h"
 #include "UI/Foundation/UIActionSheet.h"
 #include "UI/Foundation/UIDefaultStyle.h"
-#include "UI/Startup/SceneRegistry.h"
+#include "UI/Main/MainScenes.h"
 #include "UI/Common/WebPage.h"
 #include "ui_NoKettlesViewController.h"
 
@@ -34,10 +32,11 @@ const VirtualKettleRow virtualKettles[NoKettlesViewController::kVirtualKettleCou
 } // namespace
 
 NoKettlesViewController::NoKettlesViewController(SaleManager &sales, UserManager &users, ImageLoader loadImage,
-                                                 QWidget *parent)
+                                                 MainScenes &scenes, QWidget *parent)
     : ViewController(parent)
     , m_sales(sales)
     , m_users(users)
+    , m_scenes(scenes)
     , m_loadImage(std::move(loadImage))
     , ui(std::make_unique<Ui::NoKettlesViewController>())
 {
@@ -122,19 +121,16 @@ void NoKettlesViewController::showSheet(SheetTag tag, const QStringList &titles)
 void NoKettlesViewController::actionSheetClickedButtonAtIndex(int tag, int buttonIndex)
 {
     if (tag == AddKettleSheet) {
-        static constexpr const char *scenes[] = {"WifiConfigViewController", "ConfigExistKettleViewController"};
-        if (buttonIndex == 0 || buttonIndex == 1)
-            push(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-                QString::fromLatin1(scenes[buttonIndex]), QStringLiteral("Device")));
+        if (buttonIndex == 0)
+            push(m_scenes.configureNewKettle());
+        else if (buttonIndex == 1)
+            push(m_scenes.addExistingKettle());
         return;
     }
     const KettlePtr kettle = virtualKettleAtIndex(buttonIndex, m_users.currentUser());
     if (!kettle)
         return;
-    auto *add = static_cast<AddKettleViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("AddKettleViewController"), QStringLiteral("Device")));
-    add->setKettle(kettle);
-    push(add);
+    push(m_scenes.addKettle(kettle));
 }
 
 KettlePtr NoKettlesViewController::virtualKettleAtIndex(int index, const std::shared_ptr<User> &owner)
@@ -153,13 +149,10 @@ KettlePtr NoKettlesViewController::virtualKettleAtIndex(int index, const std::sh
 
 void NoKettlesViewController::openGoodsPage(const Goods &goods)
 {
-    WebPage::open(this, [] { return SceneRegistry::current().webPage(); }, goods.title(), goods.webUrl());
+    WebPage::open(this, [this] { return m_scenes.common().webPage(); }, goods.title(), goods.webUrl());
 }
 
 void NoKettlesViewController::openCoupons(const Goods &goods)
 {
-    auto *coupons = static_cast<CouponsViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("CouponsViewController"), QStringLiteral("Assistant")));
-    coupons->setGoods(goods);
-    push(coupons);
+    push(m_scenes.coupons(goods));
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class MainScenes;
 class MallCell;
 class SaleManager;
 class User;
@@ -30,8 +31,9 @@ public:
     static constexpr int kVirtualKettleCount = 3;
 
     // sales: the goods; users: who owns a demo kettle; loadImage: the goods'
-    // pictures.
-    NoKettlesViewController(SaleManager &sales, UserManager &users, ImageLoader loadImage, QWidget *parent = nullptr);
+    // pictures; scenes: adding a kettle, the goods' pages and coupons.
+    NoKettlesViewController(SaleManager &sales, UserManager &users, ImageLoader loadImage, MainScenes &scenes,
+                            QWidget *parent = nullptr);
     ~NoKettlesViewController() override;
 
     // The demo kettle of row index (0 to 2) for owner (the signed-in user):
@@ -61,6 +63,7 @@ private:
 
     SaleManager &m_sales;
     UserManager &m_users;
+    MainScenes &m_scenes;
     ImageLoader m_loadImage;
     std::unique_ptr<Ui::NoKettlesViewController> ui;
     QList<Goods> m_saleGoodes;

@@ -9,8 +9,9 @@
 #include "UI/Foundation/BundleImage.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Kit/RefreshControl.h"
+#include "UI/Common/CommonScenes.h"
 #include "UI/Common/WebPage.h"
-#include "UI/Startup/SceneRegistry.h"
+#include "UI/Main/MainScenes.h"
 #include "UI/Main/TipsCell.h"
 #include "ui_TipsViewController.h"
 
@@ -27,10 +28,11 @@ constexpr quint64 kTipsPageSize = 3;
 } // namespace
 
 TipsViewController::TipsViewController(KettleManager &kettles, TipsManager &tips, ImageLoader loadImage,
-                                       QWidget *parent)
+                                       MainScenes &scenes, QWidget *parent)
     : ViewController(parent)
     , m_kettles(kettles)
     , m_tips(tips)
+    , m_scenes(scenes)
     , m_loadImage(std::move(loadImage))
     , ui(std::make_unique<Ui::TipsViewController>())
 {
@@ -141,5 +143,5 @@ void TipsViewController::tableViewDidSelectRow(int row)
     if (row < 0 || row >= m_tipses.size())
         return;
     const Tips &tip = m_tipses.at(row);
-    WebPage::open(this, [] { return SceneRegistry::current().webPage(); }, tip.title(), tip.webUrl());
+    WebPage::open(this, [this] { return m_scenes.common().webPage(); }, tip.title(), tip.webUrl());
 }

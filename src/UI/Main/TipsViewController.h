@@ -12,6 +12,7 @@
 
 class ImageView;
 class KettleManager;
+class MainScenes;
 class QScrollArea;
 class RefreshControl;
 class TipsCell;
@@ -29,8 +30,9 @@ class TipsViewController : public ViewController
     Q_OBJECT
 public:
     // kettles: the current kettle, whose model's background shows; tips: the
-    // feed; loadImage: the cards' pictures.
-    TipsViewController(KettleManager &kettles, TipsManager &tips, ImageLoader loadImage, QWidget *parent = nullptr);
+    // feed; loadImage: the cards' pictures; scenes: the articles' page.
+    TipsViewController(KettleManager &kettles, TipsManager &tips, ImageLoader loadImage, MainScenes &scenes,
+                       QWidget *parent = nullptr);
     ~TipsViewController() override;
 
     ImageView *bgImageView() const;
@@ -57,6 +59,7 @@ private:
 
     KettleManager &m_kettles;
     TipsManager &m_tips;
+    MainScenes &m_scenes;
     ImageLoader m_loadImage;
     std::unique_ptr<Ui::TipsViewController> ui;
     RefreshControl *m_refreshControl = nullptr;

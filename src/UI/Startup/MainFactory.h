@@ -12,6 +12,16 @@ public:
     MainFactory(SceneRegistry &registry, ScreenServices &services);
 
     CommonScenes &common() override;
+    HasKettlesViewController *hasKettles() override;
+    NoKettlesViewController *noKettles() override;
+    TipsViewController *tips() override;
+    ViewController *browseModes(const std::shared_ptr<Kettle> &kettle) override;
+    ViewController *modeInfo(const std::shared_ptr<WorkMode> &mode) override;
+    ViewController *configureNewKettle() override;
+    ViewController *addExistingKettle() override;
+    ViewController *addKettle(const std::shared_ptr<Kettle> &kettle) override;
+    ViewController *coupons(const Goods &goods) override;
+    ViewController *menuEntry(MenuEntry entry) override;
 
 private:
     SceneRegistry &m_registry;
