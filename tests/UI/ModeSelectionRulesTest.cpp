@@ -32,10 +32,11 @@ TEST(ModeSelectionRules, GridHeightFollowsTheNumberOfTags)
 
 TEST(ModeSelectionRules, TheSoakAndStewModelHasItsOwnEditor)
 {
-    EXPECT_EQ(ModeSelectionRules::editorSceneForModel("3433H"), "CustomMode2ViewController");
-    EXPECT_EQ(ModeSelectionRules::editorSceneForModel("x3433Hy"), "CustomMode2ViewController");
+    using Editor = ModeSelectionRules::Editor;
+    EXPECT_EQ(ModeSelectionRules::editorForModel("3433H"), Editor::SoakAndStew);
+    EXPECT_EQ(ModeSelectionRules::editorForModel("x3433Hy"), Editor::SoakAndStew);
     for (const char *model : {"3461H", "3448H", "3417H", "3402H", ""})
-        EXPECT_EQ(ModeSelectionRules::editorSceneForModel(model), "CustomMode1ViewController") << model;
+        EXPECT_EQ(ModeSelectionRules::editorForModel(model), Editor::Heating) << model;
 }
 
 } // namespace

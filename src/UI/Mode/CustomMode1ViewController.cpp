@@ -2,11 +2,13 @@
 
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Mode/CustomModePickers.h"
+#include "UI/Mode/ModeScenes.h"
 #include "UI/Mode/StaticTableRows.h"
 #include "ui_CustomMode1ViewController.h"
 
-CustomMode1ViewController::CustomMode1ViewController(WorkModeManager &catalogue, QWidget *parent)
-    : CustomModeEditor(catalogue, parent), ui(std::make_unique<Ui::CustomMode1ViewController>())
+CustomMode1ViewController::CustomMode1ViewController(WorkModeManager &catalogue, ModeScenes &scenes,
+                                                     QWidget *parent)
+    : CustomModeEditor(catalogue, scenes, parent), ui(std::make_unique<Ui::CustomMode1ViewController>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("CustomMode1ViewController"));
@@ -73,8 +75,9 @@ void CustomMode1ViewController::tableViewDidSelectRow(int row)
 
 void CustomMode1ViewController::chooseTargetTemp()
 {
-    CustomModePickers::showTextPicker(this, tr("目标温度"), CustomModeRules::targetTempTexts(),
-                                      ui->lblTargetTemp->text(), guarded([this](const QString &text) {
+    CustomModePickers::showTextPicker(m_scenes.common(), this, tr("目标温度"),
+                                      CustomModeRules::targetTempTexts(), ui->lblTargetTemp->text(),
+                                      guarded([this](const QString &text) {
                                           apply(CustomModeRules::targetTempChosen(m_settings,
                                                                                   CustomModeRules::numberOfText(text)));
                                       }));
@@ -82,8 +85,9 @@ void CustomMode1ViewController::chooseTargetTemp()
 
 void CustomMode1ViewController::chooseDechlTime()
 {
-    CustomModePickers::showTextPicker(this, tr("除氯时间"), CustomModeRules::dechlTimeTexts(),
-                                      ui->lblDechlTime->text(), guarded([this](const QString &text) {
+    CustomModePickers::showTextPicker(m_scenes.common(), this, tr("除氯时间"),
+                                      CustomModeRules::dechlTimeTexts(), ui->lblDechlTime->text(),
+                                      guarded([this](const QString &text) {
                                           m_settings.dechlTime = CustomModeRules::numberOfText(text);
                                           showSettings();
                                       }));

@@ -20,7 +20,7 @@ class CustomMode1ViewController : public CustomModeEditor
 {
     Q_OBJECT
 public:
-    explicit CustomMode1ViewController(WorkModeManager &catalogue, QWidget *parent = nullptr);
+    CustomMode1ViewController(WorkModeManager &catalogue, ModeScenes &scenes, QWidget *parent = nullptr);
     ~CustomMode1ViewController() override;
 
     static constexpr int kTargetTempRow = 3;

@@ -3,13 +3,15 @@
 #include "Service/WorkModeManager.h"
 #include "UI/Mode/CustomModeRules.h"
 #include "UI/Mode/CustomModePickers.h"
+#include "UI/Mode/ModeScenes.h"
 #include "UI/Mode/StaticTableRows.h"
 #include "ui_CustomMode2ViewController.h"
 
 #include <QLabel>
 
-CustomMode2ViewController::CustomMode2ViewController(WorkModeManager &catalogue, QWidget *parent)
-    : CustomModeEditor(catalogue, parent), ui(std::make_unique<Ui::CustomMode2ViewController>())
+CustomMode2ViewController::CustomMode2ViewController(WorkModeManager &catalogue, ModeScenes &scenes,
+                                                     QWidget *parent)
+    : CustomModeEditor(catalogue, scenes, parent), ui(std::make_unique<Ui::CustomMode2ViewController>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("CustomMode2ViewController"));
@@ -55,14 +57,16 @@ void CustomMode2ViewController::tableViewDidSelectRow(int row)
             continue;
         // The labels are this screen's: they last as long as it does.
         QLabel *label = textRow.label;
-        CustomModePickers::showTextPicker(this, tr(textRow.title), textRow.texts, label->text(),
+        CustomModePickers::showTextPicker(m_scenes.common(), this, tr(textRow.title), textRow.texts,
+                                          label->text(),
                                           guarded([label](const QString &text) { label->setText(text); }));
         return;
     }
     if (row == KeepWarmTimeRow) {
         QLabel *label = ui->lblKeepWarmTime;
         CustomModePickers::showCostTimePicker(
-            this, tr("保温时长"), quint64(CustomModeRules::numberOfText(label->text())), CustomModeRules::kKeepWarmTime,
+            m_scenes.common(), this, tr("保温时长"), quint64(CustomModeRules::numberOfText(label->text())),
+            CustomModeRules::kKeepWarmTime,
             guarded([label](quint64 minutes) { label->setText(CustomModeRules::minuteText(int(minutes))); }));
     }
 }

@@ -20,7 +20,7 @@ class CustomMode2ViewController : public CustomModeEditor
 {
     Q_OBJECT
 public:
-    explicit CustomMode2ViewController(WorkModeManager &catalogue, QWidget *parent = nullptr);
+    CustomMode2ViewController(WorkModeManager &catalogue, ModeScenes &scenes, QWidget *parent = nullptr);
     ~CustomMode2ViewController() override;
 
     enum Row { SoakTempRow = 3, SoakTimeRow = 4, StewPowerRow = 6, StewTimeRow = 7, KeepWarmTempRow = 9,

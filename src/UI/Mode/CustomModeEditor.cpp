@@ -8,8 +8,8 @@
 
 #include <QPushButton>
 
-CustomModeEditor::CustomModeEditor(WorkModeManager &catalogue, QWidget *parent)
-    : ViewController(parent), m_catalogue(catalogue)
+CustomModeEditor::CustomModeEditor(WorkModeManager &catalogue, ModeScenes &scenes, QWidget *parent)
+    : ViewController(parent), m_catalogue(catalogue), m_scenes(scenes)
 {
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 class Kettle;
+class ModeScenes;
 class QLineEdit;
 class QPushButton;
 class WorkModeManager;
@@ -27,8 +28,8 @@ public:
     WorkModePtr theCopyMode() const { return m_copyMode; }
 
 protected:
-    // The mode is saved to catalogue.
-    explicit CustomModeEditor(WorkModeManager &catalogue, QWidget *parent = nullptr);
+    // The mode is saved to catalogue; the pickers come from scenes.
+    CustomModeEditor(WorkModeManager &catalogue, ModeScenes &scenes, QWidget *parent = nullptr);
 
     // The title, the save button's look and the copy to edit.
     void loadEditor(QPushButton *saveButton);
@@ -48,6 +49,7 @@ protected:
     WorkModePtr m_copyMode;
 
     WorkModeManager &m_catalogue;
+    ModeScenes &m_scenes;
 
 private:
     std::function<void()> m_customActionBlock;

@@ -1,19 +1,13 @@
 #include "UI/Mode/CustomModePickers.h"
 
+#include "UI/Common/CommonScenes.h"
 #include "UI/Common/CostTimePickerViewController.h"
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Foundation/Lifetime.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Startup/SceneRegistry.h"
 
 namespace {
-ViewController *commonScene(const char *identifier)
-{
-    return SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(QString::fromLatin1(identifier),
-                                                                                  QStringLiteral("Common"));
-}
-
 QWidget *sheetTarget(ViewController *editor)
 {
     if (NavigationController *navigation = editor->navigationController())
@@ -22,11 +16,12 @@ QWidget *sheetTarget(ViewController *editor)
 }
 } // namespace
 
-TextPickerViewController *CustomModePickers::showTextPicker(ViewController *editor, const QString &title,
-                                                            const QStringList &texts, const QString &selectText,
+TextPickerViewController *CustomModePickers::showTextPicker(CommonScenes &scenes, ViewController *editor,
+                                                            const QString &title, const QStringList &texts,
+                                                            const QString &selectText,
                                                             std::function<void(const QString &)> chosen)
 {
-    auto *picker = static_cast<TextPickerViewController *>(commonScene("TextPickerViewController"));
+    TextPickerViewController *picker = scenes.textPicker();
     picker->navigationItem()->setTitle(title);
     picker->setAccessibleName(title);
     picker->setDataSource(texts);
@@ -38,11 +33,12 @@ TextPickerViewController *CustomModePickers::showTextPicker(ViewController *edit
     return picker;
 }
 
-CostTimePickerViewController *CustomModePickers::showCostTimePicker(ViewController *editor, const QString &title,
-                                                                    quint64 costTime, quint64 maxCostTime,
+CostTimePickerViewController *CustomModePickers::showCostTimePicker(CommonScenes &scenes, ViewController *editor,
+                                                                    const QString &title, quint64 costTime,
+                                                                    quint64 maxCostTime,
                                                                     std::function<void(quint64)> chosen)
 {
-    auto *picker = static_cast<CostTimePickerViewController *>(commonScene("CostTimePickerViewController"));
+    CostTimePickerViewController *picker = scenes.costTimePicker();
     picker->navigationItem()->setTitle(title);
     picker->setAccessibleName(title);
     picker->setMaxCostTime(maxCostTime);

@@ -4,6 +4,7 @@
 #include "Service/KettleManager.h"
 #include "Service/WorkModeManager.h"
 #include "UI/Foundation/ProgressHUD.h"
+#include "UI/Common/CommonScenes.h"
 #include "UI/Common/TimePickerViewController.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
@@ -12,9 +13,9 @@
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/BundleImage.h"
 #include "UI/Mode/ModeDescriptionView.h"
+#include "UI/Mode/ModeScenes.h"
 #include "ui_ModeInfoViewController.h"
 
 #include <QStyle>
@@ -33,9 +34,9 @@ void setMarkImages(QAbstractButton *button, const QString &normal, const QString
 } // namespace
 
 ModeInfoViewController::ModeInfoViewController(const KettleManager &kettles, const WorkModeManager &catalogue,
-                                               ImageLoader images, QWidget *parent)
+                                               ImageLoader images, ModeScenes &scenes, QWidget *parent)
     : ViewController(parent), m_kettles(kettles), m_catalogue(catalogue), m_images(std::move(images)),
-      ui(std::make_unique<Ui::ModeInfoViewController>())
+      m_scenes(scenes), ui(std::make_unique<Ui::ModeInfoViewController>())
 {
     ui->setupUi(this);
     ui->webView->setImageLoader(m_images);
@@ -155,8 +156,7 @@ void ModeInfoViewController::actionBuy()
 {
     if (!m_workMode)
         return;
-    auto *page = static_cast<WebViewController *>(SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("WebViewController"), QStringLiteral("Common")));
+    WebViewController *page = m_scenes.common().webPage();
     page->setUrlString(m_workMode->buyUrl().value_or(QString()));
     page->navigationItem()->setTitle(m_workMode->name().value_or(QString()));
     push(page);
@@ -204,10 +204,8 @@ void ModeInfoViewController::btnOrderClick()
 {
     if (!m_workMode)
         return;
-    // Made here rather than by scene name: it counts "today" by this
-    // screen's calendar.
-    auto *picker = new TimePickerViewController(*m_calendar);
-    picker->setObjectName(QStringLiteral("TimePickerViewController"));
+    // It counts "today" by this screen's calendar.
+    TimePickerViewController *picker = m_scenes.startTimePicker(*m_calendar);
     picker->navigationItem()->setTitle(tr("开始时间"));
     picker->setSelectDate(m_calendar->now());
     // OK is the picker's own button: the picker is there when it answers.

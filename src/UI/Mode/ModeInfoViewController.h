@@ -9,6 +9,7 @@
 
 class Kettle;
 class KettleManager;
+class ModeScenes;
 class QAbstractButton;
 class QToolButton;
 class QPushButton;
@@ -34,9 +35,10 @@ public:
     static constexpr qsizetype kMaxCommonModes = 4;
 
     // The current kettle comes from kettles, the model's common and default
-    // modes from catalogue, the pictures through images.
+    // modes from catalogue, the pictures through images, the start time's
+    // picker and the buying page from scenes.
     ModeInfoViewController(const KettleManager &kettles, const WorkModeManager &catalogue, ImageLoader images,
-                           QWidget *parent = nullptr);
+                           ModeScenes &scenes, QWidget *parent = nullptr);
     ~ModeInfoViewController() override;
 
     WorkModePtr workMode() const { return m_workMode; }
@@ -83,6 +85,7 @@ private:
     const KettleManager &m_kettles;
     const WorkModeManager &m_catalogue;
     ImageLoader m_images;
+    ModeScenes &m_scenes;
     std::unique_ptr<Ui::ModeInfoViewController> ui;
     WorkModePtr m_workMode;
     const Calendar *m_calendar = &Calendar::system();

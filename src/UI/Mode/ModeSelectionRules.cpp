@@ -32,8 +32,7 @@ int ModeSelectionRules::gridBarHeightForTagCount(qsizetype tags)
     return 0;
 }
 
-QString ModeSelectionRules::editorSceneForModel(const QString &model)
+ModeSelectionRules::Editor ModeSelectionRules::editorForModel(const QString &model)
 {
-    return model.contains(QLatin1String("3433H")) ? QStringLiteral("CustomMode2ViewController")
-                                                   : QStringLiteral("CustomMode1ViewController");
+    return model.contains(QLatin1String("3433H")) ? Editor::SoakAndStew : Editor::Heating;
 }

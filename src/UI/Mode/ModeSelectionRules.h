@@ -25,7 +25,8 @@ public:
     static constexpr int kGridItemsInRow = 4;
     static int gridBarHeightForTagCount(qsizetype tags);
 
-    // The editor scene for a mode of this model: the soak-and-stew editor
-    // for 3433H, the heating editor for every other model.
-    static QString editorSceneForModel(const QString &model);
+    // The editor of a mode of this model: the soak-and-stew editor for
+    // 3433H, the heating editor for every other model.
+    enum class Editor { Heating, SoakAndStew };
+    static Editor editorForModel(const QString &model);
 };

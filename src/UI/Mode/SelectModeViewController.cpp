@@ -7,15 +7,16 @@
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
-#include "UI/Startup/SceneRegistry.h"
 #include "UI/Kit/SwipeableCell.h"
 #include "UI/Kit/UIGridTabBar.h"
 #include "UI/Kit/UIScrollTabBar.h"
-#include "UI/Mode/CustomModeEditor.h"
+#include "UI/Mode/CustomMode1ViewController.h"
+#include "UI/Mode/CustomMode2ViewController.h"
 #include "UI/Mode/ModeAlertViewController.h"
 #include "UI/Mode/ModeCellView.h"
 #include "UI/Mode/ModeInfoViewController.h"
 #include "UI/Mode/ModeListAppearance.h"
+#include "UI/Mode/ModeScenes.h"
 #include "UI/Mode/ModeSelectionRules.h"
 #include "UI/Mode/SearchModeViewController.h"
 #include "ui_SelectModeViewController.h"
@@ -28,15 +29,11 @@
 namespace {
 constexpr int kLongPressSlop = 8;
 const QSize kModeAlertSize(300, 190);
-
-ViewController *modeScene(const QString &identifier)
-{
-    return SceneRegistry::current().instantiateViewControllerWithIdentifierForStoryboardName(identifier, QStringLiteral("Mode"));
-}
 } // namespace
 
-SelectModeViewController::SelectModeViewController(WorkModeManager &catalogue, ImageLoader images, QWidget *parent)
-    : ViewController(parent), m_catalogue(catalogue), m_images(std::move(images)),
+SelectModeViewController::SelectModeViewController(WorkModeManager &catalogue, ImageLoader images, ModeScenes &scenes,
+                                                   QWidget *parent)
+    : ViewController(parent), m_catalogue(catalogue), m_images(std::move(images)), m_scenes(scenes),
       ui(std::make_unique<Ui::SelectModeViewController>())
 {
     ui->setupUi(this);
@@ -246,9 +243,7 @@ void SelectModeViewController::tableViewDidSelectRow(int row)
     if (row >= 0 && row < m_modes.size()) {
         const WorkModePtr mode = m_modes.at(row);
         if (m_selectModeType == Browse) {
-            auto *info = static_cast<ModeInfoViewController *>(modeScene(QStringLiteral("ModeInfoViewController")));
-            info->setWorkMode(mode);
-            push(info);
+            showModeInfo(mode);
         } else if (m_submitBlock) {
             m_submitBlock(mode);
         }
@@ -257,15 +252,28 @@ void SelectModeViewController::tableViewDidSelectRow(int row)
     }
 }
 
+void SelectModeViewController::showModeInfo(const WorkModePtr &mode)
+{
+    ModeInfoViewController *info = m_scenes.modeInfo();
+    info->setWorkMode(mode);
+    push(info);
+}
+
 void SelectModeViewController::openEditor(const WorkModePtr &mode)
 {
     const QString model = mode ? mode->belongKettleType().value_or(QString()) : modelCode();
-    ViewController *editor = modeScene(ModeSelectionRules::editorSceneForModel(model));
-    if (auto *modeEditor = qobject_cast<CustomModeEditor *>(editor)) {
-        modeEditor->setKettle(m_kettle);
-        modeEditor->setWorkMode(mode);
-        modeEditor->setCustomActionBlock(guarded([this] { refreshCustomModesData(); }));
+    CustomModeEditor *editor = nullptr;
+    switch (ModeSelectionRules::editorForModel(model)) {
+    case ModeSelectionRules::Editor::Heating:
+        editor = m_scenes.customMode1();
+        break;
+    case ModeSelectionRules::Editor::SoakAndStew:
+        editor = m_scenes.customMode2();
+        break;
     }
+    editor->setKettle(m_kettle);
+    editor->setWorkMode(mode);
+    editor->setCustomActionBlock(guarded([this] { refreshCustomModesData(); }));
     push(editor);
 }
 
@@ -288,7 +296,7 @@ void SelectModeViewController::tableViewCellLongPressed(int row)
     const WorkModePtr mode = ownModeAt(row);
     if (!mode || m_alertSheet)
         return;
-    auto *alert = static_cast<ModeAlertViewController *>(modeScene(QStringLiteral("ModeAlertViewController")));
+    ModeAlertViewController *alert = m_scenes.modeAlert();
     alert->setMode(mode);
     QWidget *target = navigationController();
     auto *sheet = new FormSheetController(kModeAlertSize, alert, target ? target : this);
@@ -401,7 +409,7 @@ bool SelectModeViewController::eventFilter(QObject *watched, QEvent *event)
 
 void SelectModeViewController::actionSearch()
 {
-    auto *search = static_cast<SearchModeViewController *>(modeScene(QStringLiteral("SearchModeViewController")));
+    SearchModeViewController *search = m_scenes.searchMode();
     search->setKettle(m_kettle);
     search->setSelectModeType(m_selectModeType);
     search->setSubmitBlock(guarded([this](const WorkModePtr &mode) {
@@ -409,9 +417,7 @@ void SelectModeViewController::actionSearch()
         if (!navigation)
             return;
         if (m_selectModeType == Browse) {
-            auto *info = static_cast<ModeInfoViewController *>(modeScene(QStringLiteral("ModeInfoViewController")));
-            info->setWorkMode(mode);
-            push(info);
+            showModeInfo(mode);
         } else {
             navigation->popViewControllerAnimated(false);
             if (m_submitBlock)

@@ -18,6 +18,7 @@
 
 class FormSheetController;
 class Kettle;
+class ModeScenes;
 class QListWidget;
 class SwipeableCell;
 class UIGridTabBar;
@@ -47,8 +48,10 @@ public:
     using SubmitBlock = std::function<void(const WorkModePtr &)>;
     static constexpr int kLongPressMilliseconds = 1000;
 
-    // The modes come from catalogue, their icons through images.
-    SelectModeViewController(WorkModeManager &catalogue, ImageLoader images, QWidget *parent = nullptr);
+    // The modes come from catalogue, their icons through images; the detail, search, editors and
+    // the edit-or-delete sheet from scenes.
+    SelectModeViewController(WorkModeManager &catalogue, ImageLoader images, ModeScenes &scenes,
+                             QWidget *parent = nullptr);
     ~SelectModeViewController() override;
 
     void setKettle(const std::shared_ptr<Kettle> &kettle) { m_kettle = kettle; }
@@ -102,12 +105,15 @@ private:
     // The own mode on row, or null (another tab, the create row, no row).
     WorkModePtr ownModeAt(int row) const;
     void openEditor(const WorkModePtr &mode);
+    // The mode's detail, on top of this screen.
+    void showModeInfo(const WorkModePtr &mode);
     void deleteMode(const WorkModePtr &mode);
     void closeOpenRow();
     QString modelCode() const;
 
     WorkModeManager &m_catalogue;
     ImageLoader m_images;
+    ModeScenes &m_scenes;
     std::unique_ptr<Ui::SelectModeViewController> ui;
     std::shared_ptr<Kettle> m_kettle;
     int m_selectModeType = Browse;

@@ -12,6 +12,12 @@ public:
     ModeFactory(SceneRegistry &registry, ScreenServices &services);
 
     CommonScenes &common() override;
+    ModeInfoViewController *modeInfo() override;
+    SearchModeViewController *searchMode() override;
+    CustomMode1ViewController *customMode1() override;
+    CustomMode2ViewController *customMode2() override;
+    ModeAlertViewController *modeAlert() override;
+    TimePickerViewController *startTimePicker(const Calendar &calendar) override;
 
 private:
     SceneRegistry &m_registry;
