@@ -1,6 +1,6 @@
 #include "UI/Startup/SceneRegistry.h"
 
-#include "UI/Common/WebViewController.h"
+#include "UI/Foundation/ViewController.h"
 #include "UI/Startup/AssistantFactory.h"
 #include "UI/Startup/CommonFactory.h"
 #include "UI/Startup/DeviceFactory.h"
@@ -51,17 +51,8 @@ ViewController *SceneRegistry::instantiateInitialViewControllerForStoryboardName
 }
 
 CommonScenes &SceneRegistry::common() { return *m_common; }
-MainScenes &SceneRegistry::main() { return *m_main; }
-GuideScenes &SceneRegistry::guide() { return *m_guide; }
-LoginScenes &SceneRegistry::login() { return *m_login; }
-ModeScenes &SceneRegistry::mode() { return *m_mode; }
 DeviceScenes &SceneRegistry::device() { return *m_device; }
 AssistantScenes &SceneRegistry::assistant() { return *m_assistant; }
-
-WebViewController *SceneRegistry::webPage()
-{
-    return instantiate<WebViewController>("WebViewController", "Common");
-}
 
 bool SceneRegistry::hasScene(const QString &identifier, const QString &storyboard) const
 {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Platform/Installed.h"
-
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -17,16 +15,11 @@ class CommonScenes;
 class DeviceFactory;
 class DeviceScenes;
 class GuideFactory;
-class GuideScenes;
 class LoginFactory;
-class LoginScenes;
 class MainFactory;
-class MainScenes;
 class ModeFactory;
-class ModeScenes;
 class ScreenServices;
 class ViewController;
-class WebViewController;
 
 // The storyboards: every screen is made here by (storyboard, scene
 // identifier), the identifier being the screen's class name (the login
@@ -57,18 +50,11 @@ public:
             QString::fromLatin1(identifier), QString::fromLatin1(storyboard)));
     }
 
-    // What each feature's screens open.
+    // The shared screens, for every feature's factory.
     CommonScenes &common();
-    MainScenes &main();
-    GuideScenes &guide();
-    LoginScenes &login();
-    ModeScenes &mode();
+    // What the screens tests make by hand are handed.
     DeviceScenes &device();
     AssistantScenes &assistant();
-
-    // The web page screen (scene "WebViewController" of "Common"), for
-    // WebPage::open.
-    WebViewController *webPage();
 
     bool hasScene(const QString &identifier, const QString &storyboard) const;
     // Every (storyboard, identifier), initial scenes with an empty identifier.
@@ -76,9 +62,6 @@ public:
 
     // Adds a scene; identifier empty: the storyboard's initial scene.
     void addScene(const char *storyboard, const char *identifier, Factory factory);
-
-    // The registry start-up (or a test) made last, while it lives.
-    static SceneRegistry &current() { return Installed<SceneRegistry>::instance(); }
 
 private:
     ViewController *make(const QString &storyboard, const QString &identifier);
@@ -91,5 +74,4 @@ private:
     std::unique_ptr<ModeFactory> m_mode;
     std::unique_ptr<DeviceFactory> m_device;
     std::unique_ptr<AssistantFactory> m_assistant;
-    Installation<SceneRegistry> m_installed{*this};
 };
