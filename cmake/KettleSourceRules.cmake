@@ -8,14 +8,29 @@
 # test that shows the rules bite:
 #   cmake -DKETTLE_RULE_FOLDER=<absolute folder> -DKETTLE_RULE=SERVICE_LOOKUP
 #         -P KettleSourceRules.cmake
+# or, for the rule of one feature's folder (no other feature's include):
+#   cmake -DKETTLE_RULE_FOLDER=<absolute folder> -DKETTLE_RULE_FEATURE=Main
+#         -P KettleSourceRules.cmake
 
 # An include of a service or the device channel.
 set(KETTLE_SERVICE_INCLUDE "#include \"(Service|Communication)/")
+# The feature folders under src/UI, one library each.
+set(KETTLE_FEATURES Main Mode Device Login Assistant Guide)
 # An include of a feature's screens or of start-up, which knows them all.
-set(KETTLE_FEATURE_INCLUDE "#include \"UI/(Main|Mode|Device|Login|Assistant|Guide|Startup)/")
+list(JOIN KETTLE_FEATURES "|" features)
+set(KETTLE_FEATURE_INCLUDE "#include \"UI/(${features}|Startup)/")
+unset(features)
 # A service reached through a process-wide look-up.
 set(KETTLE_SERVICE_LOOKUP
     "(defaultInstance|sharedManager|sharedDelegate|defaultStore)\\(\\)|Installed<|ImageManager::|(SocialClient|MultimediaLoader|KeyringLoader)::instance\\(\\)")
+
+# <out>: an include of start-up or of a feature other than <feature>.
+function(kettle_other_features_include out feature)
+  set(others ${KETTLE_FEATURES} Startup)
+  list(REMOVE_ITEM others ${feature})
+  list(JOIN others "|" others)
+  set(${out} "#include \"UI/(${others})/" PARENT_SCOPE)
+endfunction()
 
 function(kettle_forbid_in_sources)
   set(rules ${ARGN})
@@ -49,5 +64,10 @@ function(kettle_forbid_in_sources)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED KETTLE_RULE_FOLDER)
-  kettle_forbid_in_sources("${KETTLE_RULE_FOLDER}" "${KETTLE_${KETTLE_RULE}}" "KETTLE_${KETTLE_RULE}")
+  if(DEFINED KETTLE_RULE_FEATURE)
+    kettle_other_features_include(rule ${KETTLE_RULE_FEATURE})
+    kettle_forbid_in_sources("${KETTLE_RULE_FOLDER}" "${rule}" "another feature than ${KETTLE_RULE_FEATURE}")
+  else()
+    kettle_forbid_in_sources("${KETTLE_RULE_FOLDER}" "${KETTLE_${KETTLE_RULE}}" "KETTLE_${KETTLE_RULE}")
+  endif()
 endif()

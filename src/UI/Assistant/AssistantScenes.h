@@ -5,8 +5,9 @@ class CommonScenes;
 class CouponsViewController;
 class ShareViewController;
 
-// The screens that the after-sales, store, coupons, sharing and about screens open, each new and owned by the caller, made
-// with the services it uses. Start-up implements it.
+// The screens that the after-sales, store, coupons, sharing and about screens
+// open, each new and owned by the caller, made with the services it uses.
+// Start-up implements it.
 class AssistantScenes
 {
 public:

@@ -16,8 +16,9 @@ class ShareKettleViewController;
 class ViewController;
 class WifiConfigViewController;
 
-// The screens that the kettle list, edit, sharing, adding and Wi-Fi setup screens open, each new and owned by the caller, made
-// with the services it uses. Start-up implements it.
+// The screens that the kettle list, edit, sharing, adding and Wi-Fi setup
+// screens open, each new and owned by the caller, made with the services it
+// uses. Start-up implements it.
 class DeviceScenes
 {
 public:

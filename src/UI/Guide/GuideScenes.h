@@ -3,8 +3,8 @@
 class CommonScenes;
 class ViewController;
 
-// The screens that the first launch's pages open, each new and owned by the caller, made
-// with the services it uses. Start-up implements it.
+// The screens that the first launch's pages open, each new and owned by the
+// caller, made with the services it uses. Start-up implements it.
 class GuideScenes
 {
 public:

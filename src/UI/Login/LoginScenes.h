@@ -8,8 +8,8 @@ class ResetPasswordViewController;
 class RetrievePasswordViewController;
 class VerifyCodeViewController;
 
-// The screens that the account screens open, each new and owned by the caller, made
-// with the services it uses. Start-up implements it.
+// The screens that the account screens open, each new and owned by the caller,
+// made with the services it uses. Start-up implements it.
 class LoginScenes
 {
 public:

@@ -11,8 +11,9 @@ class TipsViewController;
 class ViewController;
 class WorkMode;
 
-// The screens that the main shell, the home screens, the side menu and tips open, each new and owned by the caller, made
-// with the services it uses. Start-up implements it.
+// The screens that the main shell, the home screens, the side menu and tips
+// open, each new and owned by the caller, made with the services it uses.
+// Start-up implements it.
 class MainScenes
 {
 public:

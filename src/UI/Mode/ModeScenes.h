@@ -9,8 +9,8 @@ class ModeInfoViewController;
 class SearchModeViewController;
 class TimePickerViewController;
 
-// The screens that the work mode catalogue's screens open, each new and owned by the caller, made
-// with the services it uses. Start-up implements it.
+// The screens that the work mode catalogue's screens open, each new and owned
+// by the caller, made with the services it uses. Start-up implements it.
 class ModeScenes
 {
 public:
