@@ -16,6 +16,13 @@ void ChatMessage::setMessageType(int messageType)
     m_iconUrl = user ? user->figureUrl() : std::nullopt;
 }
 
+QImage ChatMessage::icon() const
+{
+    // Decoded once for every message there is.
+    static const QImage figure(QStringLiteral(":/images/chat_figure.png"));
+    return figure;
+}
+
 bool ChatMessage::showTime() const
 {
     return !m_prevTime || m_prevTime->msecsTo(m_time) > 180 * 1000;

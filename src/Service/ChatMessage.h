@@ -3,6 +3,7 @@
 #include "Platform/Calendar.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 
 #include <optional>
@@ -36,6 +37,8 @@ public:
     // The avatar's address; only the user's own messages have one.
     std::optional<QString> iconUrl() const { return m_iconUrl; }
     void setIconUrl(const std::optional<QString> &iconUrl) { m_iconUrl = iconUrl; }
+    // The avatar every message starts with: the bundle picture "chat_figure".
+    QImage icon() const;
 
     // More than 180 seconds after prevTime, or no prevTime.
     bool showTime() const;

@@ -113,6 +113,11 @@ Kettle::Kettle()
 {
 }
 
+Kettle::Kettle(const QString &guid) : Kettle()
+{
+    setGuid(guid);
+}
+
 Kettle::~Kettle()
 {
     m_poll.dispose();

@@ -70,6 +70,8 @@ public:
     static constexpr qint64 MissingReturnCode = 1;
 
     Kettle();
+    // A kettle with its identity set from the guid (setGuid).
+    explicit Kettle(const QString &guid);
     virtual ~Kettle();
 
     Kettle(const Kettle &) = delete;

@@ -88,6 +88,7 @@ public:
     QList<KettlePtr> getNoDeleteKettles() const;
     QList<KettleTypePtr> getAllKettleTypes() const { return m_kettleTypes; }
     KettlePtr kettleByGuid(const QString &guid) const;
+    KettlePtr getKettleByGuid(const QString &guid) const { return kettleByGuid(guid); }
     bool containsKettle(const KettlePtr &kettle) const;
     bool containsKettleType(const KettleTypePtr &type) const;
     void addKettle(const KettlePtr &kettle);

@@ -17,6 +17,8 @@ public:
     void setIconUrl(const std::optional<QString> &url) { m_iconUrl = url; }
     std::optional<QString> notes() const { return m_notes; }
     void setNotes(const std::optional<QString> &notes) { m_notes = notes; }
+    // The service has no tags of the user's own.
+    bool isCustom() const { return false; }
     // The ide of the group the tag belongs to.
     std::optional<qint64> modeTagGroupId() const { return m_modeTagGroupId; }
     void setModeTagGroupId(std::optional<qint64> id) { m_modeTagGroupId = id; }

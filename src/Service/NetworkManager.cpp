@@ -1,6 +1,7 @@
 #include "Service/NetworkManager.h"
 
 #include "Platform/Installed.h"
+#include "Service/RestReply.h"
 
 #include <QCoreApplication>
 
@@ -30,6 +31,8 @@ std::optional<QString> NetworkManager::getRequestReturnString(qint64 code) const
         {2005, "模式不存在"},
         {2006, "模式类型不合法"},
     };
+    if (code == RestReply::GarbledRc)
+        return RestReply::garbledRcText();
     const auto found = texts.find(code);
     if (found == texts.end())
         return std::nullopt;

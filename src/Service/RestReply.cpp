@@ -1,12 +1,21 @@
 #include "Service/RestReply.h"
 
+#include <QCoreApplication>
 #include <QVariant>
 
 #include <cmath>
 
+QString RestReply::garbledRcText()
+{
+    return QCoreApplication::translate("RestReply", "服务器的回复无法识别");
+}
+
 qint64 RestReply::rc(const QJsonObject &reply)
 {
-    return integer(reply.value(QStringLiteral("rc"))).value_or(0);
+    const QJsonValue code = reply.value(QStringLiteral("rc"));
+    if (code.isUndefined())
+        return 0;
+    return integer(code).value_or(GarbledRc);
 }
 
 std::optional<qint64> RestReply::integer(const QJsonValue &value)
@@ -65,8 +74,9 @@ Signal<QJsonObject> RestReply::failOnRc(const Signal<QJsonObject> &replies, cons
 {
     return replies.flattenMap([domain, description](const QJsonObject &reply) {
         const qint64 code = rc(reply);
-        return code == 0 ? Signal<QJsonObject>::value(reply)
-                         : Signal<QJsonObject>::error(Error{domain, code, description});
+        if (code == 0)
+            return Signal<QJsonObject>::value(reply);
+        return Signal<QJsonObject>::error(Error{domain, code, code == GarbledRc ? garbledRcText() : description});
     });
 }
 

@@ -17,6 +17,15 @@
 class RestReply
 {
 public:
+    // The code of a reply whose "rc" is there but is no integer (null, a
+    // word, a boolean, a fraction, an object): a garbled reply must never
+    // read as success, and a code of its own keeps it apart from the
+    // service's codes.
+    static constexpr qint64 GarbledRc = -1001;
+    // What a user reads for GarbledRc.
+    static QString garbledRcText();
+
+    // The reply's "rc": 0 when missing, GarbledRc when not an integer.
     static qint64 rc(const QJsonObject &reply);
 
     // A JSON number or numeric text as a 64-bit integer (ids, counts,
@@ -34,7 +43,8 @@ public:
     static Signal<QJsonValue> field(const Signal<QJsonObject> &replies, const QString &key);
     // true when "rc" equals tested.
     static Signal<bool> codeTested(const Signal<QJsonObject> &replies, qint64 tested);
-    // The reply on "rc" 0; an error (domain, "rc" as code, description) otherwise.
+    // The reply on "rc" 0; an error (domain, "rc" as code, description)
+    // otherwise, with garbledRcText for GarbledRc.
     static Signal<QJsonObject> failOnRc(const Signal<QJsonObject> &replies, const QString &domain,
                                         const QString &description);
     // An empty value, whatever the reply says.

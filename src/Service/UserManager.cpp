@@ -266,6 +266,8 @@ QString UserManager::getRequestReturnString(qint64 code)
         {-1000, QT_TRANSLATE_NOOP("UserManager", "网络请求失败")},
         {-1, QT_TRANSLATE_NOOP("UserManager", "未知错误")},
     };
+    if (code == RestReply::GarbledRc)
+        return RestReply::garbledRcText();
     return QCoreApplication::translate("UserManager", texts.value(code, QT_TRANSLATE_NOOP("UserManager", "成功")));
 }
 

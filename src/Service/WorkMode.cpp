@@ -4,6 +4,7 @@
 #include "Service/ModeTag.h"
 #include "Service/RestReply.h"
 #include "Service/RestRequest.h"
+#include "Utils/Categories/ImageMabrel.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -19,30 +20,59 @@ WorkModePtr WorkMode::partialCopy() const
 {
     WorkModePtr copy = create();
     copy->m_code = m_code;
-    copy->setName(m_name);
-    copy->m_smallIconUrl = m_smallIconUrl;
-    copy->m_largeIconUrl = m_largeIconUrl;
-    copy->m_belongTags = m_belongTags;
-    copy->m_belongKettleType = m_belongKettleType;
-    copy->m_type = m_type;
-    copy->m_defaultOrderTime = m_defaultOrderTime;
-    copy->m_soakTime = m_soakTime;
-    copy->m_soakTemp = m_soakTemp;
-    copy->m_isBoil = m_isBoil;
-    copy->m_boilPower = m_boilPower;
-    copy->m_purifyTime = m_purifyTime;
-    copy->m_dechlTime = m_dechlTime;
-    copy->m_stewTime = m_stewTime;
-    copy->m_stewWorkPower = m_stewWorkPower;
-    copy->m_stewWorkTime = m_stewWorkTime;
-    copy->m_stewStopTime = m_stewStopTime;
-    copy->m_isKeepWarm = m_isKeepWarm;
-    copy->m_keepWarmTime = m_keepWarmTime;
-    copy->m_targetTemp = m_targetTemp;
-    copy->m_absOrderTime = m_absOrderTime;
-    copy->m_relaOrderTime = m_relaOrderTime;
+    copy->updateWithWorkMode(*this);
     copy->m_isAddMaterial = m_isAddMaterial;
     return copy;
+}
+
+void WorkMode::updateWithWorkMode(const WorkMode &other)
+{
+    setName(other.m_name);
+    m_smallIconUrl = other.m_smallIconUrl;
+    m_largeIconUrl = other.m_largeIconUrl;
+    m_belongTags = other.m_belongTags;
+    m_belongKettleType = other.m_belongKettleType;
+    m_type = other.m_type;
+    m_defaultOrderTime = other.m_defaultOrderTime;
+    m_soakTime = other.m_soakTime;
+    m_soakTemp = other.m_soakTemp;
+    m_isBoil = other.m_isBoil;
+    m_boilPower = other.m_boilPower;
+    m_purifyTime = other.m_purifyTime;
+    m_dechlTime = other.m_dechlTime;
+    m_stewTime = other.m_stewTime;
+    m_stewWorkPower = other.m_stewWorkPower;
+    m_stewWorkTime = other.m_stewWorkTime;
+    m_stewStopTime = other.m_stewStopTime;
+    m_isKeepWarm = other.m_isKeepWarm;
+    m_keepWarmTime = other.m_keepWarmTime;
+    m_targetTemp = other.m_targetTemp;
+    m_absOrderTime = other.m_absOrderTime;
+    m_relaOrderTime = other.m_relaOrderTime;
+}
+
+namespace {
+
+QImage iconAt(const std::optional<QString> &url)
+{
+    return url ? ImageMabrel::mabrel_imageFromUrl(*url) : QImage();
+}
+
+} // namespace
+
+QImage WorkMode::smallIcon() const
+{
+    return iconAt(m_smallIconUrl);
+}
+
+QImage WorkMode::medialIcon() const
+{
+    return iconAt(m_medialIconUrl);
+}
+
+QImage WorkMode::largeIcon() const
+{
+    return iconAt(m_largeIconUrl);
 }
 
 bool WorkMode::isEqual(const WorkMode &other) const

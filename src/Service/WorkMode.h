@@ -4,6 +4,7 @@
 #include "Platform/Signal.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -50,6 +51,9 @@ public:
     // appointment's absOrderTime and relaOrderTime). The medium icon, the
     // descriptions, the marks, buyUrl and orderTime keep their defaults.
     WorkModePtr partialCopy() const;
+    // Takes what partialCopy carries from other, but the code and
+    // isAddMaterial.
+    void updateWithWorkMode(const WorkMode &other);
 
     bool isEqual(const WorkMode &other) const;
     size_t hash() const;
@@ -85,6 +89,13 @@ public:
     void setMedialIconUrl(const std::optional<QString> &url) { m_medialIconUrl = url; }
     std::optional<QString> largeIconUrl() const { return m_largeIconUrl; }
     void setLargeIconUrl(const std::optional<QString> &url) { m_largeIconUrl = url; }
+    // The icons at those addresses, fetched at each call while the calling
+    // thread waits (ImageMabrel::mabrel_imageFromUrl: never the windows'
+    // thread); null when there is none. Screens load icons through the
+    // image loader instead.
+    QImage smallIcon() const;
+    QImage medialIcon() const;
+    QImage largeIcon() const;
 
     // The ides of the tags the mode carries.
     QList<qint64> belongTags() const { return m_belongTags; }

@@ -82,4 +82,11 @@ TEST(ChatMessageTest, TimeStringUsesTheCalendarsZone)
     EXPECT_EQ(postedAt(utc).timeString(calendar), QStringLiteral("今天 早上07:30"));
 }
 
+TEST(ChatMessageTest, EveryMessageStartsWithTheBundleFigure)
+{
+    const QImage figure(QStringLiteral(":/images/chat_figure.png"));
+    ASSERT_FALSE(figure.isNull());
+    EXPECT_EQ(ChatMessage().icon(), figure);
+}
+
 } // namespace

@@ -181,6 +181,8 @@ TEST_F(KettleManagerTest, ColdStartReachesListedAndSubscribedKettles)
     EXPECT_EQ(registry.kettleByGuid(sharedGuid)->ownerId(), DeviceEndpoints::otherDemoUser);
     EXPECT_EQ(registry.kettleByGuid(sharedGuid)->ownerName(), QStringLiteral("Demo(demo@example.com)"));
     EXPECT_EQ(registry.kettleByGuid(QStringLiteral("drev3433H100000000002"))->name(), QStringLiteral("Tirro养生壶"));
+    EXPECT_EQ(registry.getKettleByGuid(sharedGuid), registry.kettleByGuid(sharedGuid));
+    EXPECT_FALSE(registry.getKettleByGuid(QStringLiteral("drev3433H999999999999")));
 
     // Every listed kettle polls and answers on its reply topic.
     for (const KettlePtr &kettle : registry.getAllKettles()) {

@@ -50,6 +50,23 @@ TEST(KettleTest, IdentityFromTheGuid)
     }
 }
 
+TEST(KettleTest, MadeWithAGuidItHasTheIdentityThatSettingTheGuidGives)
+{
+    for (const QString &guid : {QStringLiteral("drev3448H201400000000"), QStringLiteral("drev9999X123")}) {
+        SCOPED_TRACE(guid.toStdString());
+        const Kettle made(guid);
+        Kettle set;
+        set.setGuid(guid);
+        EXPECT_EQ(made.guid(), guid);
+        EXPECT_EQ(made.type(), set.type());
+        EXPECT_EQ(made.number(), set.number());
+        EXPECT_EQ(made.reqTopic(), set.reqTopic());
+        EXPECT_EQ(made.respTopic(), set.respTopic());
+        EXPECT_EQ(made.broadTopic(), set.broadTopic());
+    }
+    EXPECT_EQ(Kettle(QStringLiteral("drev3448H201400000000")).reqTopic(), "/q/D4/201400000000");
+}
+
 TEST(KettleTest, NameFallsBackToTheModelsDefault)
 {
     const struct

@@ -3,6 +3,9 @@
 #include "support/CloudTest.h"
 #include "support/SignalRecorder.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 using devcloud::CloudReply;
 
 namespace {
@@ -59,6 +62,22 @@ TEST_F(RestReplyCloud, Reductions)
     const auto ignored = run(RestReply::ignored(answeredWith(refused)));
     EXPECT_EQ(ignored.values().size(), 1);
     EXPECT_TRUE(ignored.completed());
+}
+
+// Every reduction reads a present "rc" that is no integer as a failure.
+TEST_F(RestReplyCloud, AGarbledRcIsAFailureInEveryReduction)
+{
+    const QJsonValue garbled[] = {QJsonValue::Null, "abc", true, 2.5, QJsonObject{{"a", 0}}};
+    for (const QJsonValue &rc : garbled) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{rc}).toJson(QJsonDocument::Compact).toStdString());
+        const QJsonObject reply{{"rc", rc}, {"code", "1234"}};
+        EXPECT_EQ(run(RestReply::successFlag(answeredWith(reply))).values(), QList<bool>{false});
+        EXPECT_EQ(run(RestReply::code(answeredWith(reply))).values(), QList<qint64>{RestReply::GarbledRc});
+        EXPECT_EQ(run(RestReply::field(answeredWith(reply), "code")).values(),
+                  QList<QJsonValue>{QJsonValue(QJsonValue::Undefined)});
+        EXPECT_EQ(run(RestReply::failOnRc(answeredWith(reply), "Login", QString::fromUtf8("登录失败"))).error(),
+                  (Error{"Login", RestReply::GarbledRc, RestReply::garbledRcText()}));
+    }
 }
 
 TEST_F(RestReplyCloud, TransportFailuresSkipTheReduction)

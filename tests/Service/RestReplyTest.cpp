@@ -1,4 +1,6 @@
+#include "Service/NetworkManager.h"
 #include "Service/RestReply.h"
+#include "Service/UserManager.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,11 +41,48 @@ TEST(RestReply, IntegersAreSixtyFourBitAndNeverSilentlyZero)
     EXPECT_EQ(RestReply::integer(QJsonValue(QJsonValue::Undefined)), std::nullopt);
 }
 
-TEST(RestReply, RcReadsAsZeroWhenMissing)
+// A missing "rc" is success; one that is there but no integer is a failure
+// with a code of its own, never success.
+TEST(RestReply, RcReadsAsZeroWhenMissingAndAsGarbledWhenNoInteger)
 {
-    EXPECT_EQ(RestReply::rc(QJsonObject{}), 0);
-    EXPECT_EQ(RestReply::rc(QJsonObject{{"rc", 1013}}), 1013);
-    EXPECT_EQ(RestReply::rc(parsed(R"({"rc":-1000})").toObject()), -1000);
+    struct Case
+    {
+        const char *reply;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {R"({})", 0},
+        {R"({"code":"1234"})", 0},
+        {R"({"rc":0})", 0},
+        {R"({"rc":1013})", 1013},
+        {R"({"rc":-1000})", -1000},
+        {R"({"rc":"1013"})", 1013},
+        {R"({"rc":null})", RestReply::GarbledRc},
+        {R"({"rc":"abc"})", RestReply::GarbledRc},
+        {R"({"rc":""})", RestReply::GarbledRc},
+        {R"({"rc":true})", RestReply::GarbledRc},
+        {R"({"rc":false})", RestReply::GarbledRc},
+        {R"({"rc":2.5})", RestReply::GarbledRc},
+        {R"({"rc":{}})", RestReply::GarbledRc},
+        {R"({"rc":[0]})", RestReply::GarbledRc},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.reply);
+        EXPECT_EQ(RestReply::rc(parsed(test.reply).toObject()), test.expected);
+    }
+}
+
+TEST(RestReply, AGarbledRcHasItsOwnTextInBothCodeTables)
+{
+    const QString text = RestReply::garbledRcText();
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(UserManager::getRequestReturnString(RestReply::GarbledRc), text);
+    EXPECT_EQ(NetworkManager().getRequestReturnString(RestReply::GarbledRc), text);
+    for (const qint64 code : {0LL, -1LL, -1000LL}) {
+        SCOPED_TRACE(code);
+        EXPECT_NE(UserManager::getRequestReturnString(code), text);
+        EXPECT_NE(NetworkManager().getRequestReturnString(code), text);
+    }
 }
 
 TEST(RestReply, MillisecondTimesReadAsWholeSeconds)

@@ -4,8 +4,11 @@
 
 #include "Platform/HttpClient.h"
 #include "Service/WorkModeManager.h"
+#include "devcloud/PictureEndpoints.h"
 #include "support/EventLoop.h"
 #include "support/ModeCatalogueCloud.h"
+
+#include <future>
 
 namespace {
 
@@ -96,6 +99,33 @@ TEST_F(WorkModeMarkTest, AModeLetGoBeforeTheReplyIsLeftAlone)
     boil.reset();
     EXPECT_TRUE(watched.expired());
     EXPECT_EQ(run(marking).values(), QList<bool>{true});
+}
+
+// Each icon is fetched from its own address when read, off the windows'
+// thread; a mode without an address has no icon.
+TEST_F(WorkModeMarkTest, IconsComeFromTheirAddresses)
+{
+    const WorkModePtr mode = WorkMode::create();
+    const auto served = [](const QString &name, const QColor &colour) {
+        return cloud().pictures().add(name, devcloud::PictureEndpoints::makePng(colour)).toString();
+    };
+    mode->setSmallIconUrl(served(QStringLiteral("mode-small.png"), Qt::red));
+    mode->setMedialIconUrl(served(QStringLiteral("mode-medial.png"), Qt::green));
+    mode->setLargeIconUrl(served(QStringLiteral("mode-large.png"), Qt::blue));
+    const WorkModePtr bare = WorkMode::create();
+    struct Icons
+    {
+        QImage small, medial, large, none;
+    };
+    std::future<Icons> icons = std::async(std::launch::async, [mode, bare] {
+        return Icons{mode->smallIcon(), mode->medialIcon(), mode->largeIcon(), bare->smallIcon()};
+    });
+    ASSERT_TRUE(waitUntil([&] { return icons.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 60000));
+    const Icons read = icons.get();
+    EXPECT_EQ(read.small.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(read.medial.pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(read.large.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_TRUE(read.none.isNull());
 }
 
 } // namespace

@@ -34,7 +34,8 @@ TEST(WorkModeTest, TheNameSetsItsPinyinInitials)
     EXPECT_FALSE(mode->pinyin());
 }
 
-TEST(WorkModeTest, ThePartialCopyCarriesTheProgrammeButNotTheCatalogueSide)
+// A mode with every attribute set, and an appointment at 09:30.
+WorkModePtr filledMode()
 {
     const WorkModePtr mode = WorkMode::create();
     mode->setCode(4294967297LL);
@@ -68,7 +69,12 @@ TEST(WorkModeTest, ThePartialCopyCarriesTheProgrammeButNotTheCatalogueSide)
     const FixedCalendar calendar(QDateTime(QDate(2024, 5, 1), QTime(9, 0), QTimeZone("Asia/Shanghai")),
                                  QTimeZone("Asia/Shanghai"));
     mode->setOrderTime(QDateTime(QDate(2024, 5, 1), QTime(9, 30), QTimeZone("Asia/Shanghai")), calendar);
+    return mode;
+}
 
+TEST(WorkModeTest, ThePartialCopyCarriesTheProgrammeButNotTheCatalogueSide)
+{
+    const WorkModePtr mode = filledMode();
     const WorkModePtr copy = mode->partialCopy();
     ASSERT_NE(copy, mode);
     EXPECT_TRUE(copy->isEqual(*mode));
@@ -111,6 +117,59 @@ TEST(WorkModeTest, ThePartialCopyCarriesTheProgrammeButNotTheCatalogueSide)
     copy->setAbsOrderTime(QStringLiteral("--:--"));
     EXPECT_EQ(mode->belongTags(), (QList<qint64>{3, 7}));
     EXPECT_EQ(mode->absOrderTime(), "09:30");
+}
+
+// An update takes the programme and what the list shows, and keeps the
+// mode's own code, ingredient prompt, marks, descriptions and shop.
+TEST(WorkModeTest, AnUpdateTakesWhatACopyCarriesButTheCodeAndTheIngredientPrompt)
+{
+    const WorkModePtr source = filledMode();
+    const WorkModePtr mode = WorkMode::create();
+    mode->setCode(12);
+    mode->setIsAddMaterial(false);
+    mode->setMedialIconUrl(QStringLiteral("http://127.0.0.1/own-m.png"));
+    mode->setComments(QStringLiteral("自己的"));
+    mode->setDetailComments(QStringLiteral("<p>自己的</p>"));
+    mode->setIsFavorite(false);
+    mode->setIsCommon(true);
+    mode->setBuyUrl(QStringLiteral("http://127.0.0.1/own-shop"));
+
+    mode->updateWithWorkMode(*source);
+
+    const WorkModePtr copy = source->partialCopy();
+    EXPECT_EQ(mode->name(), copy->name());
+    EXPECT_EQ(mode->pinyin(), "HCC");
+    EXPECT_EQ(mode->smallIconUrl(), copy->smallIconUrl());
+    EXPECT_EQ(mode->largeIconUrl(), copy->largeIconUrl());
+    EXPECT_EQ(mode->belongTags(), copy->belongTags());
+    EXPECT_EQ(mode->belongKettleType(), copy->belongKettleType());
+    EXPECT_EQ(mode->type(), copy->type());
+    EXPECT_EQ(mode->defaultOrderTime(), copy->defaultOrderTime());
+    EXPECT_EQ(mode->soakTime(), copy->soakTime());
+    EXPECT_EQ(mode->soakTemp(), copy->soakTemp());
+    EXPECT_EQ(mode->isBoil(), copy->isBoil());
+    EXPECT_EQ(mode->boilPower(), copy->boilPower());
+    EXPECT_EQ(mode->purifyTime(), copy->purifyTime());
+    EXPECT_EQ(mode->dechlTime(), copy->dechlTime());
+    EXPECT_EQ(mode->stewTime(), copy->stewTime());
+    EXPECT_EQ(mode->stewWorkTime(), copy->stewWorkTime());
+    EXPECT_EQ(mode->stewStopTime(), copy->stewStopTime());
+    EXPECT_EQ(mode->stewWorkPower(), copy->stewWorkPower());
+    EXPECT_EQ(mode->isKeepWarm(), copy->isKeepWarm());
+    EXPECT_EQ(mode->keepWarmTime(), copy->keepWarmTime());
+    EXPECT_EQ(mode->targetTemp(), copy->targetTemp());
+    EXPECT_EQ(mode->absOrderTime(), "09:30");
+    EXPECT_EQ(mode->relaOrderTime(), copy->relaOrderTime());
+
+    EXPECT_EQ(mode->code(), 12);
+    EXPECT_FALSE(mode->isAddMaterial());
+    EXPECT_EQ(mode->medialIconUrl(), "http://127.0.0.1/own-m.png");
+    EXPECT_EQ(mode->comments(), "自己的");
+    EXPECT_EQ(mode->detailComments(), "<p>自己的</p>");
+    EXPECT_FALSE(mode->isFavorite());
+    EXPECT_TRUE(mode->isCommon());
+    EXPECT_EQ(mode->buyUrl(), "http://127.0.0.1/own-shop");
+    EXPECT_FALSE(mode->orderTime());
 }
 
 TEST(WorkModeTest, ModesAreEqualByCode)

@@ -160,6 +160,25 @@ TEST_F(Alerts, DelegateHearsIndexTagAndUserInfo)
     EXPECT_FALSE(delegate.taps[1].userinfo.isValid());
 }
 
+// A notice with a delegate and the object it is about: "提示", one "确定",
+// and the tap reaches the delegate with that object.
+TEST_F(Alerts, ANoticeCarriesItsObjectToTheDelegate)
+{
+    RecordingDelegate delegate;
+    const QVariantMap userInfo{{QStringLiteral("mode"), 12}};
+    UIAlertViewEx::showDelegateUserInfo(QStringLiteral("模式已删除"), &delegate, userInfo);
+    UIAlertView *alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "提示");
+    EXPECT_EQ(alert->message(), "模式已删除");
+    EXPECT_EQ(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    ASSERT_EQ(delegate.taps.size(), 1);
+    EXPECT_EQ(delegate.taps[0].index, 0);
+    EXPECT_EQ(delegate.taps[0].tag, 0);
+    EXPECT_EQ(delegate.taps[0].userinfo.toMap(), userInfo);
+}
+
 TEST_F(Alerts, ADelegateThatIsGoneIsNotCalled)
 {
     auto *delegate = new RecordingDelegate;

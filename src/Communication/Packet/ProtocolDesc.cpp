@@ -84,6 +84,11 @@ ProtocolDesc::ProtocolDesc(const QVariantMap &tree)
     }
 }
 
+std::shared_ptr<const ParamConverterDelegate> ProtocolDesc::dataConverter() const
+{
+    return m_paramConverter ? m_paramConverter : createParamConverter(m_paramConverterClass);
+}
+
 std::shared_ptr<const PacketDesc> ProtocolDesc::packetDescForCmdCode(const QString &cmd) const
 {
     // By index: every packet built and every packet read looks its code up.

@@ -34,6 +34,8 @@ public:
     // The codec created from paramConverterClass; null when the class name
     // names no codec.
     std::shared_ptr<const ParamConverterDelegate> paramConverter() const { return m_paramConverter; }
+    // The codec, made from paramConverterClass when there is none yet.
+    std::shared_ptr<const ParamConverterDelegate> dataConverter() const;
     const QList<std::shared_ptr<const PacketDesc>> &packetDescs() const { return m_packetDescs; }
 
     // The first description with the command code, or null.

@@ -39,6 +39,11 @@ public:
         showWithTitleMessageDelegateButtonsAlertViewTagUserInfo(std::nullopt, message, delegate, 0, 0, {});
     }
     template<DelegateFor<UIAlertViewDelegate> T>
+    static void showDelegateUserInfo(const QString &message, T *delegate, const QVariantMap &userInfo)
+    {
+        showWithTitleMessageDelegateButtonsAlertViewTagUserInfo(std::nullopt, message, delegate, 0, 0, userInfo);
+    }
+    template<DelegateFor<UIAlertViewDelegate> T>
     static void showWithTitleMessageDelegateButtonsAlertViewTag(const std::optional<QString> &title,
                                                                 const QString &message, T *delegate, qint32 buttons,
                                                                 qint64 tag)

@@ -3,6 +3,8 @@
 #include "UI/Foundation/FormSheetController.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/BundleImage.h"
+#include "UI/Foundation/ImageView.h"
+#include "Utils/Categories/ImageMabrel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,6 +81,16 @@ QPalette UIDefaultStyle::palette()
     return palette;
 }
 
+QImage UIDefaultStyle::buttonNormalBgImage()
+{
+    return ImageMabrel::mabrel_imageWithColor(kButtonNormal);
+}
+
+QImage UIDefaultStyle::buttonHightLightBgImage()
+{
+    return ImageMabrel::mabrel_imageWithColor(kButtonHighlighted);
+}
+
 void UIDefaultStyle::setButtonWithCornerRadius(QAbstractButton *button, qreal radius)
 {
     // The radius is the button's own; its colours come from the look.
@@ -94,6 +106,13 @@ void UIDefaultStyle::setButtonNormal(QAbstractButton *button)
 void UIDefaultStyle::setButtonGray(QAbstractButton *button)
 {
     setButtonLook(button, "gray");
+}
+
+void UIDefaultStyle::setButtonTitleColor(QAbstractButton *button)
+{
+    button->setProperty("title", QStringLiteral("light"));
+    button->style()->unpolish(button);
+    button->style()->polish(button);
 }
 
 void UIDefaultStyle::setButtonLook(QAbstractButton *button, const char *look)
@@ -120,6 +139,16 @@ void UIDefaultStyle::setNavigationBarBackImage(NavigationBar *bar, const QPixmap
 {
     bar->setBackgroundImage(image);
     bar->setTranslucent(false);
+}
+
+void UIDefaultStyle::insertSubBgViewInView(QWidget *view)
+{
+    auto *background = new ImageView(view);
+    background->setObjectName(QStringLiteral("subBgView"));
+    background->setImage(BundleImage::imageNamed(QStringLiteral("background_classic.jpg")).toImage());
+    background->setGeometry(view->rect());
+    background->lower();
+    background->show();
 }
 
 QMap<QString, QString> UIDefaultStyle::styleSheetFiles()
@@ -178,4 +207,13 @@ FormSheetController *UIDefaultStyle::bottomAppearSheetCtrlWithSizeViewController
                                                                                           QWidget *target)
 {
     return new FormSheetController(size, screen, target);
+}
+
+FormSheetController *UIDefaultStyle::presentSheetCtrlFromBottomWithSizeViewControllerTargetView(const QSize &size,
+                                                                                           ViewController *screen,
+                                                                                           QWidget *target)
+{
+    FormSheetController *sheet = bottomAppearSheetCtrlWithSizeViewControllerTargetView(size, screen, target);
+    sheet->presentAnimated(true);
+    return sheet;
 }

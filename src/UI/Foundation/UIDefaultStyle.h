@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QMap>
 #include <QPalette>
 #include <QPixmap>
@@ -36,12 +37,18 @@ public:
     // a blank would look like a value that is empty.
     static const QString kNoValue;
 
+    // One point of the standard colour and of its highlighted form, which a
+    // button stretches over its background.
+    static QImage buttonNormalBgImage();
+    static QImage buttonHightLightBgImage();
     // The standard backgrounds, clipped to the corner radius (0: square;
     // the sheet has the radii 2, 3, 4, 5 and 8).
     static void setButtonWithCornerRadius(QAbstractButton *button, qreal radius);
     // The standard backgrounds only; corners as they were.
     static void setButtonNormal(QAbstractButton *button);
     static void setButtonGray(QAbstractButton *button);
+    // Title white, light grey while pressed.
+    static void setButtonTitleColor(QAbstractButton *button);
 
     // Translucent: nothing behind the bar and the screen starts under it;
     // opaque: "nav_bg" and the screen below it. Never a line under the bar.
@@ -49,6 +56,9 @@ public:
     static void setNavigationBarBackColor(NavigationBar *bar, const QColor &color);
     // The picture behind the bar, and the bar opaque.
     static void setNavigationBarBackImage(NavigationBar *bar, const QPixmap &image);
+    // The screen background "background_classic.jpg" behind every child of
+    // view, filling it as it is now.
+    static void insertSubBgViewInView(QWidget *view);
 
     // The style sheet and font of every widget of the application.
     static void setUIAppearance(QApplication &application);
@@ -70,6 +80,10 @@ public:
     static FormSheetController *bottomAppearSheetCtrlWithSizeViewControllerTargetView(const QSize &size,
                                                                                      ViewController *screen,
                                                                                      QWidget *target);
+    // The same sheet, presented sliding up.
+    static FormSheetController *presentSheetCtrlFromBottomWithSizeViewControllerTargetView(const QSize &size,
+                                                                                          ViewController *screen,
+                                                                                          QWidget *target);
 
 private:
     static void setButtonLook(QAbstractButton *button, const char *look);

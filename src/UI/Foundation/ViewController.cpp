@@ -1,9 +1,11 @@
 #include "UI/Foundation/ViewController.h"
 
 #include "UI/Foundation/AppWindow.h"
+#include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/UIAlertViewEx.h"
+#include "Utils/Utility.h"
 
 #include <QPropertyAnimation>
 
@@ -38,6 +40,26 @@ NavigationController *ViewController::navigationController() const
             return nullptr;
     }
     return nullptr;
+}
+
+int ViewController::baseTopYWithStatusBarHideNavigatonBarHide(bool statusBarHidden, bool navigationBarHidden) const
+{
+    if (!Utility::iOS7Above())
+        return 0;
+    const int statusBar = statusBarHidden ? 0 : 20;
+    const NavigationController *navigation = navigationController();
+    if (!navigation)
+        return statusBar;
+    const NavigationBar *bar = navigation->navigationBar();
+    if (!bar->isTranslucent())
+        return 0;
+    return navigationBarHidden ? statusBar : statusBar + bar->height();
+}
+
+int ViewController::baseTopY() const
+{
+    const NavigationController *navigation = navigationController();
+    return baseTopYWithStatusBarHideNavigatonBarHide(true, !navigation || navigation->isNavigationBarHidden());
 }
 
 void ViewController::holdSubscription(const Disposable &subscription)

@@ -39,6 +39,15 @@ public:
     // The navigation stack this screen is on, if any.
     NavigationController *navigationController() const;
 
+    // The y at which content starts under the status bar (20 points unless
+    // hidden) and the navigation bar: 0 below an opaque bar, which the
+    // content already lies under; the status bar alone under a hidden one;
+    // both under a translucent one. Before system version 7: 0.
+    int baseTopYWithStatusBarHideNavigatonBarHide(bool statusBarHidden, bool navigationBarHidden) const;
+    // The same for this desktop, which shows no status bar, and the bar of
+    // this screen's stack (none: a hidden bar).
+    int baseTopY() const;
+
     // Shows screen over the whole window, sliding up from the bottom; the
     // window owns it until dismissViewController. Without a window the
     // screen is shown over this one.

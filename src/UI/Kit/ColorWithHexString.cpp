@@ -25,3 +25,15 @@ QColor ColorWithHexString::colorWithHexAlpha(const QString &hex, qreal alpha)
     color.setAlphaF(float(alpha));
     return color;
 }
+
+QString ColorWithHexString::getHexString(const QColor &color)
+{
+    // A channel is kept in 16 bits, c * 257 for an 8-bit c: integer division
+    // truncates without the rounding errors of a floating product.
+    const QRgba64 rgb = color.toRgb().rgba64();
+    return QStringLiteral("#%1%2%3")
+        .arg(rgb.red() / 257, 2, 16, QLatin1Char('0'))
+        .arg(rgb.green() / 257, 2, 16, QLatin1Char('0'))
+        .arg(rgb.blue() / 257, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}

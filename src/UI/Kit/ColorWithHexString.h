@@ -12,4 +12,6 @@ public:
     // its first character that is no hexadecimal digit. A text shorter than
     // 7 characters gives an invalid colour.
     static QColor colorWithHexAlpha(const QString &hex, qreal alpha);
+    // "#RRGGBB" in upper-case digits: each channel times 255, truncated.
+    static QString getHexString(const QColor &color);
 };

@@ -4,6 +4,8 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -61,6 +63,35 @@ public:
             ViewLayer::layoutBorderLineIfNeeded(static_cast<QWidget *>(watched));
         return false;
     }
+};
+
+// Cuts the view to a rounded rectangle again after every resize.
+class CornerClip : public QObject
+{
+public:
+    CornerClip(QWidget *view, qreal radius) : QObject(view), m_radius(radius)
+    {
+        setObjectName(QStringLiteral("CKCornerClip"));
+        view->installEventFilter(this);
+        clip(view);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            clip(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    void clip(QWidget *view) const
+    {
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(view->rect()), m_radius, m_radius);
+        view->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+    }
+
+    qreal m_radius;
 };
 
 } // namespace
@@ -132,4 +163,22 @@ void ViewLayer::layoutBorderLineIfNeeded(QWidget *view)
         }
         line->raise();
     }
+}
+
+void ViewLayer::makeCornerRadius(QWidget *view, qreal radius)
+{
+    delete view->findChild<QObject *>(QStringLiteral("CKCornerClip"), Qt::FindDirectChildrenOnly);
+    // A widget draws nothing outside its bounds anyway: square corners need
+    // no mask.
+    if (radius <= 0)
+        view->clearMask();
+    else
+        new CornerClip(view, radius);
+}
+
+QImage ViewLayer::screenshotWithEdgeInsets(QWidget *view, const QMargins &insets)
+{
+    // grab() takes an empty area for the whole view.
+    const QRect area = view->rect().marginsRemoved(insets);
+    return area.isValid() ? view->grab(area).toImage() : QImage();
 }

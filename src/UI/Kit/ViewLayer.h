@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QMargins>
 
 class QWidget;
@@ -23,4 +24,12 @@ public:
     static QColor borderLineColorForDirection(QWidget *view, int direction);
     // Places each line: one point wide along its side, inside the insets.
     static void layoutBorderLineIfNeeded(QWidget *view);
+
+    // Rounds the view's corners by radius, cutting off what it and its
+    // children draw outside them, at every size the view takes; 0 or less
+    // gives square corners again.
+    static void makeCornerRadius(QWidget *view, qreal radius);
+    // What the view shows now inside its bounds less the insets, at the
+    // screen's scale; a null picture when the insets leave nothing.
+    static QImage screenshotWithEdgeInsets(QWidget *view, const QMargins &insets);
 };

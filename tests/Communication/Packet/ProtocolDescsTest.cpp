@@ -125,6 +125,15 @@ TEST_F(ProtocolDescsTest, BrokenSourcesGiveEmptyOrCodecLessDescriptions)
     const ProtocolDesc unknownCodec(protocolTree("x", "NoSuchCodec", {}));
     EXPECT_EQ(unknownCodec.paramConverterClass(), "NoSuchCodec");
     EXPECT_FALSE(unknownCodec.paramConverter());
+    EXPECT_FALSE(unknownCodec.dataConverter());
+}
+
+TEST_F(ProtocolDescsTest, TheDataConverterIsTheCodecTheDescriptionNames)
+{
+    const ProtocolDesc protocol(protocolTree("x", "ParamConverter", {}));
+    ASSERT_TRUE(protocol.paramConverter());
+    EXPECT_EQ(protocol.dataConverter(), protocol.paramConverter());
+    EXPECT_FALSE(ProtocolDesc().dataConverter());
 }
 
 namespace {

@@ -64,37 +64,86 @@ std::optional<IntegerRange> integerRange(Kind kind)
     }
 }
 
+// An element's integer part, truncated towards zero, as its 64-bit two's
+// complement bits. Kept whole rather than saturated, so that an unsigned
+// 64-bit value above the signed range goes out as itself.
+struct Whole
+{
+    bool belowZero;
+    quint64 bits;
+};
+
+Whole signedWhole(qint64 number)
+{
+    return Whole{number < 0, static_cast<quint64>(number)};
+}
+
+// The leading decimal integer of a text (after blanks and a sign), as
+// integerValue reads it; none when it lies beyond the 64-bit ranges.
+std::optional<Whole> leadingWhole(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && QStringView(u" \t\n\r\f\v").contains(text.at(start)))
+        ++start;
+    const bool negative = start < text.size() && text.at(start) == u'-';
+    if (start < text.size() && (negative || text.at(start) == u'+'))
+        ++start;
+    qsizetype end = start;
+    while (end < text.size() && text.at(end) >= u'0' && text.at(end) <= u'9')
+        ++end;
+    if (end == start)
+        return Whole{false, 0};
+    bool ok = false;
+    if (negative) {
+        const qint64 number = QStringView(text).sliced(start - 1, end - start + 1).toLongLong(&ok);
+        return ok ? std::optional<Whole>(signedWhole(number)) : std::nullopt;
+    }
+    const quint64 number = QStringView(text).sliced(start, end - start).toULongLong(&ok);
+    return ok ? std::optional<Whole>(Whole{false, number}) : std::nullopt;
+}
+
+// None when the element has no 64-bit integer part: NaN, an infinity, or a
+// number or text above the unsigned range or below the signed one.
+std::optional<Whole> wholeValue(const QVariant &element)
+{
+    switch (element.typeId()) {
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        return Whole{false, element.toULongLong()};
+    case QMetaType::Float:
+    case QMetaType::Double: {
+        // Both limits are powers of two and so exact as doubles.
+        constexpr double twoTo63 = 9223372036854775808.0;
+        const double whole = std::trunc(doubleValue(element));
+        if (std::isnan(whole) || whole < -twoTo63 || whole >= 2.0 * twoTo63)
+            return std::nullopt;
+        return whole < 0 ? signedWhole(static_cast<qint64>(whole)) : Whole{false, static_cast<quint64>(whole)};
+    }
+    case QMetaType::QString:
+        return leadingWhole(element.toString());
+    default:
+        return signedWhole(integerValue(element));
+    }
+}
+
 // Whether the element, truncated towards zero as the writers take it, is a
 // value of the kind. Floating-point kinds take every number.
 bool fitsKind(Kind kind, const QVariant &element)
 {
     const auto range = integerRange(kind);
-    if (!range || !element.isValid())
+    if (!range)
         return true;
-    switch (element.typeId()) {
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-        return element.toULongLong() <= range->highest;
-    case QMetaType::Float:
-    case QMetaType::Double: {
-        // Compared as a double, as integerValue saturates: highest + 1 is a
-        // power of two and so exact (NaN reads as 0).
-        const double whole = std::trunc(doubleValue(element));
-        return std::isnan(whole) || (whole >= double(range->lowest) && whole < double(range->highest) + 1.0);
-    }
-    default: {
-        const qint64 number = integerValue(element);
-        return number >= range->lowest && (number < 0 || quint64(number) <= range->highest);
-    }
-    }
+    const std::optional<Whole> whole = wholeValue(element);
+    if (!whole)
+        return false;
+    return whole->belowZero ? static_cast<qint64>(whole->bits) >= range->lowest : whole->bits <= range->highest;
 }
 
-quint64 unsignedValue(const QVariant &value)
+// The bits of an element that fitsKind accepted; the integer writers keep
+// their width's low bits.
+quint64 integerBits(const QVariant &element)
 {
-    const int type = value.typeId();
-    if (type == QMetaType::ULongLong || type == QMetaType::ULong)
-        return value.toULongLong();
-    return static_cast<quint64>(integerValue(value));
+    return wholeValue(element).value_or(Whole{false, 0}).bits;
 }
 
 // Integer types take the value's integer part, converted to their width.
@@ -102,22 +151,22 @@ void appendElement(Kind kind, const QVariant &element, QByteArray &data)
 {
     switch (kind) {
     case Kind::Int:
-        DataConverter::appendScalar(data, static_cast<qint32>(integerValue(element)));
+        DataConverter::appendScalar(data, static_cast<qint32>(integerBits(element)));
         break;
     case Kind::UInt:
-        DataConverter::appendScalar(data, static_cast<quint32>(unsignedValue(element)));
+        DataConverter::appendScalar(data, static_cast<quint32>(integerBits(element)));
         break;
     case Kind::Short:
-        DataConverter::appendScalar(data, static_cast<qint16>(integerValue(element)));
+        DataConverter::appendScalar(data, static_cast<qint16>(integerBits(element)));
         break;
     case Kind::UShort:
-        DataConverter::appendScalar(data, static_cast<quint16>(unsignedValue(element)));
+        DataConverter::appendScalar(data, static_cast<quint16>(integerBits(element)));
         break;
     case Kind::Long:
-        DataConverter::appendScalar(data, integerValue(element));
+        DataConverter::appendScalar(data, static_cast<qint64>(integerBits(element)));
         break;
     case Kind::ULong:
-        DataConverter::appendScalar(data, unsignedValue(element));
+        DataConverter::appendScalar(data, integerBits(element));
         break;
     case Kind::Float:
         DataConverter::appendScalar(data, floatValue(element));

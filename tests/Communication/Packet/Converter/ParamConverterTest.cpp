@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 Param param(const QString &type, quint64 length, const QVariant &value = QVariant())
@@ -171,11 +173,42 @@ TEST(ParamConverter, NumbersOutsideTheirTypeAreRefused)
         {"ulong max", param(ULONG_TYPE, 1, ~qulonglong(0)), true},
         {"list with one bad element", param(USHORT_TYPE, 2, QVariantList{1, 65536}), false},
         {"float takes any number", param(FLOAT_TYPE, 1, 1e30), true},
+        {"ulong 2^64 as a double", param(ULONG_TYPE, 1, 18446744073709551616.0), false},
+        {"ulong 1e20", param(ULONG_TYPE, 1, 1e20), false},
+        {"ulong from text 2^64", param(ULONG_TYPE, 1, QStringLiteral("18446744073709551616")), false},
+        {"ulong infinity", param(ULONG_TYPE, 1, std::numeric_limits<double>::infinity()), false},
+        {"ulong NaN", param(ULONG_TYPE, 1, std::numeric_limits<double>::quiet_NaN()), false},
+        {"long from text 2^63", param(LONG_TYPE, 1, QStringLiteral("9223372036854775808")), false},
+        {"long from text below -2^63", param(LONG_TYPE, 1, QStringLiteral("-9223372036854775809")), false},
+        {"long from text -2^63", param(LONG_TYPE, 1, QStringLiteral("-9223372036854775808")), true},
+        {"long -infinity", param(LONG_TYPE, 1, -std::numeric_limits<double>::infinity()), false},
+        {"int NaN", param(INT_TYPE, 1, std::numeric_limits<double>::quiet_NaN()), false},
+        {"double takes NaN", param(DOUBLE_TYPE, 1, std::numeric_limits<double>::quiet_NaN()), true},
     };
     const ParamConverter converter;
     for (const Case &c : cases) {
         QByteArray data("head");
         EXPECT_EQ(converter.appendParamValueToData(c.param, data), c.written) << c.name;
         EXPECT_EQ(data.size() > 4, c.written) << c.name;
+    }
+}
+
+// Unsigned 64-bit values above the signed range go out as themselves, given
+// as a double or as text, never cut to the signed maximum.
+TEST(ParamConverter, UnsignedValuesAboveTheSignedRangeKeepTheirBits)
+{
+    struct Case { const char *name; QVariant value; QByteArray bytes; };
+    const Case cases[] = {
+        {"2^63 as a double", 9223372036854775808.0, QByteArray::fromHex("0000000000000080")},
+        {"1e19 as a double", 1e19, QByteArray::fromHex("0000e8890423c78a")},
+        {"largest double below 2^64", 18446744073709549568.0, QByteArray::fromHex("00f8ffffffffffff")},
+        {"2^64 - 1 as text", QStringLiteral(" 18446744073709551615"), QByteArray::fromHex("ffffffffffffffff")},
+        {"2^63 + 1 as text", QStringLiteral("+9223372036854775809"), QByteArray::fromHex("0100000000000080")},
+    };
+    const ParamConverter converter;
+    for (const Case &c : cases) {
+        QByteArray data;
+        EXPECT_TRUE(converter.appendParamValueToData(param(ULONG_TYPE, 1, c.value), data)) << c.name;
+        EXPECT_EQ(data.toHex(), c.bytes.toHex()) << c.name;
     }
 }
