@@ -32,7 +32,9 @@ runs="${XDG_STATE_HOME:-$HOME/.local/state}/Kettle/runs"
 logs="$runs/$(date -u +%Y%m%d-%H%M%S)-$$"
 mkdir -p "$runs" && chmod 700 "$runs" && mkdir "$logs"
 ln -sfn "$(basename "$logs")" "$runs/last"
-ls -1d "$runs"/*-*/ | head -n -10 | xargs -r rm -rf
+# The ten newest runs stay (names sort by time).
+kept=("$runs"/*-*/)
+for ((i = 0; i < ${#kept[@]} - 10; i++)); do rm -rf "${kept[i]}"; done
 echo "Logs of this run: $logs"
 
 work=$(mktemp -d)
@@ -72,7 +74,7 @@ listener $broker_port 127.0.0.1
 allow_anonymous false
 password_file $work/passwd
 user $(id -un)
-log_dest stdout
+log_dest file $logs/broker.log
 log_timestamp_format %Y-%m-%dT%H:%M:%S
 log_type error
 log_type warning
@@ -82,7 +84,9 @@ log_type subscribe
 log_type unsubscribe
 connection_messages true
 CONF
-  mosquitto -c "$work/mosquitto.conf" >"$logs/broker.log" 2>&1 &
+  # The broker writes its log itself, line by line; what it says before it
+  # has read this goes to the same file.
+  mosquitto -c "$work/mosquitto.conf" >>"$logs/broker.log" 2>&1 &
   pids+=($!)
   wait_for_port "$broker_port" "${pids[-1]}" "$logs/broker.log"
 fi
