@@ -14,11 +14,28 @@
 # Without a display (DISPLAY and WAYLAND_DISPLAY unset) the application runs
 # on a private X server, Xvnc, that listens on loopback only, and the script
 # prints the address to point a VNC viewer at.
+# It builds only what running needs: the application with the plugins it
+# loads, and the stand-in (tools/run-tests.sh builds the rest). Each run's
+# logs (application, broker with every subscribe and unsubscribe, stand-in,
+# X server) stay after it in a folder named at start,
+# ${XDG_STATE_HOME:-~/.local/state}/Kettle/runs/<UTC time>; runs/last is the
+# newest, and the ten newest runs are kept.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
-"$root/tools/build.sh" release
+"$root/tools/build.sh" release kettle devcloud-server
 bin="$root/build/release"
+
+# What a run leaves behind: the logs, readable by the user alone (they name
+# the account's kettles and what was said in the chat).
+runs="${XDG_STATE_HOME:-$HOME/.local/state}/Kettle/runs"
+logs="$runs/$(date -u +%Y%m%d-%H%M%S)-$$"
+mkdir -p "$runs" && chmod 700 "$runs" && mkdir "$logs"
+ln -sfn "$(basename "$logs")" "$runs/last"
+# The ten newest runs stay (names sort by time).
+kept=("$runs"/*-*/)
+for ((i = 0; i < ${#kept[@]} - 10; i++)); do rm -rf "${kept[i]}"; done
+echo "Logs of this run: $logs"
 
 work=$(mktemp -d)
 pids=()
@@ -26,6 +43,7 @@ cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
+  echo "Logs of this run: $logs"
 }
 trap cleanup EXIT
 trap 'exit 143' INT TERM
@@ -56,10 +74,21 @@ listener $broker_port 127.0.0.1
 allow_anonymous false
 password_file $work/passwd
 user $(id -un)
+log_dest file $logs/broker.log
+log_timestamp_format %Y-%m-%dT%H:%M:%S
+log_type error
+log_type warning
+log_type notice
+log_type information
+log_type subscribe
+log_type unsubscribe
+connection_messages true
 CONF
-  mosquitto -c "$work/mosquitto.conf" >"$work/broker.log" 2>&1 &
+  # The broker writes its log itself, line by line; what it says before it
+  # has read this goes to the same file.
+  mosquitto -c "$work/mosquitto.conf" >>"$logs/broker.log" 2>&1 &
   pids+=($!)
-  wait_for_port "$broker_port" "${pids[-1]}" "$work/broker.log"
+  wait_for_port "$broker_port" "${pids[-1]}" "$logs/broker.log"
 fi
 
 if [ -z "${KETTLE_REST_BASE_URL:-}" ]; then
@@ -67,9 +96,9 @@ if [ -z "${KETTLE_REST_BASE_URL:-}" ]; then
   data_home=${XDG_DATA_HOME:-$HOME/.local/share}
   cloud_args=(--port "$port" --kettles --data "${KETTLE_DEVCLOUD_DATA:-$data_home/Kettle/devcloud}")
   [ "${KETTLE_DEVCLOUD_RESET:-}" = 1 ] && cloud_args+=(--reset)
-  "$bin/tools/devcloud/devcloud-server" "${cloud_args[@]}" >"$work/cloud.log" 2>&1 &
+  "$bin/tools/devcloud/devcloud-server" "${cloud_args[@]}" >"$logs/cloud.log" 2>&1 &
   pids+=($!)
-  wait_for_port "$port" "${pids[-1]}" "$work/cloud.log"
+  wait_for_port "$port" "${pids[-1]}" "$logs/cloud.log"
   export KETTLE_REST_BASE_URL="http://127.0.0.1:$port/rest/"
 fi
 
@@ -80,11 +109,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   vnc_port=${KETTLE_VNC_PORT:-$((5900 + n))}
   # -localhost: 127.0.0.1 and ::1 only; nobody on the network can reach it.
   Xvnc ":$n" -localhost -SecurityTypes None -geometry 640x1136 -depth 24 -rfbport "$vnc_port" \
-    >"$work/xvnc.log" 2>&1 &
+    >"$logs/xvnc.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do
     [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "${pids[-1]}" 2>/dev/null || { cat "$work/xvnc.log" >&2; exit 1; }
+    kill -0 "${pids[-1]}" 2>/dev/null || { cat "$logs/xvnc.log" >&2; exit 1; }
     sleep 0.05
   done
   export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
@@ -98,6 +127,12 @@ fi
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 
 echo "Demo account: 13800138000 or demo@example.com, password kettle2024."
-"$bin/src/kettle" "$@" &
+if [ -n "${vnc_port:-}" ]; then
+  echo "To quit: press Ctrl+C here (the VNC screen has no window frame to close)."
+else
+  echo "To quit: close the window, or press Ctrl+C here."
+fi
+# Shown here and kept in the log.
+"$bin/src/kettle" "$@" > >(tee -a "$logs/app.log") 2> >(tee -a "$logs/app.log" >&2) &
 pids+=($!)
 wait "${pids[-1]}"

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFrame>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -120,6 +121,22 @@ TEST_F(Gallery, ChatMenuAndSendFailure)
     ASSERT_NE(waitForAlert(), nullptr);
     shoot(QStringLiteral("chat-5-send-failed"));
     ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+}
+
+// A chat without a message yet: the empty list over the input bar.
+TEST_F(Gallery, EmptyChat)
+{
+    const QString before = QStringLiteral("api/chat/before/get");
+    // The first page and the one before it, both empty.
+    for (int page = 0; page < 2; ++page)
+        cloud().replyWith(before, devcloud::CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("messages"), QJsonArray()}}));
+    auto *chat = chatScreen();
+    show(new NavigationController(chat));
+    ASSERT_TRUE(waitUntil([chat, before] {
+        return cloud().requestsTo(before).size() == 2 && !findWidget<RefreshControl>(chat, "refreshControl")->isRefreshing();
+    }));
+    ASSERT_TRUE(chat->cellFrames().isEmpty());
+    shoot(QStringLiteral("chat-7-empty"));
 }
 
 // The service request of a user with kettles: the kettle wheel, a form sent

@@ -16,6 +16,10 @@
 #include "UI/Main/ModeCell.h"
 #include "UI/Main/ModeCollectionView.h"
 #include "UI/Main/NoKettlesViewController.h"
+#include "UI/Common/TimePickerViewController.h"
+#include "UI/Foundation/UIAlertViewEx.h"
+#include "UI/Kit/PickerView.h"
+#include "UI/Mode/ModeInfoViewController.h"
 #include "support/MainShellCloud.h"
 #include "support/WidgetHelpers.h"
 
@@ -69,6 +73,16 @@ protected:
             for (qsizetype item = 0; item < home->commonModes().size(); ++item) {
                 ModeCell *cell = modeGrid(home)->cellForItem(int(item));
                 if (cell && cell->pictureView()->image().isNull())
+                    return false;
+            }
+            return true;
+        });
+        // And every banner's picture.
+        AdvertiseView *banners = bannerStrip(home);
+        waitUntil([&] { return !banners->images().isEmpty(); }, 2000);
+        waitUntil([&] {
+            for (int page = 0; page < banners->images().size(); ++page) {
+                if (!banners->imageViewAtPage(page))
                     return false;
             }
             return true;
@@ -174,6 +188,87 @@ TEST_F(HomeGallery, StartAndStopQuestions)
     ASSERT_NE(waitForAlert(), nullptr);
     shoot(QStringLiteral("home-stop-question"));
     ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+}
+
+TEST_F(HomeGallery, StartsRefusedARunByAppointmentAndAFinishedRun)
+{
+    // A model whose grid holds a boiling mode, minutes from ready.
+    const KettlePtr kettle = showSignedIn(QStringLiteral("drev3433H100000000002"));
+    ASSERT_NE(kettle, nullptr);
+    HasKettlesViewController *home = mainScreen()->hasKettlesVC();
+    devcloud::SimulatedKettle *sim = simulated.value(kettle->guid());
+    NavigationController *navigation = delegate->mainNavVC();
+    // The hottest mode of the grid (the longest to get ready), opened as the
+    // user opens it.
+    const QList<WorkModePtr> common = home->commonModes();
+    const auto hottest = std::max_element(common.cbegin(), common.cend(), [](const WorkModePtr &a, const WorkModePtr &b) {
+        return a->targetTemp().value_or(0) < b->targetTemp().value_or(0);
+    });
+    ASSERT_NE(hottest, common.cend());
+    QWidget *cell = modeGrid(home)->cellForItem(int(hottest - common.cbegin()));
+    ASSERT_TRUE(scrollIntoView(cell));
+    click(cell);
+    navigation->finishTransition();
+    auto *info = qobject_cast<ModeInfoViewController *>(navigation->topViewController());
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(waitUntil([info] { return !info->findChild<ImageView *>("imageView")->image().isNull(); }));
+    const QString model = kettle->type()->name();
+    const auto chooseTime = [&](int component, int rowsLater) {
+        click(info->btnOrder());
+        auto *sheet = delegate->window()->findChild<FormSheetController *>();
+        ASSERT_NE(sheet, nullptr);
+        auto *picker = qobject_cast<TimePickerViewController *>(sheet->viewController());
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(waitUntil([picker] { return picker->isOnScreen(); }));
+        const QRect wheel = picker->pickerView()->componentRect(component);
+        click(picker->pickerView(), wheel.center() + QPoint(0, rowsLater * PickerView::kRowHeight));
+        click(picker->btnOK());
+    };
+
+    // Ready within two minutes: the kettle needs longer and refuses (9).
+    chooseTime(TimePickerViewController::MinuteComponent, 2);
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("mode-info-%1-start-refused-9").arg(model));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    ASSERT_TRUE(waitUntil([&] {
+        processDeferredDeletes();
+        return delegate->window()->findChild<FormSheetController *>() == nullptr;
+    }));
+    // The other refusals a kettle answers a start with.
+    for (const int code : devcloud::SimulatedKettle::returnCodes()) {
+        if (code == devcloud::SimulatedKettle::AppointmentTooSoon)
+            continue;
+        sim->forceReturnCode(55, code);
+        click(info->btnStart());
+        ASSERT_NE(waitForAlert(), nullptr) << code;
+        shoot(QStringLiteral("mode-info-%1-start-refused-%2").arg(model).arg(code));
+        ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    }
+    sim->clearScript();
+
+    // Ready an hour from now: taken, the home screen shows the appointment.
+    chooseTime(TimePickerViewController::HourComponent, 1);
+    ASSERT_TRUE(waitUntil([&] {
+        navigation->finishTransition();
+        return navigation->viewControllers().size() == 1 && workPanel(home)->isVisible();
+    }));
+    ASSERT_TRUE(waitUntil([&] { return kettle->runningState() == sim->runState(); }));
+    shoot(QStringLiteral("home-run-by-appointment"));
+    EXPECT_EQ(run(kettle->rac_stopWork()).values().value(0), 0);
+    ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); }));
+
+    // Boiled and keeping warm: the run has finished its work.
+    const WorkModePtr warm = services().modes().modeByCodeOfKettleType(kettle->type()->panelModeCodes().value(0),
+                                                                        kettle->type()->name());
+    ASSERT_TRUE(warm);
+    const WorkModePtr start = warm->partialCopy();
+    start->setIsKeepWarm(true);
+    start->setKeepWarmTime(60);
+    EXPECT_EQ(run(kettle->rac_startWork(start)).values().value(0), 0);
+    sim->advance(1000);
+    ASSERT_TRUE(waitUntil([&] { return kettle->isRunningFinish() && workPanel(home)->isVisible(); }));
+    shoot(QStringLiteral("home-run-finished"));
+    EXPECT_EQ(run(kettle->rac_stopWork()).values().value(0), 0);
 }
 
 TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)

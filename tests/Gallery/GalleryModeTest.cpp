@@ -3,6 +3,7 @@
 
 #include "UI/Foundation/FormSheetController.h"
 #include "UI/Foundation/UIAlertViewEx.h"
+#include "UI/Common/TextPickerViewController.h"
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
@@ -260,6 +261,69 @@ TEST_F(ModeGallery, ModeEditors)
     }
 }
 
+TEST_F(ModeGallery, ModeEditorAlerts)
+{
+    const KettlePtr kettle = ModeScreenCloud::addKettle(services(), ModeScreenCloud::kettleGuid);
+    const QString model = kettle->type()->name();
+    auto *editor = static_cast<CustomModeEditor *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("CustomMode1ViewController"), QStringLiteral("Mode")));
+    editor->setKettle(kettle);
+    editor->setWorkMode(nullptr);
+    push(editor);
+    auto *save = findWidget<QPushButton>(editor, "btnSave");
+    auto *keepWarm = findWidget<QCheckBox>(editor, "swIsKeepWarm");
+    // Shoots the alert that the step brought, then answers it.
+    const auto shootAlert = [this](const QString &name) {
+        ASSERT_NE(waitForAlert(), nullptr) << name.toStdString();
+        shoot(name);
+        ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    };
+
+    // Saved without a name.
+    click(save);
+    shootAlert(QStringLiteral("mode-editor-%1-alert-no-name").arg(model));
+
+    // Keeping warm, then a target above 95 °C: keeping warm goes off.
+    ASSERT_TRUE(scrollIntoView(keepWarm));
+    click(keepWarm);
+    ASSERT_TRUE(keepWarm->isChecked());
+    QWidget *target = editor->findChild<StaticTableRows *>()->row(3);
+    ASSERT_TRUE(scrollIntoView(target));
+    click(target);
+    FormSheetController *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = window->findChild<FormSheetController *>();
+        return sheet && sheet->viewController()->isOnScreen();
+    }));
+    auto *wheel = qobject_cast<TextPickerViewController *>(sheet->viewController());
+    ASSERT_NE(wheel, nullptr);
+    for (int page = 0; page < 100 && wheel->selectText() != QStringLiteral("100°C"); ++page)
+        pressKey(Qt::Key_PageDown);
+    ASSERT_EQ(wheel->selectText(), QStringLiteral("100°C"));
+    click(wheel->btnOK());
+    // The wheel's sheet slides away under the alert.
+    ASSERT_TRUE(waitUntil([this] {
+        processDeferredDeletes();
+        return window->findChild<FormSheetController *>() == nullptr;
+    }));
+    shootAlert(QStringLiteral("mode-editor-%1-alert-keep-warm-off").arg(model));
+    ASSERT_FALSE(keepWarm->isChecked());
+
+    // Keeping warm asked for at 100 °C.
+    ASSERT_TRUE(scrollIntoView(keepWarm));
+    click(keepWarm);
+    shootAlert(QStringLiteral("mode-editor-%1-alert-no-keep-warm").arg(model));
+
+    // Named, and refused by the service.
+    cloud().forceRc(QStringLiteral("api/mode/private/add"), 1);
+    auto *name = findWidget<QLineEdit>(editor, "txtName");
+    ASSERT_TRUE(scrollIntoView(name));
+    typeInto(name, QStringLiteral("晨起温水"));
+    ASSERT_TRUE(scrollIntoView(save));
+    click(save);
+    shootAlert(QStringLiteral("mode-editor-%1-alert-save-failed").arg(model));
+}
+
 TEST_F(ModeGallery, FavouritesAndAOneTagGroup)
 {
     ASSERT_NO_FATAL_FAILURE(serveOneTagIn(QStringLiteral("3433H"), QStringLiteral("食材")));
@@ -311,6 +375,7 @@ TEST_F(ModeGallery, TooManyCommonModes)
         ASSERT_TRUE(waitUntil([&] { return UIAlertViewEx::visibleAlert() || mode->isCommon(); }));
         if (UIAlertViewEx::visibleAlert()) {
             ASSERT_NE(waitForAlert(), nullptr);
+            ASSERT_TRUE(waitUntil([info] { return !info->findChild<ImageView *>("imageView")->image().isNull(); }));
             shoot(QStringLiteral("mode-info-%1-too-many-common").arg(model));
             ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
             return;

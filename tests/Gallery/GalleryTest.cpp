@@ -5,6 +5,7 @@
 #include "UI/Foundation/ImageView.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/PlaceholderViewController.h"
+#include "UI/Foundation/ToastView.h"
 #include "UI/Foundation/ViewController.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMap>
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
@@ -34,18 +36,24 @@ QString screensFolder()
     return folder;
 }
 
-namespace {
-
-// The screen a picture shows, from its name: "kettles-edit-owner" is the
-// kettle edit screen, "home-3461H-idle" the home screen.
 QString screenOfPicture(const QString &name)
 {
-    static const QStringList families = {QStringLiteral("account"), QStringLiteral("kit"), QStringLiteral("common"),
-                                         QStringLiteral("mode"),    QStringLiteral("kettles"), QStringLiteral("main")};
+    // Families whose second word names the screen, and screens named by
+    // more words than their family's.
+    static const QStringList families = {QStringLiteral("account"), QStringLiteral("kettles"), QStringLiteral("kit"),
+                                         QStringLiteral("mode")};
+    static const QStringList longNames = {QStringLiteral("kettles-add-existing"), QStringLiteral("kettles-add-kettle"),
+                                          QStringLiteral("main-no-kettle")};
+    for (const QString &screen : longNames) {
+        if (name == screen || name.startsWith(screen + QLatin1Char('-')))
+            return screen;
+    }
     const QStringList words = name.split(QLatin1Char('-'));
-    return families.contains(words.first()) && words.size() > 2 ? words.mid(0, 2).join(QLatin1Char('-'))
-                                                                  : words.first();
+    return families.contains(words.first()) && words.size() > 1 ? words.mid(0, 2).join(QLatin1Char('-'))
+                                                                 : words.first();
 }
+
+namespace {
 
 // index.html: every picture of the folder, side by side, one row a screen,
 // after the tests.
@@ -61,20 +69,21 @@ public:
             "h2{font-size:16px;margin:12px}figure{display:inline-block;margin:12px;vertical-align:top;"
             "text-align:center}img{width:320px;box-shadow:0 2px 8px #0004}</style>\n")
                            .arg(QGuiApplication::platformName());
-        QString screen;
-        for (const QString &name : folder.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+        // Each screen's pictures together, in the order of their names.
+        QMap<QString, QStringList> screens;
+        for (const QString &name : folder.entryList({QStringLiteral("*.png")}, QDir::Files)) {
             const QString picture = name.chopped(4);
-            if (screenOfPicture(picture) != screen) {
-                html += QStringLiteral("%1<section><h2>%2</h2>\n")
-                            .arg(screen.isEmpty() ? QString() : QStringLiteral("</section>\n"),
-                                 screenOfPicture(picture).toHtmlEscaped());
-                screen = screenOfPicture(picture);
-            }
-            html += QStringLiteral("<figure><img src=\"%1\"><figcaption>%2</figcaption></figure>\n")
-                        .arg(name, picture.toHtmlEscaped());
+            screens[screenOfPicture(picture)].append(picture);
         }
-        if (!screen.isEmpty())
+        for (auto screen = screens.begin(); screen != screens.end(); ++screen) {
+            html += QStringLiteral("<section><h2>%1</h2>\n").arg(screen.key().toHtmlEscaped());
+            screen->sort();
+            for (const QString &picture : std::as_const(*screen)) {
+                html += QStringLiteral("<figure><img src=\"%1.png\"><figcaption>%2</figcaption></figure>\n")
+                            .arg(picture, picture.toHtmlEscaped());
+            }
             html += QStringLiteral("</section>\n");
+        }
         QFile file(folder.filePath(QStringLiteral("index.html")));
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(html.toUtf8());
@@ -122,6 +131,9 @@ void Gallery::TearDown()
 
 void Gallery::show(ViewController *screen)
 {
+    // A message the screen before left (a "copied" toast) is no part of
+    // this one's pictures.
+    delete ToastView::visibleToast(window.get());
     window->setRootViewController(screen);
     processPostedEvents();
 }
@@ -156,4 +168,30 @@ void Gallery::shoot(const QString &name)
     }
     const QString path = QDir(screensFolder()).filePath(name + QStringLiteral(".png"));
     ASSERT_TRUE(picture.save(path)) << path.toStdString();
+}
+
+TEST(GalleryIndex, GroupsEachScreensPictures)
+{
+    const struct {
+        const char *picture;
+        const char *screen;
+    } cases[] = {
+        {"kettles-list", "kettles-list"},
+        {"kettles-list-swiped", "kettles-list"},
+        {"kettles-add-existing-no-code", "kettles-add-existing"},
+        {"kettles-add-kettle", "kettles-add-kettle"},
+        {"common-alert", "common"},
+        {"common-single-input", "common"},
+        {"common-bottom-sheet", "common"},
+        {"main", "main"},
+        {"main-side-menu", "main"},
+        {"main-no-kettle", "main-no-kettle"},
+        {"main-no-kettle-demo-sheet", "main-no-kettle"},
+        {"home-3461H-idle", "home"},
+        {"mode-info-3433H-too-many-common", "mode-info"},
+        {"account-login-1-empty", "account-login"},
+        {"chat-2-conversation", "chat"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(screenOfPicture(QString::fromLatin1(c.picture)), QString::fromLatin1(c.screen)) << c.picture;
 }

@@ -23,6 +23,11 @@ class ViewController;
 // Where the pictures of this run go.
 QString screensFolder();
 
+// The screen a picture shows, from its name, as the index groups them:
+// "kettles-list-swiped" is the kettle list, "home-3461H-idle" the home
+// screen, "common-alert" one of the shared pieces.
+QString screenOfPicture(const QString &name);
+
 // A gallery test: a window of its own, shown and active, against the stand-in
 // (and a broker, for the screens that need the registry's device channel).
 class Gallery : public BrokerCloudTest

@@ -246,6 +246,15 @@ protected:
         return cell ? cell->geometry().center() : QPoint(-1, -1);
     }
 
+    // An advert with the stand-in's banner picture: type 2 names a mode by
+    // its code, type 1 a web page.
+    static QJsonObject advert(int type, const QString &content)
+    {
+        return QJsonObject{{QStringLiteral("url"), cloud().pictures().url(QStringLiteral("banner-1.png")).toString()},
+                           {QStringLiteral("content"), content},
+                           {QStringLiteral("type"), type}};
+    }
+
     // Waits for the banners of the list shown, with their pictures.
     static bool waitForBanners(AdvertiseView *banners, int count)
     {
@@ -395,16 +404,12 @@ TEST_F(HomeScreen, AMissingModeIsNeverStartedAndTheUserLearnsWhy)
     // address, and a web page.
     const QString adverts = QStringLiteral("api/app-image/advert/get");
     ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(adverts).size() == 1; }));
-    const QString picture = cloud().pictures().url(QStringLiteral("banner-1.png")).toString();
-    const auto banner = [&](int type, const QString &content) {
-        return QJsonObject{{QStringLiteral("url"), picture}, {QStringLiteral("content"), content}, {QStringLiteral("type"), type}};
-    };
     cloud().replyWith(adverts, devcloud::CloudReply::json(
                                    {{QStringLiteral("rc"), 0},
                                     {QStringLiteral("images"),
-                                     QJsonArray{banner(2, QStringLiteral("1001")),
-                                                banner(1, QStringLiteral("file:///etc/passwd")),
-                                                banner(1, QStringLiteral("http://127.0.0.1/advert/old.html"))}}}));
+                                     QJsonArray{advert(2, QStringLiteral("1001")),
+                                                advert(1, QStringLiteral("file:///etc/passwd")),
+                                                advert(1, QStringLiteral("http://127.0.0.1/advert/old.html"))}}}));
 
     // The old model has no panel modes.
     const KettlePtr old = kettleOfGuid(oldModelGuid);
@@ -429,6 +434,36 @@ TEST_F(HomeScreen, AMissingModeIsNeverStartedAndTheUserLearnsWhy)
     auto *page = qobject_cast<WebViewController *>(topScreen());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), "http://127.0.0.1/advert/old.html");
+}
+
+TEST_F(HomeScreen, ABannerNamingAKnownModeOpensItsDetail)
+{
+    readKettles();
+    HasKettlesViewController *home = mainScreen()->hasKettlesVC();
+    const QString adverts = QStringLiteral("api/app-image/advert/get");
+    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(adverts).size() == 1; }));
+    // Another model than the first kettle's, whose adverts come next: one
+    // names a mode of its catalogue.
+    const KettlePtr kettle =
+        kettleOfGuid(services().kettles().currentKettle()->guid() == healthGuid ? classicGuid : healthGuid);
+    const QString model = kettle->type()->name();
+    ASSERT_TRUE(waitForCatalogue(model));
+    const WorkModePtr mode = services().modes().publicModesOfKettleType(model).value_or(QList<WorkModePtr>()).value(1);
+    ASSERT_NE(mode, nullptr);
+    cloud().replyWith(adverts, devcloud::CloudReply::json(
+                                   {{QStringLiteral("rc"), 0},
+                                    {QStringLiteral("images"),
+                                     QJsonArray{advert(2, QString::number(*mode->code())),
+                                                advert(1, QStringLiteral("http://127.0.0.1/advert/new.html"))}}}));
+    services().kettles().setCurrentKettle(kettle);
+    ASSERT_TRUE(waitUntil([&] { return home->kettle() == kettle; }));
+
+    ASSERT_TRUE(waitForBanners(bannerStrip(home), 2));
+    clickBanner(bannerStrip(home), 0);
+    auto *info = qobject_cast<ModeInfoViewController *>(topScreen());
+    ASSERT_NE(info, nullptr) << "no mode detail";
+    EXPECT_EQ(info->workMode(), mode);
+    EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
 }
 
 TEST_F(HomeScreen, TheCatalogueNotReadYetStartsNothing)

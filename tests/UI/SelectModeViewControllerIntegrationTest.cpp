@@ -214,6 +214,51 @@ TEST_F(SelectMode, OnlyOwnModesSwipeAndLongPressAndTheCreateRowDoesNeither)
     EXPECT_EQ(names(screen->modes()), QStringList{"我的花茶"});
 }
 
+TEST_F(SelectMode, TheOwnModeSheetEditsOrCancels)
+{
+    const KettlePtr soup = addKettle(services(), soupKettleGuid);
+    auto *screen = open(soup);
+    chooseTab(screen, QStringLiteral("自定义"));
+    const auto openSheet = [screen]() -> ModeAlertViewController * {
+        pressAndHold(cellAt(screen, 1), std::chrono::milliseconds(SelectModeViewController::kLongPressMilliseconds + 200));
+        FormSheetController *sheet = screen->modeAlertSheet();
+        if (!sheet || !waitUntil([sheet] { return sheet->viewController()->isOnScreen(); }))
+            return nullptr;
+        return qobject_cast<ModeAlertViewController *>(sheet->viewController());
+    };
+    const auto sheetGone = [screen] {
+        return waitUntil([screen] {
+            processDeferredDeletes();
+            return screen->modeAlertSheet() == nullptr;
+        });
+    };
+
+    // 编辑: the sheet goes and the mode's editor opens on it.
+    ModeAlertViewController *alert = openSheet();
+    ASSERT_NE(alert, nullptr);
+    click(findWidget<QPushButton>(alert, "btnEdit"));
+    EXPECT_TRUE(sheetGone());
+    auto *editor = qobject_cast<CustomModeEditor *>(pushedScreen());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->theCopyMode(), nullptr);
+    EXPECT_EQ(editor->theCopyMode()->name(), QStringLiteral("周末炖汤"));
+    goBack();
+    ASSERT_EQ(pushedScreen(), screen);
+
+    // 取消: the sheet goes, the list stays and nothing is sent.
+    alert = openSheet();
+    ASSERT_NE(alert, nullptr);
+    click(findWidget<QPushButton>(alert, "btnCancel"));
+    EXPECT_TRUE(sheetGone());
+    EXPECT_EQ(pushedScreen(), screen);
+    EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+    EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/mode/delete")).isEmpty());
+    EXPECT_EQ(names(screen->modes()), (QStringList{"我的花茶", "周末炖汤"}));
+    // The row answers a long press again.
+    alert = openSheet();
+    EXPECT_NE(alert, nullptr);
+}
+
 TEST_F(SelectMode, OneRowOpenAtATimeAndNoneAfterATabChange)
 {
     const KettlePtr soup = addKettle(services(), soupKettleGuid);

@@ -1,6 +1,12 @@
 // Delegates held by their interface: a view takes only a QObject that
 // implements its delegate interface (anything else does not compile) and
 // never calls one that has gone.
+#include "UI/Assistant/ChatCell.h"
+#include "UI/Assistant/ChatCellDelegate.h"
+#include "UI/Assistant/ChatContentView.h"
+#include "UI/Assistant/ChatContentViewDelegate.h"
+#include "UI/Assistant/ChatKeyBoardView.h"
+#include "UI/Assistant/ChatKeyBoardViewDelegate.h"
 #include "UI/Common/ImagePickerSheet.h"
 #include "UI/Common/ImagePickerSheetDelegate.h"
 #include "UI/Foundation/UIAlertViewDelegate.h"
@@ -52,8 +58,20 @@ class PictureListener : public QObject, public ImagePickerSheetDelegate
 class AlertListener : public QObject, public UIAlertViewDelegate
 {
 };
+class ChatRowListener : public QObject, public ChatCellDelegate
+{
+};
+class BubbleListener : public QObject, public ChatContentViewDelegate
+{
+};
+class InputBarListener : public QObject, public ChatKeyBoardViewDelegate
+{
+};
 // The right interface, but nothing can tell when it goes.
 class IdleListenerWithoutObject : public IdleStatusViewDelegate
+{
+};
+class InputBarListenerWithoutObject : public ChatKeyBoardViewDelegate
 {
 };
 
@@ -95,6 +113,18 @@ static_assert(!TakesTabBarDelegate<UIGridTabBar, ScrollListener>);
 static_assert(TakesTabBarDelegate<UIScrollTabBar, ScrollListener>);
 static_assert(!TakesTabBarDelegate<UIScrollTabBar, QObject>);
 static_assert(!TakesTabBarDelegate<UIScrollTabBar, GridListener>);
+
+static_assert(TakesDelegate<ChatCell, ChatRowListener>);
+static_assert(!TakesDelegate<ChatCell, QObject>);
+static_assert(!TakesDelegate<ChatCell, BubbleListener>);
+
+static_assert(TakesDelegate<ChatContentView, BubbleListener>);
+static_assert(!TakesDelegate<ChatContentView, QObject>);
+static_assert(!TakesDelegate<ChatContentView, ChatRowListener>);
+
+static_assert(TakesDelegate<ChatKeyBoardView, InputBarListener>);
+static_assert(!TakesDelegate<ChatKeyBoardView, QObject>);
+static_assert(!TakesDelegate<ChatKeyBoardView, InputBarListenerWithoutObject>);
 
 static_assert(std::constructible_from<ImagePickerSheet, std::optional<QString>, PictureListener *, CameraSource>);
 static_assert(!std::constructible_from<ImagePickerSheet, std::optional<QString>, QObject *, CameraSource>);

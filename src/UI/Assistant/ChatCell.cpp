@@ -132,8 +132,8 @@ void ChatCell::chatContentViewLongPressContent(ChatContentView *chatView, const 
 
 void ChatCell::chatContentViewTapPressContent(ChatContentView *, const QString &content)
 {
-    if (m_delegate)
-        m_delegate->chatCellTapContent(this, content);
+    if (ChatCellDelegate *delegate = m_delegate.get())
+        delegate->chatCellTapContent(this, content);
 }
 
 void ChatCell::menuShow()

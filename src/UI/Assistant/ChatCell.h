@@ -2,7 +2,9 @@
 
 #include "Platform/ScopedDisposable.h"
 #include "UI/Assistant/ChatCellFrame.h"
+#include "UI/Assistant/ChatCellDelegate.h"
 #include "UI/Assistant/ChatContentViewDelegate.h"
+#include "UI/Foundation/WeakDelegate.h"
 #include "UI/Kit/ImageLoader.h"
 
 #include <QImage>
@@ -10,7 +12,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class ChatCellDelegate;
 class ChatContentView;
 class QLabel;
 
@@ -27,8 +28,13 @@ public:
     explicit ChatCell(ImageLoader images, QWidget *parent = nullptr);
     ~ChatCell() override;
 
-    ChatCellDelegate *delegate() const { return m_delegate; }
-    void setDelegate(ChatCellDelegate *delegate) { m_delegate = delegate; }
+    // A QObject implementing ChatCellDelegate, held weakly.
+    ChatCellDelegate *delegate() const { return m_delegate.get(); }
+    template<DelegateFor<ChatCellDelegate> T>
+    void setDelegate(T *delegate)
+    {
+        m_delegate.set(delegate);
+    }
 
     const ChatCellFrame &cellFrame() const { return m_cellFrame; }
     void setCellFrame(const ChatCellFrame &cellFrame);
@@ -62,7 +68,7 @@ private:
     void loadIcon(const ChatMessage &message);
 
     ImageLoader m_loadImage;
-    ChatCellDelegate *m_delegate = nullptr;
+    WeakDelegate<ChatCellDelegate> m_delegate;
     ChatCellFrame m_cellFrame;
     QLabel *m_timelabel;
     QImage m_icon;

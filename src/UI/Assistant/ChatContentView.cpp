@@ -72,12 +72,12 @@ void ChatContentView::mouseReleaseEvent(QMouseEvent *event)
 
 void ChatContentView::longTap()
 {
-    if (m_delegate)
-        m_delegate->chatContentViewLongPressContent(this, m_contentLabel->text());
+    if (ChatContentViewDelegate *delegate = m_delegate.get())
+        delegate->chatContentViewLongPressContent(this, m_contentLabel->text());
 }
 
 void ChatContentView::tapPress()
 {
-    if (m_delegate)
-        m_delegate->chatContentViewTapPressContent(this, m_contentLabel->text());
+    if (ChatContentViewDelegate *delegate = m_delegate.get())
+        delegate->chatContentViewTapPressContent(this, m_contentLabel->text());
 }

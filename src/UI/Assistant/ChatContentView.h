@@ -1,11 +1,12 @@
 #pragma once
 
 #include "Service/ChatMessage.h"
+#include "UI/Assistant/ChatContentViewDelegate.h"
+#include "UI/Foundation/WeakDelegate.h"
 
 #include <QPixmap>
 #include <QWidget>
 
-class ChatContentViewDelegate;
 class QLabel;
 
 // A chat bubble: a stretched bubble picture with the message's text on it.
@@ -17,8 +18,13 @@ class ChatContentView : public QWidget
 public:
     explicit ChatContentView(QWidget *parent = nullptr);
 
-    ChatContentViewDelegate *delegate() const { return m_delegate; }
-    void setDelegate(ChatContentViewDelegate *delegate) { m_delegate = delegate; }
+    // A QObject implementing ChatContentViewDelegate, held weakly.
+    ChatContentViewDelegate *delegate() const { return m_delegate.get(); }
+    template<DelegateFor<ChatContentViewDelegate> T>
+    void setDelegate(T *delegate)
+    {
+        m_delegate.set(delegate);
+    }
 
     // The message decides where the text lies (staff bubbles have their tail
     // on the left).
@@ -44,7 +50,7 @@ protected:
 private:
     void layoutContent();
 
-    ChatContentViewDelegate *m_delegate = nullptr;
+    WeakDelegate<ChatContentViewDelegate> m_delegate;
     ChatMessage m_chartMessage;
     QLabel *m_contentLabel;
     QPixmap m_backImage;

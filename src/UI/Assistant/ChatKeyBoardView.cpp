@@ -43,13 +43,15 @@ void ChatKeyBoardView::resizeEvent(QResizeEvent *event)
 
 bool ChatKeyBoardView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_textField && event->type() == QEvent::FocusIn && m_delegate)
-        m_delegate->KeyBoardViewTextFiledBegin(this, m_textField);
+    if (watched == m_textField && event->type() == QEvent::FocusIn) {
+        if (ChatKeyBoardViewDelegate *delegate = m_delegate.get())
+            delegate->KeyBoardViewTextFiledBegin(this, m_textField);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void ChatKeyBoardView::btnSendClick()
 {
-    if (m_delegate)
-        m_delegate->KeyBoardViewTextFiledReturn(this, m_textField);
+    if (ChatKeyBoardViewDelegate *delegate = m_delegate.get())
+        delegate->KeyBoardViewTextFiledReturn(this, m_textField);
 }

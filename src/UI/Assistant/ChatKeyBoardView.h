@@ -1,8 +1,10 @@
 #pragma once
 
+#include "UI/Assistant/ChatKeyBoardViewDelegate.h"
+#include "UI/Foundation/WeakDelegate.h"
+
 #include <QWidget>
 
-class ChatKeyBoardViewDelegate;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -16,8 +18,13 @@ class ChatKeyBoardView : public QWidget
 public:
     explicit ChatKeyBoardView(QWidget *parent = nullptr);
 
-    ChatKeyBoardViewDelegate *delegate() const { return m_delegate; }
-    void setDelegate(ChatKeyBoardViewDelegate *delegate) { m_delegate = delegate; }
+    // A QObject implementing ChatKeyBoardViewDelegate, held weakly.
+    ChatKeyBoardViewDelegate *delegate() const { return m_delegate.get(); }
+    template<DelegateFor<ChatKeyBoardViewDelegate> T>
+    void setDelegate(T *delegate)
+    {
+        m_delegate.set(delegate);
+    }
 
     QFrame *lineView() const { return m_lineView; }
     QLineEdit *textField() const { return m_textField; }
@@ -32,7 +39,7 @@ protected:
 private:
     void initialData();
 
-    ChatKeyBoardViewDelegate *m_delegate = nullptr;
+    WeakDelegate<ChatKeyBoardViewDelegate> m_delegate;
     QFrame *m_lineView;
     QLineEdit *m_textField;
     QPushButton *m_btnSend;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // The rows here name no avatar address: nothing is loaded.
@@ -131,7 +133,7 @@ TEST(ChatCellTest, CopyPutsTheWholeTextOnTheClipboardAndTheBubbleIsFocusedWhileT
     EXPECT_EQ(cell->chatView()->backImage().toImage(), normal);
 }
 
-class RecordingKeyboardDelegate : public ChatKeyBoardViewDelegate
+class RecordingKeyboardDelegate : public QObject, public ChatKeyBoardViewDelegate
 {
 public:
     void KeyBoardViewTextFiledReturn(ChatKeyBoardView *, QLineEdit *field) override { returned.append(field->text()); }
@@ -172,6 +174,22 @@ TEST(ChatKeyBoardViewTest, SendButtonAndEnterBothReachTheDelegateAlsoWhenEmpty)
     // The send button took the keyboard; each click back in the field began
     // the typing again.
     EXPECT_GE(delegate.begun, begun + 2);
+}
+
+TEST(ChatKeyBoardViewTest, ADelegateThatHasGoneIsNotCalled)
+{
+    ChatKeyBoardView bar;
+    auto delegate = std::make_unique<RecordingKeyboardDelegate>();
+    bar.setDelegate(delegate.get());
+    ASSERT_EQ(bar.delegate(), delegate.get());
+    delegate.reset();
+    EXPECT_EQ(bar.delegate(), nullptr);
+    bar.resize(320, 45);
+    bar.show();
+    ASSERT_TRUE(waitUntil([&bar] { return bar.isActiveWindow(); }));
+    click(bar.btnSend());
+    typeOver(bar.textField(), QStringLiteral("你好"));
+    pressKey(Qt::Key_Return);
 }
 
 } // namespace

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The run command keeps a run's logs after it: tools/run-app.sh runs on a
+# private Xvfb with state, data and home folders and ports of its own, is
+# stopped once the application has subscribed on the broker, and the folder
+# it named at start must still hold the application's, the broker's (with
+# the subscription) and the stand-in's logs.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+run= logs=
+# Stops the run command (its process id ends the folder's name) and with it
+# the private X server it runs on.
+stop() {
+  [ -n "$logs" ] && kill -TERM "${logs##*-}" 2>/dev/null
+  [ -n "$run" ] && kill "$run" 2>/dev/null && wait "$run" 2>/dev/null
+  run=
+}
+cleanup() {
+  stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  echo "--- the run command said:" >&2
+  cat "$work/run.out" >&2
+  exit 1
+}
+
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"
+export KETTLE_LOCAL_BROKER_PORT=$(free_port) KETTLE_DEVCLOUD_PORT=$(free_port)
+unset KETTLE_BROKER_HOST KETTLE_REST_BASE_URL
+mkdir -p "$HOME"
+
+"$root/tools/with-xvfb.sh" "$root/tools/run-app.sh" >"$work/run.out" 2>&1 &
+run=$!
+
+# The folder named at start, "<time>-<pid of the run command>".
+for _ in $(seq 600); do
+  logs=$(sed -n 's/^Logs of this run: //p' "$work/run.out" | head -n 1)
+  [ -n "$logs" ] && break
+  kill -0 "$run" 2>/dev/null || fail "the run command ended before naming its log folder"
+  sleep 0.5
+done
+[ -n "$logs" ] || fail "no log folder named"
+case "$logs" in
+  "$XDG_STATE_HOME"/Kettle/runs/*) ;;
+  *) fail "the log folder $logs is not in the user's state folder" ;;
+esac
+
+# A subscription of the application: "<client id> <qos> <topic>".
+subscribed='^[^ ]*: [^ ]+ [0-2] [^ ]+$'
+for _ in $(seq 600); do
+  grep -Eq "$subscribed" "$logs/broker.log" 2>/dev/null && break
+  kill -0 "$run" 2>/dev/null || fail "the run command ended before the application subscribed"
+  sleep 0.5
+done
+grep -Eq "$subscribed" "$logs/broker.log" || fail "the broker logged no subscription"
+
+stop
+
+for log in app.log broker.log cloud.log; do
+  [ -f "$logs/$log" ] || fail "$log is gone after the run"
+done
+grep -q 'New client connected' "$logs/broker.log" || fail "the broker log lost its connections"
+[ "$(readlink "$XDG_STATE_HOME/Kettle/runs/last")" = "$(basename "$logs")" ] || fail "runs/last is not this run"
+echo "kept: $(ls "$logs")"
