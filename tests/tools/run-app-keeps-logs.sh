@@ -34,6 +34,9 @@ free_port() {
 
 export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"
 export KETTLE_LOCAL_BROKER_PORT=$(free_port) KETTLE_DEVCLOUD_PORT=$(free_port)
+# CTest runs this from the built folder, beside other tests: what it runs is
+# built already, and a build here would reconfigure a folder in use.
+export KETTLE_RUN_BUILT=1
 unset KETTLE_BROKER_HOST KETTLE_REST_BASE_URL
 mkdir -p "$HOME"
 
