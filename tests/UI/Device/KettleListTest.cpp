@@ -1,5 +1,6 @@
 // The kettle list, edit and parameter screens against the REST stand-in, the
 // broker and simulated kettles.
+#include "Platform/HttpClient.h"
 #include "Service/KettleManager.h"
 #include "Service/KettleType.h"
 #include "Service/User.h"
@@ -31,6 +32,8 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -366,8 +369,23 @@ TEST_F(KettleEdit, AWithdrawalThatIsNotMadeSaysWhy)
     loadKettles();
     const KettlePtr kettle = services().kettles().kettleByGuid(sharedGuid);
     ASSERT_NE(kettle, nullptr);
+    // Each read of the controllers redraws the rows: a swipe starts once
+    // every read sent has been answered, not on a row about to go.
+    const QString readPath = QStringLiteral("api/device/controller/get");
+    qsizetype answered = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        &HttpClient::networkAccessManager(), &QNetworkAccessManager::finished, [&answered](QNetworkReply *reply) {
+            if (reply->url().path().endsWith(QStringLiteral("/controller/get")))
+                ++answered;
+        });
+    const auto readsAnswered = [&] {
+        const bool settled = waitUntil([&] { return answered > 0 && answered == cloud().requestsTo(readPath).size(); });
+        processPostedEvents();
+        return settled;
+    };
     showEdit(kettle);
-    ASSERT_TRUE(waitUntil([&] { return edit->tableView()->numberOfRowsInSection(1) == 2; }));
+    ASSERT_TRUE(readsAnswered());
+    ASSERT_EQ(edit->tableView()->numberOfRowsInSection(1), 2);
     const QString unsharePath = QStringLiteral("api/device/unshare");
     const std::pair<devcloud::CloudReply, QString> cases[] = {
         {devcloud::CloudReply::rc(1002), QStringLiteral("取消控制权失败")},
@@ -379,8 +397,10 @@ TEST_F(KettleEdit, AWithdrawalThatIsNotMadeSaysWhy)
         swipeToDelete(edit->tableView()->swipeableCellForRow(1, 0));
         ASSERT_TRUE(takeAlert().startsWith(QStringLiteral("确定取消用户")));
         EXPECT_EQ(takeAlert(), shown);
-        ASSERT_TRUE(waitUntil([&] { return edit->tableView()->numberOfRowsInSection(1) == 2; }));
+        ASSERT_TRUE(readsAnswered());
+        EXPECT_EQ(edit->tableView()->numberOfRowsInSection(1), 2);
     }
+    QObject::disconnect(counting);
 }
 
 TEST_F(KettleEdit, RenamingChecksTheNameAndShowsTheOutcome)
