@@ -295,16 +295,22 @@ Signal<KettlePtr> KettleManager::rac_readKettleBySn(const std::optional<QString>
     });
 }
 
-Signal<qint64> KettleManager::rac_addKettleIsOwner(const KettlePtr &kettle, bool isOwner)
+Signal<qint64> KettleManager::rac_addKettleIsOwner(const KettlePtr &kettle, bool isOwner,
+                                                   const std::optional<QString> &name)
 {
     // A guid of another shape names no kettle and must never reach a topic.
     if (!DeviceGuid::accepted(kettle->guid()) || !kettle->type())
         return Signal<qint64>::value(NoSuchDevice);
+    const auto added = [this, kettle, name] {
+        if (name)
+            kettle->setName(*name);
+        addKettle(kettle);
+        setCurrentKettle(kettleByGuid(kettle->guid()));
+        m_sigKettlesChanged.sendNext(Unit());
+    };
     if (std::dynamic_pointer_cast<VirtualKettle>(kettle)) {
-        return Signal<qint64>([this, kettle](const Subscriber<qint64> &subscriber) {
-            addKettle(kettle);
-            setCurrentKettle(kettleByGuid(kettle->guid()));
-            m_sigKettlesChanged.sendNext(Unit());
+        return Signal<qint64>([added](const Subscriber<qint64> &subscriber) {
+            added();
             subscriber.sendNext(0);
             subscriber.sendCompleted();
         });
@@ -313,15 +319,12 @@ Signal<qint64> KettleManager::rac_addKettleIsOwner(const KettlePtr &kettle, bool
     RestRequest::safetySetObjectForKey(params, RestRequest::currentUserId(), QStringLiteral("userId"));
     params.insert(QStringLiteral("deviceGuid"), kettle->guid());
     params.insert(QStringLiteral("isOwner"), isOwner);
-    if (const std::optional<QString> name = kettle->name())
-        params.insert(QStringLiteral("deviceName"), *name);
-    return m_client.rac_POST(QStringLiteral("device/add"), params).map([this, kettle](const QJsonObject &reply) {
+    if (const std::optional<QString> sentName = name ? name : kettle->name())
+        params.insert(QStringLiteral("deviceName"), *sentName);
+    return m_client.rac_POST(QStringLiteral("device/add"), params).map([added](const QJsonObject &reply) {
         const qint64 rc = RestReply::rc(reply);
-        if (rc == 0) {
-            addKettle(kettle);
-            setCurrentKettle(kettleByGuid(kettle->guid()));
-            m_sigKettlesChanged.sendNext(Unit());
-        }
+        if (rc == 0)
+            added();
         return rc;
     });
 }

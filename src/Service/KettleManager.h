@@ -61,8 +61,11 @@ public:
     // A new kettle for a share code, or null when the service knows none.
     Signal<KettlePtr> rac_readKettleBySn(const std::optional<QString> &sn);
     // The service's "rc" (0: added, listed and current). A demo kettle
-    // (VirtualKettle) is added without the service and gives 0.
-    Signal<qint64> rac_addKettleIsOwner(const KettlePtr &kettle, bool isOwner);
+    // (VirtualKettle) is added without the service and gives 0. A name is
+    // sent instead of the kettle's own and becomes the kettle's only once
+    // the add is accepted: a refused add leaves the kettle as it was.
+    Signal<qint64> rac_addKettleIsOwner(const KettlePtr &kettle, bool isOwner,
+                                        const std::optional<QString> &name = std::nullopt);
     // A demo kettle is removed without the service.
     Signal<bool> rac_deleteKettle(const KettlePtr &kettle);
     // The guids of the kettles the user owns, or none.

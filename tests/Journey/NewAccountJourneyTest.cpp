@@ -1,6 +1,6 @@
 // A new user registers with an e-mail address from the guide, meets the
 // no-kettle screen, adds a demo kettle and boils it; then adds a friend's
-// kettle by the share code pasted from a message, and switches between the
+// kettle by the share text pasted from a message, and switches between the
 // two with the title's drop-down.
 #include "Journey/JourneyTest.h"
 
@@ -31,7 +31,7 @@ const QString friendsGuid = QStringLiteral("drev3433H200000000001");
 
 using NewAccount = JourneyTest;
 
-TEST_F(NewAccount, RegisterByEmailDemoKettleBoilThenAFriendsKettleByPastedCode)
+TEST_F(NewAccount, RegisterByEmailDemoKettleBoilThenAFriendsKettleByPastedShareText)
 {
     passLaunchTime();
     ASSERT_TRUE(waitForScreen(QStringLiteral("GuideViewController")));
@@ -78,10 +78,12 @@ TEST_F(NewAccount, RegisterByEmailDemoKettleBoilThenAFriendsKettleByPastedCode)
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
     EXPECT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); })) << "the working panel";
 
-    // A friend's code arrives in a message; the user copies it.
+    // A friend's share text arrives in a message, the code on a line of its
+    // own; the user copies the message as it is.
     const std::optional<QString> code = cloud().devices().shareAs(devcloud::DeviceEndpoints::otherDemoUser, friendsGuid);
     ASSERT_TRUE(code.has_value());
-    QApplication::clipboard()->setText(*code);
+    const QString message = QStringLiteral("Tirro串码:\n%1").arg(*code);
+    QApplication::clipboard()->setText(message);
 
     // The kettle list's add button: an existing kettle, the code pasted.
     ASSERT_NO_FATAL_FAILURE(openSideMenu());
@@ -95,9 +97,9 @@ TEST_F(NewAccount, RegisterByEmailDemoKettleBoilThenAFriendsKettleByPastedCode)
     click(config->btnInputStr());
     click(config->txtSn());
     pressKey(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(config->txtSn()->text(), *code);
     click(shown<QPushButton>(QStringLiteral("btnLookUp")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("AddKettleViewController")));
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/device/get-by-sn")).last().queryValue(QStringLiteral("sn")), *code);
     add = qobject_cast<AddKettleViewController *>(screenOnTop());
     EXPECT_EQ(add->kettle()->guid(), friendsGuid);
     EXPECT_EQ(add->txtKettleName()->text(), "妈妈的壶");

@@ -14,6 +14,7 @@
 #include "UI/Kit/PickerView.h"
 #include "UI/Mode/CustomMode1ViewController.h"
 #include "UI/Mode/CustomMode2ViewController.h"
+#include "devcloud/CloudReply.h"
 #include "support/EventLoop.h"
 #include "support/ModeScreenCloud.h"
 #include "support/WidgetHelpers.h"
@@ -208,6 +209,12 @@ TEST_F(CustomModeEditors, AFailedSaveKeepsTheInputsAndARetryAddsNoDuplicate)
     EXPECT_EQ(part(editor, "lblTargetTemp")->text(), QStringLiteral("80°C"));
     EXPECT_TRUE(part<QCheckBox>(editor, "swIsKeepWarm")->isChecked());
     EXPECT_EQ(changes, 0);
+    // A request that fails says why.
+    cloud().replyWith(QStringLiteral("api/mode/private/add"), devcloud::CloudReply{500, "text/plain", "", {}});
+    click(part<QPushButton>(editor, "btnSave"));
+    EXPECT_EQ(alertText(), QStringLiteral("服务暂时不可用，请稍后再试"));
+    EXPECT_TRUE(part<QPushButton>(editor, "btnSave")->isEnabled());
+    EXPECT_EQ(changes, 0);
 
     // Stored, but its read-back refused: the service holds it now, so the
     // caller hears of it at once (its list shows the mode), and the retry
@@ -215,11 +222,11 @@ TEST_F(CustomModeEditors, AFailedSaveKeepsTheInputsAndARetryAddsNoDuplicate)
     cloud().forceRc(QStringLiteral("api/mode/params/get"), 1);
     click(part<QPushButton>(editor, "btnSave"));
     EXPECT_EQ(alertText(), QStringLiteral("保存模式失败"));
-    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/add")).size(), 2);
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/add")).size(), 3);
     EXPECT_EQ(changes, 1);
     click(part<QPushButton>(editor, "btnSave"));
     ASSERT_TRUE(waitUntil([&] { return changes == 2; }));
-    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/add")).size(), 2);
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/add")).size(), 3);
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/private/update")).size(), 1);
     const QJsonObject sent = lastRequest(QStringLiteral("api/mode/private/update"));
     EXPECT_EQ(sent.value("keepWarmTime").toVariant().toInt(), 720) << "keep warm on stores 12 hours";

@@ -333,6 +333,66 @@ TEST_F(HomeScreen, BoilAsksThenStartsACopyAndShowsTheKettlesAnswer)
     ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); }));
 }
 
+TEST_F(HomeScreen, AnOwnSoakingModeRunsUnderTheTemperatureItWasMadeAt)
+{
+    HasKettlesViewController *home = show(healthGuid);
+    // Made in the soak-and-stew editor: steeped at 80 °C, not kept warm, so
+    // its keep-warm target stays 0.
+    const WorkModePtr tea = WorkMode::create();
+    tea->setName(QStringLiteral("八十度茶"));
+    tea->setBelongKettleType(QStringLiteral("3433H"));
+    tea->setType(WorkMode::customType);
+    tea->setSoakTemp(80);
+    tea->setSoakTime(10);
+    tea->setTargetTemp(0);
+    tea->setKeepWarmTime(0);
+    tea->setIsKeepWarm(false);
+    ASSERT_EQ(run(services().modes().rac_addPrivateMode(tea)).values(), QList<bool>{true});
+    ASSERT_TRUE(tea->code().has_value());
+    const WorkModePtr listed = services().modes().modeByCodeOfKettleType(tea->code(), QStringLiteral("3433H"));
+    ASSERT_TRUE(listed);
+
+    // Started (from another phone, say): the home panel names it.
+    ASSERT_EQ(run(kettleOfGuid(healthGuid)->rac_startWork(listed->partialCopy())).values(), QList<qint64>{0});
+    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->lblMode()->text() != "工作模式"; }));
+    EXPECT_EQ(workPanel(home)->lblMode()->text(), "八十度茶 80°C");
+}
+
+// The kettle shown changes while a question is up (the list read again,
+// another screen choosing a kettle): the answer still goes to the kettle the
+// user was asked about.
+TEST_F(HomeScreen, AnAnswerActsOnTheKettleAskedAbout)
+{
+    HasKettlesViewController *home = show(classicGuid);
+    const KettlePtr asked = kettleOfGuid(classicGuid);
+    const KettlePtr other = kettleOfGuid(healthGuid);
+    ASSERT_TRUE(other);
+
+    click(idlePanel(home)->btnBoil());
+    UIAlertView *question = waitForAlert();
+    ASSERT_NE(question, nullptr);
+    services().kettles().setCurrentKettle(other);
+    ASSERT_TRUE(waitUntil([&] { return mainScreen()->kettle() == other; }));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    ASSERT_TRUE(waitUntil([&] { return sim(classicGuid)->requestCount(55) == 1; }));
+    EXPECT_EQ(sim(healthGuid)->requestCount(55), 0);
+    ASSERT_TRUE(waitUntil([&] { return HasKettlesViewController::isKettleWorking(asked.get()); }));
+
+    // Back on the working kettle: stop is asked, and answered after a switch.
+    services().kettles().setCurrentKettle(asked);
+    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+    click(workPanel(home)->btnStop());
+    question = waitForAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->message(), "确定停止烧水?");
+    services().kettles().setCurrentKettle(other);
+    ASSERT_TRUE(waitUntil([&] { return mainScreen()->kettle() == other; }));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    ASSERT_TRUE(waitUntil([&] { return sim(classicGuid)->requestCount(56) == 1; }));
+    EXPECT_EQ(sim(healthGuid)->requestCount(56), 0);
+}
+
 TEST_F(HomeScreen, ACommandWithoutReplyIsShown)
 {
     HasKettlesViewController *home = show(classicGuid);
@@ -519,8 +579,22 @@ TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
     EXPECT_EQ(info->workMode(), preferred);
     goBack();
 
-    // Another item leaves the common modes, on the service too.
+    // The service refusing, or failing, the mode stays and the user is told.
     const WorkModePtr removed = expected.value(1);
+    const std::pair<devcloud::CloudReply, QString> refusals[] = {
+        {devcloud::CloudReply::rc(1), QStringLiteral("删除常用模式失败")},
+        {devcloud::CloudReply{500, "text/plain", "", {}}, QStringLiteral("服务暂时不可用，请稍后再试")},
+    };
+    for (const auto &[reply, shown] : refusals) {
+        SCOPED_TRACE(shown.toStdString());
+        cloud().replyWith(QStringLiteral("api/mode/common-use/delete"), reply);
+        click(grid, itemPoint(grid, 1));
+        EXPECT_EQ(takeAlert(), shown);
+        EXPECT_TRUE(home->commonModes().contains(removed));
+    }
+    cloud().clearRequests();
+
+    // Another item leaves the common modes, on the service too.
     click(grid, itemPoint(grid, 1));
     ASSERT_TRUE(waitUntil([&] { return !home->commonModes().contains(removed); }));
     EXPECT_FALSE(removed->isCommon());

@@ -19,6 +19,7 @@
 #include "UI/Kit/PickerView.h"
 #include "UI/Mode/ModeDescriptionView.h"
 #include "UI/Mode/ModeInfoViewController.h"
+#include "devcloud/CloudReply.h"
 #include "devcloud/PageEndpoints.h"
 #include "devcloud/PictureEndpoints.h"
 #include "devcloud/SimulatedKettle.h"
@@ -28,6 +29,7 @@
 #include "support/WidgetHelpers.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
@@ -145,6 +147,53 @@ TEST_F(ModeInfo, FavouriteFlipsWhenAcceptedAndShowsOnlyForModelsWithFavourites)
     ASSERT_TRUE(waitUntil([&] { return ModeInfoViewController::isSelected(screen->btnFavorite()); }));
     EXPECT_TRUE(mode->isFavorite());
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/collect/add")).size(), 1);
+}
+
+// The kettle takes an appointment as the time its work is done: the button
+// and the picker say so, as the kettle's answers do.
+TEST_F(ModeInfo, TheAppointmentIsTheTimeTheWorkIsDone)
+{
+    const KettlePtr soup = addKettle(services(), soupKettleGuid);
+    auto *screen = open(modeOf(soup, 303));
+    EXPECT_EQ(screen->btnOrder()->text(), QStringLiteral("预约完成"));
+    TimePickerViewController *picker = openTimePicker(screen);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(findWidget<QLabel>(picker, "lblTitle")->text(), QStringLiteral("完成时间"));
+    click(picker->btnCancel());
+}
+
+// A mark the service refuses, or a request that fails, leaves the button as
+// it was and says why.
+TEST_F(ModeInfo, AMarkThatIsNotSetSaysWhy)
+{
+    const KettlePtr soup = addKettle(services(), soupKettleGuid);
+    setCommonModes(soup, {});
+    auto *screen = open(modeOf(soup, 303));
+    QToolButton *common = findWidget<QToolButton>(screen, "btnCommon");
+    const struct
+    {
+        QToolButton *button;
+        QString path;
+        devcloud::CloudReply reply;
+        QString shown;
+    } cases[] = {
+        {screen->btnFavorite(), QStringLiteral("api/mode/collect/add"), devcloud::CloudReply::json({{"rc", 1}}),
+         QStringLiteral("收藏模式失败")},
+        {common, QStringLiteral("api/mode/common-use/add"), devcloud::CloudReply::json({{"rc", 1}}),
+         QStringLiteral("设为常用模式失败")},
+        {screen->btnFavorite(), QStringLiteral("api/mode/collect/add"), devcloud::CloudReply{500, "text/plain", "", {}},
+         QStringLiteral("服务暂时不可用，请稍后再试")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        cloud().replyWith(c.path, c.reply);
+        click(c.button);
+        UIAlertView *alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->message(), c.shown);
+        ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+        EXPECT_FALSE(ModeInfoViewController::isSelected(c.button));
+    }
 }
 
 // Two quick clicks on a mark, both sent before the first answer comes: the

@@ -207,10 +207,24 @@ TEST_F(SelectMode, OnlyOwnModesSwipeAndLongPressAndTheCreateRowDoesNeither)
     EXPECT_EQ(findWidget<QLabel>(alert, "lblInfo")->text(), QStringLiteral("请选择修改或删除\"周末炖汤\"模式"));
     EXPECT_EQ(alert->size(), QSize(300, 190));
 
+    // Refused by the service: the mode stays, and the user is told.
+    cloud().forceRc(QStringLiteral("api/mode/delete"), 1);
+    click(findWidget<QPushButton>(alert, "btnDelete"));
+    UIAlertView *refusal = waitForAlert();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->message(), QStringLiteral("删除模式失败"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    EXPECT_EQ(screen->modes().size(), 2);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->modeAlertSheet() || !screen->modeAlertSheet()->isVisible(); }));
+
     // The sheet's 删除 answers its question: the list is read again without it.
+    hold(cellAt(screen, 1));
+    ASSERT_NE(screen->modeAlertSheet(), nullptr);
+    alert = qobject_cast<ModeAlertViewController *>(screen->modeAlertSheet()->viewController());
+    ASSERT_NE(alert, nullptr);
     click(findWidget<QPushButton>(alert, "btnDelete"));
     ASSERT_TRUE(waitUntil([screen] { return screen->modes().size() == 1; }));
-    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/delete")).size(), 1);
+    EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/mode/delete")).size(), 2);
     EXPECT_EQ(names(screen->modes()), QStringList{"我的花茶"});
 }
 
@@ -326,6 +340,23 @@ TEST_F(SelectMode, PickingHandsTheModeBackEachTimeAndStays)
     ASSERT_EQ(picked.size(), 5);
     EXPECT_EQ(picked.last()->name(), QStringLiteral("菊花茶"));
     EXPECT_EQ(pushedScreen(), screen);
+}
+
+// The search opens ready to type: the keys go into its field at once.
+TEST_F(SelectMode, TheSearchTakesTheKeyboardWhenItOpens)
+{
+    const KettlePtr soup = addKettle(services(), soupKettleGuid);
+    auto *screen = open(soup, SelectModeViewController::Pick);
+    click(screen->navigationItem()->rightBarButtonItem());
+    auto *searchScreen = qobject_cast<SearchModeViewController *>(pushedScreen());
+    ASSERT_NE(searchScreen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusObject() == searchScreen->searchBar(); }));
+    typeText(QStringLiteral("菊花"));
+    EXPECT_EQ(searchScreen->searchBar()->text(), QStringLiteral("菊花"));
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked.last()->name(), QStringLiteral("菊花茶"));
 }
 
 TEST_F(SelectMode, BrowsingOpensTheModesDetailOnOneClick)

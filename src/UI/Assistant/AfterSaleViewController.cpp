@@ -83,7 +83,7 @@ void AfterSaleViewController::tableViewDidSelectRow(int row)
 {
     QStringList choices;
     QString preset = tr(kChoose);
-    std::optional<QString> title;
+    QString title;
     QList<KettlePtr> kettles;
     if (row == 1) {
         kettles = m_kettles.getNoDeleteKettles();
@@ -96,6 +96,7 @@ void AfterSaleViewController::tableViewDidSelectRow(int row)
         for (const ServiceQuestion &question : m_chat.questionTypes())
             choices.append(question.name());
         preset = ui->lblQuestionType->text();
+        title = tr("问题类型");
     } else {
         return;
     }
@@ -103,8 +104,7 @@ void AfterSaleViewController::tableViewDidSelectRow(int row)
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
     TextPickerViewController *picker = m_scenes.common().textPicker();
-    if (title)
-        picker->navigationItem()->setTitle(*title);
+    picker->navigationItem()->setTitle(title);
     picker->setSelectText(preset);
     picker->setDataSource(choices);
     QWidget *presenter = navigationController() ? static_cast<QWidget *>(navigationController()) : this;

@@ -77,11 +77,10 @@ void AddKettleViewController::btnAddKettleClick()
         UIAlertViewEx::show(tr("请输入水壶名称"));
         return;
     }
-    m_kettle->setName(name);
     const std::shared_ptr<User> user = m_users.currentUser();
     const bool isOwner = m_kettle->ownerId() && user && user->userId() && *m_kettle->ownerId() == *user->userId();
     ui->btnAddKettle->setEnabled(false);
-    subscribe(m_adding, m_kettles.rac_addKettleIsOwner(m_kettle, isOwner),
+    subscribe(m_adding, m_kettles.rac_addKettleIsOwner(m_kettle, isOwner, name),
               [this](qint64 result) { addKettleEnded(result); },
               [this](const Error &error) {
                   qCWarning(lcAddKettle) << "Adding the kettle failed:" << error.domain << error.code;

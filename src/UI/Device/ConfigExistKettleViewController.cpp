@@ -5,6 +5,7 @@
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/DeviceScenes.h"
+#include "UI/Device/ShareCodeText.h"
 #include "UI/Device/ScanQrViewController.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Foundation/NavigationController.h"
@@ -109,11 +110,13 @@ void ConfigExistKettleViewController::lookUpTypedCode()
     // One look-up at a time.
     if (!m_btnLookUp->isEnabled())
         return;
-    const QString code = m_txtSn->text();
+    // A pasted share text carries the code after its label.
+    const QString code = ShareCodeText::codeOf(m_txtSn->text());
     if (code.isEmpty()) {
         UIAlertViewEx::show(tr("请输入串码"));
         return;
     }
+    m_txtSn->setText(code);
     m_btnLookUp->setEnabled(false);
     subscribe(
         m_lookUp, m_kettles.rac_readKettleBySn(code),
@@ -127,5 +130,8 @@ void ConfigExistKettleViewController::lookUpTypedCode()
             add->setKettle(kettle);
             push(add);
         },
-        [this](const Error &) { m_btnLookUp->setEnabled(true); });
+        [this](const Error &error) {
+            m_btnLookUp->setEnabled(true);
+            UIAlertViewEx::show(error.description);
+        });
 }

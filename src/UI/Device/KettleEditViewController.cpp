@@ -299,7 +299,7 @@ void KettleEditViewController::chooseKeepWarmTemp()
                 if (QLabel *value = valueLabel(KeepWarmRow))
                     value->setText(text);
             },
-            [](const Error &) {});
+            [](const Error &error) { UIAlertViewEx::show(error.description); });
     }));
 }
 
@@ -320,10 +320,19 @@ void KettleEditViewController::unshareFrom(qint64 userId)
 {
     if (!m_kettle)
         return;
-    // Whatever the answer, the list is read again and shows the outcome.
+    // Whatever the answer, the list is read again and shows the outcome; a
+    // refusal or a failure also says so.
     subscribe(
-        m_kettle->rac_unshareFromUsers({userId}), [this](bool) { readControllers(); },
-        [this](const Error &) { readControllers(); });
+        m_kettle->rac_unshareFromUsers({userId}),
+        [this](bool unshared) {
+            if (!unshared)
+                UIAlertViewEx::show(tr("取消控制权失败"));
+            readControllers();
+        },
+        [this](const Error &error) {
+            UIAlertViewEx::show(error.description);
+            readControllers();
+        });
 }
 
 void KettleEditViewController::readControllers()

@@ -159,6 +159,8 @@ void KettleListViewController::deleteKettle(const QString &guid)
         [this](bool deleted) {
             if (deleted)
                 reloadData();
+            else
+                UIAlertViewEx::show(tr("删除水壶失败"));
         },
-        [](const Error &) {});
+        [](const Error &error) { UIAlertViewEx::show(error.description); });
 }

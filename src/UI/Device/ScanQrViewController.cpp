@@ -223,6 +223,7 @@ void ScanQrViewController::addDeviceWithSn(const QString &text)
         [this](const Error &error) {
             qCWarning(lcScanQr) << "〓〓〓〓〓:" << error.domain << error.code << error.description;
             m_lookingUp = false;
+            ToastView::showInView(this, error.description);
         });
 }
 

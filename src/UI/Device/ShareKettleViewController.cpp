@@ -1,6 +1,7 @@
 #include "UI/Device/ShareKettleViewController.h"
 
 #include "Platform/SocialClient.h"
+#include "UI/Device/ShareCodeText.h"
 #include "UI/Common/ShareFallback.h"
 #include "UI/Foundation/UIActionSheet.h"
 #include "UI/Foundation/UIAlertViewEx.h"
@@ -143,7 +144,7 @@ void ShareKettleViewController::generateQrCode()
 
 QString ShareKettleViewController::shareText() const
 {
-    return QStringLiteral("%1:%2").arg(tr("Tirro串码"), m_lblKettleSn->text());
+    return ShareCodeText::compose(m_lblKettleSn->text());
 }
 
 void ShareKettleViewController::btnCopySnClick()

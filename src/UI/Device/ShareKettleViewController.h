@@ -31,7 +31,7 @@ public:
     QPushButton *btnCopySn() const { return m_btnCopySn; }
     QPushButton *btnShareSn() const { return m_btnShareSn; }
 
-    // What a messenger gets: "Tirro串码:" and the whole code.
+    // What a messenger gets: the share text of the whole code.
     QString shareText() const;
 
     // The action sheet while it is shown.

@@ -68,14 +68,19 @@ void RefreshControl::endRefreshing()
 
 void RefreshControl::endRefreshingWithError(const QString &description)
 {
-    show(false, description);
+    show(false, tr("加载失败：%1").arg(description));
+}
+
+void RefreshControl::endRefreshingWithNotice(const QString &notice)
+{
+    show(false, notice);
 }
 
 void RefreshControl::show(bool refreshing, const QString &status)
 {
     m_refreshing = refreshing;
     m_button->setVisible(!refreshing);
-    m_status->setText(status.isEmpty() ? status : tr("加载失败：%1").arg(status));
+    m_status->setText(status);
     m_status->setVisible(!status.isEmpty());
     if (refreshing)
         m_spin->start();

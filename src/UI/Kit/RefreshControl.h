@@ -10,7 +10,8 @@ class QVariantAnimation;
 // "Load earlier" at the top of a list, the desktop's pull-to-refresh: a
 // button that starts a refresh (valueChanged), a spinner while one runs,
 // and the reason when the last one failed. Whoever started it must end it:
-// endRefreshing() on success, endRefreshingWithError() on failure.
+// endRefreshing() on success, endRefreshingWithError() on failure,
+// endRefreshingWithNotice() when it brought nothing.
 class RefreshControl : public QWidget
 {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
     void endRefreshing();
     // Stops the spinner and shows why; the button tries again.
     void endRefreshingWithError(const QString &description);
+    // Stops the spinner and shows notice, an outcome that is no failure
+    // (nothing earlier to show, say).
+    void endRefreshingWithNotice(const QString &notice);
 
     // Over a dark picture the button's title and the reason are white (the
     // style sheet's RefreshControl[onDark="true"]).

@@ -116,14 +116,23 @@ void VerifyCodeViewController::actionResend()
     subscribe(
         m_users.rac_getVerifyCodeOfPhone(m_phone),
         [this](const std::optional<QString> &code) {
-            // A refused request sends no code; the one sent before still holds.
-            if (code)
-                m_verifyCode = code;
+            // A refused request sends no code; the one sent before still
+            // holds, and the user may ask again at once rather than wait
+            // for a message that will not come.
+            if (!code) {
+                UIAlertViewEx::show(tr("获取验证码失败"));
+                setResendOffered(true);
+                return;
+            }
+            m_verifyCode = code;
             // A hidden screen starts its countdown when it comes back.
             if (isOnScreen())
                 startCountdown();
         },
-        [this](const Error &) { setResendOffered(true); });
+        [this](const Error &error) {
+            UIAlertViewEx::show(error.description);
+            setResendOffered(true);
+        });
 }
 
 void VerifyCodeViewController::btnVerifyCodeClick()

@@ -273,9 +273,19 @@ void HasKettlesViewController::modeCollectionViewPressed(int item)
     if (item < m_commonModes.size()) {
         const WorkModePtr mode = m_commonModes.at(item);
         if (m_isDeleteMode && item != 0) {
-            // Whatever the service answers, the grid shows the catalogue.
-            subscribe(mode->rac_setCommon(false), [this](bool) { reloadCommonModes(); },
-                      [this](const Error &) { reloadCommonModes(); });
+            // Whatever the service answers, the grid shows the catalogue; a
+            // mode that stays says why.
+            subscribe(
+                mode->rac_setCommon(false),
+                [this](bool removed) {
+                    if (!removed)
+                        UIAlertViewEx::show(tr("删除常用模式失败"));
+                    reloadCommonModes();
+                },
+                [this](const Error &error) {
+                    UIAlertViewEx::show(error.description);
+                    reloadCommonModes();
+                });
             return;
         }
         openMode(mode);
@@ -320,7 +330,10 @@ WorkModePtr HasKettlesViewController::panelMode(int position)
 
 void HasKettlesViewController::confirmStart(const WorkModePtr &mode)
 {
-    confirm(mode->name(), tr("确定开始烧水?"), [this, mode] { startWorkmode(mode); });
+    // The answer goes to the kettle asked about, even when another one has
+    // become current while the question was up.
+    const KettlePtr kettle = m_kettle;
+    confirm(mode->name(), tr("确定开始烧水?"), [this, kettle, mode] { startWorkmode(kettle, mode); });
 }
 
 void HasKettlesViewController::startBoil()
@@ -345,7 +358,8 @@ void HasKettlesViewController::startKeepWarm()
     picker->setDataSource(keepWarmRows());
     picker->setSelectText(keepWarmPresetText(mode->targetTemp()));
     const QPointer<TextPickerViewController> shown(picker);
-    picker->presentInBottomSheet(this, guarded([this, shown, mode] {
+    const KettlePtr kettle = m_kettle;
+    picker->presentInBottomSheet(this, guarded([this, shown, kettle, mode] {
         if (!shown)
             return;
         // What the wheel shows goes to the kettle, on a copy: the
@@ -355,15 +369,14 @@ void HasKettlesViewController::startKeepWarm()
             return;
         const WorkModePtr start = mode->partialCopy();
         start->setTargetTemp(*temp);
-        startWorkmode(start);
+        startWorkmode(kettle, start);
     }));
 }
 
-void HasKettlesViewController::startWorkmode(const WorkModePtr &mode)
+void HasKettlesViewController::startWorkmode(const KettlePtr &kettle, const WorkModePtr &mode)
 {
-    if (!m_kettle || !mode)
+    if (!kettle || !mode)
         return;
-    const KettlePtr kettle = m_kettle;
     // The kettle gets a copy: nothing of the start changes the catalogue.
     const WorkModePtr start = mode->partialCopy();
     subscribe(
@@ -377,11 +390,12 @@ void HasKettlesViewController::startWorkmode(const WorkModePtr &mode)
 
 void HasKettlesViewController::stopWorkMode()
 {
-    confirm(std::nullopt, tr("确定停止烧水?"), [this] {
-        if (!m_kettle)
+    const KettlePtr kettle = m_kettle;
+    confirm(std::nullopt, tr("确定停止烧水?"), [this, kettle] {
+        if (!kettle)
             return;
         subscribe(
-            m_kettle->rac_stopWork(),
+            kettle->rac_stopWork(),
             [](qint64 code) {
                 if (const std::optional<QString> text = WorkAnswerText::stopResultText(code))
                     UIAlertViewEx::show(*text);

@@ -102,8 +102,8 @@ private:
     // notes that the panel is behind, and catches up as soon as it shows.
     void updateStatusView();
     void layoutStatusView(bool working);
-    // Starts a copy of mode on the kettle and shows what the kettle answers.
-    void startWorkmode(const WorkModePtr &mode);
+    // Starts a copy of mode on kettle and shows what the kettle answers.
+    void startWorkmode(const KettlePtr &kettle, const WorkModePtr &mode);
 
     // IdleStatusViewDelegate, WorkStatusViewDelegate
     void startBoil() override;

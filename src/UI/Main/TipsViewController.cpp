@@ -102,11 +102,17 @@ void TipsViewController::refresh()
         [this](const QList<Tips> &page) {
             // Newest first from the service: each goes on top, so the
             // oldest stands first. A tip shown already stays where it is.
+            const qsizetype shownBefore = m_tipses.size();
             for (const Tips &tip : page) {
                 if (!isShown(tip))
                     m_tipses.prepend(tip);
             }
-            m_refreshControl->endRefreshing();
+            // A click that brings nothing says so, or the user clicks on.
+            if (m_tipses.size() > shownBefore)
+                m_refreshControl->endRefreshing();
+            else
+                m_refreshControl->endRefreshingWithNotice(m_tipses.isEmpty() ? tr("暂无小贴士")
+                                                                             : tr("没有更早的小贴士了"));
             reloadData();
         },
         [this](const Error &error) { m_refreshControl->endRefreshingWithError(error.description); });

@@ -76,8 +76,11 @@ QString WorkStatusView::modeLine(const WorkMode *mode)
         return tr("工作模式");
     const QString name = *mode->name();
     const bool dechlorinate = name == tr("除氯");
-    const WorkMode::Number value = dechlorinate ? mode->dechlTime() : mode->targetTemp();
-    if (!value)
+    // An own soak-and-stew mode keeps its keep-warm temperature as target,
+    // 0 without keeping warm: the water works at the soak temperature.
+    const bool soaks = mode->soakTime().value_or(0) > 0 && mode->soakTemp().value_or(0) > 0;
+    const WorkMode::Number value = dechlorinate ? mode->dechlTime() : soaks ? mode->soakTemp() : mode->targetTemp();
+    if (!value || *value <= 0)
         return name;
     return (dechlorinate ? tr("%1 %2分钟") : tr("%1 %2°C")).arg(name, QString::number(*value));
 }

@@ -57,8 +57,9 @@ public:
     // The progress bar's colour for a kettle model code.
     static QColor barColorForKettleType(const QString &typeName);
     // The mode line: the dechlorination mode with its minutes, any other with
-    // its target temperature; "工作模式" when the catalogue has no such mode
-    // (not loaded yet, or another user's own mode).
+    // the temperature it works at (a mode that soaks its soak temperature,
+    // the target for the others; none when it has none); "工作模式" when the
+    // catalogue has no such mode (not loaded yet, or another user's own mode).
     static QString modeLine(const WorkMode *mode);
 
 private:

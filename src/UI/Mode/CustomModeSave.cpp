@@ -46,5 +46,8 @@ Disposable CustomModeSave::save(WorkModeManager &catalogue, const WorkModePtr &c
             if (adding && sent->code().value_or(0) != 0)
                 listed();
         },
-        [button](const Error &) { button->setEnabled(true); });
+        [button](const Error &error) {
+            button->setEnabled(true);
+            UIAlertViewEx::show(error.description);
+        });
 }

@@ -165,7 +165,7 @@ void ModeInfoViewController::actionBuy()
 void ModeInfoViewController::btnFavoriteClick()
 {
     if (m_workMode)
-        requestMark(ui->btnFavorite, &WorkMode::rac_setFavorite);
+        requestMark(ui->btnFavorite, &WorkMode::rac_setFavorite, tr("收藏模式失败"), tr("取消收藏失败"));
 }
 
 void ModeInfoViewController::btnCommonClick()
@@ -177,10 +177,11 @@ void ModeInfoViewController::btnCommonClick()
         UIAlertViewEx::show(tr("已有足够数目常用模式，不允许添加"));
         return;
     }
-    requestMark(ui->btnCommon, &WorkMode::rac_setCommon);
+    requestMark(ui->btnCommon, &WorkMode::rac_setCommon, tr("设为常用模式失败"), tr("取消常用模式失败"));
 }
 
-void ModeInfoViewController::requestMark(QAbstractButton *button, Signal<bool> (WorkMode::*setMark)(bool))
+void ModeInfoViewController::requestMark(QAbstractButton *button, Signal<bool> (WorkMode::*setMark)(bool),
+                                         const QString &notSet, const QString &notCleared)
 {
     // The button takes the value asked for once the service has accepted
     // it, never the opposite of what it shows by then: a second click made
@@ -188,10 +189,17 @@ void ModeInfoViewController::requestMark(QAbstractButton *button, Signal<bool> (
     // answers leave the button as the service keeps the mark.
     const bool wanted = !isSelected(button);
     // The button is this screen's: it lasts as long as the subscription.
-    subscribe(((*m_workMode).*setMark)(wanted), [button, wanted](bool accepted) {
-        if (accepted)
-            setSelected(button, wanted);
-    });
+    // A refusal or a failure leaves the button as it is and says so: the
+    // click must not seem lost.
+    subscribe(
+        ((*m_workMode).*setMark)(wanted),
+        [button, wanted, refused = wanted ? notSet : notCleared](bool accepted) {
+            if (accepted)
+                setSelected(button, wanted);
+            else
+                UIAlertViewEx::show(refused);
+        },
+        [](const Error &error) { UIAlertViewEx::show(error.description); });
 }
 
 void ModeInfoViewController::btnStartClick()
@@ -205,8 +213,10 @@ void ModeInfoViewController::btnOrderClick()
     if (!m_workMode)
         return;
     // It counts "today" by this screen's calendar.
-    TimePickerViewController *picker = m_scenes.startTimePicker(*m_calendar);
-    picker->navigationItem()->setTitle(tr("开始时间"));
+    TimePickerViewController *picker = m_scenes.finishTimePicker(*m_calendar);
+    // The kettle takes the time as the moment its work is done (it answers
+    // "将在…左右完成", or that the time left is too short): so says the title.
+    picker->navigationItem()->setTitle(tr("完成时间"));
     picker->setSelectDate(m_calendar->now());
     // OK is the picker's own button: the picker is there when it answers.
     picker->presentInBottomSheet(this, guarded([this, picker] {

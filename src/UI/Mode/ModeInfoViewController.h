@@ -78,8 +78,9 @@ private:
     void actionBuy();
     static void setSelected(QAbstractButton *button, bool selected);
     // Asks the service to set the button's mark to the opposite of what
-    // the button shows.
-    void requestMark(QAbstractButton *button, Signal<bool> (WorkMode::*setMark)(bool));
+    // the button shows; notSet or notCleared is the text of a refusal.
+    void requestMark(QAbstractButton *button, Signal<bool> (WorkMode::*setMark)(bool), const QString &notSet,
+                     const QString &notCleared);
     void setStarting(bool starting);
 
     const KettleManager &m_kettles;

@@ -29,7 +29,7 @@ public:
     virtual CustomMode2ViewController *customMode2() = 0;
     // The sheet asking whether to edit or delete an own mode.
     virtual ModeAlertViewController *modeAlert() = 0;
-    // The time of day a mode starts at by appointment; "today" is calendar's, the one the detail
+    // The time of day an appointment has the work done by; "today" is calendar's, the one the detail
     // counts the appointment by (not owned; outlives the picker).
-    virtual TimePickerViewController *startTimePicker(const Calendar &calendar) = 0;
+    virtual TimePickerViewController *finishTimePicker(const Calendar &calendar) = 0;
 };

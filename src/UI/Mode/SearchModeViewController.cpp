@@ -85,6 +85,13 @@ void SearchModeViewController::viewWillAppear(bool animated)
     ModeListAppearance::styleList(ui->tableView, browsing);
 }
 
+void SearchModeViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    // The user came to type a name: the keyboard goes to the field at once.
+    ui->searchBar->setFocus(Qt::OtherFocusReason);
+}
+
 bool SearchModeViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->searchBar && event->type() == QEvent::InputMethod) {

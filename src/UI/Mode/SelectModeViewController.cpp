@@ -279,7 +279,14 @@ void SelectModeViewController::openEditor(const WorkModePtr &mode)
 
 void SelectModeViewController::deleteMode(const WorkModePtr &mode)
 {
-    subscribe(m_catalogue.rac_deletePrivateMode(mode), [this](bool) { refreshCustomModesData(); });
+    subscribe(
+        m_catalogue.rac_deletePrivateMode(mode),
+        [this](bool deleted) {
+            if (!deleted)
+                UIAlertViewEx::show(tr("删除模式失败"));
+            refreshCustomModesData();
+        },
+        [](const Error &error) { UIAlertViewEx::show(error.description); });
 }
 
 void SelectModeViewController::closeOpenRow()

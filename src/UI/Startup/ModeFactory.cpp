@@ -59,7 +59,7 @@ ModeAlertViewController *ModeFactory::modeAlert()
     return m_registry.instantiate<ModeAlertViewController>("ModeAlertViewController", "Mode");
 }
 
-TimePickerViewController *ModeFactory::startTimePicker(const Calendar &calendar)
+TimePickerViewController *ModeFactory::finishTimePicker(const Calendar &calendar)
 {
     // Not a registered scene: the picker is made with the calendar it counts by.
     auto *picker = new TimePickerViewController(calendar);

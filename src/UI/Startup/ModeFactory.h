@@ -17,7 +17,7 @@ public:
     CustomMode1ViewController *customMode1() override;
     CustomMode2ViewController *customMode2() override;
     ModeAlertViewController *modeAlert() override;
-    TimePickerViewController *startTimePicker(const Calendar &calendar) override;
+    TimePickerViewController *finishTimePicker(const Calendar &calendar) override;
 
 private:
     SceneRegistry &m_registry;

@@ -114,6 +114,26 @@ TEST_F(ServiceRequest, ChecksKettleThenQuestionThenDescription)
     EXPECT_EQ(kettleRow()->text(), "请选择");
 }
 
+TEST_F(ServiceRequest, EachWheelSaysWhatItChooses)
+{
+    openForm();
+    for (const auto &[row, title] : {std::pair{1, QStringLiteral("问题水壶")}, std::pair{2, QStringLiteral("问题类型")}}) {
+        SCOPED_TRACE(row);
+        click(findWidget<QFrame>(form, QStringLiteral("row%1").arg(row)));
+        TextPickerViewController *picker = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            picker = window->findChild<TextPickerViewController *>();
+            return picker && picker->isOnScreen();
+        }));
+        const QLabel *shown = findWidget<QLabel>(picker, QStringLiteral("lblTitle"));
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->text(), title);
+        click(picker->btnCancel());
+        processDeferredDeletes();
+        ASSERT_TRUE(waitUntil([this] { return !window->findChild<TextPickerViewController *>(); }));
+    }
+}
+
 TEST_F(ServiceRequest, TwoKettlesOfOneNameAreToldApartByNumberAndSuccessGoesBackToTheChat)
 {
     openForm();

@@ -7,13 +7,18 @@
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/ConfigExistKettleViewController.h"
 #include "UI/Device/ScanQrViewController.h"
+#include "UI/Device/ShareKettleViewController.h"
+#include "devcloud/CloudReply.h"
+#include "UI/Foundation/UIActionSheet.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "Utils/QREncode/QRCodeGenerator.h"
 #include "support/EventLoop.h"
 #include "support/KettleScreenTest.h"
 #include "support/WidgetHelpers.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QJsonObject>
 #include <QLabel>
@@ -159,6 +164,19 @@ protected:
 
     // The QR code of text.
     static QImage qrCode(const QString &text) { return QRCodeGenerator::qrImageForStringImageSize(text, 300); }
+
+    // The add-existing screen with its code field shown and holding the
+    // clipboard's text, pasted as a user does.
+    void pasteIntoCodeField()
+    {
+        config = scene<ConfigExistKettleViewController>("ConfigExistKettleViewController");
+        stack = showInStack(config);
+        click(config->btnInputStr());
+        click(config->txtSn());
+        pressKey(Qt::Key_V, Qt::ControlModifier);
+    }
+
+    QPushButton *lookUpButton() const { return findWidget<QPushButton>(config, QStringLiteral("btnLookUp")); }
 
     QTemporaryDir folder;
     CameraStandIn camera;
@@ -337,6 +355,111 @@ TEST_F(AddExistingKettle, AddedTheStackReturnsToItsRootWithTheKettleCurrent)
     ASSERT_NE(services().kettles().currentKettle(), nullptr);
     EXPECT_EQ(services().kettles().currentKettle()->guid(), ownedGuid);
     EXPECT_TRUE(noAlert());
+}
+
+TEST_F(AddExistingKettle, TheShareTextCopiedWithoutAMessengerIsPastedAndAddsTheKettle)
+{
+    // The owner shares by WeChat, which this desktop lacks, and copies the
+    // text instead.
+    signIn(demoMobile);
+    loadKettles();
+    auto *share = scene<ShareKettleViewController>("ShareKettleViewController");
+    share->setKettle(services().kettles().kettleByGuid(ownedGuid));
+    showInStack(share);
+    ASSERT_TRUE(waitUntil([&] { return share->btnShareSn()->isEnabled(); }));
+    const QString code = share->lblKettleSn()->text();
+    QGuiApplication::clipboard()->clear();
+    click(share->btnShareSn());
+    ASSERT_NE(share->actionSheet(), nullptr);
+    ASSERT_TRUE(waitUntilInView(share->actionSheet()->buttonAtIndex(1)));
+    click(share->actionSheet()->buttonAtIndex(1));
+    ASSERT_TRUE(sheetsGone());
+    takeAlert(QStringLiteral("确定"));
+    ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(code));
+    services().kettles().removeAllKettle();
+
+    // The friend pastes it as it came into "添加已有壶" and adds the kettle.
+    signIn(demoEmail);
+    pasteIntoCodeField();
+    click(lookUpButton());
+    ASSERT_TRUE(waitUntil([&] { return topScreen<AddKettleViewController>(stack) != nullptr; }));
+    EXPECT_EQ(cloud().requestsTo(lookUpPath).last().queryValue(QStringLiteral("sn")), code);
+    auto *add = topScreen<AddKettleViewController>(stack);
+    click(add->btnAddKettle());
+    ASSERT_TRUE(waitUntil([&] { return topScreen<ViewController>(stack) == config; }));
+    ASSERT_EQ(cloud().requestsTo(addPath).size(), 1);
+    EXPECT_EQ(cloud().requestsTo(addPath).last().json().value("deviceGuid").toString(), ownedGuid);
+    EXPECT_TRUE(noAlert());
+}
+
+TEST_F(AddExistingKettle, TheCodeIsTakenOutOfAShareTextHoweverAMessengerWrapsIt)
+{
+    const QString code = shareCodeForTheOtherUser();
+    const QString cases[] = {
+        QStringLiteral("Tirro串码:") + code,
+        QStringLiteral("Tirro串码: ") + code,
+        QStringLiteral("Tirro串码:\n") + code + QStringLiteral("\n"),
+        QStringLiteral("Tirro 串码：") + code,
+        QStringLiteral(" ") + code + QStringLiteral(" "),
+        code,
+    };
+    for (const QString &text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        QGuiApplication::clipboard()->setText(text);
+        pasteIntoCodeField();
+        click(lookUpButton());
+        ASSERT_TRUE(waitUntil([&] { return topScreen<AddKettleViewController>(stack) != nullptr; }));
+        EXPECT_EQ(cloud().requestsTo(lookUpPath).last().queryValue(QStringLiteral("sn")), code);
+        EXPECT_EQ(topScreen<AddKettleViewController>(stack)->kettle()->guid(), ownedGuid);
+    }
+}
+
+TEST_F(AddExistingKettle, ALookUpThatFailsSaysWhy)
+{
+    config = scene<ConfigExistKettleViewController>("ConfigExistKettleViewController");
+    stack = showInStack(config);
+    click(config->btnInputStr());
+    typeInto(config->txtSn(), QStringLiteral("S1234567"));
+    const std::pair<int, QString> cases[] = {{500, QStringLiteral("服务暂时不可用，请稍后再试")},
+                                             {404, QStringLiteral("服务拒绝了这个请求")}};
+    for (const auto &[status, text] : cases) {
+        SCOPED_TRACE(status);
+        cloud().replyWith(lookUpPath, devcloud::CloudReply{status, "text/plain", "", {}});
+        click(lookUpButton());
+        EXPECT_EQ(takeAlert(), text);
+        EXPECT_TRUE(lookUpButton()->isEnabled());
+    }
+}
+
+TEST_F(AddExistingKettle, APictureWhoseLookUpFailsSaysWhy)
+{
+    signIn(demoEmail);
+    ScanQrViewController *scanner = showScanner();
+    cloud().replyWith(lookUpPath, devcloud::CloudReply{500, "text/plain", "", {}});
+    pickPicture(scanner, qrPicture(QStringLiteral("S1234567")));
+    ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(scanner) != nullptr; }));
+    EXPECT_EQ(ToastView::visibleToast(scanner)->text(), "服务暂时不可用，请稍后再试");
+    EXPECT_EQ(topScreen<ScanQrViewController>(stack), scanner);
+}
+
+TEST_F(AddExistingKettle, TheNameChangesOnlyOnceTheServiceHasAcceptedTheAdd)
+{
+    const KettlePtr found = foundByCode();
+    ASSERT_NE(found, nullptr);
+    const std::optional<QString> before = found->name();
+    AddKettleViewController *add = showAddScreen(new ViewController, found);
+    typeOver(add->txtKettleName(), QStringLiteral("书房"));
+
+    cloud().forceRc(addPath, 1005);
+    click(add->btnAddKettle());
+    EXPECT_EQ(takeAlert(), "设备已经存在，不能重复添加");
+    EXPECT_EQ(found->name(), before);
+
+    cloud().stall(addPath);
+    click(add->btnAddKettle());
+    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(addPath).size() == 2; }));
+    EXPECT_EQ(cloud().requestsTo(addPath).last().json().value("deviceName").toString(), "书房");
+    EXPECT_EQ(found->name(), before) << "asked, not yet accepted";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The kettle list, edit and parameter screens against the REST stand-in, the
 // broker and simulated kettles.
+#include "Platform/HttpClient.h"
 #include "Service/KettleManager.h"
 #include "Service/KettleType.h"
 #include "Service/User.h"
@@ -21,6 +22,7 @@
 #include "UI/Kit/CKSegmentControl.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Kit/SwipeableCell.h"
+#include "devcloud/CloudReply.h"
 #include "devcloud/SimulatedKettle.h"
 #include "support/EventLoop.h"
 #include "support/KettleScreenTest.h"
@@ -30,6 +32,8 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -167,12 +171,18 @@ TEST_F(KettleList, DeletingBySwipeMenuOrKeyAsksFirst)
         EXPECT_EQ(cell()->objectName(), "NormalKettleCell");
     }
 
-    // Confirmed but refused: nothing changes on the screen.
+    // Confirmed but refused: the row stays, and the user is told.
     cloud().forceRc(deletePath, 1002);
     ways[1].ask();
     EXPECT_EQ(takeAlert(QStringLiteral("确定")), "确定删除水壶厨房水壶吗？");
-    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(deletePath).size() == 1; }));
-    processPostedEvents();
+    EXPECT_EQ(takeAlert(), "删除水壶失败");
+    EXPECT_EQ(cloud().requestsTo(deletePath).size(), 1);
+    EXPECT_EQ(cell()->objectName(), "NormalKettleCell");
+    // A request that fails says why.
+    cloud().replyWith(deletePath, devcloud::CloudReply{500, "text/plain", "", {}});
+    ways[1].ask();
+    EXPECT_EQ(takeAlert(QStringLiteral("确定")), "确定删除水壶厨房水壶吗？");
+    EXPECT_EQ(takeAlert(), "服务暂时不可用，请稍后再试");
     EXPECT_EQ(cell()->objectName(), "NormalKettleCell");
 
     // Confirmed: the owner's kettle stays listed, deleted.
@@ -188,7 +198,7 @@ TEST_F(KettleList, DeletingBySwipeMenuOrKeyAsksFirst)
     processPostedEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(noAlert());
-    EXPECT_EQ(cloud().requestsTo(deletePath).size(), 2);
+    EXPECT_EQ(cloud().requestsTo(deletePath).size(), 3);
 }
 
 // A row whose question was cancelled slides open again at once, as often as
@@ -351,6 +361,46 @@ TEST_F(KettleEdit, WithdrawingAsksWithTheNicknameAsPlainTextThenReadsTheControll
     ASSERT_EQ(unshare.size(), 1);
     EXPECT_EQ(unshare.first().json().value("targetUserIds").toArray(), QJsonArray({1000}));
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/device/controller/get")).size(), reads + 1);
+}
+
+TEST_F(KettleEdit, AWithdrawalThatIsNotMadeSaysWhy)
+{
+    signIn(demoEmail);
+    loadKettles();
+    const KettlePtr kettle = services().kettles().kettleByGuid(sharedGuid);
+    ASSERT_NE(kettle, nullptr);
+    // Each read of the controllers redraws the rows: a swipe starts once
+    // every read sent has been answered, not on a row about to go.
+    const QString readPath = QStringLiteral("api/device/controller/get");
+    qsizetype answered = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        &HttpClient::networkAccessManager(), &QNetworkAccessManager::finished, [&answered](QNetworkReply *reply) {
+            if (reply->url().path().endsWith(QStringLiteral("/controller/get")))
+                ++answered;
+        });
+    const auto readsAnswered = [&] {
+        const bool settled = waitUntil([&] { return answered > 0 && answered == cloud().requestsTo(readPath).size(); });
+        processPostedEvents();
+        return settled;
+    };
+    showEdit(kettle);
+    ASSERT_TRUE(readsAnswered());
+    ASSERT_EQ(edit->tableView()->numberOfRowsInSection(1), 2);
+    const QString unsharePath = QStringLiteral("api/device/unshare");
+    const std::pair<devcloud::CloudReply, QString> cases[] = {
+        {devcloud::CloudReply::rc(1002), QStringLiteral("取消控制权失败")},
+        {devcloud::CloudReply{500, "text/plain", "", {}}, QStringLiteral("服务暂时不可用，请稍后再试")},
+    };
+    for (const auto &[reply, shown] : cases) {
+        SCOPED_TRACE(shown.toStdString());
+        cloud().replyWith(unsharePath, reply);
+        swipeToDelete(edit->tableView()->swipeableCellForRow(1, 0));
+        ASSERT_TRUE(takeAlert().startsWith(QStringLiteral("确定取消用户")));
+        EXPECT_EQ(takeAlert(), shown);
+        ASSERT_TRUE(readsAnswered());
+        EXPECT_EQ(edit->tableView()->numberOfRowsInSection(1), 2);
+    }
+    QObject::disconnect(counting);
 }
 
 TEST_F(KettleEdit, RenamingChecksTheNameAndShowsTheOutcome)
@@ -600,10 +650,9 @@ TEST_F(KettleParam, TheKeepWarmLabelChangesOnlyWhenTheKettleTakesTheTemperature)
     ASSERT_TRUE(waitUntil([&] { return simulated.requestCount(58) == 2; }));
     // The kettle answers in order: once a later read has come back, the
     // refusal has been heard.
-    ASSERT_FALSE(run(kettle->rac_readDeviceParam()).error().has_value());
+    EXPECT_EQ(takeAlert(), "设置保温温度失败");
     EXPECT_EQ(edit->valueLabel(3)->text(), "70°C");
     EXPECT_EQ(kettle->keepWarmTemp().toInt(), 70);
-    EXPECT_TRUE(noAlert());
 }
 
 TEST_F(KettleParam, TheKeepWarmWheelOpensOnATemperatureItShows)

@@ -11,6 +11,7 @@
 #include "UI/Login/SignInFlow.h"
 #include "UI/Login/VerifyCodeViewController.h"
 #include "Utils/CKKit/CKCategory/ObjectRuntime.h"
+#include "devcloud/CloudReply.h"
 #include "support/AccountScreensCloud.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
@@ -253,6 +254,26 @@ TEST_F(VerifyCode, CountdownFrom60To1ThenTheResendOffer)
     ASSERT_TRUE(waitUntil([verify] { return note(verify) == "接收短信大约需要60秒"; }));
     clock.advanceBy(1s);
     EXPECT_EQ(note(verify), "接收短信大约需要59秒");
+}
+
+TEST_F(VerifyCode, AResendThatFailsSaysWhyAndIsOfferedAgain)
+{
+    VerifyCodeViewController *verify = pushVerify();
+    ASSERT_TRUE(waitUntil([verify] { return verify->verifyCode().has_value(); }));
+    clock.advanceBy(60s);
+    ASSERT_TRUE(verify->isResendOffered());
+    const std::pair<devcloud::CloudReply, QString> cases[] = {
+        {devcloud::CloudReply::rc(1), QStringLiteral("获取验证码失败")},
+        {devcloud::CloudReply{500, "text/plain", "", {}}, QStringLiteral("服务暂时不可用，请稍后再试")},
+    };
+    for (const auto &[reply, shown] : cases) {
+        SCOPED_TRACE(shown.toStdString());
+        cloud().replyWith(QStringLiteral("casAuth/getVerifyCode"), reply);
+        click(findWidget<QLabel>(verify, "lblNote"));
+        EXPECT_EQ(takeAlert(), shown);
+        EXPECT_TRUE(verify->isResendOffered());
+        EXPECT_EQ(note(verify), "未收到验证码?重新发送");
+    }
 }
 
 TEST_F(VerifyCode, CountdownStandsStillWhileHiddenAndResumes)

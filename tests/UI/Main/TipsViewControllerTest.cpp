@@ -106,6 +106,27 @@ TEST_F(TipsScreen, AFailedReadEndsTheSpinnerAndSaysWhy)
     EXPECT_TRUE(tips->refreshControl()->statusLabel()->isHidden());
 }
 
+TEST_F(TipsScreen, AskingForEarlierTipsWhenThereAreNoneSaysSo)
+{
+    openTips();
+    ASSERT_TRUE(settled(1));
+    click(tips->refreshControl()->button());
+    ASSERT_TRUE(settled(2));
+    EXPECT_TRUE(tips->refreshControl()->statusLabel()->isHidden());
+    // The feed has nothing before its first tip.
+    click(tips->refreshControl()->button());
+    ASSERT_TRUE(settled(3));
+    EXPECT_EQ(tips->tipses().size(), 5);
+    EXPECT_TRUE(tips->refreshControl()->statusLabel()->isVisible());
+    EXPECT_EQ(tips->refreshControl()->statusLabel()->text(), "没有更早的小贴士了");
+    EXPECT_TRUE(tips->refreshControl()->button()->isVisible());
+    // A failed read still names the failure as such.
+    cloud().replyWith(beforePath, {500, "text/plain", "", {}});
+    click(tips->refreshControl()->button());
+    ASSERT_TRUE(settled(4));
+    EXPECT_EQ(tips->refreshControl()->statusLabel()->text(), "加载失败：服务暂时不可用，请稍后再试");
+}
+
 TEST_F(TipsScreen, ACardOpensItsArticleWhenItHasAWebAddress)
 {
     openTips();
