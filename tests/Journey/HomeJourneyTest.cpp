@@ -47,10 +47,10 @@ protected:
     {
         for (QWidget *part : {panelArea(home), static_cast<QWidget *>(modeGrid(home)),
                               static_cast<QWidget *>(bannerStrip(home))}) {
-            ASSERT_TRUE(scrollIntoView(part));
+            ASSERT_NO_FATAL_FAILURE(scrollIntoView(part));
             EXPECT_TRUE(window()->rect().contains(placeOf(part))) << part->objectName().toStdString() << " lies outside";
         }
-        ASSERT_TRUE(scrollIntoView(panelArea(home)));
+        ASSERT_NO_FATAL_FAILURE(scrollIntoView(panelArea(home)));
     }
 
     HasKettlesViewController *home = nullptr;
