@@ -12,7 +12,7 @@ packages=(
   libqrencode-dev libzxing-dev libplist-dev libicu-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev mold
-  fonts-wqy-microhei xvfb tigervnc-standalone-server sox lame
+  fonts-wqy-microhei fonts-noto-color-emoji xvfb tigervnc-standalone-server sox lame
   dbus-daemon dbus-bin gnome-keyring
 )
 

@@ -75,7 +75,9 @@ void KettleType::initKettleTypes()
          {11, 12, 13}, 14, false},
         {"3433H", "D3", "background_coffee", 64, 52, 37, 0.5, QT_TRANSLATE_NOOP("KettleType", "Tirro养生壶"),
          {31, 32, 33, 34, 35, 36, 37}, 34, true},
-        {"3448H", "D4", "background_milk", 70, 208, 234, 0.8, QT_TRANSLATE_NOOP("KettleType", "Tirro青春壶"),
+        // The model's cyan, dark enough that the white texts of the home
+        // panel read on it over the brightest part of its picture (4.5:1).
+        {"3448H", "D4", "background_milk", 10, 73, 85, 0.8, QT_TRANSLATE_NOOP("KettleType", "Tirro青春壶"),
          {21, 22, 23}, 24, false},
         {"3417H", "D5", "background_classic.jpg", 0, 0, 0, 0.4, QT_TRANSLATE_NOOP("KettleType", "Tirro电水壶"),
          {41, 42, 43}, 44, false},

@@ -44,6 +44,9 @@ QStringList VirtualKettle::demoGuids()
 VirtualKettle::VirtualKettle()
 {
     setCurrentTemp(20);
+    // Idle from the start, as a real kettle reports itself: the dial then
+    // says so ("空闲中...") instead of showing no state at all.
+    setRunningState(IdleState);
 }
 
 VirtualKettle::~VirtualKettle()

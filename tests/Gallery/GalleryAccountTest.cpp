@@ -14,6 +14,7 @@
 #include "support/InstalledScreenServices.h"
 #include "UI/Login/FigureImageView.h"
 #include "UI/Login/FillUserInfoViewController.h"
+#include "UI/Login/LoginViewController.h"
 #include "UI/Login/ModifyPasswordViewController.h"
 #include "UI/Login/RegisterViewController.h"
 #include "UI/Login/ResetPasswordViewController.h"
@@ -116,10 +117,11 @@ TEST_F(AccountGallery, Login)
     click(findWidget<QPushButton>(login, "btnLogin"));
     shootAlert(QStringLiteral("account-login-3-refused"));
     click(findWidget<QPushButton>(login, "btnForgetPassword"));
-    ASSERT_NE(waitForMenu(), nullptr);
+    UIActionSheet *sheet = static_cast<LoginViewController *>(login)->forgetPasswordSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitUntil([sheet] { return sheet->isOnScreen(); }));
     shoot(QStringLiteral("account-login-4-forgotten-password"));
-    pressKey(Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    click(sheet->buttonAtIndex(sheet->cancelButtonIndex()));
 }
 
 TEST_F(AccountGallery, Register)

@@ -126,6 +126,10 @@ TEST_F(HomeGallery, EveryModelIdleAndWorking)
         ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
         waitUntil([&] { return kettle->runningPastTime() > 0; }, 3000);
         shoot(QStringLiteral("home-%1-working").arg(model));
+        // The grid and the banner below the panel, scrolled to.
+        ASSERT_TRUE(scrollIntoView(bannerStrip(home)));
+        shoot(QStringLiteral("home-%1-working-scrolled").arg(model));
+        ASSERT_TRUE(scrollIntoView(workPanel(home)->btnStop()));
         EXPECT_EQ(run(kettle->rac_stopWork()).values().value(0), 0);
     }
 }

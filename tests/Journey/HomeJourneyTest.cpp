@@ -19,8 +19,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -42,17 +40,17 @@ protected:
     // Where the widget lies in the window.
     QRect placeOf(const QWidget *widget) const { return QRect(widget->mapTo(window(), QPoint(0, 0)), widget->size()); }
 
-    // Everything of the home screen fits the window: no scrolling, the panel,
-    // the grid and the banner in sight.
+    // Every part of the home screen is whole in the window once the user
+    // has scrolled to it: the panel, the grid and the banner keep their
+    // sizes, and the screen scrolls where they are together taller.
     void expectWholeHomeInSight()
     {
-        QScrollArea *scroll = home->findChild<QScrollArea *>(QStringLiteral("scrollView"));
-        ASSERT_NE(scroll, nullptr);
-        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "the home screen scrolls";
-        for (const QWidget *part : {panelArea(home), static_cast<QWidget *>(modeGrid(home)),
-                                    static_cast<QWidget *>(bannerStrip(home))}) {
+        for (QWidget *part : {panelArea(home), static_cast<QWidget *>(modeGrid(home)),
+                              static_cast<QWidget *>(bannerStrip(home))}) {
+            ASSERT_NO_FATAL_FAILURE(scrollIntoView(part));
             EXPECT_TRUE(window()->rect().contains(placeOf(part))) << part->objectName().toStdString() << " lies outside";
         }
+        ASSERT_NO_FATAL_FAILURE(scrollIntoView(panelArea(home)));
     }
 
     HasKettlesViewController *home = nullptr;

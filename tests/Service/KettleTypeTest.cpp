@@ -22,7 +22,7 @@ const Row rows[] = {
     {"3402H", "D1", 0, 0, 0, 0.4, std::nullopt, {}, std::nullopt, false},
     {"3461H", "D2", 0, 0, 0, 0.4, QStringLiteral("Tirro电水壶"), {11, 12, 13}, 14, false},
     {"3433H", "D3", 64, 52, 37, 0.5, QStringLiteral("Tirro养生壶"), {31, 32, 33, 34, 35, 36, 37}, 34, true},
-    {"3448H", "D4", 70, 208, 234, 0.8, QStringLiteral("Tirro青春壶"), {21, 22, 23}, 24, false},
+    {"3448H", "D4", 10, 73, 85, 0.8, QStringLiteral("Tirro青春壶"), {21, 22, 23}, 24, false},
     {"3417H", "D5", 0, 0, 0, 0.4, QStringLiteral("Tirro电水壶"), {41, 42, 43}, 44, false},
 };
 

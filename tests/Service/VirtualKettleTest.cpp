@@ -75,6 +75,16 @@ QList<int> range(int from, int to)
     return values;
 }
 
+// A new demo kettle is idle, as a real one reports itself once connected:
+// its state line reads "空闲中..." rather than nothing.
+TEST_F(VirtualKettleTest, StartsIdleAndSaysSoOnceConnected)
+{
+    EXPECT_EQ(kettle->runningState(), 10);
+    SignalRecorder<Unit> read(kettle->rac_readCurrentStatus());
+    EXPECT_TRUE(kettle->isConnected());
+    EXPECT_EQ(kettle->runningStateDescription(), QStringLiteral("空闲中..."));
+}
+
 TEST_F(VirtualKettleTest, BoilsOneDegreeASecondThenEndsWithTwoBoiledEvents)
 {
     EXPECT_EQ(kettle->currentTemp().toInt(), 20);

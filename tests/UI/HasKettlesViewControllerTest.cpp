@@ -272,6 +272,8 @@ protected:
     // Clicks the page's dot, then the banner shown.
     static void clickBanner(AdvertiseView *banners, int page)
     {
+        // Below the grid: the user scrolls down to it first.
+        ASSERT_TRUE(scrollIntoView(banners));
         PageControl *dots = banners->pageControl();
         for (int x = 0; x < dots->width(); ++x) {
             if (PageControl::pageAtPosition(x, dots->width(), dots->numberOfPages()) == page) {
@@ -781,10 +783,11 @@ int windowTop(const QWidget *widget)
     return widget->mapTo(widget->window(), QPoint(0, 0)).y();
 }
 
-// The home screen fits the window under the bar, idle and working: no
-// scroll bar, and the panel's buttons, every item of the grid and the
-// banner in view and reachable by the mouse.
-TEST_F(HomeScreen, EverythingFitsUnderTheBarIdleAndWorking)
+// The home screen starts under the bar, idle and working; the panel's
+// buttons, every item of the grid at a size to read and click, and the
+// whole banner are reached by the mouse, the lower part scrolled into view
+// where the parts are together taller than the window.
+TEST_F(HomeScreen, EverythingIsReachableUnderTheBarIdleAndWorking)
 {
     HasKettlesViewController *home = show(healthGuid);
     ASSERT_TRUE(waitForBanners(bannerStrip(home), 2));
@@ -793,14 +796,14 @@ TEST_F(HomeScreen, EverythingFitsUnderTheBarIdleAndWorking)
         const QWidget *window = home->window();
         EXPECT_EQ(window->size(), AppWindow::kDefaultSize);
         EXPECT_EQ(windowTop(home), NavigationBar::kHeight) << "the body starts below the bar";
-        for (const QScrollBar *bar : home->findChildren<QScrollBar *>()) {
-            EXPECT_FALSE(bar->isVisible() && bar->orientation() == Qt::Vertical) << "a scroll bar cuts the screen";
-        }
+        ASSERT_TRUE(scrollIntoView(panelButton));
         EXPECT_TRUE(canReach(panelButton));
         for (int item = 0; item < grid->numberOfItems(); ++item) {
+            ASSERT_TRUE(scrollIntoView(grid->cellForItem(item)));
             EXPECT_TRUE(canReach(grid, itemPoint(grid, item))) << "grid item " << item;
             EXPECT_GE(grid->cellForItem(item)->height(), 48) << "grid item " << item;
         }
+        ASSERT_TRUE(scrollIntoView(bannerStrip(home)));
         const QRect banner(bannerStrip(home)->mapTo(window, QPoint(0, 0)), bannerStrip(home)->size());
         EXPECT_TRUE(window->rect().contains(banner)) << "the whole banner is in view";
         EXPECT_GE(banner.height(), 40);
@@ -811,6 +814,7 @@ TEST_F(HomeScreen, EverythingFitsUnderTheBarIdleAndWorking)
         allInView(idlePanel(home)->btnBoil());
     }
 
+    ASSERT_TRUE(scrollIntoView(idlePanel(home)->btnBoil()));
     click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
     ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
@@ -819,6 +823,7 @@ TEST_F(HomeScreen, EverythingFitsUnderTheBarIdleAndWorking)
         allInView(workPanel(home)->btnStop());
     }
     // While the kettle works the grid still opens a mode.
+    ASSERT_TRUE(scrollIntoView(grid->cellForItem(1)));
     click(grid, itemPoint(grid, 1));
     auto *info = qobject_cast<ModeInfoViewController *>(topScreen());
     ASSERT_NE(info, nullptr);

@@ -10,8 +10,10 @@
 #include "UI/Foundation/SideMenuViewController.h"
 #include "UI/Foundation/BundleImage.h"
 #include "UI/Foundation/ImageView.h"
+#include "UI/Kit/ElidedLabel.h"
 #include "UI/Kit/PopoverTableViewCell.h"
 #include "UI/Kit/PopoverView.h"
+#include "UI/Kit/ViewTag.h"
 #include "UI/Main/HasKettlesViewController.h"
 #include "UI/Main/LeftSideViewController.h"
 #include "UI/Main/NoKettlesViewController.h"
@@ -171,6 +173,53 @@ TEST_F(MainShell, ThePopoverMarksTheCurrentKettleAndSwitchesToAnother)
     ASSERT_TRUE(waitUntil([&] { return mainScreen()->kettle() == kettles.value(0); }));
     EXPECT_EQ(registry.currentKettle(), kettles.value(0));
     EXPECT_EQ(title(), kettles.value(0)->name().value_or(QString()));
+}
+
+// A nickname too long for the menu shows its start and ends in "…" inside
+// the menu's part of the window, instead of being cut at its edge.
+TEST_F(MainShell, ALongNicknameInTheSideMenuEndsInAnEllipsis)
+{
+    const std::shared_ptr<User> user = signIn();
+    showMainShell();
+    const QString name = QStringLiteral("开头在这里的一个非常非常长的昵称ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    user->setNickName(name);
+    openMenu();
+    QListWidget *table = menu()->tableView();
+    QWidget *cell = table->itemWidget(table->item(0));
+    ASSERT_NE(cell, nullptr);
+    auto *label = qobject_cast<ElidedLabel *>(ViewTag::viewWithTag(cell, 1002));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), name);
+    const QString shown = label->shownText();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+    EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
+    const QWidget *viewport = table->viewport();
+    EXPECT_TRUE(viewport->rect().contains(QRect(label->mapTo(viewport, QPoint()), label->size())))
+        << "the name passes the menu's edge";
+}
+
+// An emoji in a name is drawn from the colour emoji font, not as an empty
+// box: the menu's white text on its dark picture shows coloured pixels.
+TEST_F(MainShell, AnEmojiInTheNicknameIsDrawnInColour)
+{
+    const std::shared_ptr<User> user = signIn();
+    showMainShell();
+    user->setNickName(QStringLiteral("小壶\U0001F600"));
+    openMenu();
+    QListWidget *table = menu()->tableView();
+    QWidget *label = ViewTag::viewWithTag(table->itemWidget(table->item(0)), 1002);
+    ASSERT_NE(label, nullptr);
+    const QImage picture = label->grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            // The face's yellow: plainly red and green, little blue.
+            if (pixel.red() > 180 && pixel.green() > 120 && pixel.blue() < 90)
+                ++coloured;
+        }
+    }
+    EXPECT_GE(coloured, 20) << "no colour emoji drawn";
 }
 
 TEST_F(MainShell, TheSideMenuShowsTheUserAndOpensEveryEntry)

@@ -12,7 +12,9 @@
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
+#include "UI/Kit/StatusRoundView.h"
 #include "UI/Kit/ViewTag.h"
+#include "UI/Main/IdleStatusView.h"
 #include "UI/Main/HasKettlesViewController.h"
 #include "UI/Main/NoKettlesViewController.h"
 #include "support/MainShellCloud.h"
@@ -150,6 +152,10 @@ TEST_F(NoKettles, AnAddedDemoKettleBecomesCurrentAndTheHomeScreenShowsIt)
     ASSERT_TRUE(waitUntil([this] { return mainScreen()->hasKettlesVC() && mainScreen()->hasKettlesVC()->isVisible(); }));
     EXPECT_TRUE(std::dynamic_pointer_cast<VirtualKettle>(KettleManager::defaultInstance().currentKettle()));
     EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/device/add")).isEmpty());
+    // Idle, and the dial says so, as it does for a real kettle.
+    const StatusRoundView *dial = idlePanel(mainScreen()->hasKettlesVC())->roundView();
+    EXPECT_TRUE(waitUntil([dial] { return dial->isVisible() && dial->statusText() == QStringLiteral("空闲中..."); }))
+        << dial->statusText().toStdString();
 }
 
 TEST_F(NoKettles, TheAddSheetOpensSetupOrAddingAnExistingKettleAndCancelDoesNothing)

@@ -240,7 +240,8 @@ TEST_F(IdlePanel, ShowsADemoKettleAsItsProgrammeHeatsIt)
     (void)kettle->rac_readCurrentStatus().subscribe([](const Unit &) {});
     panel.updateData(kettle);
     EXPECT_EQ(panel.roundView()->temperature(), 20);
-    EXPECT_EQ(panel.roundView()->statusText(), QString());
+    // Idle, as a real kettle says it is.
+    EXPECT_EQ(panel.roundView()->statusText(), QStringLiteral("空闲中..."));
 
     WorkModePtr boil = WorkMode::create();
     boil->setCode(11);

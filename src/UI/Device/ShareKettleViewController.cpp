@@ -113,14 +113,8 @@ void ShareKettleViewController::showShareCode(const std::optional<QString> &code
     m_btnShareSn->setEnabled(known);
     m_lblNotice->setText(known ? QString() : tr("获取Tirro串码失败,无法分享"));
     m_lblNotice->setVisible(!known);
-    // Nothing to encode, copy or send: no picture, and the buttons look off.
+    // Nothing to encode, copy or send: no picture; the buttons are off.
     m_ivQr->setVisible(known);
-    for (QPushButton *button : {m_btnCopySn, m_btnShareSn}) {
-        if (known)
-            UIDefaultStyle::setButtonNormal(button);
-        else
-            UIDefaultStyle::setButtonGray(button);
-    }
     if (known)
         generateQrCode();
 }

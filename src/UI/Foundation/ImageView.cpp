@@ -17,6 +17,21 @@ void ImageView::setCornerRadius(qreal radius)
     update();
 }
 
+void ImageView::setShowsWhole(bool whole)
+{
+    m_showsWhole = whole;
+    update();
+}
+
+QRectF ImageView::imageRect() const
+{
+    if (m_image.isNull())
+        return {};
+    const QSizeF scaled =
+        QSizeF(m_image.size()).scaled(size(), m_showsWhole ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
+    return {(width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(), scaled.height()};
+}
+
 void ImageView::paintEvent(QPaintEvent *)
 {
     if (m_image.isNull() || width() <= 0 || height() <= 0)
@@ -28,8 +43,5 @@ void ImageView::paintEvent(QPaintEvent *)
         rounded.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
         painter.setClipPath(rounded);
     }
-    const QSizeF scaled = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
-                        scaled.height());
-    painter.drawImage(target, m_image);
+    painter.drawImage(imageRect(), m_image);
 }

@@ -21,6 +21,7 @@ const QColor UIDefaultStyle::kButtonHighlighted{9, 193, 210};
 const QColor UIDefaultStyle::kGrayNormal{217, 217, 217};
 const QColor UIDefaultStyle::kGrayHighlighted{176, 176, 176};
 const QString UIDefaultStyle::kFontFamily = QStringLiteral("WenQuanYi Micro Hei");
+const QString UIDefaultStyle::kEmojiFontFamily = QStringLiteral("Noto Color Emoji");
 const QString UIDefaultStyle::kNoValue = QStringLiteral("--");
 
 const QMap<QString, QColor> &UIDefaultStyle::designColours()
@@ -30,12 +31,20 @@ const QMap<QString, QColor> &UIDefaultStyle::designColours()
         {QStringLiteral("accentPressed"), kButtonHighlighted},
         {QStringLiteral("gray"), kGrayNormal},
         {QStringLiteral("grayPressed"), kGrayHighlighted},
-        // Text on white or on the light ground; links and values.
-        {QStringLiteral("accentText"), QColor(0x0a, 0x9f, 0xb4)},
+        // Text on white, on the light ground and on a pressed row; links and
+        // values. The accent's hue, dark enough to read (4.5:1) on all three.
+        {QStringLiteral("accentText"), QColor(0x07, 0x70, 0x7f)},
+        // The title of a live button, on the standard and the grey
+        // backgrounds alike, pressed or not: white would not read on them.
+        {QStringLiteral("buttonText"), QColor(0x33, 0x33, 0x33)},
         {QStringLiteral("text"), QColor(0x33, 0x33, 0x33)},
         {QStringLiteral("textStrong"), QColor(0x22, 0x22, 0x22)},
-        {QStringLiteral("textSecondary"), QColor(0x8a, 0x8a, 0x8a)},
-        {QStringLiteral("textDisabled"), QColor(0xbb, 0xbb, 0xbb)},
+        // Lighter than the text, still readable on the grounds (4.5:1).
+        {QStringLiteral("textSecondary"), QColor(0x66, 0x66, 0x66)},
+        {QStringLiteral("textDisabled"), QColor(0x70, 0x70, 0x70)},
+        // A disabled button: no fill colour, a dashed edge.
+        {QStringLiteral("disabledGround"), QColor(Qt::white)},
+        {QStringLiteral("disabledBorder"), QColor(0x9a, 0x9a, 0x9a)},
         // A pressed title over a coloured or dark ground.
         {QStringLiteral("textPressed"), QColor(0xd3, 0xd3, 0xd3)},
         {QStringLiteral("ground"), QColor(0xf4, 0xf6, 0xf7)},
@@ -45,7 +54,8 @@ const QMap<QString, QColor> &UIDefaultStyle::designColours()
         {QStringLiteral("pressedSurface"), QColor(0xe6, 0xe6, 0xe6)},
         {QStringLiteral("fieldBorder"), QColor(0xd9, 0xd9, 0xd9)},
         {QStringLiteral("separator"), QColor(0xe5, 0xe5, 0xe5)},
-        {QStringLiteral("danger"), QColor(255, 59, 48)},
+        // Red, dark enough for a white title.
+        {QStringLiteral("danger"), QColor(234, 12, 0)},
         // What shows where a kettle model has no background picture.
         {QStringLiteral("night"), QColor(38, 84, 112)},
     };
@@ -187,7 +197,13 @@ void UIDefaultStyle::setUIAppearance(QApplication &application)
     QApplication::setPalette(palette());
     // Naming the family reads no font yet: the launch screen shows before
     // the system's fonts are scanned.
+    // Emoji in names and messages come from the colour emoji font: the
+    // Chinese font has none, and the system's own fallback may pick a font
+    // without them (an empty box) or a plain one. Also for a font made
+    // from the family's name alone.
+    QFont::insertSubstitution(kFontFamily, kEmojiFontFamily);
     QFont font(kFontFamily);
+    font.setFamilies({kFontFamily, kEmojiFontFamily});
     font.setPixelSize(14);
     QApplication::setFont(font);
     application.setStyleSheet(styleSheet());

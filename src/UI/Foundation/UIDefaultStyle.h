@@ -33,6 +33,8 @@ public:
     static const QColor kGrayHighlighted;     // rgb(176, 176, 176)
     // The family the application's texts are set in.
     static const QString kFontFamily;
+    // Where emoji come from (Debian: fonts-noto-color-emoji).
+    static const QString kEmojiFontFamily;
     // What a value shows that has not been read yet (or was never reported):
     // a blank would look like a value that is empty.
     static const QString kNoValue;

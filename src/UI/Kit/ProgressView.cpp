@@ -86,6 +86,14 @@ ProgressView::Layout ProgressView::layoutFor(const QSizeF &size, quint64 totalTi
     return layout;
 }
 
+QColor ProgressView::totalLabelColor(const QColor &barColor)
+{
+    // The bar's colour is about as dark as the panel under it; the label
+    // keeps its hue, made light enough to read there.
+    const QColor hsl = barColor.toHsl();
+    return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), std::max<float>(hsl.lightnessF(), 0.85f));
+}
+
 void ProgressView::describe()
 {
     setAccessibleName(tr("进度"));
@@ -133,7 +141,7 @@ void ProgressView::paintEvent(QPaintEvent *)
         p.setPen(Qt::white);
         p.drawText(QPointF(0, labelTop + labelMetrics.ascent()), QStringLiteral("00:00"));
         const QString total = formatTime(m_totalTime);
-        p.setPen(endColor);
+        p.setPen(layout.endDotWhite ? QColor(Qt::white) : totalLabelColor(m_color));
         p.drawText(QPointF(width() - labelMetrics.horizontalAdvance(total), labelTop + labelMetrics.ascent()), total);
 
         p.drawPixmap(layout.markOrigin, mark);

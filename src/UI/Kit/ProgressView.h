@@ -10,7 +10,8 @@
 
 // The elapsed share of a work as a bar: a track in the kettle's colour, the
 // elapsed part in white from the left, "00:00" under the start, the total
-// time under the end, and a mark above the elapsed end with the elapsed time
+// time under the end (in a light shade of the bar's colour, which is too
+// dark to read on the panel), and a mark above the elapsed end with the elapsed time
 // beside it. Nothing is drawn while the total is 0.
 class ProgressView : public QWidget
 {
@@ -41,6 +42,8 @@ public:
     // Seconds. Repaints only when something differs from what is shown.
     void setColorTotalTimeAndPastTime(const QColor &color, quint64 totalTime, quint64 pastTime);
 
+    // The total time's colour while the work runs: the bar's hue, light.
+    static QColor totalLabelColor(const QColor &barColor);
     // "mm:ss" below an hour, "h:mm:ss" from an hour on.
     static QString formatTime(quint64 seconds);
     // The elapsed share, 0 to 1: a past time beyond the total (a late status

@@ -14,7 +14,6 @@
 #include "Utils/CKKit/CKCategory/ObjectRuntime.h"
 #include "ui_LoginViewController.h"
 
-#include <QMenu>
 
 LoginViewController::LoginViewController(UserManager &users, SocialClient &social, SignInFlow signIn,
                                          LoginScenes &scenes, QWidget *parent)
@@ -112,28 +111,18 @@ void LoginViewController::btnRegisterClick()
 
 void LoginViewController::btnForgetPasswordClick()
 {
-    delete forgetPasswordMenu();
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("forgetPasswordMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QStringList entries{tr("通过手机号码重置密码"), tr("通过邮箱重置密码"), tr("取消")};
-    for (int index = 0; index < entries.size(); ++index) {
-        connect(menu->addAction(entries.at(index)), &QAction::triggered, this,
-                [this, index] { actionSheetClickedButtonAtIndex(index); });
-    }
-    // Under the link, right-aligned with it: the link ends at the window's
-    // right margin, so the menu stays over the window.
-    const QWidget *link = ui->btnForgetPassword;
-    menu->popup(link->mapToGlobal(QPoint(link->width() - menu->sizeHint().width(), link->height())));
-}
-
-QMenu *LoginViewController::forgetPasswordMenu() const
-{
-    return findChild<QMenu *>(QStringLiteral("forgetPasswordMenu"), Qt::FindDirectChildrenOnly);
+    if (m_forgetPasswordSheet)
+        return;
+    // The bottom sheet every other choice of the application is made in.
+    m_forgetPasswordSheet = new UIActionSheet(std::nullopt, tr("取消"), {tr("通过手机号码重置密码"), tr("通过邮箱重置密码")});
+    connect(m_forgetPasswordSheet, &UIActionSheet::clickedButtonAtIndex, this,
+            &LoginViewController::actionSheetClickedButtonAtIndex);
+    m_forgetPasswordSheet->showInView(this);
 }
 
 void LoginViewController::actionSheetClickedButtonAtIndex(int index)
 {
+    m_forgetPasswordSheet = nullptr;
     if (index != 0 && index != 1)
         return;
     RetrievePasswordViewController *retrieve = m_scenes.retrievePassword();

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "UI/Foundation/UIActionSheet.h"
 #include "UI/Foundation/ViewController.h"
 #include "UI/Login/SignInFlow.h"
+
+#include <QPointer>
 
 #include <memory>
 
 class LoginScenes;
-class QMenu;
 class SocialClient;
 class UserManager;
 namespace Ui {
@@ -15,7 +17,7 @@ class LoginViewController;
 
 // Signing in: an own account (mobile number or e-mail address) and its
 // password, or QQ or Sina Weibo where the system offers them. Leads to the
-// registration and, through a menu, to retrieving a forgotten password by
+// registration and, through a bottom sheet, to retrieving a forgotten password by
 // mobile number or e-mail. A login reads the kettle list and makes the main
 // screen the window's root. As the first screen of its stack it hides the
 // navigation bar while it is shown.
@@ -26,6 +28,9 @@ public:
     LoginViewController(UserManager &users, SocialClient &social, SignInFlow signIn, LoginScenes &scenes,
                         QWidget *parent = nullptr);
     ~LoginViewController() override;
+
+    // The forgotten-password sheet while it shows.
+    UIActionSheet *forgetPasswordSheet() const { return m_forgetPasswordSheet; }
 
 protected:
     void viewDidLoad() override;
@@ -38,11 +43,9 @@ private:
     void btnWeiboLoginClick();
     void btnRegisterClick();
     void btnForgetPasswordClick();
-    // The forgotten-password menu's entries: 0 by mobile number, 1 by
+    // The forgotten-password sheet's entries: 0 by mobile number, 1 by
     // e-mail, 2 cancel.
     void actionSheetClickedButtonAtIndex(int index);
-    // The menu of btnForgetPasswordClick while it exists.
-    QMenu *forgetPasswordMenu() const;
     // type 1 QQ, 2 Sina Weibo.
     void loginByThirdType(int type);
 
@@ -51,4 +54,5 @@ private:
     SocialClient &m_social;
     SignInFlow m_signIn;
     LoginScenes &m_scenes;
+    QPointer<UIActionSheet> m_forgetPasswordSheet;
 };

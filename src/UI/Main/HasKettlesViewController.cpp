@@ -48,6 +48,7 @@ HasKettlesViewController::HasKettlesViewController(WorkModeManager &modes, SaleM
     // the screen joins the window; a layout would make the area as high as
     // its word-wrapped texts want, whatever its share of the screen.
     ui->notWorkStatusView->installEventFilter(this);
+    ui->scrollView->viewport()->installEventFilter(this);
 }
 
 HasKettlesViewController::~HasKettlesViewController() = default;
@@ -233,19 +234,35 @@ void HasKettlesViewController::layoutStatusView(bool working)
 {
     ui->idleStatusView->setVisible(!working);
     ui->workStatusView->setVisible(working);
-    // The three parts share the height under the bar in these proportions,
-    // however tall the window is.
-    const HeightShares shares = heightSharesFor(working, Utility::iPhone5Above());
-    const auto stretch = [](qreal share) { return qRound(share * 1000); };
-    ui->layout->setStretch(0, stretch(shares.panel));
-    ui->layout->setStretch(1, stretch(shares.grid));
-    ui->layout->setStretch(2, stretch(shares.banner));
+    m_working = working;
+    layoutHeights();
+}
+
+void HasKettlesViewController::layoutHeights()
+{
+    // The three parts take their heights from the width; where they are
+    // together taller than the window, the screen scrolls rather than
+    // squeezing the grid's pictures and the banner.
+    const HeightShares shares = heightSharesFor(m_working, Utility::iPhone5Above());
+    const int width = ui->scrollView->viewport()->width();
+    const int panel = qRound(shares.panel * width);
+    const int grid = qRound(shares.grid * width);
+    const int banner = qRound(shares.banner * width);
+    ui->notWorkStatusView->setFixedHeight(panel);
+    ui->modeCollectionView->setFixedHeight(grid);
+    ui->advertiseView->setFixedHeight(banner);
+    // At once, not at the next turn of the event loop: the panel that was
+    // just shown is clicked where it is drawn.
+    ui->contentView->setFixedHeight(panel + grid + banner);
+    ui->contentView->resize(width, panel + grid + banner);
 }
 
 bool HasKettlesViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange && m_statusBehind)
         updateStatusView();
+    if (watched == ui->scrollView->viewport() && event->type() == QEvent::Resize)
+        layoutHeights();
     if (watched == ui->notWorkStatusView && event->type() == QEvent::Paint) {
         QPainter painter(ui->notWorkStatusView);
         painter.fillRect(ui->notWorkStatusView->rect(), m_backColor);

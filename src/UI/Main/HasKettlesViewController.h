@@ -43,8 +43,8 @@ public:
     static constexpr int kMaxCommonModes = 5;
     static constexpr int kLowestKeepWarmTemp = 35;
     static constexpr int kHighestKeepWarmTemp = 95;
-    // How the height under the bar is shared out: panel area, mode grid,
-    // banner, in proportion to one another.
+    // The heights of the panel area, the mode grid and the banner, as
+    // multiples of the screen's width.
     struct HeightShares
     {
         qreal panel;
@@ -70,7 +70,7 @@ public:
     // The kettle's preferred mode: its own preferred code, else its model's;
     // null when the catalogue has neither.
     static WorkModePtr preferredModeOf(const Kettle &kettle, const WorkModeManager &catalogue);
-    // The shares of a working or idle kettle's screen, on a tall screen or
+    // The heights of a working or idle kettle's screen, on a tall screen or
     // a short one.
     static HeightShares heightSharesFor(bool working, bool tall);
     // The keep-warm wheel's rows, "35°C" to "95°C".
@@ -102,6 +102,7 @@ private:
     // notes that the panel is behind, and catches up as soon as it shows.
     void updateStatusView();
     void layoutStatusView(bool working);
+    void layoutHeights();
     // Starts a copy of mode on kettle and shows what the kettle answers.
     void startWorkmode(const KettlePtr &kettle, const WorkModePtr &mode);
 
@@ -137,6 +138,8 @@ private:
     QColor m_backColor = Qt::transparent;
     // A status came while the screen could not be seen.
     bool m_statusBehind = false;
+    // The working panel is the one shown (its area is taller).
+    bool m_working = false;
     // The window whose minimising and restoring the screen follows.
     QPointer<QWidget> m_watchedWindow;
 };

@@ -5,6 +5,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/SideMenuViewController.h"
 #include "UI/Foundation/BundleImage.h"
+#include "UI/Kit/ElidedLabel.h"
 #include "UI/Main/MainScenes.h"
 
 #include <QHBoxLayout>
@@ -43,9 +44,10 @@ QPixmap roundPicture(const QImage &image, int side, qreal scale)
     return round;
 }
 
-QLabel *taggedLabel(QWidget *parent, int tag)
+template<class Label = QLabel>
+Label *taggedLabel(QWidget *parent, int tag)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setProperty("tag", tag);
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -159,7 +161,8 @@ void LeftSideViewController::reloadData()
         image->setFixedSize(side, side);
         image->setScaledContents(true);
         image->setPixmap(picture);
-        auto *label = taggedLabel(cell, 1002);
+        // A long nickname ends in "…" rather than being cut at the edge.
+        auto *label = taggedLabel<ElidedLabel>(cell, 1002);
         label->setText(text);
         auto *layout = new QHBoxLayout(cell);
         layout->setContentsMargins(indent, 0, 10, 0);

@@ -24,6 +24,9 @@ ModeCell::ModeCell(ImageLoader loadImage, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     m_picture->setProperty("tag", 10);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A cell is lower than wide once its name is under the picture; the
+    // picture is shown whole rather than cut at its top and bottom.
+    m_picture->setShowsWhole(true);
     m_preferredMark->setProperty("tag", 20);
     m_name->setProperty("tag", 30);
     m_name->setObjectName(QStringLiteral("lblName"));

@@ -5,6 +5,8 @@
 #include "support/InstalledScreenServices.h"
 #include "Platform/LinuxSocialClient.h"
 #include "Service/UserManager.h"
+#include "UI/Foundation/FormSheetController.h"
+#include "UI/Foundation/UIActionSheet.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Login/LoginViewController.h"
@@ -16,7 +18,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -187,7 +188,9 @@ TEST_F(Login, SocialLoginSaysPlainlyWhenTheSystemHasNone)
     EXPECT_TRUE(cloud().requestsTo("casAuth/loginFrom3rd").isEmpty());
 }
 
-TEST_F(Login, ForgottenPasswordMenu)
+// The chooser is the bottom sheet every other choice is made in, not a
+// desktop pop-up menu.
+TEST_F(Login, ForgottenPasswordSheet)
 {
     struct Row
     {
@@ -198,15 +201,25 @@ TEST_F(Login, ForgottenPasswordMenu)
     for (const Row &row : {Row{0, 0}, Row{1, 1}, Row{2, -1}}) {
         SCOPED_TRACE(row.entry);
         click(findWidget<QPushButton>(login, "btnForgetPassword"));
-        QMenu *menu = waitForMenu();
-        ASSERT_NE(menu, nullptr);
-        EXPECT_TRUE(QRect(window()->mapToGlobal(QPoint()), window()->size()).contains(menu->geometry()))
-            << "the menu hangs out of the window";
+        UIActionSheet *sheet = login->forgetPasswordSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a pop-up menu";
         QStringList shown;
-        for (const QAction *action : menu->actions())
-            shown.append(action->text());
+        for (int index = 0; index < sheet->numberOfButtons(); ++index)
+            shown.append(sheet->buttonAtIndex(index)->text());
         EXPECT_EQ(shown, entries);
-        ASSERT_TRUE(chooseMenuEntry(entries.at(row.entry)));
+        QPushButton *entry = sheet->buttonAtIndex(row.entry);
+        ASSERT_TRUE(waitUntil([sheet] { return sheet->isOnScreen(); }));
+        ASSERT_TRUE(waitUntilInView(entry));
+        const QWidget *top = window();
+        const auto sheets = top->findChildren<FormSheetController *>();
+        ASSERT_EQ(sheets.size(), 1) << "the bottom sheet holding the choice";
+        EXPECT_EQ(sheets.first()->viewController(), sheet);
+        click(entry);
+        ASSERT_TRUE(waitUntil([&] {
+            processDeferredDeletes();
+            return login->forgetPasswordSheet() == nullptr && top->findChildren<FormSheetController *>().isEmpty();
+        }));
         auto *retrieve = qobject_cast<RetrievePasswordViewController *>(topScreen());
         if (row.retrieveType < 0) {
             EXPECT_EQ(topScreen(), login);

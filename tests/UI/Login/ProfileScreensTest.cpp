@@ -3,6 +3,7 @@
 // and sex edits that keep the old value when refused, the password change
 // that waits for its answer, binding and logout.
 #include "UI/Startup/SceneRegistry.h"
+#include "UI/Kit/ElidedLabel.h"
 #include "support/InstalledScreenServices.h"
 #include "Service/UserManager.h"
 #include "UI/Common/SingleInputViewController.h"
@@ -216,6 +217,30 @@ TEST_F(UserInfo, ARefusedFieldUpdateKeepsTheOldValue)
     ASSERT_TRUE(waitUntil([this, profile] { return topScreen() == profile; }));
     EXPECT_EQ(findWidget<QLabel>(profile, "lblNickName")->text(), "新名字");
     EXPECT_EQ(user->nickName(), "新名字");
+}
+
+// A nickname wider than its row shows its start and ends in "…", inside
+// the row, rather than pushing out of it and losing its start.
+TEST_F(UserInfo, ALongNicknameShowsItsStartAndEndsInAnEllipsis)
+{
+    UserInfoViewController *profile = showProfile();
+    const QString name = QStringLiteral("开头在这里的一个非常非常长的昵称ABCDEFGHIJKLMNOPQRSTUVWXYZ结尾");
+    click(findWidget<QPushButton>(profile, "rowNickName"));
+    auto *input = qobject_cast<SingleInputViewController *>(topScreen());
+    ASSERT_NE(input, nullptr);
+    typeInto(input->inputField(), name);
+    click(input->btnOK());
+    ASSERT_TRUE(waitUntil([this, profile] { return topScreen() == profile; }));
+
+    auto *label = findWidget<ElidedLabel>(profile, "lblNickName");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), name);
+    const QString shown = label->shownText();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+    EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
+    const QWidget *row = findWidget<QPushButton>(profile, "rowNickName");
+    EXPECT_TRUE(row->rect().contains(QRect(label->mapTo(row, QPoint()), label->size())))
+        << "the name passes the row's edge";
 }
 
 TEST_F(UserInfo, EmailAndPhoneEdits)

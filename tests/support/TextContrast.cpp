@@ -1,0 +1,58 @@
+#include "support/TextContrast.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace {
+
+double channel(int value)
+{
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor &colour)
+{
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+}
+
+} // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TextColours textColoursIn(const QImage &picture, const QRect &region)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const QRect area = region.intersected(image.rect());
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    TextColours colours;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            colours.background = QColor(it.key());
+        }
+    }
+    double farthest = 0;
+    const double behind = luminance(colours.background);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double difference = std::abs(luminance(QColor(it.key())) - behind);
+        if (difference > farthest) {
+            farthest = difference;
+            colours.text = QColor(it.key());
+        }
+    }
+    if (!colours.text.isValid())
+        colours.text = colours.background;
+    return colours;
+}

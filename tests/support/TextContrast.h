@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+// Reads how well a text can be read from a rendered picture, as WCAG 2
+// measures it: the relative luminance of the text's colour against the
+// colour behind it.
+
+// The contrast ratio of two colours, 1 to 21.
+double contrastRatio(const QColor &a, const QColor &b);
+
+// What a region of a picture holding one line of text shows: the colour
+// most of its pixels have (what is behind the text) and, of the others,
+// the one that differs most from it in luminance (the text's own colour,
+// where a stroke is drawn without smoothing).
+struct TextColours
+{
+    QColor text;
+    QColor background;
+    double contrast() const { return contrastRatio(text, background); }
+};
+TextColours textColoursIn(const QImage &picture, const QRect &region);
