@@ -72,8 +72,16 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_operations.push_back(std::move(operation));
+            ++m_unfinished;
         }
         wake();
+    }
+
+    // Operations queued and not yet finished, from any thread.
+    std::size_t unfinished()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_unfinished;
     }
 
 protected:
@@ -102,12 +110,17 @@ private:
         // that finish at once do not nest.
         next([this] {
             m_busy = false;
+            {
+                std::lock_guard lock(m_mutex);
+                --m_unfinished;
+            }
             wake();
         });
     }
 
     std::mutex m_mutex;
     std::deque<Operation> m_operations;
+    std::size_t m_unfinished = 0;
     bool m_busy = false;
 };
 
@@ -322,4 +335,23 @@ bool SecretStore::write(const QString &key, const QByteArray &secret) const
 void SecretStore::remove(const QString &key) const
 {
     waitFor<Unit>(std::bind_front(removeOperation, locationOf(*this), key));
+}
+
+void SecretStore::finishQueuedWork()
+{
+    SecretThread &worker = SecretThread::instance();
+    Q_ASSERT_X(!worker.isCurrent(), "SecretStore", "would wait on itself");
+    const std::size_t unfinished = worker.unfinished();
+    if (unfinished == 0)
+        return;
+    qCInfo(lcSecrets) << "waiting for" << unfinished << "queued secret operations to finish";
+    // Operations run in the order queued: once this one runs, all before it
+    // have finished.
+    auto reached = std::make_shared<std::promise<void>>();
+    std::future<void> done = reached->get_future();
+    worker.enqueue([reached](const Finish &finish) {
+        reached->set_value();
+        finish();
+    });
+    done.wait();
 }

@@ -44,6 +44,12 @@ public:
     Signal<bool> rac_write(const QString &key, const QByteArray &secret) const;
     Signal<Unit> rac_remove(const QString &key) const;
 
+    // Waits until every operation queued so far, by any store, has
+    // finished, without running the calling thread's events: for the end
+    // of the process, which would otherwise cut the secret thread short and
+    // lose a secret written just before. Logs when it has to wait.
+    static void finishQueuedWork();
+
     std::optional<QByteArray> read(const QString &key) const;
     bool write(const QString &key, const QByteArray &secret) const;
     void remove(const QString &key) const;

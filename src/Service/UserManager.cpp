@@ -69,6 +69,10 @@ UserManager::~UserManager()
     m_tokenUnbinding.dispose();
     // Requests must not ask a destroyed service for the user's id.
     RestRequest::setCurrentUserIdSource({});
+    // Quitting destroys the services: the remembered login's credential,
+    // queued for the secret store maybe just before, is kept before the
+    // process may end.
+    SecretStore::finishQueuedWork();
 }
 
 void UserManager::start()

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <signal.h>
+
 SecretService::SecretService()
     : m_bus(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"})
     , m_keyring(QStringLiteral("gnome-keyring-daemon"), {"--foreground", "--unlock", "--components=secrets"})
@@ -76,4 +78,14 @@ bool SecretService::start()
     }
     m_error = "the keyring did not appear on the bus";
     return false;
+}
+
+bool SecretService::pause()
+{
+    return m_keyring.isRunning() && ::kill(m_keyring.pid(), SIGSTOP) == 0;
+}
+
+bool SecretService::resume()
+{
+    return m_keyring.pid() > 0 && ::kill(m_keyring.pid(), SIGCONT) == 0;
 }

@@ -19,6 +19,10 @@ public:
     // False (with the reason in error()) when the daemons cannot be run.
     bool start();
     QString error() const { return m_error; }
+    // Stops the keyring where it stands (SIGSTOP) and lets it go on: while
+    // paused, every request to it waits for its answer.
+    bool pause();
+    bool resume();
 
 private:
     QTemporaryDir m_home;

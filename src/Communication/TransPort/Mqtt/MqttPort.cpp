@@ -1,5 +1,6 @@
 #include "Communication/TransPort/Mqtt/MqttPort.h"
 
+#include "Communication/TransPort/Mqtt/HostLookup.h"
 #include "Communication/TransPort/PortData.h"
 #include "Communication/TransPort/TransportDelegate.h"
 #include "Platform/AppSettings.h"
@@ -92,24 +93,29 @@ void MqttPort::runLoop(mosquitto *client, const QByteArray &host, int port)
     // Only this thread connects, so the name lookup and the TCP connection
     // never hold up the main thread. A lost, failed or refused connection
     // is tried again a second later.
-    bool started = false;
     bool connecting = false;
     Clock::time_point lastIn;
     Clock::time_point lastOut;
     while (!m_stop) {
         if (!connecting) {
-            int result = MOSQ_ERR_SUCCESS;
-            {
+            // The name is looked up afresh for every attempt, as libmosquitto
+            // would, but outside libmosquitto and outside the lock below: a
+            // slow name server must not hold up a stop or close.
+            const std::optional<QByteArray> address = lookUp(host);
+            if (m_stop || m_closing)
+                return;
+            int result = MOSQ_ERR_EAI;
+            if (address) {
                 // Under the lock that a stop or close is flagged under: either
                 // this sees the flag, or the attempt is under way before the
-                // stop's or close's DISCONNECT is queued.
+                // stop's or close's DISCONNECT is queued. With a numeric
+                // address the call only opens a non-blocking socket and
+                // queues the CONNECT, so the lock is held for no time.
                 std::lock_guard lock(m_connectMutex);
                 if (m_stop || m_closing)
                     return;
-                result = started ? mosquitto_reconnect_async(client)
-                                 : mosquitto_connect_async(client, host.constData(), port, KeepAliveSeconds);
+                result = mosquitto_connect_async(client, address->constData(), port, KeepAliveSeconds);
             }
-            started = true;
             if (result != MOSQ_ERR_SUCCESS) {
                 toMainThread([this, generation = m_generation, result] { handleAttemptFailure(generation, result); });
                 waitUnlessStopped(ReconnectDelay);
@@ -132,6 +138,21 @@ void MqttPort::runLoop(mosquitto *client, const QByteArray &host, int port)
         mosquitto_loop_write(client, 1);
 }
 
+std::optional<QByteArray> MqttPort::lookUp(const QByteArray &host)
+{
+    HostLookup lookup(host);
+    while (!m_stop && !m_closing && lookup.readyFd() >= 0) {
+        pollfd waits[2] = {{m_wakeFd, POLLIN, 0}, {lookup.readyFd(), POLLIN, 0}};
+        if (::poll(waits, 2, -1) < 0 && errno != EINTR)
+            return std::nullopt;
+        if (waits[0].revents & POLLIN)
+            takeWakeUps();
+        if (waits[1].revents & POLLIN)
+            break;
+    }
+    return lookup.address();
+}
+
 int MqttPort::moveBytes(mosquitto *client, Clock::time_point &lastIn, Clock::time_point &lastOut)
 {
     const int socket = mosquitto_socket(client);
@@ -144,8 +165,14 @@ int MqttPort::moveBytes(mosquitto *client, Clock::time_point &lastIn, Clock::tim
     const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(keepAliveDue - Clock::now());
     pollfd waits[2] = {{m_wakeFd, POLLIN, 0},
                        {socket, short(POLLIN | (mosquitto_want_write(client) ? POLLOUT : 0)), 0}};
-    if (::poll(waits, 2, int(std::max<qint64>(timeout.count(), 0))) < 0)
-        return errno == EINTR ? MOSQ_ERR_SUCCESS : MOSQ_ERR_ERRNO;
+    if (::poll(waits, 2, int(std::max<qint64>(timeout.count(), 0))) < 0) {
+        if (errno == EINTR)
+            return MOSQ_ERR_SUCCESS;
+        // The connection ends here, unseen by libmosquitto, which reports
+        // only the losses it finds itself: this one is reported as they are.
+        toMainThread([this, generation = m_generation] { handleDisconnect(generation); });
+        return MOSQ_ERR_ERRNO;
+    }
 
     const Clock::time_point now = Clock::now();
     if (waits[1].revents & (POLLIN | POLLHUP | POLLERR)) {

@@ -2,6 +2,7 @@
 
 #include "Communication/TransPort/TransPort.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QStringList>
 
@@ -91,6 +92,9 @@ private:
 
     // The loop thread: connects, moves bytes, reconnects, until stopped.
     void runLoop(mosquitto *client, const QByteArray &host, int port);
+    // The host's numeric address, or nothing when the name is unknown or a
+    // stop or close came first (the lookup is then left to finish alone).
+    std::optional<QByteArray> lookUp(const QByteArray &host);
     // One round on the connected socket: waits for traffic, a wake-up or the
     // keep-alive, then reads, writes and keeps the connection alive as
     // libmosquitto's own loop would. Anything but success ends the connection.
@@ -123,7 +127,10 @@ private:
     // Stop at once (stopClient), or once the connection is gone (close).
     // Both are set under m_connectMutex, which the loop thread holds while it
     // starts a connection, so that no connection starts after them and the
-    // DISCONNECT that goes with them is never queued during an attempt.
+    // DISCONNECT that goes with them is never queued during an attempt. The
+    // main thread takes this lock, so nothing that can block is done under
+    // it: the loop looks the name up before it takes it, and connects to the
+    // numeric address without waiting for the TCP connection.
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_closing{false};
     std::mutex m_connectMutex;

@@ -6,9 +6,12 @@
 #include "support/MosquittoBroker.h"
 #include "support/MqttTestClient.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <thread>
@@ -274,4 +277,32 @@ TEST_F(MqttPortIntegrationTest, AReopenIgnoresWhatTheReplacedClientsReported)
     EXPECT_EQ(broker.log().count(connack), Replaced + 1);
     EXPECT_EQ(delegate.events, std::vector<QString>{"connect"});
     EXPECT_TRUE(port.connected());
+}
+
+// The loop's wait fails when the process may not have as many descriptors as
+// it waits on. The connection is then lost as any other: reported, and made
+// again once the loop can wait.
+TEST_F(MqttPortIntegrationTest, AWaitThatFailsReportsTheLostConnectionAndReconnects)
+{
+    using namespace std::chrono_literals;
+    openAndWaitConnected();
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit one = saved;
+    one.rlim_cur = 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &one), 0);
+    // A write wakes the loop, whose next wait then fails.
+    EXPECT_TRUE(port.write(PortData{"wake", QStringLiteral("/q/D1/1")}));
+    // Only posted events run meanwhile: the event loop's own wait would fail
+    // too under the limit.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (delegate.count("disconnect") == 0 && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::sendPostedEvents();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    ASSERT_EQ(delegate.count("disconnect"), 1) << "the lost connection was not reported";
+    EXPECT_FALSE(port.connected());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.count("connect") == 2; }, 5000));
+    EXPECT_EQ(delegate.events, (std::vector<QString>{"connect", "disconnect", "connect"}));
 }
