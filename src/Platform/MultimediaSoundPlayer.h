@@ -5,7 +5,7 @@
 #include <atomic>
 #include <memory>
 
-class QObject;
+class EventLoopThread;
 
 // System sounds play over each other, as on the phone: each sound gets a
 // media player of its own, which goes away when its sound has ended or
@@ -22,10 +22,10 @@ public:
     // Sounds started and not yet ended.
     int playingCount() const { return *m_playing; }
 
-    // The parent of every player, on the sounds' thread: made with the
-    // first call, it stays for the rest of the run (the media back end keeps
-    // what it set up on that thread).
-    static QObject *playersParent();
+    // The sounds' thread, the parent of every player: made with the first
+    // call, it stays for the rest of the run (the media back end keeps what
+    // it set up on that thread).
+    static EventLoopThread &soundThread();
 
 private:
     // Shared with the players, which may outlive this object.

@@ -1,5 +1,7 @@
 #include "Platform/MultimediaSoundPlayer.h"
 
+#include "Platform/EventLoopThread.h"
+
 #include "support/EventLoop.h"
 
 #include <QChildEvent>
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <future>
 
 namespace {
 // The players' parent's new children, and how many of the earlier ones were
@@ -18,16 +22,14 @@ namespace {
 class ChildLog : public QObject
 {
 public:
-    explicit ChildLog(QObject *parent) : m_parent(parent)
+    explicit ChildLog(EventLoopThread &parent) : m_parent(parent)
     {
-        moveToThread(parent->thread());
-        QMetaObject::invokeMethod(
-            parent, [this] { m_parent->installEventFilter(this); }, Qt::BlockingQueuedConnection);
+        moveToThread(parent.thread());
+        onParentsThread([this] { m_parent.installEventFilter(this); });
     }
     ~ChildLog() override
     {
-        QMetaObject::invokeMethod(
-            m_parent, [this] { m_parent->removeEventFilter(this); }, Qt::BlockingQueuedConnection);
+        onParentsThread([this] { m_parent.removeEventFilter(this); });
     }
 
     QList<int> aliveAtStart;
@@ -36,7 +38,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_parent && event->type() == QEvent::ChildAdded) {
+        if (watched == &m_parent && event->type() == QEvent::ChildAdded) {
             aliveAtStart << int(std::count_if(children.cbegin(), children.cend(),
                                               [](const QPointer<QObject> &child) { return !child.isNull(); }));
             children << static_cast<QChildEvent *>(event)->child();
@@ -45,7 +47,18 @@ protected:
     }
 
 private:
-    QObject *m_parent;
+    // Runs the job there and waits for it.
+    void onParentsThread(const std::function<void()> &job)
+    {
+        std::promise<void> done;
+        m_parent.run([&job, &done] {
+            job();
+            done.set_value();
+        });
+        done.get_future().wait();
+    }
+
+    EventLoopThread &m_parent;
 };
 } // namespace
 
@@ -53,10 +66,10 @@ private:
 // like one that has played.
 TEST(MultimediaSoundPlayer, SoundsPlayOverEachOtherAndEachGoesWhenItEnds)
 {
-    QObject *parent = MultimediaSoundPlayer::playersParent();
+    EventLoopThread &parent = MultimediaSoundPlayer::soundThread();
     // Loading the plugin and starting the media back end never hold up the
     // window.
-    EXPECT_NE(parent->thread(), QCoreApplication::instance()->thread());
+    EXPECT_NE(parent.thread(), QCoreApplication::instance()->thread());
     ChildLog log(parent);
     MultimediaSoundPlayer sounds;
     sounds.play(QStringLiteral(":/sounds/warning.mp3"));
