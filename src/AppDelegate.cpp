@@ -19,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QWindow>
 
 Q_LOGGING_CATEGORY(lcStartUp, "kettle.startup")
 
@@ -28,9 +29,19 @@ const QString kEverLaunch = QStringLiteral("EverLaunch");
 const QString kToken = QStringLiteral("token");
 } // namespace
 
-AppDelegate::AppDelegate(Scheduler timer) : m_timer(std::move(timer)) {}
+AppDelegate::AppDelegate(Scheduler timer, std::unique_ptr<IdleTimer> idleTimer)
+    : m_timer(std::move(timer))
+    , m_idleTimer(std::move(idleTimer))
+{
+}
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    // The window's last events (it hides as it goes) come to nobody; the
+    // idle timer, going after the window, lets the screen lock again.
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
 
 void AppDelegate::applicationDidFinishLaunching()
 {
@@ -60,18 +71,54 @@ void AppDelegate::applicationDidFinishLaunchingWithServices(AppServices &service
     });
     m_window->setRootViewController(m_scenes->instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("LaunchViewController"), QStringLiteral("Main")));
-    m_launchDelay = m_timer.scheduleAfter(kLaunchDelay, [this] { setupRootVC(); });
+    m_launchDelay = m_timer.scheduleAfter(kLaunchDelay, [this] {
+        // A window that is never drawn (started hidden or minimised) still
+        // connects and gets its look.
+        afterFirstFrame();
+        setupRootVC();
+    });
     m_window->installEventFilter(this);
+    // A dialog of the window's that loses the focus to another program
+    // sends the window nothing.
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, m_window.get(),
+                     [this] { keepScreenAwakeWhileInFront(); });
     m_window->makeKeyAndVisible();
+}
+
+void AppDelegate::keepScreenAwakeWhileInFront()
+{
+    // Someone reading the kettle's temperature touches nothing. The window
+    // counts as in front while it or one of its dialogs (an alert over an
+    // alarm) is the active window.
+    const QWidget *active = QApplication::activeWindow();
+    while (active && active != m_window.get())
+        active = active->parentWidget();
+    m_idleTimer->setIdleTimerDisabled(active && m_window->isVisible());
 }
 
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window.get() && event->type() == QEvent::Paint) {
-        m_window->removeEventFilter(this);
-        // Queued behind everything else: the rest of the frame is drawn and
-        // shown first, and whatever drawing it set going.
-        QCoreApplication::postEvent(this, new QEvent(afterFirstFrameEvent()), Qt::LowEventPriority);
+    if (watched != m_window.get())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (!m_painted) {
+            m_painted = true;
+            // Queued behind everything else: the rest of the frame is drawn
+            // and shown first, and whatever drawing it set going.
+            QCoreApplication::postEvent(this, new QEvent(afterFirstFrameEvent()), Qt::LowEventPriority);
+        }
+        break;
+    case QEvent::ActivationChange:
+    case QEvent::Show:
+        keepScreenAwakeWhileInFront();
+        break;
+    case QEvent::Hide:
+    case QEvent::Close:
+        m_idleTimer->setIdleTimerDisabled(false);
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -82,6 +129,14 @@ void AppDelegate::customEvent(QEvent *event)
         QObject::customEvent(event);
         return;
     }
+    afterFirstFrame();
+}
+
+void AppDelegate::afterFirstFrame()
+{
+    if (m_afterFirstFrameDone)
+        return;
+    m_afterFirstFrameDone = true;
     // The look (style, palette, font, style sheet): the launch screen is its
     // two pictures, drawn the same without it, and polishing it with the
     // style sheet would hold up its first frame.

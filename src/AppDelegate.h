@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Scheduler.h"
+#include "Platform/SessionBusIdleTimer.h"
 #include "Platform/ScopedDisposable.h"
 #include "Platform/Installed.h"
 #include "Platform/SocialClient.h"
@@ -33,8 +34,10 @@ class AppDelegate : public QObject, public ApplicationDelegate
 public:
     static constexpr std::chrono::milliseconds kLaunchDelay{2000};
 
-    // timer: keeps the launch screen's time (tests move it on by hand).
-    explicit AppDelegate(Scheduler timer = Scheduler::mainThread());
+    // timer: keeps the launch screen's time (tests move it on by hand);
+    // idleTimer: held off while the window is in front.
+    explicit AppDelegate(Scheduler timer = Scheduler::mainThread(),
+                         std::unique_ptr<IdleTimer> idleTimer = std::make_unique<SessionBusIdleTimer>());
     ~AppDelegate() override;
 
     // The application's start-up: the crash reporter, the platform's social
@@ -44,8 +47,11 @@ public:
     // The rest of the start-up with services already built and started (a
     // test's): registers the sharing platforms, shows the window with the
     // launch screen and schedules setupRootVC. What the launch screen does
-    // not need waits until its first frame is shown: then the registry opens
-    // the device channel and the protocol descriptions are parsed.
+    // not need waits until its first frame is shown, or until the launch
+    // screen's time is up when no frame is ever shown (a window started
+    // hidden or minimised): then the registry opens the device channel and
+    // the protocol descriptions are parsed. While the window is active the
+    // screen does not lock.
     void applicationDidFinishLaunchingWithServices(AppServices &services);
 
     // Chooses the first real screen.
@@ -71,15 +77,21 @@ public:
     static QString pushTokenText(const QByteArray &deviceToken);
 
 protected:
-    // Watches the window for its first frame.
+    // Watches the window for its first frame and for being in front.
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The start-up's work after the first frame.
     void customEvent(QEvent *event) override;
 
 private:
     static QEvent::Type afterFirstFrameEvent();
+    // The look, the device channel and the protocol descriptions; once.
+    void afterFirstFrame();
+    void keepScreenAwakeWhileInFront();
 
     Scheduler m_timer;
+    std::unique_ptr<IdleTimer> m_idleTimer;
+    bool m_painted = false;
+    bool m_afterFirstFrameDone = false;
     // Declared first: the window, made later, goes first.
     std::unique_ptr<LinuxSocialClient> m_socialClient;
     std::unique_ptr<Installation<SocialClient>> m_socialClientInstalled;

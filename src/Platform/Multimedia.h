@@ -17,15 +17,16 @@ class QWidget;
 // the libraries below it (the media back end, PulseAudio, FFmpeg) come with
 // the plugin, which MultimediaLoader loads when the first sound plays or a
 // screen first asks for a camera, so that start-up maps none of them.
-// Main thread only.
+// The cameras on the main thread; a sound on its owner's thread.
 class Multimedia
 {
 public:
     virtual ~Multimedia() = default;
 
     // Plays the sound at the resource path with a player of its own, a child
-    // of owner. The player goes away once the sound has ended or cannot be
-    // played; ended is called then, from an event of owner's.
+    // of owner; called on owner's thread, which runs an event loop. The
+    // player goes away once the sound has ended or cannot be played; ended
+    // is called then, from an event of owner's.
     virtual void playSound(const QString &resourcePath, QObject *owner, std::function<void()> ended) = 0;
 
     // Where the machine's cameras face; empty without a camera.

@@ -8,6 +8,6 @@ class MultimediaLoader
 {
 public:
     // The plugin's sounds and cameras; nullptr (and a warning) when it cannot
-    // be loaded. Main thread only.
+    // be loaded. Any thread: the first call loads it, the others wait for it.
     static Multimedia *instance();
 };

@@ -1,5 +1,6 @@
 #include "Platform/MultimediaSoundPlayer.h"
 
+#include "Platform/EventLoopThread.h"
 #include "Platform/Multimedia.h"
 #include "Platform/MultimediaLoader.h"
 
@@ -10,18 +11,24 @@ MultimediaSoundPlayer::MultimediaSoundPlayer()
 {
 }
 
+EventLoopThread &MultimediaSoundPlayer::soundThread()
+{
+    static EventLoopThread *const thread = EventLoopThread::start(QStringLiteral("Sounds"));
+    return *thread;
+}
+
 void MultimediaSoundPlayer::play(const QString &resourcePath)
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app)
+    if (!QCoreApplication::instance())
         return;
     ++*m_playing; // counted at once: from the call on, the sound is playing
-    QMetaObject::invokeMethod(app, [app, resourcePath, playing = m_playing] {
+    EventLoopThread &thread = soundThread();
+    thread.run([&thread, resourcePath, playing = m_playing] {
         Multimedia *multimedia = MultimediaLoader::instance();
         if (!multimedia) {
             --*playing;
             return;
         }
-        multimedia->playSound(resourcePath, app, [playing] { --*playing; });
+        multimedia->playSound(resourcePath, &thread, [playing] { --*playing; });
     });
 }

@@ -1,23 +1,36 @@
 #include "Platform/MultimediaSoundPlayer.h"
 
+#include "Platform/EventLoopThread.h"
+
 #include "support/EventLoop.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <future>
 
 namespace {
-// The application's new children, and how many of the earlier ones were still
-// there when each came.
+// The players' parent's new children, and how many of the earlier ones were
+// still there when each came. Lives on the players' thread, where the
+// children come; read once the sounds have ended.
 class ChildLog : public QObject
 {
 public:
-    ChildLog() { QCoreApplication::instance()->installEventFilter(this); }
-    ~ChildLog() override { QCoreApplication::instance()->removeEventFilter(this); }
+    explicit ChildLog(EventLoopThread &parent) : m_parent(parent)
+    {
+        moveToThread(parent.thread());
+        onParentsThread([this] { m_parent.installEventFilter(this); });
+    }
+    ~ChildLog() override
+    {
+        onParentsThread([this] { m_parent.removeEventFilter(this); });
+    }
 
     QList<int> aliveAtStart;
     QList<QPointer<QObject>> children;
@@ -25,13 +38,27 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::ChildAdded) {
+        if (watched == &m_parent && event->type() == QEvent::ChildAdded) {
             aliveAtStart << int(std::count_if(children.cbegin(), children.cend(),
                                               [](const QPointer<QObject> &child) { return !child.isNull(); }));
             children << static_cast<QChildEvent *>(event)->child();
         }
         return false;
     }
+
+private:
+    // Runs the job there and waits for it.
+    void onParentsThread(const std::function<void()> &job)
+    {
+        std::promise<void> done;
+        m_parent.run([&job, &done] {
+            job();
+            done.set_value();
+        });
+        done.get_future().wait();
+    }
+
+    EventLoopThread &m_parent;
 };
 } // namespace
 
@@ -39,7 +66,11 @@ protected:
 // like one that has played.
 TEST(MultimediaSoundPlayer, SoundsPlayOverEachOtherAndEachGoesWhenItEnds)
 {
-    ChildLog log;
+    EventLoopThread &parent = MultimediaSoundPlayer::soundThread();
+    // Loading the plugin and starting the media back end never hold up the
+    // window.
+    EXPECT_NE(parent.thread(), QCoreApplication::instance()->thread());
+    ChildLog log(parent);
     MultimediaSoundPlayer sounds;
     sounds.play(QStringLiteral(":/sounds/warning.mp3"));
     sounds.play(QStringLiteral(":/sounds/prompt.mp3"));

@@ -7,6 +7,7 @@
 #include "Platform/KeyValueCache.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/SecretStore.h"
+#include "Platform/SessionBusIdleTimer.h"
 #include "Service/AppServices.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/AppWindow.h"
@@ -18,6 +19,7 @@
 #include "support/EventLoop.h"
 #include "support/FakeSocialClient.h"
 #include "support/LogCapture.h"
+#include "support/ScreenSaverStandIn.h"
 #include "support/WidgetHelpers.h"
 
 #include <QApplication>
@@ -67,12 +69,21 @@ protected:
 
     void TearDown() override
     {
-        delegate.reset();
-        processPostedEvents();
+        quit();
         BrokerCloudTest::TearDown();
     }
 
     KeyValueCache &dataCache() { return *services().cache().dataCache(); }
+
+public:
+    // Start-up ends as the application's does.
+    void quit()
+    {
+        delegate.reset();
+        processPostedEvents();
+    }
+
+protected:
 
     // This version has been launched before: no guide.
     void launchedBefore()
@@ -81,9 +92,11 @@ protected:
         dataCache().setObjectForKey(true, QStringLiteral("EverLaunch"));
     }
 
-    void launch()
+    // Without a screen saver unless one is given: the desktop running the
+    // tests keeps its own.
+    void launch(std::unique_ptr<IdleTimer> idleTimer = std::make_unique<SessionBusIdleTimer>(QStringLiteral("no bus")))
     {
-        delegate = std::make_unique<AppDelegate>(clock.scheduler());
+        delegate = std::make_unique<AppDelegate>(clock.scheduler(), std::move(idleTimer));
         delegate->applicationDidFinishLaunchingWithServices(services().services());
     }
 
@@ -402,7 +415,83 @@ TEST_F(StartUp, TheLookProtocolsAndChannelComeOnceTheFirstFrameIsShown)
     EXPECT_EQ(qApp->styleSheet(), UIDefaultStyle::styleSheet());
     EXPECT_TRUE(waitUntil([&] { return services().kettles().isChannelOpen(); }));
     EXPECT_EQ(firstScreen(delegate->window()), "LaunchViewController");
+    // Once only: the end of the launch screen's time sets nothing going again.
+    const QString later = QStringLiteral("QWidget { }");
+    qApp->setStyleSheet(later);
+    passLaunchTime();
+    processPostedEvents();
+    EXPECT_EQ(qApp->styleSheet(), later);
     qApp->setStyleSheet(sheet);
+}
+
+TEST_F(StartUp, AWindowNeverDrawnStillConnectsAndGetsItsLook)
+{
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet(QString());
+    launch();
+    FirstPaint paint(delegate->window(), services().services().protocols());
+    // Started hidden: hidden before the event loop could draw it.
+    delegate->window()->hide();
+    passLaunchTime();
+    EXPECT_TRUE(waitUntil([&] { return services().kettles().isChannelOpen(); }));
+    EXPECT_EQ(qApp->styleSheet(), UIDefaultStyle::styleSheet());
+    EXPECT_TRUE(waitUntil([&] { return !services().services().protocols().isLoadPending(); }));
+    EXPECT_FALSE(paint.painted) << "the window was drawn: nothing shows it never is";
+    qApp->setStyleSheet(sheet);
+}
+
+// How the window stops being in front.
+struct LetGoCase
+{
+    const char *name;
+    std::function<void(StartUp &test, AppWindow *window, QWidget &other)> letGo;
+};
+
+const LetGoCase letGoCases[] = {
+    {"AnotherProgramsWindowComesInFront",
+     [](StartUp &, AppWindow *window, QWidget &other) {
+         other.show();
+         other.activateWindow();
+         ASSERT_TRUE(waitUntil([&] { return other.isActiveWindow() && !window->isActiveWindow(); }));
+     }},
+    {"Hidden", [](StartUp &, AppWindow *window, QWidget &) { window->hide(); }},
+    {"Closed", [](StartUp &, AppWindow *window, QWidget &) { window->close(); }},
+    {"TheApplicationQuits", [](StartUp &test, AppWindow *, QWidget &) { test.quit(); }},
+};
+
+TEST_F(StartUp, TheScreenDoesNotLockWhileTheWindowIsInFront)
+{
+    ScreenSaverStandIn screenSaver;
+    ASSERT_TRUE(screenSaver.start()) << screenSaver.error().toStdString();
+    for (const LetGoCase &row : letGoCases) {
+        SCOPED_TRACE(row.name);
+        launch(std::make_unique<SessionBusIdleTimer>(screenSaver.clientConnection()));
+        AppWindow *window = delegate->window();
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+        EXPECT_TRUE(waitUntil([&] { return screenSaver.holds().size() == 1; }));
+        EXPECT_EQ(screenSaver.holds().first(), QCoreApplication::applicationName());
+
+        // An alert of the window's keeps it in front.
+        const int asked = screenSaver.inhibitCalls();
+        {
+            QWidget alert(window, Qt::Dialog);
+            alert.resize(200, 100);
+            alert.show();
+            alert.activateWindow();
+            ASSERT_TRUE(waitUntil([&] { return alert.isActiveWindow() && !window->isActiveWindow(); }));
+            window->activateWindow();
+            ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+        }
+        EXPECT_TRUE(waitUntil([&] { return screenSaver.holds().size() == 1; }));
+        EXPECT_EQ(screenSaver.inhibitCalls(), asked) << "let go while the alert was in front";
+
+        QWidget other;
+        other.resize(100, 100);
+        row.letGo(*this, window, other);
+        EXPECT_TRUE(waitUntil([&] { return screenSaver.holds().isEmpty(); }));
+        quit();
+    }
 }
 
 TEST_F(StartUp, TheMenuBackgroundIsMadeWhenTheMenuFirstOpens)

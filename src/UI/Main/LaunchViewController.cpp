@@ -7,6 +7,7 @@
 #include "Service/RestRequest.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/BundleImage.h"
+#include "Utils/CacheEntries/DiskCacheEntries.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "ui_LaunchViewController.h"
 
@@ -69,10 +70,8 @@ void LaunchViewController::loadBackGroundView()
     const Disposable load = picture.subscribe(
         [self, keep](const QImage &image) {
             if (!image.isNull()) {
-                if (KeyValueCache *cache = keep->dataCache()) {
-                    KeyValueCacheEntries::setImageForKey(*cache, image, kLaunchImageKey);
-                    cache->memoryCache().removeObjectForKey(kLaunchImageKey);
-                }
+                if (KeyValueCache *cache = keep->dataCache())
+                    keepForNextLaunch(*cache, image);
             }
             if (self)
                 self->imageView()->setImage(image);
@@ -104,4 +103,18 @@ void LaunchViewController::showCachedImage()
                                                });
     });
     subscribe(cached, [this](const QImage &image) { imageView()->setImage(image); });
+}
+
+void LaunchViewController::keepForNextLaunch(KeyValueCache &cache, const QImage &image)
+{
+    // Encoding a full screen of pixels takes longer than a frame: on the
+    // cache's queue, while the window goes on drawing. The cache finishes
+    // its queued work before it goes.
+    cache.queue().async([&cache, image] {
+        KeyValueCacheEntries::setFileDataForKeyBlock(
+            cache, DiskCacheEntries::pngData(image), kLaunchImageKey,
+            [](KeyValueCache *written, const QString &key, const QVariant &) {
+                written->memoryCache().removeObjectForKey(key);
+            });
+    });
 }

@@ -6,6 +6,8 @@
 #include <memory>
 
 class CacheManager;
+class KeyValueCache;
+class QImage;
 class ImageView;
 class NetworkManager;
 namespace Ui {
@@ -29,6 +31,10 @@ public:
     ~LaunchViewController() override;
 
     ImageView *imageView() const;
+
+    // Stores the picture under kLaunchImageKey for the next launch, encoded
+    // and written off the main thread, and not kept in memory.
+    static void keepForNextLaunch(KeyValueCache &cache, const QImage &image);
 
 protected:
     void viewDidLoad() override;

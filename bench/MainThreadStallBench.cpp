@@ -1,0 +1,197 @@
+// How long the main thread stops drawing at the first alarm and while the
+// launch screen keeps its picture. A 1 ms timer ticks on the main thread;
+// the longest gap between two ticks is the stall. The floor is the longest
+// gap of the same timer with nothing else to do, measured in the same run;
+// `ratio` = stall / floor. The counter `on_main_ms` is the same work done on
+// the main thread, as it once was.
+//
+// The first alarm is first once a process: each way runs in a child process
+// of its own (this program with --alarm-off-main or --alarm-on-main), which
+// prints its stall in milliseconds.
+#include "Platform/KeyValueCache.h"
+#include "Platform/Multimedia.h"
+#include "Platform/MultimediaLoader.h"
+#include "Platform/MultimediaSoundPlayer.h"
+#include "UI/Main/LaunchViewController.h"
+#include "Utils/CacheEntries/KeyValueCacheEntries.h"
+#include "support/CacheFolder.h"
+#include "support/ChildProcess.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+
+namespace {
+
+const QString alarm = QStringLiteral(":/sounds/warning.mp3");
+
+// Runs the main thread's event loop, with the ticking timer, until done()
+// answers true (at most timeoutMs); answers the longest gap between ticks
+// in milliseconds, or -1 when done() never answered true.
+double longestGap(const std::function<bool()> &done, int timeoutMs = 20000)
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    qint64 longest = 0;
+    bool finished = false;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        if (done()) {
+            finished = true;
+            loop.quit();
+        } else if (clock.elapsed() > timeoutMs) {
+            loop.quit();
+        }
+    });
+    tick.start(1);
+    loop.exec();
+    return finished ? double(longest) / 1e6 : -1;
+}
+
+// The main thread with nothing to do for a while.
+double floorGap(int ms)
+{
+    QElapsedTimer idle;
+    idle.start();
+    return longestGap([&idle, ms] { return idle.elapsed() >= ms; });
+}
+
+// The figures of one run; false (and the run skipped) when one failed.
+bool report(benchmark::State &state, double stall, double floor, double onMain)
+{
+    if (floor <= 0 || stall < 0 || onMain < 0) {
+        state.SkipWithError("a measurement failed");
+        return false;
+    }
+    state.counters["stall_ms"] = stall;
+    state.counters["floor_ms"] = floor;
+    state.counters["on_main_ms"] = onMain;
+    state.counters["ratio"] = stall / floor;
+    return true;
+}
+
+// The first alarm of a process: off the main thread as the application plays
+// it, or on it, as it once was.
+int runFirstAlarm(int argc, char **argv, bool onMain)
+{
+    QApplication app(argc, argv);
+    double stall = -1;
+    if (onMain) {
+        std::atomic<bool> ended = false;
+        QTimer::singleShot(0, &app, [&] {
+            if (Multimedia *multimedia = MultimediaLoader::instance())
+                multimedia->playSound(alarm, &app, [&ended] { ended = true; });
+            else
+                ended = true;
+        });
+        stall = longestGap([&] { return ended.load(); });
+    } else {
+        MultimediaSoundPlayer sounds;
+        QTimer::singleShot(0, &app, [&] { sounds.play(alarm); });
+        bool started = false;
+        stall = longestGap([&] {
+            started = started || sounds.playingCount() > 0;
+            return started && sounds.playingCount() == 0;
+        });
+    }
+    printf("%f\n", stall);
+    return stall < 0 ? 1 : 0;
+}
+
+// The stall of the first alarm, from a child process; -1 when it failed.
+double childStall(const char *how)
+{
+    ChildProcess child(QCoreApplication::applicationFilePath(), {QString::fromLatin1(how)});
+    child.setStandardOutput(ChildProcess::Channel::Capture);
+    child.setStandardError(ChildProcess::Channel::Discard);
+    if (!child.start())
+        return -1;
+    const QByteArray line = child.readLine(60000);
+    child.waitForExit(10000);
+    bool ok = false;
+    const double stall = line.trimmed().toDouble(&ok);
+    return ok && child.exitStatus() == 0 ? stall : -1;
+}
+
+void BM_FirstAlarm(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const double floor = floorGap(1000);
+        const double stall = childStall("--alarm-off-main");
+        const double onMain = childStall("--alarm-on-main");
+        if (!report(state, stall, floor, onMain))
+            return;
+    }
+}
+
+// A full-screen start picture as the stand-in serves it: two pixels a point.
+QImage launchPicture()
+{
+    QImage picture(640, 1136, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&picture);
+    for (int y = 0; y < picture.height(); y += 8)
+        painter.fillRect(0, y, picture.width(), 8, QColor::fromHsv(y % 360, 200, 220));
+    return picture;
+}
+
+void BM_LaunchPictureKept(benchmark::State &state)
+{
+    CacheFolder folder;
+    KeyValueCache cache(QStringLiteral("DataCache"), folder.path());
+    const QImage picture = launchPicture();
+    const QString key = LaunchViewController::kLaunchImageKey;
+    const QString file = cache.diskCache().fileUrlForKey(key);
+    // On disk, and no longer in memory: cheap enough to ask at every tick.
+    const auto kept = [&cache, &file, &key] {
+        return QFile::exists(file) && !cache.memoryCache().objectForKey(key).isValid();
+    };
+    for (auto _ : state) {
+        cache.removeObjectForKey(key);
+        const double floor = floorGap(300);
+        QTimer::singleShot(0, [&] { LaunchViewController::keepForNextLaunch(cache, picture); });
+        const double stall = longestGap(kept);
+        cache.removeObjectForKey(key);
+        QTimer::singleShot(0, [&] {
+            KeyValueCacheEntries::setImageForKey(cache, picture, key);
+            cache.memoryCache().removeObjectForKey(key);
+        });
+        const double onMain = longestGap(kept);
+        if (!report(state, stall, floor, onMain))
+            return;
+    }
+}
+
+BENCHMARK(BM_FirstAlarm)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LaunchPictureKept)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 2 && qstrcmp(argv[1], "--alarm-off-main") == 0)
+        return runFirstAlarm(argc, argv, false);
+    if (argc == 2 && qstrcmp(argv[1], "--alarm-on-main") == 0)
+        return runFirstAlarm(argc, argv, true);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+// A thread of its own running a Qt event loop, for objects that need one
+// (media players), and this object on it: their parent, and where jobs run
+// one after the other. A job is handed over under a standard lock, which
+// ThreadSanitizer sees; a bare event only wakes the thread.
+class EventLoopThread : public QObject
+{
+public:
+    // Starts the thread. Neither it nor this object is ever destroyed: a job
+    // handed in at exit still finds them.
+    static EventLoopThread *start(const QString &name);
+
+    // From any thread; the job runs on this object's thread.
+    void run(std::function<void()> job);
+
+protected:
+    void customEvent(QEvent *event) override;
+
+private:
+    EventLoopThread() = default;
+
+    std::mutex m_mutex;
+    std::deque<std::function<void()>> m_jobs;
+};
