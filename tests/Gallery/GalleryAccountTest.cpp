@@ -147,7 +147,7 @@ TEST_F(AccountGallery, Register)
     pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitForAlertFocus());
     typeText(QStringLiteral("abc"));
-    shootAlert(QStringLiteral("account-register-5-enter-alert"));
+    shootAlert(QStringLiteral("account-register-4-account-format-by-enter"));
 
     click(findWidget<FigureImageView>(screen, "figureImageView"));
     ASSERT_NE(screen->imagePickerSheet(), nullptr);
