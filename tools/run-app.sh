@@ -105,6 +105,8 @@ if [ -z "${KETTLE_REST_BASE_URL:-}" ]; then
   pids+=($!)
   wait_for_port "$port" "${pids[-1]}" "$logs/cloud.log"
   export KETTLE_REST_BASE_URL="http://127.0.0.1:$port/rest/"
+  # The about screen's product site: the stand-in's page of it.
+  export KETTLE_PRODUCT_WEB_SITE=${KETTLE_PRODUCT_WEB_SITE:-"http://127.0.0.1:$port/rest/page/site/index.html"}
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

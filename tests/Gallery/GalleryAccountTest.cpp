@@ -62,10 +62,11 @@ protected:
         typeOver(findWidget<QLineEdit>(screen, QString::fromLatin1(field)), text);
     }
 
-    // Shoots the alert on screen now, then answers it.
+    // Shoots the alert on screen now, its button focused, then answers it.
     void shootAlert(const QString &name)
     {
         ASSERT_NE(waitForAlert(), nullptr) << name.toStdString();
+        ASSERT_TRUE(waitForAlertFocus()) << name.toStdString();
         shoot(name);
         UIAlertView *alert = UIAlertViewEx::visibleAlert();
         answerAlert(alert->buttonTitles().constLast());
@@ -142,6 +143,13 @@ TEST_F(AccountGallery, Register)
     type(screen, "txtConfirmPassword", QStringLiteral("secret1"));
     click(findWidget<QPushButton>(screen, "btnRegister"));
     shootAlert(QStringLiteral("account-register-4-account-format"));
+    // Enter in a field: the alert takes the keyboard, what is typed next
+    // goes nowhere.
+    findWidget<QLineEdit>(screen, "txtConfirmPassword")->setFocus();
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitForAlertFocus());
+    typeText(QStringLiteral("abc"));
+    shootAlert(QStringLiteral("account-register-4-account-format-by-enter"));
 
     click(findWidget<FigureImageView>(screen, "figureImageView"));
     ASSERT_NE(screen->imagePickerSheet(), nullptr);

@@ -162,6 +162,7 @@ TEST_F(Gallery, ServiceRequest)
     const auto submit = [this, form](const QString &name) {
         click(findWidget<QPushButton>(form, "btnSubmit"));
         ASSERT_NE(waitForAlert(), nullptr) << name.toStdString();
+        ASSERT_TRUE(waitForAlertFocus()) << name.toStdString();
         shoot(name);
         ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
     };
@@ -251,6 +252,12 @@ TEST_F(Gallery, StoreCouponTipsAndAbout)
     shoot(QStringLiteral("coupon-3-saved"));
     qunsetenv("KETTLE_PHOTO_ALBUM_DIR");
     ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(window.get()) == nullptr; }, 5000));
+    // No messenger here: the offer to copy the coupon instead.
+    click(findWidget<QPushButton>(coupon, "btnWeiChatSend"));
+    ASSERT_NE(waitForAlert(), nullptr);
+    ASSERT_TRUE(waitForAlertFocus());
+    shoot(QStringLiteral("coupon-4-share-offer"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
     auto *none = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
     none->setGoods(store->saleGoodes().at(1));
     navigation->pushViewController(none, false);

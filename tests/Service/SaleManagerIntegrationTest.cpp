@@ -108,11 +108,11 @@ TEST_F(SaleManagerTest, AdvertBannersAreReadOncePerModelEvenWhenThereAreNone)
     const QList<BannerImage> banners = first.values().first().value();
     ASSERT_EQ(banners.size(), 2);
     EXPECT_EQ(banners[0].type(), BannerImage::WebPage);
-    EXPECT_EQ(banners[0].content(), cloud().pages().url("advert/3433H.html").toString());
+    EXPECT_EQ(banners[0].content(), cloud().pages().url("mall/spring.html").toString());
     EXPECT_EQ(banners[0].imageUrl(), cloud().pictures().url("banner-1.png").toString());
     EXPECT_EQ(banners[0].kettleType(), "3433H");
     EXPECT_EQ(banners[1].type(), 2u);
-    EXPECT_EQ(banners[1].content(), "1001");
+    EXPECT_EQ(banners[1].content(), "36");
     EXPECT_EQ(cloud().requestsTo("api/app-image/advert/get").value(0).rawQuery, "deviceType=3433H");
 
     const auto none = run(sale().rac_readBannerImagesWithKettleType(QStringLiteral("3402H")));

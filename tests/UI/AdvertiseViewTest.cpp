@@ -16,6 +16,7 @@
 #include "support/WidgetHelpers.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -187,6 +188,35 @@ TEST_F(Banner, TheTimerPagesOnAndWrapsAround)
     }
     tap();
     EXPECT_EQ(delegate.tapped, QStringList{QStringLiteral("b")});
+}
+
+// A click opens the banner however briefly the button is down, also where
+// the strip lies past the screen's lower edge (a window taller than the
+// screen, as the home screen's on a small display); a drag across the strip
+// turns the page instead.
+TEST_F(Banner, AClickOpensTheBannerHoweverBrieflyEvenPastTheScreensEdge)
+{
+    banner->setImages({served(QStringLiteral("a"), Qt::red), served(QStringLiteral("b"), Qt::green)});
+    ASSERT_TRUE(waitUntil([this] { return allLoaded(); }));
+    const QRect screen = banner->screen()->geometry();
+    banner->move(screen.left() + 10, screen.bottom() - 30);
+    ASSERT_TRUE(waitUntil([this, screen] { return banner->mapToGlobal(QPoint(160, 50)).y() > screen.bottom(); }));
+    QWidget *viewport = banner->scrollView()->viewport();
+    for (const int held : {0, 30, 120, 400}) {
+        SCOPED_TRACE(held);
+        delegate.tapped.clear();
+        if (held == 0)
+            click(viewport, QPoint(160, 50));
+        else
+            pressAndHold(viewport, std::chrono::milliseconds(held), QPoint(160, 50));
+        ASSERT_TRUE(waitUntil([this] { return !delegate.tapped.isEmpty(); }));
+        EXPECT_EQ(delegate.tapped, QStringList{QStringLiteral("a")});
+    }
+    delegate.tapped.clear();
+    drag(viewport, QPoint(290, 50), QPoint(40, 50), 25);
+    ASSERT_TRUE(waitUntil([this] { return page() == 1 && offset() == 320; }));
+    processPostedEvents();
+    EXPECT_TRUE(delegate.tapped.isEmpty());
 }
 
 TEST_F(Banner, TheTimerStopsWhenHiddenAndGoesOnWhenShownAgain)

@@ -9,12 +9,15 @@
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 namespace {
@@ -346,3 +349,69 @@ TEST_F(Alerts, AScreenHearsItsConfirmationWhileItExists)
 }
 
 } // namespace
+
+// While an alert is up it owns the keyboard: its default button has the
+// focus, typing reaches nothing below, Tab stays among its buttons, the
+// screen below cannot be clicked, Enter answers with the focused button and
+// Escape with the cancel button; then the focus is back in the field.
+TEST_F(Alerts, AnAlertOwnsTheKeyboardUntilItIsAnswered)
+{
+    auto *screen = new ViewController;
+    auto *field = new QLineEdit(screen);
+    field->setObjectName(QStringLiteral("field"));
+    field->setGeometry(10, 100, 200, 30);
+    auto *below = new QPushButton(QStringLiteral("提交"), screen);
+    below->setGeometry(10, 400, 200, 40);
+    int submitted = 0;
+    QObject::connect(below, &QPushButton::clicked, [&submitted] { ++submitted; });
+    QObject::connect(field, &QLineEdit::returnPressed, [&submitted] { ++submitted; });
+    window->setRootViewController(screen);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    struct Row
+    {
+        const char *name;
+        QList<Qt::Key> keys; // pressed with the alert up, the last answers it
+        int answer;
+    };
+    const QList<Row> rows{
+        {"Enter", {Qt::Key_Return}, 1},
+        {"Escape", {Qt::Key_Escape}, 0},
+        {"Tab, then Enter", {Qt::Key_Tab, Qt::Key_Return}, 0},
+        {"Tab twice, then Enter", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter}, 1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        typeOver(field, QStringLiteral("abc"));
+        ASSERT_TRUE(field->hasFocus());
+        std::optional<int> answered;
+        UIAlertViewEx::ask(std::nullopt, QStringLiteral("密码不能小于6位"), 1, window.get(),
+                           [&answered](int index) { answered = index; });
+        // As a form does: the field is focused after the alert was asked for.
+        field->setFocus(Qt::OtherFocusReason);
+        UIAlertView *alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+        auto *defaultButton = alert->findChild<QPushButton *>(QStringLiteral("alertButton1"));
+        ASSERT_TRUE(waitUntil([defaultButton] { return defaultButton->hasFocus(); }));
+        typeText(QStringLiteral("xyz"));
+        EXPECT_EQ(field->text(), QStringLiteral("abc"));
+        // A click where the screen's button lies lands on the alert's
+        // background and moves nothing.
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          below->mapTo(window.get(), below->rect().center()));
+        EXPECT_TRUE(defaultButton->hasFocus());
+        for (const Qt::Key key : row.keys) {
+            pressKey(key);
+            // Until answered, the focus stays among the alert's buttons.
+            ASSERT_TRUE(answered.has_value()
+                        || (QApplication::focusWidget() && alert->isAncestorOf(QApplication::focusWidget())));
+        }
+        processPostedEvents();
+        EXPECT_EQ(answered, row.answer);
+        EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+        EXPECT_EQ(submitted, 0);
+        EXPECT_TRUE(field->hasFocus());
+        processDeferredDeletes();
+    }
+}

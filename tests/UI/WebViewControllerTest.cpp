@@ -49,12 +49,12 @@ protected:
         CloudTest::TearDown();
     }
 
-    WebViewController *showPage(const QString &urlString)
+    WebViewController *showPage(const QString &urlString, const QString &title = QStringLiteral("网页"))
     {
         auto *screen = static_cast<WebViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("WebViewController"), QStringLiteral("Common")));
         screen->setUrlString(urlString);
-        screen->navigationItem()->setTitle(QStringLiteral("网页"));
+        screen->navigationItem()->setTitle(title);
         window = std::make_unique<AppWindow>();
         window->setRootViewController(new NavigationController(screen));
         window->makeKeyAndVisible();
@@ -108,6 +108,29 @@ TEST_F(WebPage, OnlyHttpAndHttpsAddressesAreLoaded)
     for (const Row &row : rows) {
         EXPECT_EQ(WebViewController::pageUrlForString(QString::fromUtf8(row.text)), QUrl(QString::fromUtf8(row.url)))
             << row.text;
+    }
+}
+
+// A presenter that names the page keeps its title; one that names none (a
+// home banner's page) gets the page's own.
+TEST_F(WebPage, AnUntitledPageTakesThePagesOwnTitle)
+{
+    struct Row
+    {
+        const char *given;
+        const char *shown;
+    };
+    for (const Row &row : {Row{"商城", "商城"}, Row{"", "水壶"}}) {
+        SCOPED_TRACE(row.given);
+        WebViewController *screen = showPage(pageAddress(), QString::fromUtf8(row.given));
+        QWebEngineView *view = findWidget<QWebEngineView>(screen, QStringLiteral("webView"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(waitUntil([view] { return view->title() == QStringLiteral("水壶"); }));
+        ASSERT_TRUE(waitUntil([screen, row] { return screen->navigationItem()->title() == QString::fromUtf8(row.shown); }));
+        processPostedEvents();
+        EXPECT_EQ(screen->navigationItem()->title(), QString::fromUtf8(row.shown));
+        window.reset();
+        processDeferredDeletes();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "support/PlainHttp.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -267,6 +268,8 @@ TEST_F(DevCloudTest, EveryPageAndPictureItHandsOutIsServed)
         const QString html = QString::fromUtf8(page.body);
         EXPECT_TRUE(html.contains(QLatin1String("<html lang=\"zh-CN\">")) && html.contains(QLatin1String("</html>")));
         EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("<h1>[^<]*\\p{Han}")))) << "a Chinese title";
+        EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("<title>[^<]*\\p{Han}[^<]*</title>"))))
+            << "a title the page screen can show";
         for (const QRegularExpressionMatch &match : picture.globalMatch(html))
             addTo(pictures, match.captured(1));
         for (const QRegularExpressionMatch &match : link.globalMatch(html))
@@ -289,6 +292,60 @@ TEST_F(DevCloudTest, EveryPageAndPictureItHandsOutIsServed)
         }
         EXPECT_GE(colours.size(), 16) << "a drawing, not a flat block";
     }
+}
+
+// Every advert of a model starts a mode that model has or opens a page that
+// shows the advert's own picture, and so does every store banner: what the
+// user taps is what opens. The product site the run command names is a page
+// of the stand-in with a title.
+TEST_F(DevCloudTest, AdvertsAndBannersLeadWhereTheirPicturesSay)
+{
+    const auto pageTitle = [](const QString &address) {
+        const HttpAnswer page = httpFetch(QUrl(address));
+        EXPECT_EQ(page.status, 200) << address.toStdString();
+        static const QRegularExpression title(QStringLiteral("<title>([^<]*)</title>"));
+        return std::pair{title.match(QString::fromUtf8(page.body)).captured(1), QString::fromUtf8(page.body)};
+    };
+    const auto expectPageShows = [&](const QString &address, const QString &picture) {
+        SCOPED_TRACE(address.toStdString());
+        EXPECT_EQ(QUrl(address).host(), "127.0.0.1");
+        const auto [title, html] = pageTitle(address);
+        EXPECT_FALSE(title.trimmed().isEmpty());
+        EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"%1\"").arg(picture))) << "shows " << picture.toStdString();
+    };
+
+    int adverts = 0;
+    for (const char *type : {"3402H", "3461H", "3433H", "3448H", "3417H"}) {
+        SCOPED_TRACE(type);
+        QSet<qint64> codes;
+        for (const QJsonValue &mode :
+             json(QStringLiteral("api/mode/public/get?deviceType=%1").arg(type)).value("modes").toArray())
+            codes.insert(mode.toObject().value("code").toInteger());
+        for (const QJsonValue &entry :
+             json(QStringLiteral("api/app-image/advert/get?deviceType=%1").arg(type)).value("images").toArray()) {
+            const QJsonObject advert = entry.toObject();
+            ++adverts;
+            if (advert.value("type").toInt() == 1) {
+                expectPageShows(advert.value("content").toString(), advert.value("url").toString());
+                continue;
+            }
+            bool number = false;
+            const qint64 code = advert.value("content").toString().toLongLong(&number);
+            EXPECT_TRUE(number && codes.contains(code)) << "mode " << advert.value("content").toString().toStdString();
+        }
+    }
+    EXPECT_GE(adverts, 2);
+    const QJsonArray banners = json("api/mall/image/get").value("images").toArray();
+    ASSERT_FALSE(banners.isEmpty());
+    for (const QJsonValue &banner : banners)
+        expectPageShows(banner.toObject().value("webUrl").toString(), banner.toObject().value("imgUrl").toString());
+
+    QFile runApp(QStringLiteral(KETTLE_SOURCE_DIR "/tools/run-app.sh"));
+    ASSERT_TRUE(runApp.open(QIODevice::ReadOnly));
+    static const QRegularExpression site(QStringLiteral("KETTLE_PRODUCT_WEB_SITE:-\"http://127\\.0\\.0\\.1:\\$port/rest/([^\"]+)\""));
+    const QRegularExpressionMatch named = site.match(QString::fromUtf8(runApp.readAll()));
+    ASSERT_TRUE(named.hasMatch()) << "the run command points the product site at the stand-in";
+    EXPECT_FALSE(pageTitle(at(named.captured(1)).toString()).first.trimmed().isEmpty());
 }
 
 // The demo conversation reads as one: the user asks first, each question

@@ -408,6 +408,15 @@ UIAlertView *waitForAlert()
     return UIAlertViewEx::visibleAlert();
 }
 
+bool waitForAlertFocus()
+{
+    return waitUntil([] {
+        const UIAlertView *alert = UIAlertViewEx::visibleAlert();
+        return alert && qobject_cast<QPushButton *>(QApplication::focusWidget())
+               && alert->isAncestorOf(QApplication::focusWidget());
+    });
+}
+
 bool answerAlert(const QString &buttonTitle)
 {
     UIAlertView *alert = waitForAlert();

@@ -111,6 +111,9 @@ bool chooseFile(QFileDialog *dialog, const QString &path);
 // through the event loop, often after a peer's answer, which a loaded
 // machine under a sanitizer brings late. Null when none comes.
 UIAlertView *waitForAlert();
+// Waits until the alert shown holds the keyboard focus on one of its
+// buttons, as it takes it once it is up; answers whether it does.
+bool waitForAlertFocus();
 // Clicks the button of the shown alert whose title is buttonTitle; answers
 // whether there was such an alert and button.
 bool answerAlert(const QString &buttonTitle);

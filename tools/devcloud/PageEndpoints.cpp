@@ -25,6 +25,13 @@ PageEndpoints::PageEndpoints(DevCloud &cloud) : m_cloud(cloud)
           QStringLiteral("返回上一页可以继续浏览其他商品。")},
          QString(),
          QString()});
+    // The product's site, as the run command points the about screen's link at it.
+    add(QStringLiteral("site/index.html"),
+        {QStringLiteral("Tirro智能水壶"), QStringLiteral("kettle-D3.png"),
+         {QStringLiteral("五款智能水壶，手机远程烧水、预约、保温，几十种养生模式一键完成。"),
+          QStringLiteral("售后服务电话：400-820-3433。")},
+         QStringLiteral("逛逛商城"),
+         QStringLiteral("mall/3001.html")});
 }
 
 void PageEndpoints::add(const QString &name, const Page &page)

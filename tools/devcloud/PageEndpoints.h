@@ -11,7 +11,7 @@ namespace devcloud {
 class DevCloud;
 
 // The web pages the stand-in's replies link to (tips, goods, banners, buy
-// pages), served under "/rest/page/<name>": small Chinese HTML pages with a
+// pages) and the product's site (site/index.html), served under "/rest/page/<name>": small Chinese HTML pages with a
 // title, a picture of the stand-in, a few paragraphs and a link to another
 // page. The families add their pages when they are made.
 class PageEndpoints : public EndpointFamily

@@ -25,7 +25,8 @@ StoreEndpoints::StoreEndpoints(DevCloud &cloud)
     const auto page = [&cloud](const QString &name) { return cloud.pages().url(name).toString(); };
 
     // The goods' pages end in the order page; the banners' and adverts'
-    // lead to goods.
+    // lead to goods. A banner's page shows the banner's picture, so that
+    // what the user tapped is what opens.
     const QString buy = QStringLiteral("立即购买");
     const QString order = QStringLiteral("mall/order.html");
     PageEndpoints &pages = cloud.pages();
@@ -47,7 +48,7 @@ StoreEndpoints::StoreEndpoints(DevCloud &cloud)
               {QStringLiteral("春季新品"), QStringLiteral("banner-1.png"),
                {QStringLiteral("一壶好茶，迎接春天。新款养生壶上市，花草茶模式八十五度浸泡，留住花香。")},
                QStringLiteral("看看养生壶"), QStringLiteral("mall/3001.html")});
-    pages.add(QStringLiteral("advert/3433H.html"),
+    pages.add(QStringLiteral("mall/offer.html"),
               {QStringLiteral("养生壶特惠"), QStringLiteral("banner-2.png"),
                {QStringLiteral("炖汤煮粥，一键完成。本周购买养生壶立减三十元。")},
                QStringLiteral("领取优惠"), QStringLiteral("mall/3001.html")});
@@ -81,7 +82,7 @@ StoreEndpoints::StoreEndpoints(DevCloud &cloud)
             QJsonObject{{QStringLiteral("imgUrl"), picture(QStringLiteral("banner-1.png"))},
                         {QStringLiteral("webUrl"), page(QStringLiteral("mall/spring.html"))}},
             QJsonObject{{QStringLiteral("imgUrl"), picture(QStringLiteral("banner-2.png"))},
-                        {QStringLiteral("webUrl"), page(QStringLiteral("mall/3001.html"))}},
+                        {QStringLiteral("webUrl"), page(QStringLiteral("mall/offer.html"))}},
         };
         return CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("images"), images}});
     });
@@ -106,13 +107,14 @@ StoreEndpoints::StoreEndpoints(DevCloud &cloud)
         if (type.isNull())
             return CloudReply::rc(NotFound);
         QJsonArray images;
-        // Type 1 opens a web page; any other type starts the named work mode.
+        // Type 1 opens a web page; any other type opens the named work mode
+        // of the model asked about (炖汤 of 3433H, as its picture says).
         if (type == QLatin1String("3433H")) {
             images = {QJsonObject{{QStringLiteral("url"), picture(QStringLiteral("banner-1.png"))},
-                                  {QStringLiteral("content"), page(QStringLiteral("advert/3433H.html"))},
+                                  {QStringLiteral("content"), page(QStringLiteral("mall/spring.html"))},
                                   {QStringLiteral("type"), 1}},
                       QJsonObject{{QStringLiteral("url"), picture(QStringLiteral("banner-2.png"))},
-                                  {QStringLiteral("content"), QStringLiteral("1001")},
+                                  {QStringLiteral("content"), QStringLiteral("36")},
                                   {QStringLiteral("type"), 2}}};
         }
         return CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("images"), images}});

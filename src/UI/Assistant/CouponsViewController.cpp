@@ -1,8 +1,8 @@
 #include "UI/Assistant/CouponsViewController.h"
 
 #include "Service/SaleManager.h"
+#include "UI/Common/ShareFallback.h"
 #include "UI/Foundation/ToastView.h"
-#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
@@ -20,8 +20,8 @@ constexpr int kQrSize = 500;
 
 } // namespace
 
-CouponsViewController::CouponsViewController(SaleManager &sales, QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::CouponsViewController>()), m_sales(sales)
+CouponsViewController::CouponsViewController(SaleManager &sales, SocialClient &social, QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::CouponsViewController>()), m_sales(sales), m_social(social)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("CouponsViewController"));
@@ -53,7 +53,7 @@ void CouponsViewController::viewDidLoad()
     ui->ivQr->setText(tr("正在获取优惠券..."));
 
     subscribe(
-        m_coupon, m_sales.rac_readGoodsCoupons(m_goods.goodsId()),
+        m_readCoupon, m_sales.rac_readGoodsCoupons(m_goods.goodsId()),
         [this](const std::optional<QString> &coupon) {
             if (coupon && !coupon->isEmpty())
                 generateQrCode(*coupon);
@@ -80,6 +80,7 @@ void CouponsViewController::generateQrCode(const QString &text)
         setHasCode(false);
         return;
     }
+    m_coupon = text;
     // On white, so the saved picture reads on any background.
     m_qrImage = QImage(code.size(), QImage::Format_RGB32);
     m_qrImage.fill(Qt::white);
@@ -106,8 +107,9 @@ void CouponsViewController::btnSaveClick()
                              .arg(m_goods.goodsId().value_or(0))
                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     const bool saved = !folder.isEmpty() && QDir().mkpath(folder) && m_qrImage.save(QDir(folder).filePath(name));
-    // Says where the picture went: the desktop has no one photo album.
-    showStatus(saved ? tr("图片已保存到%1").arg(QDir::toNativeSeparators(folder)) : tr("保存图片失败"));
+    // Says where the picture went (the desktop has no one photo album) by
+    // the folder's name: a whole path would wrap over the buttons.
+    showStatus(saved ? tr("图片已保存到“%1”文件夹").arg(QDir(folder).dirName()) : tr("保存图片失败"));
 }
 
 void CouponsViewController::showStatus(const QString &status)
@@ -117,10 +119,24 @@ void CouponsViewController::showStatus(const QString &status)
 
 void CouponsViewController::btnWeChatSendClick()
 {
-    UIAlertViewEx::show(tr("您没有安装客户端，无法使用分享功能"));
+    shareTo(SocialClient::ShareTarget::WeChatSession);
 }
 
 void CouponsViewController::btnQQSendClick()
 {
-    UIAlertViewEx::show(tr("您没有安装客户端，无法使用分享功能"));
+    shareTo(SocialClient::ShareTarget::QQ);
+}
+
+void CouponsViewController::shareTo(SocialClient::ShareTarget target)
+{
+    if (m_coupon.isEmpty())
+        return;
+    SocialClient::ShareContent content;
+    content.text = tr("%1优惠券：%2").arg(m_goods.title(), m_coupon);
+    content.contentType = 0;
+    if (m_social.isClientInstalled(target)) {
+        m_social.showShareView(target, content, {});
+        return;
+    }
+    ShareFallback::offerCopy(this, content.text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/ScopedDisposable.h"
+#include "Platform/SocialClient.h"
 #include "Service/Goods.h"
 #include "UI/Foundation/ViewController.h"
 
@@ -17,14 +18,16 @@ class CouponsViewController;
 // The coupon of one goods item as a QR code, to save as a picture or to
 // share. Without a coupon (the service refused or sent none) the code area
 // says so and the buttons stay disabled. Saving writes a PNG to the photo
-// album folder (the user's pictures folder, or PHOTO_ALBUM_DIR); sharing to
-// a messenger says the client is not installed, as on any desktop.
+// album folder (the user's pictures folder, or PHOTO_ALBUM_DIR) and names
+// the folder in a short notice. Sharing goes to the messenger's client where
+// one is installed; otherwise, as every share here, the user is told so and
+// offered to copy the coupon instead (ShareFallback).
 class CouponsViewController : public ViewController
 {
     Q_OBJECT
 public:
-    // sales: where the coupon is read.
-    explicit CouponsViewController(SaleManager &sales, QWidget *parent = nullptr);
+    // sales: where the coupon is read; social: the messengers' clients.
+    CouponsViewController(SaleManager &sales, SocialClient &social, QWidget *parent = nullptr);
     ~CouponsViewController() override;
 
     const Goods &goods() const { return m_goods; }
@@ -47,12 +50,16 @@ private:
     void btnSaveClick();
     void btnWeChatSendClick();
     void btnQQSendClick();
+    // Shares the coupon through target's client, or offers to copy it.
+    void shareTo(SocialClient::ShareTarget target);
     void showStatus(const QString &status);
     void setHasCode(bool hasCode);
 
     std::unique_ptr<Ui::CouponsViewController> ui;
     SaleManager &m_sales;
+    SocialClient &m_social;
     Goods m_goods;
+    QString m_coupon;
     QImage m_qrImage;
-    ScopedDisposable m_coupon;
+    ScopedDisposable m_readCoupon;
 };

@@ -4,6 +4,7 @@
 #include "UI/Common/WebEngineLoader.h"
 #include "UI/Common/WebViewFactory.h"
 #include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -18,6 +19,13 @@ WebViewController::WebViewController(QWidget *parent)
     m_lblLoadFailed->hide();
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->addWidget(m_lblLoadFailed);
+}
+
+void WebViewController::webViewTitleChanged(const QString &title)
+{
+    // Until the page names itself the engine offers its address: no title.
+    const bool address = QUrl(title).isValid() && !QUrl(title).scheme().isEmpty();
+    navigationItem()->setTitle(address ? QString() : title);
 }
 
 void WebViewController::webViewDidFinishLoad(bool ok)
@@ -47,6 +55,8 @@ void WebViewController::viewDidLoad()
     if (engine) {
         // Connected by name: the view is whatever page view the engine gives.
         connect(m_webView, SIGNAL(loadFinished(bool)), this, SLOT(webViewDidFinishLoad(bool)));
+        if (navigationItem()->title().isEmpty())
+            connect(m_webView, SIGNAL(titleChanged(QString)), this, SLOT(webViewTitleChanged(QString)));
     } else {
         webViewDidFinishLoad(false);
     }

@@ -10,7 +10,8 @@ class QVBoxLayout;
 // One web page that the REST service names by address (a goods page, a
 // banner's page, a tip, a mode's purchase page), filling the screen under an
 // opaque navigation bar. The presenter sets urlString and the title, then
-// pushes the screen. The page is requested once, when the view loads; only
+// pushes the screen; a presenter that sets no title (a home banner's page)
+// gets the page's own title, following the pages the user goes on to. The page is requested once, when the view loads; only
 // http and https addresses load, anything else shows an empty page. A page
 // that cannot load (no network, no server) gives way to a Chinese message
 // (lblLoadFailed), never the engine's own English error page. The view comes
@@ -39,6 +40,7 @@ protected:
 
 private slots:
     void webViewDidFinishLoad(bool ok);
+    void webViewTitleChanged(const QString &title);
 
 private:
     QString m_urlString;

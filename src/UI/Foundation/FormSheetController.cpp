@@ -4,6 +4,7 @@
 #include "UI/Foundation/ViewController.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QPropertyAnimation>
 
 namespace {
@@ -111,6 +112,13 @@ void FormSheetController::fade(qreal start, qreal end, std::function<void()> don
         done();
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void FormSheetController::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        dismissAnimated(true);
+    OverlayView::keyPressEvent(event);
 }
 
 void FormSheetController::resizeEvent(QResizeEvent *event)

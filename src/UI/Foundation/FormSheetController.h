@@ -13,7 +13,7 @@ class ViewController;
 // corners, no blur. Its lower edge lies on the lower edge of the target view:
 // the top inset is the target's height less the sheet's. A centred sheet
 // (setCentered before presenting) lies in the middle of the window instead
-// and fades in and out.
+// and fades in and out. Escape closes it as the tap on the dimmed part does.
 class FormSheetController : public OverlayView
 {
     Q_OBJECT
@@ -35,6 +35,7 @@ signals:
     void dismissed();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

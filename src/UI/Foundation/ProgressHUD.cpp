@@ -1,7 +1,5 @@
 #include "UI/Foundation/ProgressHUD.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -38,8 +36,6 @@ ProgressHUD::ProgressHUD(QWidget *screen)
     m_spin->setDuration(900);
     m_spin->setLoopCount(-1);
     connect(m_spin, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    // Tab (or a click on the bar and Tab) must not lead into the screen below.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { keepFocus(now); });
 }
 
 void ProgressHUD::show(QWidget *screen)
@@ -58,14 +54,11 @@ void ProgressHUD::showWithStatus(QWidget *screen, const QString &status)
     hud->QWidget::show();
     hud->raise();
     hud->m_spin->start();
-    hud->m_holdsFocus = true;
-    hud->keepFocus(QApplication::focusWidget());
 }
 
 void ProgressHUD::dismiss(QWidget *screen)
 {
     if (ProgressHUD *hud = of(screen)) {
-        hud->returnFocus();
         hud->m_spin->stop();
         hud->hide();
         hud->deleteLater();
@@ -98,36 +91,6 @@ Disposable ProgressHUD::hold(QWidget *screen, QWidget *submit)
         if (screenRef && countHolds(screenRef, -1) == 0)
             dismiss(screenRef);
     });
-}
-
-void ProgressHUD::keepFocus(QWidget *focused)
-{
-    if (!m_holdsFocus || !focused || focused == this || !parentWidget()->isAncestorOf(focused))
-        return;
-    m_focusBefore = focused;
-    setFocus(Qt::OtherFocusReason);
-}
-
-void ProgressHUD::returnFocus()
-{
-    m_holdsFocus = false;
-    if (hasFocus() && m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
-        m_focusBefore->setFocus(Qt::OtherFocusReason);
-}
-
-void ProgressHUD::keyPressEvent(QKeyEvent *event)
-{
-    event->accept();
-}
-
-void ProgressHUD::keyReleaseEvent(QKeyEvent *event)
-{
-    event->accept();
-}
-
-bool ProgressHUD::focusNextPrevChild(bool next)
-{
-    return m_holdsFocus || OverlayView::focusNextPrevChild(next);
 }
 
 QString ProgressHUD::status() const

@@ -56,20 +56,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     explicit ProgressHUD(QWidget *screen);
 
-    // Takes the keyboard focus when it lies on the screen below.
-    void keepFocus(QWidget *focused);
-    // Hands the focus back to where it was, when it still can take it.
-    void returnFocus();
-
     QLabel *m_status;
     QVariantAnimation *m_spin;
-    bool m_holdsFocus = false;
-    QPointer<QWidget> m_focusBefore;
 };

@@ -2,8 +2,9 @@
 
 #include "Utils/Categories/AlertViewUserinfo.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -87,7 +88,6 @@ UIAlertView::UIAlertView(const AlertViewInfo &info, QWidget *host)
     layout->addStretch();
     layout->addWidget(panel, 0, Qt::AlignHCenter);
     layout->addStretch();
-    m_buttons.last()->setFocus();
 }
 
 QString UIAlertView::title() const
@@ -106,6 +106,31 @@ QStringList UIAlertView::buttonTitles() const
     for (const QPushButton *button : m_buttons)
         titles.append(button->text());
     return titles;
+}
+
+QWidget *UIAlertView::initialFocus()
+{
+    return m_buttons.last();
+}
+
+void UIAlertView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const auto focused = std::find(m_buttons.cbegin(), m_buttons.cend(), QApplication::focusWidget());
+        clickButtonAtIndex(focused == m_buttons.cend() ? int(m_buttons.size()) - 1
+                                                       : int(focused - m_buttons.cbegin()));
+        event->accept();
+        return;
+    }
+    case Qt::Key_Escape:
+        clickButtonAtIndex(0);
+        event->accept();
+        return;
+    default:
+        OverlayView::keyPressEvent(event);
+    }
 }
 
 void UIAlertView::clickButtonAtIndex(int index)

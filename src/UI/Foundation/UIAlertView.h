@@ -11,7 +11,9 @@ class QPushButton;
 // An alert laid over the window: title, message and one or two buttons on a
 // dimmed background. A tap on a button closes it, runs its answer (while the
 // asker, its context, still exists) and then announces clickedButtonAtIndex.
-// It never waits: the caller goes on at once.
+// It never waits: the caller goes on at once. It owns the keyboard while it
+// is up (OverlayView): its default button, the last, has the focus; Enter
+// answers with the focused button, Escape with the cancel button (the first).
 class UIAlertView : public OverlayView
 {
     Q_OBJECT
@@ -29,6 +31,10 @@ public:
 
 signals:
     void clickedButtonAtIndex(int buttonIndex);
+
+protected:
+    QWidget *initialFocus() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QLabel *m_title;

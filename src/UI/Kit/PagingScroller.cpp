@@ -17,6 +17,12 @@ void PagingScroller::grabPagingGesture(QAbstractScrollArea *area, QObject *conte
     properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
                                QScrollerProperties::OvershootAlwaysOff);
     properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, QScrollerProperties::OvershootAlwaysOff);
+    // A press goes to the pictures at once. Held back, Qt hands it on later
+    // to the widget it finds at the press's screen position, and finds none
+    // where the strip lies past the screen's edge (a window taller than the
+    // screen, or moved partly off it): the press is lost and a click opens
+    // nothing. A drag still takes the release, so it never counts as a tap.
+    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
     scroller->setScrollerProperties(properties);
     // Where the swipe began: a swipe turns one page (the area's width) at
     // most, however fast, as a phone's paging does; the fling would otherwise

@@ -7,7 +7,8 @@ class QObject;
 
 // Sideways paging of a scroll area by finger or mouse drag: no overshoot,
 // resting on page edges, at most one page a swipe, and told when a swipe has
-// come to rest.
+// come to rest. Presses reach the area's content at once, so a click on it
+// is a click however short; a drag's release is kept from it.
 class PagingScroller
 {
 public:

@@ -4,11 +4,15 @@
 #include "UI/Foundation/ProgressHUD.h"
 #include "UI/Foundation/ToastView.h"
 #include "UI/Foundation/UIAlertView.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "Utils/QREncode/QRCodeReader.h"
+#include "support/FakeSocialClient.h"
 
 #include "AssistantScreens.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -35,7 +39,7 @@ protected:
         Goods goods;
         goods.setGoodsId(goodsId);
         goods.setTitle(title);
-        coupon = new CouponsViewController(services().sale());
+        coupon = new CouponsViewController(services().sale(), social);
         coupon->setGoods(goods);
         showInNavigation(coupon);
         return coupon;
@@ -46,6 +50,7 @@ protected:
     QPushButton *weChat() const { return findWidget<QPushButton>(coupon, "btnWeiChatSend"); }
     QPushButton *qq() const { return findWidget<QPushButton>(coupon, "btnQQSend"); }
 
+    FakeSocialClient social;
     CouponsViewController *coupon = nullptr;
 };
 
@@ -94,16 +99,24 @@ TEST_F(CouponScreen, SavingSaysWhetherThePictureWasSaved)
     openCoupon(3003, QStringLiteral("Tirro青春壶"));
     ASSERT_TRUE(waitUntil([this] { return !coupon->qrImage().isNull(); }));
 
-    qputenv("KETTLE_PHOTO_ALBUM_DIR", album.filePath("相册").toUtf8());
+    // A folder deep down, as a user's pictures folder may be.
+    const QString folder = album.filePath("家里的电脑/用户文件/我的图片和照片/二零二六年的图片/相册");
+    qputenv("KETTLE_PHOTO_ALBUM_DIR", folder.toUtf8());
     click(save());
-    // Where the picture went, in a message without a spinner.
-    ASSERT_NE(ToastView::visibleToast(coupon), nullptr);
-    EXPECT_EQ(ToastView::visibleToast(coupon)->text(),
-              QStringLiteral("图片已保存到%1").arg(QDir::toNativeSeparators(album.filePath("相册"))));
+    // Where the picture went, in a short message without a spinner that
+    // leaves every button in view.
+    ToastView *notice = ToastView::visibleToast(coupon);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), "图片已保存到“相册”文件夹");
+    const QRect noticeArea(notice->mapTo(window.get(), QPoint(0, 0)), notice->size());
+    for (QPushButton *button : {save(), weChat(), qq()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_FALSE(noticeArea.intersects(QRect(button->mapTo(window.get(), QPoint(0, 0)), button->size())));
+    }
     EXPECT_EQ(ProgressHUD::of(coupon), nullptr);
-    const QStringList saved = QDir(album.filePath("相册")).entryList({"*.png"});
+    const QStringList saved = QDir(folder).entryList({"*.png"});
     ASSERT_EQ(saved.size(), 1);
-    EXPECT_EQ(decode(QImage(QDir(album.filePath("相册")).filePath(saved.first()))), "TIRRO-MILK-15");
+    EXPECT_EQ(decode(QImage(QDir(folder).filePath(saved.first()))), "TIRRO-MILK-15");
     // The message goes after two seconds.
     ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(coupon) == nullptr; }, 5000));
 
@@ -117,17 +130,42 @@ TEST_F(CouponScreen, SavingSaysWhetherThePictureWasSaved)
     EXPECT_EQ(ToastView::visibleToast(coupon)->text(), "保存图片失败");
 }
 
-TEST_F(CouponScreen, SharingToAMessengerSaysTheClientIsNotInstalled)
+// Without the messenger's client, as every share here: the user is told so
+// and may copy the coupon instead; with it, the client gets the coupon.
+TEST_F(CouponScreen, SharingWithoutTheMessengerOffersToCopyTheCoupon)
 {
     openCoupon(3001, QStringLiteral("Tirro养生壶"));
     ASSERT_TRUE(waitUntil([this] { return !coupon->qrImage().isNull(); }));
+    const QString text = QStringLiteral("Tirro养生壶优惠券：TIRRO-30-OFF");
     for (QPushButton *button : {weChat(), qq()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        processPostedEvents();
         click(button);
         UIAlertView *alert = waitForAlert();
         ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->message(), "您没有安装客户端，无法使用分享功能");
+        EXPECT_EQ(alert->message(), "您没有安装客户端，无法使用分享功能\n要把分享内容拷贝到剪切板吗？");
+        ASSERT_TRUE(answerAlert(QStringLiteral("取消")));
+        processPostedEvents();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+
+        click(button);
         ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+        processPostedEvents();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+        ASSERT_NE(ToastView::visibleToast(coupon), nullptr);
+        EXPECT_EQ(ToastView::visibleToast(coupon)->text(), "分享内容已拷贝到剪切板");
+        ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(coupon) == nullptr; }, 5000));
     }
+    EXPECT_TRUE(social.shares.isEmpty());
+
+    social.installed = {SocialClient::ShareTarget::QQ};
+    click(qq());
+    processPostedEvents();
+    EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+    ASSERT_EQ(social.shares.size(), 1);
+    EXPECT_EQ(social.shares.first().first, SocialClient::ShareTarget::QQ);
+    EXPECT_EQ(social.shares.first().second.text, text);
 }
 
 } // namespace

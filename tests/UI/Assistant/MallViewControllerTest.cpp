@@ -14,6 +14,7 @@
 #include "UI/Foundation/NavigationItem.h"
 
 #include "AssistantScreens.h"
+#include "support/FakeSocialClient.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -55,6 +56,8 @@ protected:
         return qobject_cast<WebViewController *>(navigation->topViewController());
     }
 
+    // The coupon screen the store opens shares through it.
+    FakeSocialClient social;
     MallViewController *store = nullptr;
 };
 

@@ -170,9 +170,10 @@ TEST_F(PasswordScreens, ResetAppliesTheRegistrationsChecks)
         typeInto(findWidget<QLineEdit>(reset, "txtConfirmPassword"), QString::fromUtf8(row.confirmation));
         click(findWidget<QPushButton>(reset, "btnReset"));
         processPostedEvents();
+        // The field gets the focus once the alert, if any, has been answered.
+        EXPECT_EQ(UIAlertViewEx::visibleAlert() ? takeAlert() : QString(), QString::fromUtf8(row.alert));
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), row.focused);
-        EXPECT_EQ(UIAlertViewEx::visibleAlert() ? takeAlert() : QString(), QString::fromUtf8(row.alert));
     }
     EXPECT_TRUE(cloud().requests().isEmpty());
 }

@@ -87,9 +87,10 @@ TEST_F(FillUserInfo, ChecksInTheirOrder)
              QString::fromUtf8(row.confirmation));
         click(okButton());
         processPostedEvents();
+        // The field gets the focus once the alert, if any, has been answered.
+        EXPECT_EQ(UIAlertViewEx::visibleAlert() ? takeAlert() : QString(), QString::fromUtf8(row.alert));
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), row.focused);
-        EXPECT_EQ(UIAlertViewEx::visibleAlert() ? takeAlert() : QString(), QString::fromUtf8(row.alert));
     }
     EXPECT_TRUE(cloud().requestsTo("casAuth/updateUserInfo").isEmpty());
     EXPECT_EQ(done, 0);

@@ -6,6 +6,7 @@
 #include "support/InstalledScreenServices.h"
 #include "Platform/ManualScheduler.h"
 #include "Service/UserManager.h"
+#include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Login/RegisterViewController.h"
 #include "UI/Login/SignInFlow.h"
@@ -74,11 +75,37 @@ TEST_F(Register, ChecksInTheirOrder)
              QString::fromUtf8(row.confirmation));
         click(registerButton());
         processPostedEvents();
+        // The field gets the focus once the alert, if any, has been answered.
+        EXPECT_EQ(UIAlertViewEx::visibleAlert() ? takeAlert() : QString(), QString::fromUtf8(row.alert));
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), row.focused);
-        EXPECT_EQ(UIAlertViewEx::visibleAlert() ? takeAlert() : QString(), QString::fromUtf8(row.alert));
         EXPECT_EQ(topScreen(), screen);
     }
+    EXPECT_TRUE(cloud().requests().isEmpty());
+}
+
+// Enter in a field with a bad account: the alert takes the keyboard, so
+// what is typed next goes nowhere and the second Enter answers the alert
+// instead of sending the form again; the account field has the focus back.
+TEST_F(Register, EnterTwiceOnABadFieldGivesOneAlertAndNoRequest)
+{
+    fill(QStringLiteral("abc"), QStringLiteral("小壶"), QStringLiteral("123456"), QStringLiteral("123456"));
+    ASSERT_EQ(QApplication::focusWidget(), findWidget<QLineEdit>(screen, "txtConfirmPassword"));
+    pressKey(Qt::Key_Return);
+    UIAlertView *alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "账号格式不正确,请输入邮箱号或手机号");
+    ASSERT_TRUE(waitUntil([alert] { return alert->isAncestorOf(QApplication::focusWidget()); }));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "alertButton0");
+    typeText(QStringLiteral("x"));
+    pressKey(Qt::Key_Return);
+    processPostedEvents();
+    EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+    EXPECT_EQ(UIAlertViewEx::waitingAlerts(), 0);
+    EXPECT_EQ(findWidget<QLineEdit>(screen, "txtAccount")->text(), "abc");
+    EXPECT_EQ(findWidget<QLineEdit>(screen, "txtConfirmPassword")->text(), "123456");
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "txtAccount");
     EXPECT_TRUE(cloud().requests().isEmpty());
 }
 
