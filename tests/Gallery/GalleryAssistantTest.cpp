@@ -233,7 +233,7 @@ TEST_F(Gallery, StoreCouponTipsAndAbout)
     click(findWidget<QPushButton>(coupon, "btnSave"));
     shoot(QStringLiteral("coupon-3-saved"));
     qunsetenv("KETTLE_PHOTO_ALBUM_DIR");
-    ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(window.get()) == nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(window.get()) == nullptr; }));
     auto *none = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
     none->setGoods(store->saleGoodes().at(1));
     navigation->pushViewController(none, false);

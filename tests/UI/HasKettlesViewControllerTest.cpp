@@ -182,8 +182,8 @@ class HomeScreen : public MainShellCloud
 protected:
     void SetUp() override
     {
-        MainShellCloud::SetUp();
-        signIn();
+        ASSERT_NO_FATAL_FAILURE(MainShellCloud::SetUp());
+        ASSERT_NE(signIn(), nullptr) << "the demo user could not sign in";
         showMainShell();
     }
 
@@ -193,7 +193,10 @@ protected:
         if (services().kettles().getAllKettles().isEmpty())
             readKettles();
         const KettlePtr kettle = kettleOfGuid(guid);
-        EXPECT_TRUE(kettle);
+        if (!kettle) {
+            ADD_FAILURE() << "the user has no kettle " << guid.toStdString();
+            return nullptr;
+        }
         // Read again as the kettle becomes current: the reply shows here.
         kettle->setFirmVersion(QString());
         services().kettles().setCurrentKettle(kettle);
@@ -282,6 +285,7 @@ protected:
 TEST_F(HomeScreen, BoilAsksThenStartsACopyAndShowsTheKettlesAnswer)
 {
     HasKettlesViewController *home = show(classicGuid);
+    ASSERT_NE(home, nullptr);
     EXPECT_TRUE(idlePanel(home)->isVisible());
     EXPECT_FALSE(workPanel(home)->isVisible());
     const WorkModePtr boil = services().modes().modeByCodeOfKettleType(11, QStringLiteral("3461H"));
@@ -327,6 +331,7 @@ TEST_F(HomeScreen, BoilAsksThenStartsACopyAndShowsTheKettlesAnswer)
 TEST_F(HomeScreen, ACommandWithoutReplyIsShown)
 {
     HasKettlesViewController *home = show(classicGuid);
+    ASSERT_NE(home, nullptr);
     services().kettles().channel()->setReplyTimeout(std::chrono::milliseconds(300));
     sim(classicGuid)->setSilent(true);
     click(idlePanel(home)->btnDechl());
@@ -338,6 +343,7 @@ TEST_F(HomeScreen, ACommandWithoutReplyIsShown)
 TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndLeavesTheCatalogueAlone)
 {
     HasKettlesViewController *home = show(classicGuid);
+    ASSERT_NE(home, nullptr);
     const WorkModePtr keepWarm = services().modes().modeByCodeOfKettleType(12, QStringLiteral("3461H"));
     ASSERT_TRUE(keepWarm);
     const struct
@@ -357,8 +363,9 @@ TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndLeavesTheCatalogueAlone)
         keepWarm->setTargetTemp(c.target);
         const int before = sim(classicGuid)->requestCount(55);
         click(idlePanel(home)->btnKeepWarm());
-        ASSERT_TRUE(shownSheet());
-        auto *picker = qobject_cast<TextPickerViewController *>(shownSheet()->viewController());
+        FormSheetController *sheet = waitForSheet();
+        ASSERT_NE(sheet, nullptr);
+        auto *picker = qobject_cast<TextPickerViewController *>(sheet->viewController());
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->dataSource(), HasKettlesViewController::keepWarmRows());
         EXPECT_EQ(picker->selectText(), QString::fromUtf8(c.shown));
@@ -379,7 +386,10 @@ TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndLeavesTheCatalogueAlone)
     ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); }));
     const int before = sim(classicGuid)->requestCount(55);
     click(idlePanel(home)->btnKeepWarm());
-    auto *picker = qobject_cast<TextPickerViewController *>(shownSheet()->viewController());
+    FormSheetController *sheet = waitForSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto *picker = qobject_cast<TextPickerViewController *>(sheet->viewController());
+    ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(waitUntil([&] { return picker->isOnScreen(); }));
     click(picker->btnCancel());
     processPostedEvents();
@@ -426,7 +436,7 @@ TEST_F(HomeScreen, AMissingModeIsNeverStartedAndTheUserLearnsWhy)
     EXPECT_EQ(topScreen(), mainScreen());
 
     clickBanner(bannerStrip(home), 2);
-    auto *page = qobject_cast<WebViewController *>(topScreen());
+    auto *page = waitForTopScreen<WebViewController>(navigation());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), "http://127.0.0.1/advert/old.html");
 }
@@ -450,6 +460,7 @@ TEST_F(HomeScreen, TheCatalogueNotReadYetStartsNothing)
 TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
 {
     HasKettlesViewController *home = show(healthGuid);
+    ASSERT_NE(home, nullptr);
     WorkModeManager &catalogue = services().modes();
     const QString type = QStringLiteral("3433H");
     const KettlePtr kettle = kettleOfGuid(healthGuid);
@@ -479,7 +490,7 @@ TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
 
     // Item 0 opens its details instead of going.
     click(grid, itemPoint(grid, 0));
-    auto *info = qobject_cast<ModeInfoViewController *>(topScreen());
+    auto *info = waitForTopScreen<ModeInfoViewController>(navigation());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->workMode(), preferred);
     goBack();
@@ -498,7 +509,7 @@ TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
     EXPECT_FALSE(home->isDeleteMode());
     EXPECT_FALSE(grid->cellForItem(1)->removalMark()->isVisible());
     click(grid, itemPoint(grid, grid->numberOfItems() - 1));
-    auto *select = qobject_cast<SelectModeViewController *>(topScreen());
+    auto *select = waitForTopScreen<SelectModeViewController>(navigation());
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->kettle(), kettle);
     EXPECT_EQ(select->selectModeType(), SelectModeViewController::Browse);
@@ -507,6 +518,7 @@ TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
 TEST_F(HomeScreen, AfterASwitchTheOldKettleNoLongerDrivesThePanels)
 {
     HasKettlesViewController *home = show(classicGuid);
+    ASSERT_NE(home, nullptr);
     const KettlePtr old = kettleOfGuid(classicGuid);
     show(healthGuid);
     ASSERT_TRUE(idlePanel(home)->isVisible());
@@ -543,6 +555,7 @@ TEST_F(HomeScreen, AfterASwitchTheOldKettleNoLongerDrivesThePanels)
 TEST_F(HomeScreen, ANewKettleShowsNoBannerOfTheKettleBefore)
 {
     HasKettlesViewController *home = show(healthGuid);
+    ASSERT_NE(home, nullptr);
     ASSERT_TRUE(waitForBanners(bannerStrip(home), 2));
     const QString adverts = QStringLiteral("api/app-image/advert/get");
     const auto choose = [&](const QString &guid) {
@@ -592,6 +605,7 @@ public:
 TEST_F(HomeScreen, TheDialIsDrawnForANewStatusOnlyAndNeverUnseen)
 {
     HasKettlesViewController *home = show(classicGuid);
+    ASSERT_NE(home, nullptr);
     const KettlePtr kettle = kettleOfGuid(classicGuid);
     StatusRoundView *dial = idlePanel(home)->roundView();
     int statuses = 0;
@@ -678,6 +692,7 @@ int windowTop(const QWidget *widget)
 TEST_F(HomeScreen, EverythingFitsUnderTheBarIdleAndWorking)
 {
     HasKettlesViewController *home = show(healthGuid);
+    ASSERT_NE(home, nullptr);
     ASSERT_TRUE(waitForBanners(bannerStrip(home), 2));
     ModeCollectionView *grid = modeGrid(home);
     const auto allInView = [&](QWidget *panelButton) {
@@ -711,7 +726,7 @@ TEST_F(HomeScreen, EverythingFitsUnderTheBarIdleAndWorking)
     }
     // While the kettle works the grid still opens a mode.
     click(grid, itemPoint(grid, 1));
-    auto *info = qobject_cast<ModeInfoViewController *>(topScreen());
+    auto *info = waitForTopScreen<ModeInfoViewController>(navigation());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->workMode(), home->commonModes().value(1));
 }
@@ -722,6 +737,7 @@ TEST_F(HomeScreen, EverythingFitsUnderTheBarIdleAndWorking)
 TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
 {
     HasKettlesViewController *home = show(classicGuid);
+    ASSERT_NE(home, nullptr);
     ModeCollectionView *grid = modeGrid(home);
     const NavigationBar *bar = navigation()->navigationBar();
     ASSERT_TRUE(bar->isTranslucent());
@@ -734,7 +750,7 @@ TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
     };
 
     click(grid, itemPoint(grid, 0));
-    ASSERT_NE(qobject_cast<ModeInfoViewController *>(topScreen()), nullptr);
+    ASSERT_NE(waitForTopScreen<ModeInfoViewController>(navigation()), nullptr);
     goBack();
     {
         SCOPED_TRACE("back");
@@ -742,7 +758,7 @@ TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
     }
 
     click(grid, itemPoint(grid, 0));
-    auto *info = qobject_cast<ModeInfoViewController *>(topScreen());
+    auto *info = waitForTopScreen<ModeInfoViewController>(navigation());
     ASSERT_NE(info, nullptr);
     click(info->btnStart());
     ASSERT_TRUE(waitUntil([&] { return navigation()->viewControllers().size() == 1; }));
@@ -752,7 +768,7 @@ TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
     }
     // A click on the grid lands on its items: the more cell opens the catalogue.
     click(grid, itemPoint(grid, grid->numberOfItems() - 1));
-    EXPECT_NE(qobject_cast<SelectModeViewController *>(topScreen()), nullptr);
+    EXPECT_NE(waitForTopScreen<SelectModeViewController>(navigation()), nullptr);
 }
 
 // The main screen as start-up builds it after a login, the current kettle

@@ -176,6 +176,7 @@ TEST_F(MainShell, ThePopoverMarksTheCurrentKettleAndSwitchesToAnother)
 TEST_F(MainShell, TheSideMenuShowsTheUserAndOpensEveryEntry)
 {
     const std::shared_ptr<User> user = signIn();
+    ASSERT_NE(user, nullptr);
     showMainShell();
     SideMenuViewController *root = delegate->rootMenu();
     ASSERT_NE(root, nullptr);
@@ -273,6 +274,7 @@ TEST_F(MainShell, AnEntryOpensItsScreenOnceHoweverFastTheClicks)
 TEST_F(MainShell, TheAvatarIsTheUsersPictureOrTheDefaultOne)
 {
     const std::shared_ptr<User> user = signIn();
+    ASSERT_NE(user, nullptr);
     showMainShell();
     const QImage fallback = BundleImage::imageNamed(QStringLiteral("default_figure")).toImage();
     // The demo user has no avatar address.
