@@ -466,9 +466,14 @@ TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
     const KettlePtr kettle = kettleOfGuid(healthGuid);
     const WorkModePtr preferred = HasKettlesViewController::preferredModeOf(*kettle, catalogue);
     ASSERT_TRUE(preferred);
-    const QList<WorkModePtr> expected = HasKettlesViewController::commonModesOf(preferred, catalogue.commonModesOfKettleType(type));
-    ASSERT_GE(expected.size(), 2) << "the demo user has common modes of this model";
-    EXPECT_EQ(home->commonModes(), expected);
+    // The user's common modes are read apart from the catalogue, and may
+    // come after it.
+    QList<WorkModePtr> expected;
+    ASSERT_TRUE(waitUntil([&] {
+        expected = HasKettlesViewController::commonModesOf(preferred, catalogue.commonModesOfKettleType(type));
+        return expected.size() >= 2;
+    })) << "the demo user's common modes of this model were not read";
+    EXPECT_TRUE(waitUntil([&] { return home->commonModes() == expected; })) << "the grid does not show them";
 
     ModeCollectionView *grid = modeGrid(home);
     ASSERT_EQ(grid->numberOfItems(), expected.size() + 1);
