@@ -281,8 +281,7 @@ TEST_F(AccountGallery, Profile)
     NavigationController *stack = profile->navigationController();
     for (const Edit &edit : edits) {
         click(findWidget<QPushButton>(profile, edit.row));
-        stack->finishTransition();
-        auto *input = qobject_cast<SingleInputViewController *>(stack->topViewController());
+        auto *input = waitForTopScreen<SingleInputViewController>(stack);
         ASSERT_NE(input, nullptr) << edit.row;
         typeOver(input->inputField(), QString::fromUtf8(edit.text));
         shoot(QStringLiteral("account-profile-%1").arg(QString::fromLatin1(edit.name)));

@@ -251,7 +251,7 @@ TEST_F(Gallery, StoreCouponTipsAndAbout)
     click(findWidget<QPushButton>(coupon, "btnSave"));
     shoot(QStringLiteral("coupon-3-saved"));
     qunsetenv("KETTLE_PHOTO_ALBUM_DIR");
-    ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(window.get()) == nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(window.get()) == nullptr; }));
     // No messenger here: the offer to copy the coupon instead.
     click(findWidget<QPushButton>(coupon, "btnWeiChatSend"));
     ASSERT_NE(waitForAlert(), nullptr);

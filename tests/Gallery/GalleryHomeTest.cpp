@@ -69,24 +69,24 @@ protected:
         // Every picture of the grid in: a busy machine brings them late, and
         // a picture taken before would differ from one taken after.
         waitUntil([&] { return !home->commonModes().isEmpty(); }, 2000);
-        waitUntil([&] {
+        EXPECT_TRUE(waitUntil([&] {
             for (qsizetype item = 0; item < home->commonModes().size(); ++item) {
                 ModeCell *cell = modeGrid(home)->cellForItem(int(item));
                 if (cell && cell->pictureView()->image().isNull())
                     return false;
             }
             return true;
-        });
-        // And every banner's picture.
+        })) << "a picture of the grid did not come";
+        // And every banner's picture (only some models have banners).
         AdvertiseView *banners = bannerStrip(home);
         waitUntil([&] { return !banners->images().isEmpty(); }, 2000);
-        waitUntil([&] {
+        EXPECT_TRUE(waitUntil([&] {
             for (int page = 0; page < banners->images().size(); ++page) {
                 if (!banners->imageViewAtPage(page))
                     return false;
             }
             return true;
-        });
+        })) << "a banner's picture did not come";
         return home;
     }
 
@@ -124,7 +124,7 @@ TEST_F(HomeGallery, EveryModelIdleAndWorking)
         EXPECT_EQ(run(kettle->rac_startWork(mode->partialCopy())).values().value(0), 0);
         simulated.value(kettle->guid())->advance(30);
         ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
-        waitUntil([&] { return kettle->runningPastTime() > 0; }, 3000);
+        EXPECT_TRUE(waitUntil([&] { return kettle->runningPastTime() > 0; })) << "the kettle reports no time worked";
         shoot(QStringLiteral("home-%1-working").arg(model));
         // The grid and the banner below the panel, scrolled to.
         ASSERT_TRUE(scrollIntoView(bannerStrip(home)));
@@ -148,9 +148,10 @@ TEST_F(HomeGallery, GridInDeleteModeKeepWarmWheelAndKettlePopover)
 
     ASSERT_TRUE(scrollIntoView(idlePanel(home)->btnKeepWarm()));
     click(idlePanel(home)->btnKeepWarm());
-    processPostedEvents();
+    FormSheetController *wheel = waitForSheet();
+    ASSERT_NE(wheel, nullptr);
     shoot(QStringLiteral("home-keep-warm-wheel"));
-    shownSheet()->dismissAnimated(false);
+    wheel->dismissAnimated(false);
     processPostedEvents();
 
     click(qobject_cast<QAbstractButton *>(mainScreen()->titleView()));
@@ -281,22 +282,27 @@ TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)
     showMainShell();
     NoKettlesViewController *none = mainScreen()->noKettlesVC();
     ASSERT_TRUE(waitUntil([&] { return goodsList(none)->count() > 0; }));
-    waitUntil([&] { return !qobject_cast<ImageView *>(ViewTag::viewWithTag(goodsRow(none, 0), 10))->image().isNull(); }, 3000);
+    EXPECT_TRUE(waitUntil([&] { return !qobject_cast<ImageView *>(ViewTag::viewWithTag(goodsRow(none, 0), 10))->image().isNull(); }))
+        << "the goods picture did not come";
     shoot(QStringLiteral("main-no-kettle"));
 
     const auto closeSheet = [&] {
-        click(shownActionSheet()->buttonAtIndex(shownActionSheet()->numberOfButtons() - 1));
+        UIActionSheet *sheet = waitForActionSheet();
+        ASSERT_NE(sheet, nullptr);
+        click(sheet->buttonAtIndex(sheet->numberOfButtons() - 1));
         ASSERT_TRUE(waitUntil([this] {
             processDeferredDeletes();
             return delegate->window()->findChildren<FormSheetController *>().isEmpty();
         }));
     };
     click(addDemoKettleButton(none));
+    ASSERT_NE(waitForActionSheet(), nullptr);
     shoot(QStringLiteral("main-no-kettle-demo-sheet"));
-    closeSheet();
+    ASSERT_NO_FATAL_FAILURE(closeSheet());
     click(addKettleButton(none));
+    ASSERT_NE(waitForActionSheet(), nullptr);
     shoot(QStringLiteral("main-no-kettle-add-sheet"));
-    closeSheet();
+    ASSERT_NO_FATAL_FAILURE(closeSheet());
 
     click(mainScreen()->navigationItem()->leftBarButtonItem());
     delegate->rootMenu()->finishTransition();
@@ -336,7 +342,7 @@ TEST_F(HomeGallery, DemoKettleAdded)
     showMainShell();
     NoKettlesViewController *none = mainScreen()->noKettlesVC();
     click(addDemoKettleButton(none));
-    UIActionSheet *sheet = shownActionSheet();
+    UIActionSheet *sheet = waitForActionSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(waitUntil([sheet] { return sheet->isOnScreen(); }));
     QAbstractButton *soup = nullptr;

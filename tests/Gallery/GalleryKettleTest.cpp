@@ -256,8 +256,7 @@ TEST_F(KettleGallery, ScanningACode)
     auto *config = scene<ConfigExistKettleViewController>("ConfigExistKettleViewController");
     NavigationController *navigation = push(config);
     click(config->btnScan());
-    navigation->finishTransition();
-    auto *scanner = qobject_cast<ScanQrViewController *>(navigation->topViewController());
+    auto *scanner = waitForTopScreen<ScanQrViewController>(navigation);
     ASSERT_NE(scanner, nullptr);
     processPostedEvents();
     shoot(QStringLiteral("kettles-scan-qr"));
@@ -298,7 +297,7 @@ class WifiGallery : public KettleGallery
 protected:
     void SetUp() override
     {
-        KettleGallery::SetUp();
+        ASSERT_NO_FATAL_FAILURE(KettleGallery::SetUp());
         DiscoverDeviceService::Environment environment;
         environment.udpSockets = sockets.factory();
         environment.gatewayAddress = [] { return std::optional<QString>(QStringLiteral("127.0.0.1")); };
@@ -344,8 +343,7 @@ TEST_F(WifiGallery, WifiSetup)
 
     // The access point, offered.
     click(wifi->btnAP());
-    navigation->finishTransition();
-    auto *ap = qobject_cast<ApConfigViewController *>(navigation->topViewController());
+    auto *ap = waitForTopScreen<ApConfigViewController>(navigation);
     ASSERT_NE(ap, nullptr);
     QPointer<ScriptedReachability> watch;
     ap->setEnvironment({manual.scheduler(), [&watch] {

@@ -43,8 +43,8 @@ class ModeGallery : public Gallery
 protected:
     void SetUp() override
     {
-        Gallery::SetUp();
-        ModeScreenCloud::signInDemoUser();
+        ASSERT_NO_FATAL_FAILURE(Gallery::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ModeScreenCloud::signInDemoUser());
     }
 
     template<class T>
@@ -395,8 +395,7 @@ TEST_F(ModeGallery, BuyPage)
     QAbstractButton *buy = info->navigationItem()->rightBarButtonItem();
     ASSERT_NE(buy, nullptr) << "no purchase page";
     click(buy);
-    navigation->finishTransition();
-    auto *page = qobject_cast<WebViewController *>(navigation->topViewController());
+    auto *page = waitForTopScreen<WebViewController>(navigation);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitForPage(page));
     shoot(QStringLiteral("mode-info-%1-buy").arg(kettle->type()->name()));

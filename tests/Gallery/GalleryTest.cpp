@@ -113,7 +113,7 @@ bool clearButtonsSettled(const QWidget *window)
 
 void Gallery::SetUp()
 {
-    BrokerCloudTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(BrokerCloudTest::SetUp());
     window = std::make_unique<AppWindow>();
     window->makeKeyAndVisible();
     // The desktop gives the new window the keyboard, as it does to a

@@ -35,7 +35,7 @@ class Assistant : public JourneyTest
 protected:
     void SetUp() override
     {
-        JourneyTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(JourneyTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(startSignedIn());
     }
 

@@ -28,7 +28,7 @@ class Home : public JourneyTest
 protected:
     void SetUp() override
     {
-        JourneyTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(JourneyTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(startSignedIn());
         home = mainScreen()->hasKettlesVC();
         kettle = mainScreen()->kettle();

@@ -47,7 +47,7 @@ void JourneyTest::SetUpTestSuite()
     // The push token and the chat's drafts are kept in the settings.
     static QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    BrokerCloudTest::SetUpTestSuite();
+    ASSERT_NO_FATAL_FAILURE(BrokerCloudTest::SetUpTestSuite());
 }
 
 void JourneyTest::SetUp()
@@ -58,7 +58,7 @@ void JourneyTest::SetUp()
     QApplication::setFont(QFont());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(QApplication::style()->standardPalette());
-    MainShellCloud::SetUp();
+    ASSERT_NO_FATAL_FAILURE(MainShellCloud::SetUp());
     ASSERT_EQ(qApp->styleSheet(), UIDefaultStyle::styleSheet()) << "start-up applies the application's look";
     ASSERT_EQ(QApplication::palette().color(QPalette::Text), UIDefaultStyle::palette().color(QPalette::Text));
     ASSERT_EQ(QApplication::font().family(), UIDefaultStyle::kFontFamily);

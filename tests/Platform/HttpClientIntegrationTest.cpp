@@ -240,7 +240,7 @@ class HttpClientCookies : public HttpClientCloud
 protected:
     void SetUp() override
     {
-        HttpClientCloud::SetUp();
+        ASSERT_NO_FATAL_FAILURE(HttpClientCloud::SetUp());
         cloud().addRoute("GET", "test/cookie/set", [](const CloudRequest &) {
             CloudReply reply = CloudReply::rc(0);
             reply.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("remember=me; Max-Age=3600; Path=/rest/")));

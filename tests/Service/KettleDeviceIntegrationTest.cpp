@@ -34,7 +34,7 @@ class KettleDeviceTest : public BrokerCloudTest
 protected:
     void SetUp() override
     {
-        BrokerCloudTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(BrokerCloudTest::SetUp());
         sim = std::make_unique<SimulatedKettle>(guid, QStringLiteral("D2"), 1000);
         ASSERT_TRUE(sim->start({broker().host(), broker().port(), broker().userName(), broker().password()}));
         ASSERT_TRUE(waitUntil([this] { return sim->isReady(); }));

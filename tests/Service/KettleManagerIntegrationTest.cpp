@@ -37,13 +37,13 @@ class KettleManagerTest : public BrokerCloudTest
 protected:
     static void SetUpTestSuite()
     {
-        BrokerCloudTest::SetUpTestSuite();
+        ASSERT_NO_FATAL_FAILURE(BrokerCloudTest::SetUpTestSuite());
         qputenv("KETTLE_APPID_RETRY_MS", "20");
     }
 
     void SetUp() override
     {
-        BrokerCloudTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(BrokerCloudTest::SetUp());
         // One simulated kettle for every kettle the stand-in knows.
         for (const DeviceEndpoints::Device &device : cloud().devices().devices()) {
             auto kettle = std::make_unique<SimulatedKettle>(
@@ -161,7 +161,7 @@ TEST_F(KettleManagerTest, ColdStartReachesListedAndSubscribedKettles)
     EXPECT_EQ(unsolicited->packets.first()->paramIdentifierForAlias(QStringLiteral("20201")), sharedGuid);
     unsolicited.reset();
 
-    signIn(demoMobile);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     QStringList typesAdded;
     QList<KettlePtr> currents;
     bool loaded = false;
@@ -232,7 +232,7 @@ TEST_F(KettleManagerTest, KettlesListedBeforeTheAppIdBecomeReachable)
 {
     cloud().forceRc(QStringLiteral("api/appid/get"), 7);
     KettleManager &registry = startRegistry();
-    signIn(demoMobile);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     // The list is read while the app id is still missing.
     readList(registry);
     ASSERT_FALSE(registry.getAllKettles().isEmpty());
@@ -245,7 +245,7 @@ TEST_F(KettleManagerTest, KettlesListedBeforeTheAppIdBecomeReachable)
 TEST_F(KettleManagerTest, ListSkipsUnknownModelsAndMalformedGuids)
 {
     KettleManager &registry = openRegistry();
-    signIn(demoMobile);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     const auto device = [](const char *guid, const char *type, bool deleted) {
         return QJsonObject{{"deviceGuid", guid}, {"deviceType", type}, {"deviceName", "n"},
                            {"delete", deleted}, {"ownerId", DeviceEndpoints::demoUser}};
@@ -303,7 +303,7 @@ TEST_F(KettleManagerTest, ShareAddByShareCodeControllersUnshareAndDelete)
     EXPECT_EQ(foreignCode(), nullptr) << "a malformed guid behind a share code is refused";
 
     // The owner withdraws control from the demo user and shares the kettle.
-    signIn(demoEmail);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoEmail));
     readList(registry);
     const KettlePtr ownersKettle = registry.kettleByGuid(sharedGuid);
     ASSERT_TRUE(ownersKettle);
@@ -315,7 +315,7 @@ TEST_F(KettleManagerTest, ShareAddByShareCodeControllersUnshareAndDelete)
     EXPECT_EQ(code, cloud().devices().shareCode(sharedGuid));
 
     // The demo user adds it by the code.
-    signIn(demoMobile);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     readList(registry);
     EXPECT_FALSE(registry.kettleByGuid(sharedGuid));
     EXPECT_EQ(run(registry.rac_readKettleBySn(QStringLiteral("nope"))).values().value(0), nullptr);
@@ -359,7 +359,7 @@ TEST_F(KettleManagerTest, ShareAddByShareCodeControllersUnshareAndDelete)
 TEST_F(KettleManagerTest, OwnerDeleteMarksReAddClearsRenameAndRouting)
 {
     KettleManager &registry = openRegistry();
-    signIn(demoMobile);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     readList(registry);
     const KettlePtr kettle = registry.kettleByGuid(QStringLiteral("drev3448H100000000003"));
     ASSERT_TRUE(kettle);
@@ -409,7 +409,7 @@ TEST_F(KettleManagerTest, OwnerDeleteMarksReAddClearsRenameAndRouting)
 TEST_F(KettleManagerTest, TheListIsReadWhenSubscribedAndAllDeletedLeavesNoCurrentKettle)
 {
     KettleManager &registry = openRegistry();
-    signIn(demoMobile);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     readList(registry);
     ASSERT_FALSE(registry.getAllKettles().isEmpty());
 
@@ -439,7 +439,7 @@ TEST_F(KettleManagerTest, TheListIsReadWhenSubscribedAndAllDeletedLeavesNoCurren
 TEST_F(KettleManagerTest, AFailedOwnerLookUpFailsTheListAndKeepsWhatWasRead)
 {
     KettleManager &registry = openRegistry();
-    signIn(demoMobile);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     int changes = 0;
     QList<KettlePtr> currents;
     follow(registry.sigKettlesChanged(), [&](const Unit &) { ++changes; });
@@ -460,7 +460,7 @@ TEST_F(KettleManagerTest, AFailedOwnerLookUpFailsTheListAndKeepsWhatWasRead)
 TEST_F(KettleManagerTest, RefusedOrFailedSharingChangesNothing)
 {
     KettleManager &registry = openRegistry();
-    signIn(demoEmail);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoEmail));
     readList(registry);
     const KettlePtr kettle = registry.kettleByGuid(sharedGuid);
     ASSERT_TRUE(kettle);
@@ -505,7 +505,7 @@ TEST_F(KettleManagerTest, RefusedOrFailedSharingChangesNothing)
 TEST_F(KettleManagerTest, APacketOnAKettlesReplyTopicThatNoRequestWaitsForGoesToThatKettle)
 {
     KettleManager &registry = openRegistry();
-    signIn(demoMobile);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     readList(registry);
     const KettlePtr kettle = registry.kettleByGuid(QStringLiteral("drev3448H100000000003"));
     ASSERT_TRUE(kettle);
@@ -533,7 +533,7 @@ TEST_F(KettleManagerTest, ASignOutLeavesNothingOfTheAccountFlowingIn)
 {
     KettleManager &registry = openRegistry();
     const QString appId = registry.appId().value_or(QString());
-    signIn(demoMobile);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     const QList<KettlePtr> listed = readList(registry);
     ASSERT_FALSE(listed.isEmpty());
     const KettlePtr old = registry.kettleByGuid(QStringLiteral("drev3448H100000000003"));

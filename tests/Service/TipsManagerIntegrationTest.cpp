@@ -26,7 +26,7 @@ class TipsManagerTest : public CloudTest
 protected:
     void SetUp() override
     {
-        CloudTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(CloudTest::SetUp());
         RestRequest::setCurrentUserIdSource([] { return QVariant(qint64(4242)); });
         useModels({QStringLiteral("3433H"), QStringLiteral("3402H")});
     }

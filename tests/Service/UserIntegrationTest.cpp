@@ -154,6 +154,7 @@ TEST_F(AccountCloud, UnbindingRemovesTheEntryAndTheAuthorisation)
 TEST_F(AccountCloud, ADecodedUserHasNoClient)
 {
     const std::shared_ptr<User> user = signIn();
+    ASSERT_TRUE(user);
     const std::shared_ptr<User> decoded = User::fromArchive(user->archive());
     EXPECT_EQ(decoded->userId(), user->userId());
     const auto read = run(decoded->rac_readUserInfo());

@@ -189,6 +189,7 @@ TEST_F(AccountCloud, LogoutForgetsTheUserButKeepsTheAccountAndUnbindsTheToken)
 {
     setPushToken("a1b2c3d4 e5f6a7b8");
     const Users user = signIn();
+    ASSERT_TRUE(user);
     const QList<devcloud::CloudRequest> binds = waitForRequests("api/ios/token/bind", 1);
     ASSERT_EQ(binds.size(), 1);
     EXPECT_EQ(binds.first().json(), (QJsonObject{{"userId", *user->userId()}, {"token", "a1b2c3d4 e5f6a7b8"}}));

@@ -32,7 +32,7 @@ class VersionManagerTest : public CloudTest
 protected:
     void SetUp() override
     {
-        CloudTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(CloudTest::SetUp());
         qputenv("KETTLE_STORE_LOOKUP_URL", (cloud().baseUrl().toString() + "store").toUtf8());
         qputenv("KETTLE_STORE_APP_ID", devcloud::StoreLookupEndpoints::AppId);
         for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")})

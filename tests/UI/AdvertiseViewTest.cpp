@@ -79,7 +79,7 @@ class Banner : public CloudTest
 protected:
     void SetUp() override
     {
-        CloudTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(CloudTest::SetUp());
         banner = std::make_unique<AdvertiseView>(nullptr, clock.scheduler());
         banner->setImageLoader(&ImageManager::rac_imageForUrl);
         banner->resize(320, 120);

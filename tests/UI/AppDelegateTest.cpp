@@ -55,12 +55,12 @@ protected:
     {
         static QTemporaryDir settings;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-        BrokerCloudTest::SetUpTestSuite();
+        ASSERT_NO_FATAL_FAILURE(BrokerCloudTest::SetUpTestSuite());
     }
 
     void SetUp() override
     {
-        BrokerCloudTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(BrokerCloudTest::SetUp());
         // Nothing remembered from an earlier test of this process.
         [[maybe_unused]] const auto removed =
             run(SecretStore::defaultStore().rac_remove(QStringLiteral("LoginPassword")));

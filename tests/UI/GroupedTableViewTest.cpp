@@ -26,7 +26,7 @@ TEST(GroupedTable, RowsFollowAChangeOfWidthAlone)
     ASSERT_TRUE(waitUntil([&] { return cell->width() == table.viewport()->width(); }));
 
     table.resize(320, table.height());
-    EXPECT_TRUE(waitUntil([&] { return cell->width() == table.viewport()->width(); }, 2000))
+    EXPECT_TRUE(waitUntil([&] { return cell->width() == table.viewport()->width(); }))
         << "the row is " << cell->width() << " wide in a list of " << table.viewport()->width();
 }
 

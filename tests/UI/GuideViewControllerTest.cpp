@@ -29,7 +29,7 @@ class Guide : public CloudTest
 protected:
     void SetUp() override
     {
-        CloudTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(CloudTest::SetUp());
         window = std::make_unique<AppWindow>();
         guide = static_cast<GuideViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("GuideViewController"), QStringLiteral("Guide")));

@@ -182,8 +182,8 @@ class HomeScreen : public MainShellCloud
 protected:
     void SetUp() override
     {
-        MainShellCloud::SetUp();
-        signIn();
+        ASSERT_NO_FATAL_FAILURE(MainShellCloud::SetUp());
+        ASSERT_NE(signIn(), nullptr) << "the demo user could not sign in";
         showMainShell();
     }
 
@@ -193,7 +193,10 @@ protected:
         if (services().kettles().getAllKettles().isEmpty())
             readKettles();
         const KettlePtr kettle = kettleOfGuid(guid);
-        EXPECT_TRUE(kettle);
+        if (!kettle) {
+            ADD_FAILURE() << "the user has no kettle " << guid.toStdString();
+            return nullptr;
+        }
         // Read again as the kettle becomes current: the reply shows here.
         kettle->setFirmVersion(QString());
         services().kettles().setCurrentKettle(kettle);
@@ -293,6 +296,7 @@ protected:
 TEST_F(HomeScreen, BoilAsksThenStartsACopyAndShowsTheKettlesAnswer)
 {
     HasKettlesViewController *home = show(classicGuid);
+    ASSERT_NE(home, nullptr);
     EXPECT_TRUE(idlePanel(home)->isVisible());
     EXPECT_FALSE(workPanel(home)->isVisible());
     const WorkModePtr boil = services().modes().modeByCodeOfKettleType(11, QStringLiteral("3461H"));
@@ -398,6 +402,7 @@ TEST_F(HomeScreen, AnAnswerActsOnTheKettleAskedAbout)
 TEST_F(HomeScreen, ACommandWithoutReplyIsShown)
 {
     HasKettlesViewController *home = show(classicGuid);
+    ASSERT_NE(home, nullptr);
     services().kettles().channel()->setReplyTimeout(std::chrono::milliseconds(300));
     sim(classicGuid)->setSilent(true);
     click(idlePanel(home)->btnDechl());
@@ -409,6 +414,7 @@ TEST_F(HomeScreen, ACommandWithoutReplyIsShown)
 TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndLeavesTheCatalogueAlone)
 {
     HasKettlesViewController *home = show(classicGuid);
+    ASSERT_NE(home, nullptr);
     const WorkModePtr keepWarm = services().modes().modeByCodeOfKettleType(12, QStringLiteral("3461H"));
     ASSERT_TRUE(keepWarm);
     const struct
@@ -428,8 +434,9 @@ TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndLeavesTheCatalogueAlone)
         keepWarm->setTargetTemp(c.target);
         const int before = sim(classicGuid)->requestCount(55);
         click(idlePanel(home)->btnKeepWarm());
-        ASSERT_TRUE(shownSheet());
-        auto *picker = qobject_cast<TextPickerViewController *>(shownSheet()->viewController());
+        FormSheetController *sheet = waitForSheet();
+        ASSERT_NE(sheet, nullptr);
+        auto *picker = qobject_cast<TextPickerViewController *>(sheet->viewController());
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->dataSource(), HasKettlesViewController::keepWarmRows());
         EXPECT_EQ(picker->selectText(), QString::fromUtf8(c.shown));
@@ -450,7 +457,10 @@ TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndLeavesTheCatalogueAlone)
     ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); }));
     const int before = sim(classicGuid)->requestCount(55);
     click(idlePanel(home)->btnKeepWarm());
-    auto *picker = qobject_cast<TextPickerViewController *>(shownSheet()->viewController());
+    FormSheetController *sheet = waitForSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto *picker = qobject_cast<TextPickerViewController *>(sheet->viewController());
+    ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(waitUntil([&] { return picker->isOnScreen(); }));
     click(picker->btnCancel());
     processPostedEvents();
@@ -493,7 +503,7 @@ TEST_F(HomeScreen, AMissingModeIsNeverStartedAndTheUserLearnsWhy)
     EXPECT_EQ(topScreen(), mainScreen());
 
     clickBanner(bannerStrip(home), 2);
-    auto *page = qobject_cast<WebViewController *>(topScreen());
+    auto *page = waitForTopScreen<WebViewController>(navigation());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), "http://127.0.0.1/advert/old.html");
 }
@@ -547,14 +557,20 @@ TEST_F(HomeScreen, TheCatalogueNotReadYetStartsNothing)
 TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
 {
     HasKettlesViewController *home = show(healthGuid);
+    ASSERT_NE(home, nullptr);
     WorkModeManager &catalogue = services().modes();
     const QString type = QStringLiteral("3433H");
     const KettlePtr kettle = kettleOfGuid(healthGuid);
     const WorkModePtr preferred = HasKettlesViewController::preferredModeOf(*kettle, catalogue);
     ASSERT_TRUE(preferred);
-    const QList<WorkModePtr> expected = HasKettlesViewController::commonModesOf(preferred, catalogue.commonModesOfKettleType(type));
-    ASSERT_GE(expected.size(), 2) << "the demo user has common modes of this model";
-    EXPECT_EQ(home->commonModes(), expected);
+    // The user's common modes are read apart from the catalogue, and may
+    // come after it.
+    QList<WorkModePtr> expected;
+    ASSERT_TRUE(waitUntil([&] {
+        expected = HasKettlesViewController::commonModesOf(preferred, catalogue.commonModesOfKettleType(type));
+        return expected.size() >= 2;
+    })) << "the demo user's common modes of this model were not read";
+    EXPECT_TRUE(waitUntil([&] { return home->commonModes() == expected; })) << "the grid does not show them";
 
     ModeCollectionView *grid = modeGrid(home);
     ASSERT_EQ(grid->numberOfItems(), expected.size() + 1);
@@ -576,7 +592,7 @@ TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
 
     // Item 0 opens its details instead of going.
     click(grid, itemPoint(grid, 0));
-    auto *info = qobject_cast<ModeInfoViewController *>(topScreen());
+    auto *info = waitForTopScreen<ModeInfoViewController>(navigation());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->workMode(), preferred);
     goBack();
@@ -609,7 +625,7 @@ TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
     EXPECT_FALSE(home->isDeleteMode());
     EXPECT_FALSE(grid->cellForItem(1)->removalMark()->isVisible());
     click(grid, itemPoint(grid, grid->numberOfItems() - 1));
-    auto *select = qobject_cast<SelectModeViewController *>(topScreen());
+    auto *select = waitForTopScreen<SelectModeViewController>(navigation());
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->kettle(), kettle);
     EXPECT_EQ(select->selectModeType(), SelectModeViewController::Browse);
@@ -618,6 +634,7 @@ TEST_F(HomeScreen, TheGridOffersPreferredAndCommonModesAndRemovesCommonOnes)
 TEST_F(HomeScreen, AfterASwitchTheOldKettleNoLongerDrivesThePanels)
 {
     HasKettlesViewController *home = show(classicGuid);
+    ASSERT_NE(home, nullptr);
     const KettlePtr old = kettleOfGuid(classicGuid);
     show(healthGuid);
     ASSERT_TRUE(idlePanel(home)->isVisible());
@@ -654,6 +671,7 @@ TEST_F(HomeScreen, AfterASwitchTheOldKettleNoLongerDrivesThePanels)
 TEST_F(HomeScreen, ANewKettleShowsNoBannerOfTheKettleBefore)
 {
     HasKettlesViewController *home = show(healthGuid);
+    ASSERT_NE(home, nullptr);
     ASSERT_TRUE(waitForBanners(bannerStrip(home), 2));
     const QString adverts = QStringLiteral("api/app-image/advert/get");
     const auto choose = [&](const QString &guid) {
@@ -703,6 +721,7 @@ public:
 TEST_F(HomeScreen, TheDialIsDrawnForANewStatusOnlyAndNeverUnseen)
 {
     HasKettlesViewController *home = show(classicGuid);
+    ASSERT_NE(home, nullptr);
     const KettlePtr kettle = kettleOfGuid(classicGuid);
     StatusRoundView *dial = idlePanel(home)->roundView();
     int statuses = 0;
@@ -790,6 +809,7 @@ int windowTop(const QWidget *widget)
 TEST_F(HomeScreen, EverythingIsReachableUnderTheBarIdleAndWorking)
 {
     HasKettlesViewController *home = show(healthGuid);
+    ASSERT_NE(home, nullptr);
     ASSERT_TRUE(waitForBanners(bannerStrip(home), 2));
     ModeCollectionView *grid = modeGrid(home);
     const auto allInView = [&](QWidget *panelButton) {
@@ -825,7 +845,7 @@ TEST_F(HomeScreen, EverythingIsReachableUnderTheBarIdleAndWorking)
     // While the kettle works the grid still opens a mode.
     ASSERT_TRUE(scrollIntoView(grid->cellForItem(1)));
     click(grid, itemPoint(grid, 1));
-    auto *info = qobject_cast<ModeInfoViewController *>(topScreen());
+    auto *info = waitForTopScreen<ModeInfoViewController>(navigation());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->workMode(), home->commonModes().value(1));
 }
@@ -836,6 +856,7 @@ TEST_F(HomeScreen, EverythingIsReachableUnderTheBarIdleAndWorking)
 TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
 {
     HasKettlesViewController *home = show(classicGuid);
+    ASSERT_NE(home, nullptr);
     ModeCollectionView *grid = modeGrid(home);
     const NavigationBar *bar = navigation()->navigationBar();
     ASSERT_TRUE(bar->isTranslucent());
@@ -848,7 +869,7 @@ TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
     };
 
     click(grid, itemPoint(grid, 0));
-    ASSERT_NE(qobject_cast<ModeInfoViewController *>(topScreen()), nullptr);
+    ASSERT_NE(waitForTopScreen<ModeInfoViewController>(navigation()), nullptr);
     goBack();
     {
         SCOPED_TRACE("back");
@@ -856,7 +877,7 @@ TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
     }
 
     click(grid, itemPoint(grid, 0));
-    auto *info = qobject_cast<ModeInfoViewController *>(topScreen());
+    auto *info = waitForTopScreen<ModeInfoViewController>(navigation());
     ASSERT_NE(info, nullptr);
     click(info->btnStart());
     ASSERT_TRUE(waitUntil([&] { return navigation()->viewControllers().size() == 1; }));
@@ -866,7 +887,7 @@ TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
     }
     // A click on the grid lands on its items: the more cell opens the catalogue.
     click(grid, itemPoint(grid, grid->numberOfItems() - 1));
-    EXPECT_NE(qobject_cast<SelectModeViewController *>(topScreen()), nullptr);
+    EXPECT_NE(waitForTopScreen<SelectModeViewController>(navigation()), nullptr);
 }
 
 // The main screen as start-up builds it after a login, the current kettle

@@ -225,6 +225,7 @@ TEST_F(MainShell, AnEmojiInTheNicknameIsDrawnInColour)
 TEST_F(MainShell, TheSideMenuShowsTheUserAndOpensEveryEntry)
 {
     const std::shared_ptr<User> user = signIn();
+    ASSERT_NE(user, nullptr);
     showMainShell();
     SideMenuViewController *root = delegate->rootMenu();
     ASSERT_NE(root, nullptr);
@@ -322,6 +323,7 @@ TEST_F(MainShell, AnEntryOpensItsScreenOnceHoweverFastTheClicks)
 TEST_F(MainShell, TheAvatarIsTheUsersPictureOrTheDefaultOne)
 {
     const std::shared_ptr<User> user = signIn();
+    ASSERT_NE(user, nullptr);
     showMainShell();
     const QImage fallback = BundleImage::imageNamed(QStringLiteral("default_figure")).toImage();
     // The demo user has no avatar address.

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <optional>
 
@@ -113,6 +114,17 @@ TEST_F(Navigation, ADoubleClickPushesOnce)
     // pushed a second time.
     navigation->pushViewController(navigation->topViewController(), true);
     navigation->finishTransition();
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+}
+
+// What tests wait for: a screen pushed after the wait began (as one pushed
+// after a reply, or late on a loaded machine) is found once it is on top.
+TEST_F(Navigation, WaitingForTheTopScreenFindsALatePush)
+{
+    processPostedEvents();
+    auto *late = new PlaceholderViewController(QStringLiteral("迟到"));
+    QTimer::singleShot(50, navigation, [this, late] { navigation->pushViewController(late, true); });
+    EXPECT_EQ(waitForTopScreen<PlaceholderViewController>(navigation), late);
     EXPECT_EQ(navigation->viewControllers().size(), 2);
 }
 

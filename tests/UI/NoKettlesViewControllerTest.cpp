@@ -52,10 +52,13 @@ class NoKettles : public MainShellCloud
 protected:
     void SetUp() override
     {
-        MainShellCloud::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MainShellCloud::SetUp());
         user = signIn();
+        ASSERT_NE(user, nullptr) << "the demo user could not sign in";
         showMainShell();
+        ASSERT_NE(mainScreen(), nullptr);
         screen = mainScreen()->noKettlesVC();
+        ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(screen->isVisible());
     }
 
@@ -67,11 +70,20 @@ protected:
         return navigation()->topViewController();
     }
 
+    // Waits until the screen of that object name is on top.
+    bool waitForTop(const QString &name) const
+    {
+        if (waitUntil([this, name] { return top()->objectName() == name; }))
+            return true;
+        ADD_FAILURE() << "no " << name.toStdString() << " came on top, but " << top()->objectName().toStdString();
+        return false;
+    }
+
     // Opens a sheet with button and taps its button of that title.
     void choose(QPushButton *button, const QString &title)
     {
         click(button);
-        UIActionSheet *sheet = shownActionSheet();
+        UIActionSheet *sheet = waitForActionSheet();
         ASSERT_NE(sheet, nullptr);
         // The sheet slides up; the user clicks once it is there, and the
         // next click waits until it has gone.
@@ -120,7 +132,7 @@ TEST_F(NoKettles, DemoKettlesAreOfTheirModelAndOwnedByTheUser)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
         choose(addDemoKettleButton(screen), QString::fromUtf8(c.button));
-        auto *add = qobject_cast<AddKettleViewController *>(top());
+        auto *add = waitForTopScreen<AddKettleViewController>(navigation());
         ASSERT_TRUE(add);
         const KettlePtr kettle = add->kettle();
         ASSERT_TRUE(kettle);
@@ -141,7 +153,7 @@ TEST_F(NoKettles, DemoKettlesAreOfTheirModelAndOwnedByTheUser)
 TEST_F(NoKettles, AnAddedDemoKettleBecomesCurrentAndTheHomeScreenShowsIt)
 {
     choose(addDemoKettleButton(screen), QStringLiteral("Tirro养生壶"));
-    auto *add = qobject_cast<AddKettleViewController *>(top());
+    auto *add = waitForTopScreen<AddKettleViewController>(navigation());
     ASSERT_TRUE(add);
     click(add->btnAddKettle());
     ASSERT_TRUE(waitUntil([] {
@@ -161,10 +173,10 @@ TEST_F(NoKettles, AnAddedDemoKettleBecomesCurrentAndTheHomeScreenShowsIt)
 TEST_F(NoKettles, TheAddSheetOpensSetupOrAddingAnExistingKettleAndCancelDoesNothing)
 {
     choose(addKettleButton(screen), QStringLiteral("配置新壶"));
-    EXPECT_EQ(top()->objectName(), "WifiConfigViewController");
+    EXPECT_TRUE(waitForTop(QStringLiteral("WifiConfigViewController")));
     goBack();
     choose(addKettleButton(screen), QStringLiteral("添加已有壶"));
-    EXPECT_EQ(top()->objectName(), "ConfigExistKettleViewController");
+    EXPECT_TRUE(waitForTop(QStringLiteral("ConfigExistKettleViewController")));
     goBack();
     choose(addKettleButton(screen), QStringLiteral("取消"));
     EXPECT_EQ(top(), mainScreen());
@@ -200,19 +212,19 @@ TEST_F(NoKettles, GoodsRowsShowTheirCouponButtonOnlyWhenTheyHaveOne)
 
     // The reused row's buttons act for the goods it shows now.
     click(couponOf(goodsRow(screen, 1)));
-    auto *coupons = qobject_cast<CouponsViewController *>(top());
+    auto *coupons = waitForTopScreen<CouponsViewController>(navigation());
     ASSERT_NE(coupons, nullptr);
     EXPECT_EQ(coupons->goods().goodsId(), goods[0].goodsId());
     goBack();
     click(detailOf(first));
-    auto *page = qobject_cast<WebViewController *>(top());
+    auto *page = waitForTopScreen<WebViewController>(navigation());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), goods[1].webUrl());
     EXPECT_EQ(page->navigationItem()->title(), goods[1].title());
     goBack();
     // A tap on the row itself opens the page too.
     click(goodsRow(screen, 1), QPoint(4, 4));
-    page = qobject_cast<WebViewController *>(top());
+    page = waitForTopScreen<WebViewController>(navigation());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), goods[0].webUrl());
     goBack();
@@ -229,7 +241,7 @@ TEST_F(NoKettles, GoodsRowsShowTheirCouponButtonOnlyWhenTheyHaveOne)
     screen->setSaleGoodes({});
     EXPECT_EQ(goodsList(screen)->count(), 0);
     choose(addKettleButton(screen), QStringLiteral("配置新壶"));
-    EXPECT_EQ(top()->objectName(), "WifiConfigViewController");
+    EXPECT_TRUE(waitForTop(QStringLiteral("WifiConfigViewController")));
 }
 
 } // namespace

@@ -71,7 +71,7 @@ protected:
 TEST_F(ValuesNotRead, ShowThePlaceholderUntilRead)
 {
     // The mobile account has no e-mail address.
-    signIn(demoMobile);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     loadKettles();
     const KettlePtr kettle = services().kettles().kettleByGuid(ownedGuid);
     ASSERT_NE(kettle, nullptr);
@@ -97,8 +97,8 @@ TEST_F(ValuesNotRead, TheKettlesAnswerReplacesThePlaceholders)
     ASSERT_TRUE(waitUntil([&] { return simulated.isReady(); }));
     // The device information's read is answered late.
     simulated.setReplyDelay(1, 1000);
-    signIn(demoMobile);
-    openRegistry();
+    ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
+    ASSERT_NO_FATAL_FAILURE(openRegistry());
     loadKettles();
     const KettlePtr kettle = services().kettles().kettleByGuid(ownedGuid);
     ASSERT_NE(kettle, nullptr);

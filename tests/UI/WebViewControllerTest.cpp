@@ -28,7 +28,7 @@ class WebPage : public CloudTest
 protected:
     void SetUp() override
     {
-        CloudTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(CloudTest::SetUp());
         if (!canShowWebPages())
             GTEST_SKIP() << "web pages do not load under AddressSanitizer";
         cloud().addRoute("GET", QStringLiteral("page.html"), [](const devcloud::CloudRequest &) {

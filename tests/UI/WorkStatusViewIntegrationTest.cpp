@@ -31,7 +31,7 @@ class WorkPanel : public ModeCatalogueCloud
 protected:
     void SetUp() override
     {
-        ModeCatalogueCloud::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ModeCatalogueCloud::SetUp());
         start({QStringLiteral("3448H"), QStringLiteral("3461H")});
         ASSERT_TRUE(waitForAnnouncement(QStringLiteral("3448H")));
         ASSERT_TRUE(waitForAnnouncement(QStringLiteral("3461H")));

@@ -36,13 +36,13 @@ void AccountCloud::SetUpTestSuite()
     static QTemporaryDir folder;
     qputenv("XDG_CACHE_HOME", (folder.path() + "/cache").toUtf8());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path() + "/config");
-    CloudTest::SetUpTestSuite();
+    ASSERT_NO_FATAL_FAILURE(CloudTest::SetUpTestSuite());
 }
 
 void AccountCloud::SetUp()
 {
     // Fresh services: nobody signed in, an empty data cache.
-    CloudTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(CloudTest::SetUp());
     SignalRecorder<Unit>(SecretStore::defaultStore().rac_remove("LoginPassword")).waitForEnd();
     QSettings().remove("token");
     {
@@ -92,6 +92,6 @@ void AccountCloud::setPushToken(const QString &token)
 
 QList<devcloud::CloudRequest> AccountCloud::waitForRequests(const QString &path, qsizetype count)
 {
-    waitUntil([&] { return cloud().requestsTo(path).size() >= count; }, 5000);
+    waitUntil([&] { return cloud().requestsTo(path).size() >= count; });
     return cloud().requestsTo(path);
 }

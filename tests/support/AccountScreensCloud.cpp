@@ -20,7 +20,7 @@
 
 void AccountScreensCloud::SetUp()
 {
-    AccountCloud::SetUp();
+    ASSERT_NO_FATAL_FAILURE(AccountCloud::SetUp());
     m_installed = std::make_unique<Installation<ApplicationDelegate>>(*this);
     m_window = std::make_unique<AppWindow>();
     m_window->makeKeyAndVisible();

@@ -9,7 +9,7 @@ std::unique_ptr<MosquittoBroker> runningBroker;
 void BrokerCloudTest::SetUpTestSuite()
 {
     CacheFolder::useTemporaryCacheHome();
-    CloudTest::SetUpTestSuite();
+    ASSERT_NO_FATAL_FAILURE(CloudTest::SetUpTestSuite());
     runningBroker = std::make_unique<MosquittoBroker>();
     ASSERT_TRUE(runningBroker->start());
     runningBroker->useForApplication();

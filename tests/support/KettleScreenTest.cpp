@@ -17,7 +17,7 @@ const QString KettleScreenTest::demoPassword = QStringLiteral("kettle2024");
 
 void KettleScreenTest::SetUp()
 {
-    BrokerCloudTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(BrokerCloudTest::SetUp());
     window = std::make_unique<AppWindow>();
     window->makeKeyAndVisible();
 }

@@ -46,21 +46,23 @@ protected:
 
     void SetUp() override
     {
-        BrokerCloudTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(BrokerCloudTest::SetUp());
         for (const devcloud::DeviceEndpoints::Device &device : cloud().devices().devices()) {
             auto kettle = std::make_unique<devcloud::SimulatedKettle>(
                 device.guid, KettleType::kettleTypeByName(device.type)->abbrName(), device.ownerId);
-            ASSERT_TRUE(kettle->start({broker().host(), broker().port(), broker().userName(), broker().password()}));
+            ASSERT_TRUE(kettle->start({broker().host(), broker().port(), broker().userName(), broker().password()}))
+                << "the simulated kettle " << device.guid.toStdString() << " could not start";
             simulated.insert(device.guid, kettle.get());
             owned.push_back(std::move(kettle));
         }
         ASSERT_TRUE(waitUntil([this] {
             return std::all_of(simulated.cbegin(), simulated.cend(),
                                [](devcloud::SimulatedKettle *kettle) { return kettle->isReady(); });
-        }));
+        })) << "the simulated kettles did not all reach the broker";
         delegate = std::make_unique<AppDelegate>(clock.scheduler());
         delegate->applicationDidFinishLaunchingWithServices(services().services());
-        ASSERT_TRUE(waitUntil([this] { return services().kettles().isChannelOpen(); }));
+        ASSERT_TRUE(waitUntil([this] { return services().kettles().isChannelOpen(); }))
+            << "start-up did not open the device channel";
     }
 
     void TearDown() override
@@ -186,6 +188,25 @@ protected:
         EXPECT_NEAR(shown.red(), over(back.red(), under.red()), 3) << shown.name().toStdString();
         EXPECT_NEAR(shown.green(), over(back.green(), under.green()), 3) << shown.name().toStdString();
         EXPECT_NEAR(shown.blue(), over(back.blue(), under.blue()), 3) << shown.name().toStdString();
+    }
+
+    // The bottom sheet once one is on show (it comes through the event
+    // loop); fails the test, answering null, when none comes.
+    FormSheetController *waitForSheet() const
+    {
+        FormSheetController *sheet = nullptr;
+        if (!waitUntil([this, &sheet] { return (sheet = shownSheet()) != nullptr; }))
+            ADD_FAILURE() << "no bottom sheet came";
+        return sheet;
+    }
+    // The action sheet once one is on show, as waitForSheet.
+    UIActionSheet *waitForActionSheet() const
+    {
+        FormSheetController *sheet = waitForSheet();
+        auto *actions = sheet ? qobject_cast<UIActionSheet *>(sheet->viewController()) : nullptr;
+        if (sheet && !actions)
+            ADD_FAILURE() << "the bottom sheet is no action sheet";
+        return actions;
     }
 
     // The kettle popover on screen, if any.

@@ -18,7 +18,7 @@ const QStringList ModeCatalogueCloud::loadPaths{
 
 void ModeCatalogueCloud::SetUp()
 {
-    CloudTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(CloudTest::SetUp());
     currentUser = devcloud::DeviceEndpoints::demoUser;
     RestRequest::setCurrentUserIdSource([] { return currentUser; });
     WorkModeManager::Collaborators collaborators;

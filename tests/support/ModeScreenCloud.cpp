@@ -65,8 +65,8 @@ SwipeableCell *ModeScreenCloud::cellAt(const SelectModeViewController *screen, i
 
 void ModeScreenCloud::SetUp()
 {
-    BrokerCloudTest::SetUp();
-    signInDemoUser();
+    ASSERT_NO_FATAL_FAILURE(BrokerCloudTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(signInDemoUser());
     window = std::make_unique<AppWindow>();
     window->makeKeyAndVisible();
 }

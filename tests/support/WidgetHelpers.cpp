@@ -309,7 +309,7 @@ void clickRow(QAbstractItemView *view, int row)
 
 QMenu *waitForMenu()
 {
-    waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; }, 5000);
+    waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; });
     return qobject_cast<QMenu *>(QApplication::activePopupWidget());
 }
 
@@ -391,7 +391,7 @@ bool chooseFile(QFileDialog *dialog, const QString &path)
         return false;
     }
     pressKey(Qt::Key_Return);
-    if (!waitUntil([shown] { return !shown || !shown->isVisible(); }, 5000))
+    if (!waitUntil([shown] { return !shown || !shown->isVisible(); }))
         return false;
     // A window manager makes the window under a closed dialog active again;
     // the offscreen platform and a bare X server have none.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "UI/Foundation/NavigationController.h"
+#include "support/EventLoop.h"
+
 #include <QImage>
 #include <QModelIndex>
 #include <QPoint>
@@ -86,8 +89,8 @@ void doubleClickItem(QAbstractItemView *view, const QModelIndex &index);
 // The row of a one-column list.
 void clickRow(QAbstractItemView *view, int row);
 
-// The menu on screen (a context menu or a drop-down), waiting a moment for
-// it; null when none comes.
+// The menu on screen (a context menu or a drop-down), waiting for it as
+// long as waitUntil does; null when none comes.
 QMenu *waitForMenu();
 // Clicks the entry of the shown menu whose text is text; answers whether
 // there was such a menu and an enabled entry.
@@ -114,6 +117,24 @@ UIAlertView *waitForAlert();
 // Waits until the alert shown holds the keyboard focus on one of its
 // buttons, as it takes it once it is up; answers whether it does.
 bool waitForAlertFocus();
+// The screen on top of stack once it is of class T, its push brought to
+// its end: a push can follow a click late (after a reply, or on a loaded
+// machine), so this waits as long as waitUntil does. Fails the test naming
+// T, and answers null, when none comes.
+template<class T>
+T *waitForTopScreen(NavigationController *stack)
+{
+    T *screen = nullptr;
+    const bool came = stack && waitUntil([stack, &screen] {
+        stack->finishTransition();
+        screen = qobject_cast<T *>(stack->topViewController());
+        return screen != nullptr;
+    });
+    if (!came)
+        ADD_FAILURE() << "no " << T::staticMetaObject.className() << " came on top of the navigation stack";
+    return screen;
+}
+
 // Clicks the button of the shown alert whose title is buttonTitle; answers
 // whether there was such an alert and button.
 bool answerAlert(const QString &buttonTitle);

@@ -55,8 +55,7 @@ TEST_F(AboutScreen, TheShareRowOpensTheSharingScreen)
 {
     openAbout();
     clickRow(about->tableView(), AboutViewController::ShareRow);
-    navigation->finishTransition();
-    EXPECT_NE(qobject_cast<ShareViewController *>(navigation->topViewController()), nullptr);
+    EXPECT_NE(waitForTopScreen<ShareViewController>(navigation), nullptr);
     EXPECT_EQ(navigation->viewControllers().size(), 2);
 }
 
@@ -64,8 +63,7 @@ TEST_F(AboutScreen, TheWebSiteOpensInTheWebPageScreen)
 {
     openAbout();
     clickRow(about->tableView(), AboutViewController::WebSiteRow);
-    navigation->finishTransition();
-    auto *page = qobject_cast<WebViewController *>(navigation->topViewController());
+    auto *page = waitForTopScreen<WebViewController>(navigation);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), "http://www.tirro.example/");
 }

@@ -33,7 +33,7 @@ class ServiceRequest : public AssistantScreens
 protected:
     void SetUp() override
     {
-        AssistantScreens::SetUp();
+        ASSERT_NO_FATAL_FAILURE(AssistantScreens::SetUp());
         // Two kettles of one name.
         for (const QString &guid : {firstGuid, secondGuid}) {
             auto kettle = std::make_shared<Kettle>();
@@ -152,8 +152,7 @@ TEST_F(ServiceRequest, TwoKettlesOfOneNameAreToldApartByNumberAndSuccessGoesBack
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message(), "您的问题已提交,我们将尽快为您服务");
     ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
-    navigation->finishTransition();
-    EXPECT_NE(qobject_cast<FeedbackViewController *>(navigation->topViewController()), nullptr);
+    EXPECT_NE(waitForTopScreen<FeedbackViewController>(navigation), nullptr);
 
     const auto requests = cloud().requestsTo(applicationPath);
     ASSERT_EQ(requests.size(), 1);
@@ -255,8 +254,7 @@ TEST_F(ServiceRequest, LeavingWhileItRunsLetsItFinishAndTheChatTellsTheAnswer)
     // Opened from the chat, as a user does.
     auto *chat = showScene<FeedbackViewController>("FeedbackViewController", "Assistant");
     click(findWidget<QAbstractButton>(navigation, "btnAfterSale"));
-    navigation->finishTransition();
-    form = qobject_cast<AfterSaleViewController *>(navigation->topViewController());
+    form = waitForTopScreen<AfterSaleViewController>(navigation);
     ASSERT_NE(form, nullptr);
     choose(1, 1);
     choose(2, 2);

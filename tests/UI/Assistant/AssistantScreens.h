@@ -21,7 +21,7 @@ protected:
 
     void SetUp() override
     {
-        CloudTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(CloudTest::SetUp());
         RestRequest::setCurrentUserIdSource([] { return QVariant(userId); });
         auto user = std::make_shared<User>();
         user->setUserId(userId);

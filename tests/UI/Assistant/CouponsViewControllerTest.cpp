@@ -118,7 +118,7 @@ TEST_F(CouponScreen, SavingSaysWhetherThePictureWasSaved)
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(decode(QImage(QDir(folder).filePath(saved.first()))), "TIRRO-MILK-15");
     // The message goes after two seconds.
-    ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(coupon) == nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(coupon) == nullptr; }));
 
     // A folder that cannot be made: below a file.
     QFile blocker(album.filePath("file"));

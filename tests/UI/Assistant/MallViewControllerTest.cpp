@@ -135,8 +135,7 @@ TEST_F(Store, TheCouponButtonFollowsHasCouponAndOpensThatGoodsCoupon)
         EXPECT_EQ(cell->height(), 320 / 3);
     }
     click(static_cast<QPushButton *>(ViewTag::viewWithTag(store->cells().at(2), 60)));
-    navigation->finishTransition();
-    auto *coupon = qobject_cast<CouponsViewController *>(navigation->topViewController());
+    auto *coupon = waitForTopScreen<CouponsViewController>(navigation);
     ASSERT_NE(coupon, nullptr);
     EXPECT_EQ(coupon->goods().goodsId(), 3003);
     ASSERT_TRUE(waitUntil([coupon] { return !coupon->qrImage().isNull(); }));

@@ -92,7 +92,12 @@ protected:
     {
         signIn(demoMobile);
         loadKettles();
-        const auto code = run(services().kettles().kettleByGuid(ownedGuid)->rac_share());
+        const KettlePtr owned = services().kettles().kettleByGuid(ownedGuid);
+        if (!owned) {
+            ADD_FAILURE() << "user 1000's kettle was not read";
+            return QString();
+        }
+        const auto code = run(owned->rac_share());
         EXPECT_TRUE(code.values().value(0).has_value());
         services().kettles().removeAllKettle();
         signIn(demoEmail);
@@ -143,7 +148,7 @@ protected:
         config = scene<ConfigExistKettleViewController>("ConfigExistKettleViewController");
         stack = showInStack(config);
         click(config->btnScan());
-        auto *scanner = topScreen<ScanQrViewController>(stack);
+        auto *scanner = waitForTopScreen<ScanQrViewController>(stack);
         processPostedEvents();
         return scanner;
     }
@@ -217,7 +222,7 @@ TEST_F(AddExistingKettle, TypedCodeIsLookedUp)
 
 TEST_F(AddExistingKettle, AScannedUnknownCodeSaysSoAndScanningGoesOnWithoutAskingAgain)
 {
-    signIn(demoEmail);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoEmail));
     ScanQrViewController *scanner = showScanner();
     ASSERT_NE(scanner, nullptr);
     EXPECT_TRUE(scanner->isCapturing());
@@ -247,7 +252,7 @@ TEST_F(AddExistingKettle, AScannedUnknownCodeSaysSoAndScanningGoesOnWithoutAskin
 
 TEST_F(AddExistingKettle, ACodeRefusedInFrontOfTheCameraIsNotAskedAgainAnotherIs)
 {
-    signIn(demoEmail);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoEmail));
     ScanQrViewController *scanner = showScannerWithCamera();
     EXPECT_TRUE(scanner->isCapturing());
     camera.hold(qrCode(QStringLiteral("S7777777")));
@@ -267,7 +272,7 @@ TEST_F(AddExistingKettle, ACodeRefusedInFrontOfTheCameraIsNotAskedAgainAnotherIs
 
 TEST_F(AddExistingKettle, NoSecondLookUpWhileOneRuns)
 {
-    signIn(demoEmail);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoEmail));
     ScanQrViewController *scanner = showScannerWithCamera();
     cloud().stall(lookUpPath);
     camera.hold(qrCode(QStringLiteral("S1111111")), 0ms);

@@ -36,6 +36,7 @@
 #include <QNetworkReply>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <cstdlib>
 #include <functional>
@@ -87,7 +88,7 @@ protected:
 
 TEST_F(KettleList, RowsShowEachKettleAndDeletedOnesOfferAddingAgain)
 {
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     const QList<KettlePtr> kettles = loadKettles();
     ASSERT_FALSE(kettles.isEmpty());
     kettles.first()->setIsDelete(true);
@@ -117,20 +118,20 @@ TEST_F(KettleList, RowsShowEachKettleAndDeletedOnesOfferAddingAgain)
     // The deleted kettle's button opens the add screen with it; its row
     // itself opens the edit screen.
     click(GroupedTableView::viewWithTag<QPushButton>(table->cellForRow(0, 0), 30));
-    auto *add = topScreen<AddKettleViewController>(stack);
+    auto *add = waitForTopScreen<AddKettleViewController>(stack);
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->kettle(), kettles.first());
     click(stack->navigationBar()->backButton());
     stack->finishTransition();
     click(table->cellForRow(0, 0));
-    auto *edit = topScreen<KettleEditViewController>(stack);
+    auto *edit = waitForTopScreen<KettleEditViewController>(stack);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->kettle(), kettles.first());
 }
 
 TEST_F(KettleList, DeletingBySwipeMenuOrKeyAsksFirst)
 {
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     loadKettles();
     showList();
     const int row = rowOf(listedGuid);
@@ -205,7 +206,7 @@ TEST_F(KettleList, DeletingBySwipeMenuOrKeyAsksFirst)
 // the user swipes it.
 TEST_F(KettleList, ASwipedRowOpensAgainRightAfterACancelledQuestion)
 {
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     loadKettles();
     showList();
     const int row = rowOf(ownedGuid);
@@ -226,7 +227,7 @@ TEST_F(KettleList, ASwipedRowOpensAgainRightAfterACancelledQuestion)
 
 TEST_F(KettleList, TheAddSheetOpensNewOrExistingKettleSetup)
 {
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     showList();
     struct Case
     {
@@ -243,8 +244,10 @@ TEST_F(KettleList, TheAddSheetOpensNewOrExistingKettleSetup)
         ASSERT_TRUE(waitUntilInView(sheet->buttonAtIndex(c.button)));
         click(sheet->buttonAtIndex(c.button));
         ASSERT_TRUE(sheetsGone());
-        stack->finishTransition();
-        EXPECT_EQ(stack->topViewController()->objectName(), c.pushed);
+        EXPECT_TRUE(waitUntil([&] {
+            stack->finishTransition();
+            return stack->topViewController()->objectName() == c.pushed;
+        })) << "on top: " << stack->topViewController()->objectName().toStdString();
         if (stack->topViewController() != list)
             click(stack->navigationBar()->backButton());
         stack->finishTransition();
@@ -285,7 +288,7 @@ TEST_F(KettleEdit, SectionsFollowOwnership)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        signIn(c.account);
+        ASSERT_NO_FATAL_FAILURE(signIn(c.account));
         KettlePtr kettle;
         if (c.guid.isEmpty()) {
             kettle = std::make_shared<VirtualKettle>();
@@ -296,12 +299,22 @@ TEST_F(KettleEdit, SectionsFollowOwnership)
             kettle = services().kettles().kettleByGuid(c.guid);
         }
         ASSERT_NE(kettle, nullptr);
+        // The screen reads who else controls a real kettle, and the answer
+        // rebuilds the table: the user looks (and clicks) once it has come,
+        // never while a row is being replaced.
+        const QString controllersPath = QStringLiteral("api/device/controller/get");
+        const qsizetype readsBefore = cloud().requestsTo(controllersPath).size();
+        if (!c.guid.isEmpty())
+            cloud().hold(controllersPath);
         showEdit(kettle);
         GroupedTableView *table = edit->tableView();
-        if (c.sections == 2)
-            ASSERT_TRUE(waitUntil([&] { return table->numberOfRowsInSection(1) == c.controllers.size() + 1; }));
-        else
-            ASSERT_TRUE(waitUntil([&] { return !cloud().requestsTo(QStringLiteral("api/device/controller/get")).isEmpty(); }) || c.guid.isEmpty());
+        if (!c.guid.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(controllersPath).size() > readsBefore; }))
+                << "the controllers were not asked for";
+            QSignalSpy rebuilt(table->model(), &QAbstractItemModel::modelReset);
+            cloud().release(controllersPath);
+            ASSERT_TRUE(waitUntil([&] { return !rebuilt.isEmpty(); })) << "the controllers' answer was not shown";
+        }
         processPostedEvents();
         EXPECT_EQ(table->numberOfSections(), c.sections);
         EXPECT_EQ(table->headerForSection(0)->text(), "基本信息");
@@ -315,8 +328,10 @@ TEST_F(KettleEdit, SectionsFollowOwnership)
             // The last row is the share button and opens the sharing screen.
             QWidget *last = table->cellForRow(1, int(c.controllers.size()));
             EXPECT_EQ(last->objectName(), "ButtonCell");
-            click(GroupedTableView::viewWithTag<QPushButton>(last, 10));
-            auto *share = topScreen<ShareKettleViewController>(stack);
+            QPushButton *shareButton = GroupedTableView::viewWithTag<QPushButton>(last, 10);
+            ASSERT_TRUE(waitUntilInView(shareButton)) << "the share button is not shown";
+            click(shareButton);
+            auto *share = waitForTopScreen<ShareKettleViewController>(stack);
             ASSERT_NE(share, nullptr);
             EXPECT_EQ(share->kettle(), kettle);
         } else {
@@ -330,7 +345,7 @@ TEST_F(KettleEdit, SectionsFollowOwnership)
 
 TEST_F(KettleEdit, WithdrawingAsksWithTheNicknameAsPlainTextThenReadsTheControllersAgain)
 {
-    signIn(demoEmail);
+    ASSERT_NO_FATAL_FAILURE(signIn(demoEmail));
     loadKettles();
     const KettlePtr kettle = services().kettles().kettleByGuid(sharedGuid);
     ASSERT_NE(kettle, nullptr);
@@ -405,13 +420,13 @@ TEST_F(KettleEdit, AWithdrawalThatIsNotMadeSaysWhy)
 
 TEST_F(KettleEdit, RenamingChecksTheNameAndShowsTheOutcome)
 {
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     loadKettles();
     const KettlePtr kettle = services().kettles().kettleByGuid(listedGuid);
     showEdit(kettle);
     EXPECT_EQ(stack->navigationBar()->titleLabel()->text(), "厨房水壶");
     click(edit->tableView()->cellForRow(0, 1));
-    auto *input = topScreen<SingleInputViewController>(stack);
+    auto *input = waitForTopScreen<SingleInputViewController>(stack);
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->inputTitle(), "水壶名称");
     EXPECT_EQ(input->inputField()->text(), kettle->name().value_or(QString()));
@@ -463,11 +478,13 @@ TextPickerViewController *openKeepWarmWheel(KettleEditViewController *edit)
 {
     click(edit->tableView()->cellForRow(0, 3));
     TextPickerViewController *picker = nullptr;
-    waitUntil([&] {
-        picker = newestPicker();
-        return picker && picker->isAncestorOf(QApplication::focusWidget());
-    });
-    return picker;
+    if (waitUntil([&] {
+            picker = newestPicker();
+            return picker && picker->isAncestorOf(QApplication::focusWidget());
+        }))
+        return picker;
+    ADD_FAILURE() << "no keep-warm wheel with the keyboard came";
+    return nullptr;
 }
 
 // The parameter screen talks to a simulated kettle through the broker.
@@ -476,11 +493,11 @@ class KettleParam : public KettleScreenTest
 protected:
     void SetUp() override
     {
-        KettleScreenTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(KettleScreenTest::SetUp());
         ASSERT_TRUE(simulated.start({broker().host(), broker().port(), broker().userName(), broker().password()}));
         ASSERT_TRUE(waitUntil([this] { return simulated.isReady(); }));
-        signIn();
-        openRegistry();
+        ASSERT_NO_FATAL_FAILURE(signIn());
+        ASSERT_NO_FATAL_FAILURE(openRegistry());
         loadKettles();
         kettle = services().kettles().kettleByGuid(listedGuid);
         ASSERT_NE(kettle, nullptr);

@@ -30,9 +30,9 @@ class ShareKettle : public KettleScreenTest
 protected:
     void SetUp() override
     {
-        KettleScreenTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(KettleScreenTest::SetUp());
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        signIn();
+        ASSERT_NO_FATAL_FAILURE(signIn());
         loadKettles();
         kettle = services().kettles().kettleByGuid(shareableGuid);
         ASSERT_NE(kettle, nullptr);
@@ -110,7 +110,7 @@ TEST_F(ShareKettle, MessengersShareTheTextOrOfferTheClipboardWithoutAClient)
         takeAlert(QStringLiteral("确定"));
         EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
         EXPECT_EQ(ToastView::visibleToast(share)->text(), "分享内容已拷贝到剪切板");
-        ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(share) == nullptr; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(share) == nullptr; }));
     }
     EXPECT_EQ(social.shares.size(), 1);
 }

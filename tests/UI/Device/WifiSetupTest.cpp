@@ -50,7 +50,7 @@ class WifiSetup : public KettleScreenTest
 protected:
     void SetUp() override
     {
-        KettleScreenTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(KettleScreenTest::SetUp());
         facts.wifi->ssid = QStringLiteral("home");
         DiscoverDeviceService::Environment environment;
         environment.udpSockets = sockets.factory();
@@ -71,8 +71,8 @@ protected:
 
     void signInWithChannel()
     {
-        signIn();
-        openRegistry();
+        ASSERT_NO_FATAL_FAILURE(signIn());
+        ASSERT_NO_FATAL_FAILURE(openRegistry());
     }
 
     WifiConfigViewController *showWifi()
@@ -118,7 +118,7 @@ protected:
 
 TEST_F(WifiSetup, AnEmptyNetworkNameSendsNothing)
 {
-    signInWithChannel();
+    ASSERT_NO_FATAL_FAILURE(signInWithChannel());
     facts.wifi->ssid.clear(); // a wired network: the name is typed
     showWifi();
     EXPECT_TRUE(wifi->settings()->ssidField()->text().isEmpty());
@@ -152,7 +152,7 @@ TEST_F(WifiSetup, ThePasswordIsOfferedOnlyOnTheRememberedNetworkAndTheSwitchKeep
 
 TEST_F(WifiSetup, NoAnswerWithinTheTimeLimitOffersTheAccessPoint)
 {
-    signInWithChannel();
+    ASSERT_NO_FATAL_FAILURE(signInWithChannel());
     showWifi();
     typeOver(wifi->settings()->passwordField(), QStringLiteral("pass-1234"));
     EXPECT_FALSE(wifi->btnAP()->isVisibleTo(wifi));
@@ -174,7 +174,7 @@ TEST_F(WifiSetup, NoAnswerWithinTheTimeLimitOffersTheAccessPoint)
     EXPECT_EQ(datagramsSent(), sent) << "sending stopped";
 
     click(wifi->btnAP());
-    auto *ap = topScreen<ApConfigViewController>(stack);
+    auto *ap = waitForTopScreen<ApConfigViewController>(stack);
     ASSERT_NE(ap, nullptr);
     EXPECT_EQ(ap->wifiSsid(), "home");
     EXPECT_EQ(ap->wifiPassword(), "pass-1234");
@@ -185,7 +185,7 @@ TEST_F(WifiSetup, NoAnswerWithinTheTimeLimitOffersTheAccessPoint)
 // run ends on the screen that started it.
 TEST_F(WifiSetup, TheKeyboardCannotOpenTheAccessPointDuringARun)
 {
-    signInWithChannel();
+    ASSERT_NO_FATAL_FAILURE(signInWithChannel());
     showWifi();
     click(wifi->btnOK());
     manual.advanceBy(31s);
@@ -205,7 +205,7 @@ TEST_F(WifiSetup, TheKeyboardCannotOpenTheAccessPointDuringARun)
     EXPECT_EQ(stack->topViewController(), wifi);
     // Once the run has ended, the access point is offered again.
     click(wifi->btnAP());
-    EXPECT_NE(topScreen<ApConfigViewController>(stack), nullptr);
+    EXPECT_NE(waitForTopScreen<ApConfigViewController>(stack), nullptr);
 }
 
 class WifiSetupWithKettle : public WifiSetup
@@ -213,10 +213,10 @@ class WifiSetupWithKettle : public WifiSetup
 protected:
     void SetUp() override
     {
-        WifiSetup::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WifiSetup::SetUp());
         ASSERT_TRUE(kettle.start({broker().host(), broker().port(), broker().userName(), broker().password()}));
         ASSERT_TRUE(waitUntil([this] { return kettle.isReady(); }));
-        signInWithChannel();
+        ASSERT_NO_FATAL_FAILURE(signInWithChannel());
     }
 
     void announce() { announceUntilHeard(kettle); }
@@ -230,7 +230,7 @@ TEST_F(WifiSetupWithKettle, TheAnnouncedKettleOpensTheAddScreenWithItsOwner)
     click(wifi->btnOK());
     announce();
     manual.advanceBy(1s);
-    auto *add = topScreen<AddKettleViewController>(stack);
+    auto *add = waitForTopScreen<AddKettleViewController>(stack);
     ASSERT_NE(add, nullptr);
     const KettlePtr found = add->kettle();
     EXPECT_EQ(found->guid(), newGuid);
@@ -273,8 +273,8 @@ class AccessPointSetup : public WifiSetup
 protected:
     void SetUp() override
     {
-        WifiSetup::SetUp();
-        signInWithChannel();
+        ASSERT_NO_FATAL_FAILURE(WifiSetup::SetUp());
+        ASSERT_NO_FATAL_FAILURE(signInWithChannel());
         loadKettles();
     }
 
@@ -449,8 +449,9 @@ TEST_F(AccessPointSetup, TheAnnouncementOfAKettleTheUserHasAlreadyIsTaken)
     startOnTheKettlesNetwork();
     announceUntilHeard(kettle);
     manual.advanceBy(1s);
-    ASSERT_NE(topScreen<AddKettleViewController>(stack), nullptr);
-    EXPECT_EQ(topScreen<AddKettleViewController>(stack)->kettle()->guid(), known->guid());
+    auto *add = waitForTopScreen<AddKettleViewController>(stack);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->kettle()->guid(), known->guid());
     EXPECT_FALSE(ap->isCheckingTimeout());
     EXPECT_EQ(ProgressHUD::of(ap), nullptr);
 }

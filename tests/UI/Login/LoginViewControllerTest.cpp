@@ -27,7 +27,7 @@ class Login : public AccountScreensCloud
 protected:
     void SetUp() override
     {
-        AccountScreensCloud::SetUp();
+        ASSERT_NO_FATAL_FAILURE(AccountScreensCloud::SetUp());
         showLogin();
     }
 

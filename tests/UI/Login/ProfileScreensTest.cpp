@@ -31,7 +31,7 @@ class FillUserInfo : public AccountScreensCloud
 protected:
     void SetUp() override
     {
-        AccountScreensCloud::SetUp();
+        ASSERT_NO_FATAL_FAILURE(AccountScreensCloud::SetUp());
         const auto login = run(UserManager::defaultInstance().rac_loginByThirdTypeAccountNickNameFigureUrl(
             1, QStringLiteral("qq-fill-1"), QStringLiteral("小壶"), std::nullopt));
         ASSERT_FALSE(login.error().has_value());

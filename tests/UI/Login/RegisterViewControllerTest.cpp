@@ -31,7 +31,7 @@ class Register : public AccountScreensCloud
 protected:
     void SetUp() override
     {
-        AccountScreensCloud::SetUp();
+        ASSERT_NO_FATAL_FAILURE(AccountScreensCloud::SetUp());
         screen = showLoginScene<RegisterViewController>("RegisterViewController");
     }
 
@@ -221,7 +221,7 @@ class VerifyCode : public AccountScreensCloud
 protected:
     void SetUp() override
     {
-        AccountScreensCloud::SetUp();
+        ASSERT_NO_FATAL_FAILURE(AccountScreensCloud::SetUp());
         showRoot(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
     }

@@ -133,8 +133,7 @@ TEST_F(TipsScreen, ACardOpensItsArticleWhenItHasAWebAddress)
     ASSERT_TRUE(settled(1));
     // 104 has a page of its own.
     tapCard(1);
-    navigation->finishTransition();
-    auto *page = qobject_cast<WebViewController *>(navigation->topViewController());
+    auto *page = waitForTopScreen<WebViewController>(navigation);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), cloud().pages().url("tips/104.html").toString());
     EXPECT_EQ(page->navigationItem()->title(), "温奶的时间");
