@@ -4,6 +4,16 @@
 #include <QEvent>
 #include <QThread>
 
+#include <future>
+#include <vector>
+
+namespace {
+
+std::mutex startedMutex;
+std::vector<EventLoopThread *> started;
+
+} // namespace
+
 EventLoopThread *EventLoopThread::start(const QString &name)
 {
     auto *thread = new QThread;
@@ -11,7 +21,34 @@ EventLoopThread *EventLoopThread::start(const QString &name)
     auto *made = new EventLoopThread;
     made->moveToThread(thread);
     thread->start();
+    std::lock_guard lock(startedMutex);
+    if (started.empty())
+        qAddPostRoutine(&EventLoopThread::stopEvery);
+    started.push_back(made);
     return made;
+}
+
+void EventLoopThread::stopEvery()
+{
+    std::vector<EventLoopThread *> threads;
+    {
+        std::lock_guard lock(startedMutex);
+        threads.swap(started);
+    }
+    for (EventLoopThread *thread : threads)
+        thread->stop();
+}
+
+void EventLoopThread::stop()
+{
+    std::promise<void> emptied;
+    run([this, &emptied] {
+        qDeleteAll(children());
+        QThread::currentThread()->quit();
+        emptied.set_value();
+    });
+    emptied.get_future().wait();
+    thread()->wait();
 }
 
 void EventLoopThread::run(std::function<void()> job)

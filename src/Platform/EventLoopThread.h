@@ -14,8 +14,10 @@
 class EventLoopThread : public QObject
 {
 public:
-    // Starts the thread. Neither it nor this object is ever destroyed: a job
-    // handed in at exit still finds them.
+    // Starts the thread. This object is never destroyed: a job handed in at
+    // exit still finds it (and is dropped). When the application object goes,
+    // the objects on the thread are deleted there and the thread ends, before
+    // the libraries they use are torn down by exit.
     static EventLoopThread *start(const QString &name);
 
     // From any thread; the job runs on this object's thread.
@@ -26,6 +28,10 @@ protected:
 
 private:
     EventLoopThread() = default;
+
+    // Deletes this object's children on its thread and ends the thread.
+    void stop();
+    static void stopEvery();
 
     std::mutex m_mutex;
     std::deque<std::function<void()>> m_jobs;

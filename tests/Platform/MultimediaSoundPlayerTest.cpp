@@ -2,6 +2,7 @@
 
 #include "Platform/EventLoopThread.h"
 
+#include "support/ChildProcess.h"
 #include "support/EventLoop.h"
 
 #include <QChildEvent>
@@ -83,4 +84,36 @@ TEST(MultimediaSoundPlayer, SoundsPlayOverEachOtherAndEachGoesWhenItEnds)
     EXPECT_EQ(log.aliveAtStart, QList<int>({0, 1}));
     for (const QPointer<QObject> &player : log.children)
         EXPECT_TRUE(player.isNull());
+}
+
+// A process that quits while a sound is being started ends cleanly: the
+// players and their thread go before exit tears down the libraries under them
+// (a thread left running crashed or hung the process at its very end).
+TEST(MultimediaSoundPlayer, AProcessQuittingWhileASoundPlaysEndsCleanly)
+{
+    ChildProcess child(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=MultimediaSoundPlayerChildProcess.*")});
+    child.setEnvironmentVariable("KETTLE_TEST_PLAY_AND_QUIT", "1");
+    child.setStandardOutput(ChildProcess::Channel::Capture);
+    child.setStandardError(ChildProcess::Channel::Capture);
+    ASSERT_TRUE(child.start());
+    ASSERT_TRUE(child.waitForExit(120000)) << "the process did not end";
+    EXPECT_EQ(child.exitStatus(), 0) << child.output().toStdString();
+    // What Qt says when a thread's event loop still runs after the
+    // application object has gone.
+    EXPECT_FALSE(child.output().contains("Cannot be used without QApplication")) << child.output().toStdString();
+}
+
+// The child of AProcessQuittingWhileASoundPlaysEndsCleanly: starts sounds
+// and quits at once, while the sounds' thread is still loading the media
+// back end and making the players.
+TEST(MultimediaSoundPlayerChildProcess, PlaysAndQuits)
+{
+    if (qEnvironmentVariableIsEmpty("KETTLE_TEST_PLAY_AND_QUIT"))
+        GTEST_SKIP() << "runs only as the child process of AProcessQuittingWhileASoundPlaysEndsCleanly";
+    MultimediaSoundPlayer sounds;
+    constexpr int kSounds = 50;
+    for (int i = 0; i < kSounds; ++i)
+        sounds.play(QStringLiteral(":/sounds/warning.mp3"));
+    EXPECT_GT(sounds.playingCount(), 0);
 }
