@@ -8,6 +8,9 @@
 // measures it: the relative luminance of the text's colour against the
 // colour behind it.
 
+// What a text needs against what is behind it (WCAG AA).
+inline constexpr double kReadable = 4.5;
+
 // The contrast ratio of two colours, 1 to 21.
 double contrastRatio(const QColor &a, const QColor &b);
 
