@@ -32,14 +32,6 @@ struct Shown
     std::function<QRect()> textArea;
 };
 
-QRect textAreaOf(const QWidget *window, const QLabel *label)
-{
-    const QFontMetrics metrics(label->font());
-    const QSize size(std::min(label->width(), metrics.horizontalAdvance(label->text())), metrics.height());
-    const QRect area = QStyle::alignedRect(Qt::LeftToRight, label->alignment(), size, label->contentsRect());
-    return QRect(label->mapTo(window, area.topLeft()), area.size());
-}
-
 QRect buttonAreaOf(const QWidget *window, const QAbstractButton *button)
 {
     const QFontMetrics metrics(button->font());
@@ -72,7 +64,7 @@ Shown barTitle(const QColor &ground)
     auto *item = new NavigationItem(bar);
     item->setTitle(QStringLiteral("水壶列表"));
     bar->showItem(item, false);
-    shown.textArea = [window = shown.window.get(), bar] { return textAreaOf(window, bar->titleLabel()); };
+    shown.textArea = [window = shown.window.get(), bar] { return labelTextIn(window, bar->titleLabel()); };
     return shown;
 }
 
@@ -99,7 +91,7 @@ Shown editorCaption()
     new QVBoxLayout(row);
     row->layout()->addWidget(label);
     shown.window->layout()->addWidget(row);
-    shown.textArea = [window = shown.window.get(), label] { return textAreaOf(window, label); };
+    shown.textArea = [window = shown.window.get(), label] { return labelTextIn(window, label); };
     return shown;
 }
 
@@ -117,7 +109,7 @@ Shown modeComment(const char *list)
     rows->setItemWidget(item, cell);
     auto *comments = findWidget<QLabel>(cell, QStringLiteral("modeComments"));
     comments->setText(QStringLiteral("适合清晨饮用"));
-    shown.textArea = [window = shown.window.get(), comments] { return textAreaOf(window, comments); };
+    shown.textArea = [window = shown.window.get(), comments] { return labelTextIn(window, comments); };
     return shown;
 }
 

@@ -35,14 +35,6 @@ QRect rectIn(const QWidget *window, const QWidget *widget, const QRect &area)
     return QRect(widget->mapTo(window, area.topLeft()), area.size());
 }
 
-// Where a label's letters lie in its window.
-QRect labelTextIn(const QWidget *window, const QLabel *label)
-{
-    const QFontMetrics metrics(label->font());
-    const QSize size(std::min(label->width(), metrics.horizontalAdvance(label->text())), metrics.height());
-    return rectIn(window, label, QStyle::alignedRect(Qt::LeftToRight, label->alignment(), size, label->contentsRect()));
-}
-
 class WorkingHome : public MainShellCloud
 {
 protected:

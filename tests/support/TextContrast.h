@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QRect>
 
+class QLabel;
+class QWidget;
+
 // Reads how well a text can be read from a rendered picture, as WCAG 2
 // measures it: the relative luminance of the text's colour against the
 // colour behind it.
@@ -25,3 +28,6 @@ struct TextColours
     double contrast() const { return contrastRatio(text, background); }
 };
 TextColours textColoursIn(const QImage &picture, const QRect &region);
+
+// Where a label's letters lie in window (the region to read them in).
+QRect labelTextIn(const QWidget *window, const QLabel *label);
