@@ -7,6 +7,8 @@
 #include "Service/RestRequest.h"
 #include "Service/WorkModeManager.h"
 #include "UI/Foundation/FormSheetController.h"
+#include "UI/Foundation/ImageView.h"
+#include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/ProgressHUD.h"
 #include "UI/Common/TimePickerViewController.h"
 #include "UI/Common/WebViewController.h"
@@ -25,6 +27,7 @@
 #include "devcloud/SimulatedKettle.h"
 #include "support/EventLoop.h"
 #include "support/FixedCalendar.h"
+#include "support/TextContrast.h"
 #include "support/ModeScreenCloud.h"
 #include "support/WidgetHelpers.h"
 
@@ -302,6 +305,27 @@ TEST_F(ModeInfo, TheDescriptionShowsWebPicturesAndNeitherRunsNorLoadsAnythingEls
     for (const char *path : {"api/script-ran", "api/link-followed"})
         EXPECT_TRUE(cloud().requestsTo(QString::fromLatin1(path)).isEmpty()) << path;
     EXPECT_EQ(view->toPlainText(), text) << "nothing navigated away";
+}
+
+// The bar lies over the mode's picture: its white title reads over the
+// lightest one, a white picture.
+TEST_F(ModeInfo, TheBarTitleReadsOverALightPicture)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    const QUrl picture = cloud().pictures().add(QStringLiteral("white-bowl.png"),
+                                                devcloud::PictureEndpoints::makePng(Qt::white, 640, 400));
+    const WorkModePtr mode = modeOf(kettle, 301)->partialCopy();
+    mode->setLargeIconUrl(picture.toString());
+    auto *screen = open(mode);
+    auto *view = findWidget<ImageView>(screen, QStringLiteral("imageView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !view->image().isNull(); }));
+    processPostedEvents();
+    const QLabel *title = navigation->navigationBar()->titleLabel();
+    ASSERT_FALSE(title->text().isEmpty());
+    const TextColours colours = textColoursIn(screenshot(window.get()), labelTextIn(window.get(), title));
+    EXPECT_GE(colours.contrast(), kReadable)
+        << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
 }
 
 // Started: back to the root; too soon for the appointment: how long it

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr double kReadable = 4.5;
-
 enum class State { Normal, Pressed, Focused, Disabled };
 
 const char *nameOf(State state)

@@ -10,6 +10,7 @@
 #include "UI/Kit/StatusRoundView.h"
 #include "UI/Main/AdvertiseView.h"
 #include "UI/Main/HasKettlesViewController.h"
+#include "UI/Main/MainViewController.h"
 #include "UI/Main/ModeCell.h"
 #include "UI/Main/ModeCollectionView.h"
 #include "UI/Main/WorkStatusView.h"
@@ -28,8 +29,6 @@
 #include <functional>
 
 namespace {
-
-constexpr double kReadable = 4.5;
 
 QRect rectIn(const QWidget *window, const QWidget *widget, const QRect &area)
 {
@@ -163,12 +162,7 @@ TEST_F(WorkingHome, EveryTextOfTheWorkingPanelReadsOnEveryModelsColour)
         QWidget *window = home->window();
         const QImage picture = screenshot(window);
 
-        const auto labelText = [&](const QLabel *label) {
-            const QFontMetrics metrics(label->font());
-            const QSize size(std::min(label->width(), metrics.horizontalAdvance(label->text())), metrics.height());
-            return rectIn(window, label,
-                          QStyle::alignedRect(Qt::LeftToRight, label->alignment(), size, label->contentsRect()));
-        };
+        const auto labelText = [&](const QLabel *label) { return labelTextIn(window, label); };
         const ProgressView *progress = panel->progressView();
         QFont small = progress->font();
         small.setPixelSize(12);
@@ -208,6 +202,30 @@ TEST_F(WorkingHome, EveryTextOfTheWorkingPanelReadsOnEveryModelsColour)
                 << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
         }
         stop(kettle);
+    }
+}
+
+// The kettle's name in the bar, over each model's picture (the milk one
+// is light), idle and working.
+TEST_F(WorkingHome, TheBarTitleReadsOverEveryModelsPicture)
+{
+    for (const KettlePtr &kettle : ownKettles()) {
+        for (const bool working : {false, true}) {
+            SCOPED_TRACE(kettle->type()->name().toStdString() + (working ? ", working" : ", idle"));
+            services().kettles().setCurrentKettle(kettle);
+            MainViewController *main = mainScreen();
+            ASSERT_TRUE(waitUntil([&] { return main->kettle() == kettle; }));
+            if (working)
+                showWorking(kettle);
+            ASSERT_TRUE(waitUntil([&] { return main->lblTitle()->text() == kettle->name().value_or(QString()); }));
+            processPostedEvents();
+            QWidget *window = main->window();
+            const TextColours colours = textColoursIn(screenshot(window), labelTextIn(window, main->lblTitle()));
+            EXPECT_GE(colours.contrast(), kReadable)
+                << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
+            if (working)
+                stop(kettle);
+        }
     }
 }
 

@@ -1,6 +1,9 @@
 #include "support/TextContrast.h"
 
+#include <QFontMetrics>
 #include <QHash>
+#include <QLabel>
+#include <QStyle>
 
 #include <cmath>
 
@@ -55,4 +58,12 @@ TextColours textColoursIn(const QImage &picture, const QRect &region)
     if (!colours.text.isValid())
         colours.text = colours.background;
     return colours;
+}
+
+QRect labelTextIn(const QWidget *window, const QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    const QSize size(std::min(label->width(), metrics.horizontalAdvance(label->text())), metrics.height());
+    const QRect letters = QStyle::alignedRect(Qt::LeftToRight, label->alignment(), size, label->contentsRect());
+    return QRect(label->mapTo(window, letters.topLeft()), letters.size());
 }

@@ -4,9 +4,15 @@
 #include <QImage>
 #include <QRect>
 
+class QLabel;
+class QWidget;
+
 // Reads how well a text can be read from a rendered picture, as WCAG 2
 // measures it: the relative luminance of the text's colour against the
 // colour behind it.
+
+// What a text needs against what is behind it (WCAG AA).
+inline constexpr double kReadable = 4.5;
 
 // The contrast ratio of two colours, 1 to 21.
 double contrastRatio(const QColor &a, const QColor &b);
@@ -22,3 +28,6 @@ struct TextColours
     double contrast() const { return contrastRatio(text, background); }
 };
 TextColours textColoursIn(const QImage &picture, const QRect &region);
+
+// Where a label's letters lie in window (the region to read them in).
+QRect labelTextIn(const QWidget *window, const QLabel *label);

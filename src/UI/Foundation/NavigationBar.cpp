@@ -6,7 +6,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -21,6 +24,16 @@ QWidget *makeSlot(QWidget *parent, Qt::Alignment alignment)
     layout->setContentsMargins(4, 0, 4, 0);
     layout->setAlignment(alignment | Qt::AlignVCenter);
     return slot;
+}
+
+// White reads at 4.5:1 on a colour up to a relative luminance of 0.18,
+// the bar's dark title from 0.32 on; the middle goes to the nearer.
+bool isLightColour(const QColor &colour)
+{
+    const auto channel = [](qreal c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const qreal luminance = 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+                            + 0.0722 * channel(colour.blueF());
+    return luminance > 0.25;
 }
 
 } // namespace
@@ -115,6 +128,14 @@ void NavigationBar::setBackgroundImage(const QPixmap &image)
 {
     m_backgroundImage = image;
     m_backgroundColor = QColor();
+    // The picture's mean colour, its see-through parts counting as nothing
+    // drawn: a translucent bar lies over a screen's own (dark) picture.
+    const QImage mean = image.isNull() ? QImage()
+                                       : image.toImage()
+                                             .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                             .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QColor colour = mean.isNull() ? QColor() : QColor::fromRgba(mean.pixel(0, 0));
+    setLight(colour.isValid() && colour.alphaF() >= 0.5 && isLightColour(colour));
     update();
 }
 
@@ -122,6 +143,7 @@ void NavigationBar::setBackgroundColor(const QColor &color)
 {
     m_backgroundColor = color;
     m_backgroundImage = QPixmap();
+    setLight(color.isValid() && color.alphaF() >= 0.5 && isLightColour(color));
     update();
 }
 
@@ -132,4 +154,18 @@ void NavigationBar::paintEvent(QPaintEvent *)
         painter.drawPixmap(rect(), m_backgroundImage);
     else if (m_backgroundColor.isValid())
         painter.fillRect(rect(), m_backgroundColor);
+}
+
+void NavigationBar::setLight(bool light)
+{
+    if (isLight() == light)
+        return;
+    setProperty("light", light);
+    // The bar's own texts and those of the buttons it holds take the rule.
+    QList<QWidget *> widgets = findChildren<QWidget *>();
+    widgets.prepend(this);
+    for (QWidget *widget : std::as_const(widgets)) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
 }

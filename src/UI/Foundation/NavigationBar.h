@@ -33,6 +33,10 @@ public:
     // A background picture stretched over the bar (null: none).
     void setBackgroundImage(const QPixmap &image);
     void setBackgroundColor(const QColor &color);
+    // Whether what the bar draws behind its texts is light: its texts then
+    // turn dark (the "light" property the style sheets read), since white
+    // does not read on it.
+    bool isLight() const { return property("light").toBool(); }
 
     QLabel *titleLabel() const { return m_title; }
     QAbstractButton *backButton() const;
@@ -49,6 +53,7 @@ protected:
 private:
     void place(QWidget *slot, QWidget *widget);
     void refresh();
+    void setLight(bool light);
 
     QWidget *m_leftSlot;
     QWidget *m_rightSlot;

@@ -97,8 +97,7 @@ void MainViewController::viewDidLoad()
 void MainViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    if (NavigationController *navigation = navigationController())
-        UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), true);
+    showBarOverPicture();
     layoutChild();
 }
 
@@ -155,6 +154,8 @@ void MainViewController::kettleChanged()
         setTitleTapEnabled(false);
     }
     m_currentVC = next;
+    if (onScreen)
+        showBarOverPicture();
     layoutChild();
     if (previous != next) {
         if (onScreen)
@@ -172,6 +173,21 @@ void MainViewController::kettleChanged()
                           setTitleText(name.value_or(QString()));
                   });
     }
+}
+
+void MainViewController::showBarOverPicture()
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    NavigationBar *bar = navigation->navigationBar();
+    UIDefaultStyle::setNavigationBarTranslucent(bar, true);
+    // The white title does not read over every model's picture (the milk
+    // one is light): the bar lies on the model's panel colour, as the panel
+    // below it does.
+    const KettleTypePtr type = m_kettle ? m_kettle->type() : nullptr;
+    if (type)
+        UIDefaultStyle::setNavigationBarBackColor(bar, type->backColor());
 }
 
 void MainViewController::setTitleText(const QString &text)

@@ -54,6 +54,7 @@ private:
     // Shows the child for kettle(): the home screen with a kettle, the
     // no-kettle screen without.
     void kettleChanged();
+    void showBarOverPicture();
     // Lists the kettles not deleted in a popover under the title; the one
     // chosen becomes the current kettle.
     void actionSelectKettle();

@@ -148,7 +148,9 @@ void ModeInfoViewController::viewWillAppear(bool animated)
     // leaving: a leaving screen's hooks run after the revealed one's.
     if (NavigationController *navigation = navigationController()) {
         UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), true);
-        UIDefaultStyle::setNavigationBarBackColor(navigation->navigationBar(), QColor(0, 0, 0, 128));
+        // Dark enough for the white title over the lightest picture (at
+        // half black it read at 4.0:1 over white).
+        UIDefaultStyle::setNavigationBarBackColor(navigation->navigationBar(), QColor(0, 0, 0, 153));
     }
 }
 

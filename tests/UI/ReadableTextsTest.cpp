@@ -1,0 +1,146 @@
+// The texts the style sheets colour, each on what a screen draws behind it,
+// read from the rendered picture: every one reaches WCAG AA's 4.5:1, in
+// each state a user meets it in.
+#include "UI/Foundation/NavigationBar.h"
+#include "UI/Foundation/UIDefaultStyle.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Kit/UIGridTabBar.h"
+#include "UI/Mode/ModeCellView.h"
+#include "support/EventLoop.h"
+#include "support/TextContrast.h"
+#include "support/WidgetHelpers.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace styled_texts {
+
+// A window showing one text as a screen would, and where its letters lie.
+struct Shown
+{
+    std::unique_ptr<QWidget> window;
+    std::function<QRect()> textArea;
+};
+
+QRect buttonAreaOf(const QWidget *window, const QAbstractButton *button)
+{
+    const QFontMetrics metrics(button->font());
+    const QSize size(metrics.horizontalAdvance(button->text()), metrics.height());
+    const QRect area = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, button->rect());
+    return QRect(button->mapTo(window, area.topLeft()), area.size());
+}
+
+// A window of the colour the screen shows behind the text's widget.
+std::unique_ptr<QWidget> host(int height, const QColor &ground)
+{
+    auto host = std::make_unique<QWidget>();
+    host->resize(320, height);
+    QPalette palette = host->palette();
+    palette.setColor(QPalette::Window, ground);
+    host->setPalette(palette);
+    host->setAutoFillBackground(true);
+    new QVBoxLayout(host.get());
+    return host;
+}
+
+// A screen's bar with its title, on the bar's own picture or on a colour.
+Shown barTitle(const QColor &ground)
+{
+    Shown shown{host(80, Qt::white), {}};
+    auto *bar = new NavigationBar;
+    shown.window->layout()->addWidget(bar);
+    if (ground.isValid())
+        bar->setBackgroundColor(ground);
+    auto *item = new NavigationItem(bar);
+    item->setTitle(QStringLiteral("水壶列表"));
+    bar->showItem(item, false);
+    shown.textArea = [window = shown.window.get(), bar] { return labelTextIn(window, bar->titleLabel()); };
+    return shown;
+}
+
+// The mode selection's tag grid on its white row, one tag chosen or not.
+Shown gridTab(bool checked)
+{
+    Shown shown{host(120, Qt::white), {}};
+    auto *bar = new UIGridTabBar;
+    shown.window->layout()->addWidget(bar);
+    bar->addItems({QStringLiteral("花茶"), QStringLiteral("养生")});
+    bar->setSelectItemIndex(checked ? 1 : 0);
+    shown.textArea = [window = shown.window.get(), bar] { return buttonAreaOf(window, bar->itemAt(1)); };
+    return shown;
+}
+
+// A caption row of the own-mode editors, on the screen's ground.
+Shown editorCaption()
+{
+    Shown shown{host(60, UIDefaultStyle::designColours().value(QStringLiteral("ground"))), {}};
+    auto *row = new QFrame;
+    row->setProperty("row", true);
+    row->setProperty("caption", true);
+    auto *label = new QLabel(QStringLiteral("温度范围 40-100℃"), row);
+    new QVBoxLayout(row);
+    row->layout()->addWidget(label);
+    shown.window->layout()->addWidget(row);
+    shown.textArea = [window = shown.window.get(), label] { return labelTextIn(window, label); };
+    return shown;
+}
+
+// A mode row's comment, in the list of a model's modes over a dark
+// picture (the darkest a model has: black) or in the plain pick list.
+Shown modeComment(const char *list)
+{
+    Shown shown{host(120, Qt::black), {}};
+    auto *rows = new QListWidget;
+    rows->setProperty("modeList", QString::fromLatin1(list));
+    shown.window->layout()->addWidget(rows);
+    auto *item = new QListWidgetItem(rows);
+    auto *cell = new ModeCellView([](const QString &) { return Signal<QImage>::empty(); });
+    item->setSizeHint(QSize(300, 60));
+    rows->setItemWidget(item, cell);
+    auto *comments = findWidget<QLabel>(cell, QStringLiteral("modeComments"));
+    comments->setText(QStringLiteral("适合清晨饮用"));
+    shown.textArea = [window = shown.window.get(), comments] { return labelTextIn(window, comments); };
+    return shown;
+}
+
+const struct
+{
+    const char *name;
+    std::function<Shown()> show;
+} kTexts[] = {
+    {"bar title on the bar's picture", [] { return barTitle(QColor()); }},
+    {"bar title on a dark colour", [] { return barTitle(QColor(38, 84, 112)); }},
+    {"grid tag", [] { return gridTab(false); }},
+    {"grid tag chosen", [] { return gridTab(true); }},
+    {"editor caption", editorCaption},
+    {"mode comment over a picture", [] { return modeComment("browse"); }},
+    {"mode comment in the pick list", [] { return modeComment("pick"); }},
+};
+
+TEST(ReadableTexts, EveryStyledTextReadsAtFourAndAHalfToOne)
+{
+    for (const auto &text : kTexts) {
+        SCOPED_TRACE(text.name);
+        Shown shown = text.show();
+        shown.window->show();
+        ASSERT_TRUE(waitUntilInView(shown.window.get()));
+        processPostedEvents();
+        const QRect area = shown.textArea();
+        ASSERT_FALSE(area.isEmpty());
+        const TextColours colours = textColoursIn(screenshot(shown.window.get()), area);
+        EXPECT_GE(colours.contrast(), kReadable)
+            << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
+    }
+}
+
+} // namespace styled_texts
