@@ -151,7 +151,12 @@ void FeedbackViewController::refresh()
         m_refresh, m_chat.rac_readMessageBeforeDateMaxCount(date, kPageSize),
         [this](const QList<ChatMessage> &messages) {
             insertMessagesToTableView(messages);
-            m_refreshControl->endRefreshing();
+            // A page that brings nothing says so, or the user asks on.
+            if (messages.isEmpty())
+                m_refreshControl->endRefreshingWithNotice(m_cellFrames.isEmpty() ? tr("暂无消息")
+                                                                                 : tr("没有更早的消息了"));
+            else
+                m_refreshControl->endRefreshing();
             pageRead();
         },
         [this](const Error &error) {

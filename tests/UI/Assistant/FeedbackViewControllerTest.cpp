@@ -175,10 +175,14 @@ TEST_F(ChatScreen, FirstLoadIsTheNewestTenThenTheTenBeforeAndEarlierPagesGoOnTop
     loadEarlier();
     ASSERT_TRUE(waitUntil([this] { return chat->cellFrames().size() == 24 && !spinner()->isRefreshing(); }));
     EXPECT_EQ(shownTexts(), conversationTexts(24));
+    EXPECT_TRUE(spinner()->statusLabel()->isHidden());
     loadEarlier();
     ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(beforePath).size() == 4; }));
     ASSERT_TRUE(waitUntil([this] { return !spinner()->isRefreshing(); }));
     EXPECT_EQ(chat->cellFrames().size(), 24);
+    // A click that brings nothing says so.
+    EXPECT_TRUE(spinner()->statusLabel()->isVisible());
+    EXPECT_EQ(spinner()->statusLabel()->text(), "没有更早的消息了");
     // Every row but the top one follows its neighbour above.
     for (qsizetype i = 1; i < chat->cellFrames().size(); ++i)
         EXPECT_EQ(chat->cellFrames()[i].chatMessage().prevTime(), chat->cellFrames()[i - 1].chatMessage().time());
