@@ -10,7 +10,8 @@ OverlayView::OverlayView(QWidget *host, bool dimmed) : QWidget(host), m_dimmed(d
 {
     // Tab (or a click on what the overlay leaves uncovered, then Tab) must
     // not lead into what lies below.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { keepFocus(now, false); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget *, QWidget *now) { keepFocus(now, false); });
     if (!host) {
         // Nothing to cover: a small window of its own.
         resize(300, 220);
@@ -19,6 +20,11 @@ OverlayView::OverlayView(QWidget *host, bool dimmed) : QWidget(host), m_dimmed(d
     setGeometry(host->rect());
     host->installEventFilter(this);
     raise();
+}
+
+OverlayView::~OverlayView()
+{
+    disconnect(m_focusWatch);
 }
 
 QWidget *OverlayView::initialFocus()

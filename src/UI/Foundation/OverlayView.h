@@ -19,6 +19,7 @@ class OverlayView : public QWidget
 public:
     // host: what to cover (none: the overlay is a window of its own).
     explicit OverlayView(QWidget *host, bool dimmed);
+    ~OverlayView() override;
 
 signals:
     // A press on the overlay outside its children.
@@ -52,4 +53,7 @@ private:
     bool m_dimmed;
     bool m_holdsFocus = false;
     QPointer<QWidget> m_focusBefore;
+    // Ended before the children go: deleting a focused child moves the focus,
+    // and this object is no longer an overlay by then.
+    QMetaObject::Connection m_focusWatch;
 };
