@@ -2,6 +2,8 @@
 // screen draws behind it (the login picture, the forms' white tables): the
 // labels, the empty fields' placeholders, and each button as it rests and
 // while the user holds it down, all at 4.5:1 or more.
+#include "UI/Foundation/NavigationBar.h"
+#include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/ViewController.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "support/AccountScreensCloud.h"
@@ -70,6 +72,13 @@ TEST_F(ReadableAccountTexts, EveryTextOfEveryAccountScreen)
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(waitUntilInView(screen));
         QWidget *window = screen->window();
+        // The screen's title in its bar, over the picture where it has one.
+        NavigationBar *bar = rootStack()->navigationBar();
+        if (bar->isVisible()) {
+            SCOPED_TRACE("bar title");
+            processPostedEvents();
+            expectReadable(window, bar->titleLabel());
+        }
         for (const QString &name : shown.texts) {
             QWidget *widget = findWidget(screen, name);
             ASSERT_NE(widget, nullptr);
