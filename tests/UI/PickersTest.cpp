@@ -14,6 +14,7 @@
 #include "UI/Kit/PickerView.h"
 #include "support/EventLoop.h"
 #include "support/FixedCalendar.h"
+#include "support/TextContrast.h"
 #include "support/WidgetHelpers.h"
 
 #include <QApplication>
@@ -135,6 +136,39 @@ TEST(TextPicker, FirstOfEqualRowsAndTurningTheWheelAnswersTheShownRow)
     turnColumn(wheel, 0, -1);
     EXPECT_EQ(picker->selectText(), QStringLiteral("甲"));
     EXPECT_EQ(shown(wheel, 0), *picker->selectText());
+}
+
+// The drum fades the rows away from the band, but every row whose letters
+// are in view still reads at 4.5:1 on the wheel's white.
+TEST(TextPicker, EveryRowInViewReadsAtFourAndAHalfToOne)
+{
+    QStringList rows;
+    for (int row = 0; row < 15; ++row)
+        rows.append(QStringLiteral("水壶%1").arg(row));
+    std::unique_ptr<TextPickerViewController> picker(makeScene<TextPickerViewController>("TextPickerViewController"));
+    picker->setDataSource(rows);
+    picker->setSelectText(rows.at(7));
+    load(picker.get());
+    PickerView *wheel = picker->pickerView();
+    processPostedEvents();
+    const QImage picture = screenshot(picker.get());
+    const QRect column = wheel->componentRect(0);
+    const qreal middle = wheel->height() / 2.0;
+    int measured = 0;
+    for (int row = 0; row < rows.size(); ++row) {
+        const qreal centre = middle + (row - 7) * PickerView::kRowHeight;
+        if (centre < 0 || centre > wheel->height())
+            continue;
+        SCOPED_TRACE(rows.at(row).toStdString());
+        // The row's letters, where they lie in the view; the band's row too.
+        const QRect cell = QRectF(column.x(), centre - 10, column.width(), 20).toRect().intersected(wheel->rect());
+        const TextColours colours =
+            textColoursIn(picture, QRect(wheel->mapTo(picker.get(), cell.topLeft()), cell.size()));
+        EXPECT_GE(colours.contrast(), kReadable)
+            << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
+        ++measured;
+    }
+    EXPECT_GE(measured, 5) << "the wheel shows the band's row and two on each side";
 }
 
 TEST(TextPicker, DragsSnapToTheNearestRowAndClicksBringARowToTheBand)

@@ -1,10 +1,12 @@
 // The texts the style sheets colour, each on what a screen draws behind it,
 // read from the rendered picture: every one reaches WCAG AA's 4.5:1, in
 // each state a user meets it in.
+#include "Service/KettleType.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Kit/UIGridTabBar.h"
+#include "UI/Main/IdleStatusView.h"
 #include "UI/Mode/ModeCellView.h"
 #include "support/EventLoop.h"
 #include "support/TextContrast.h"
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -30,15 +33,9 @@ struct Shown
 {
     std::unique_ptr<QWidget> window;
     std::function<QRect()> textArea;
+    // A button the user holds down while the text is read.
+    QAbstractButton *held = nullptr;
 };
-
-QRect buttonAreaOf(const QWidget *window, const QAbstractButton *button)
-{
-    const QFontMetrics metrics(button->font());
-    const QSize size(metrics.horizontalAdvance(button->text()), metrics.height());
-    const QRect area = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, button->rect());
-    return QRect(button->mapTo(window, area.topLeft()), area.size());
-}
 
 // A window of the colour the screen shows behind the text's widget.
 std::unique_ptr<QWidget> host(int height, const QColor &ground)
@@ -76,7 +73,7 @@ Shown gridTab(bool checked)
     shown.window->layout()->addWidget(bar);
     bar->addItems({QStringLiteral("花茶"), QStringLiteral("养生")});
     bar->setSelectItemIndex(checked ? 1 : 0);
-    shown.textArea = [window = shown.window.get(), bar] { return buttonAreaOf(window, bar->itemAt(1)); };
+    shown.textArea = [window = shown.window.get(), bar] { return buttonTextIn(window, bar->itemAt(1)); };
     return shown;
 }
 
@@ -113,6 +110,20 @@ Shown modeComment(const char *list)
     return shown;
 }
 
+// The idle panel on a model's colour over the lightest a picture behind it
+// can be (white), the user holding a button down.
+Shown idleButtonHeld(const char *model)
+{
+    const QColor panel = KettleType::kettleTypeByName(QString::fromLatin1(model))->backColor();
+    const auto over = [alpha = panel.alphaF()](int colour) { return qRound(colour * alpha + 255 * (1 - alpha)); };
+    Shown shown{host(240, QColor(over(panel.red()), over(panel.green()), over(panel.blue()))), {}};
+    auto *idle = new IdleStatusView;
+    shown.window->layout()->addWidget(idle);
+    shown.held = idle->btnKeepWarm();
+    shown.textArea = [window = shown.window.get(), button = shown.held] { return buttonTextIn(window, button); };
+    return shown;
+}
+
 const struct
 {
     const char *name;
@@ -125,6 +136,11 @@ const struct
     {"editor caption", editorCaption},
     {"mode comment over a picture", [] { return modeComment("browse"); }},
     {"mode comment in the pick list", [] { return modeComment("pick"); }},
+    {"idle button held on 3402H's panel", [] { return idleButtonHeld("3402H"); }},
+    {"idle button held on 3461H's panel", [] { return idleButtonHeld("3461H"); }},
+    {"idle button held on 3433H's panel", [] { return idleButtonHeld("3433H"); }},
+    {"idle button held on 3448H's panel", [] { return idleButtonHeld("3448H"); }},
+    {"idle button held on 3417H's panel", [] { return idleButtonHeld("3417H"); }},
 };
 
 TEST(ReadableTexts, EveryStyledTextReadsAtFourAndAHalfToOne)
@@ -134,12 +150,22 @@ TEST(ReadableTexts, EveryStyledTextReadsAtFourAndAHalfToOne)
         Shown shown = text.show();
         shown.window->show();
         ASSERT_TRUE(waitUntilInView(shown.window.get()));
+        if (shown.held) {
+            pressMouse(shown.held);
+            ASSERT_TRUE(shown.held->isDown());
+        }
         processPostedEvents();
         const QRect area = shown.textArea();
         ASSERT_FALSE(area.isEmpty());
         const TextColours colours = textColoursIn(screenshot(shown.window.get()), area);
         EXPECT_GE(colours.contrast(), kReadable)
             << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
+        if (shown.held) {
+            // Let go away from the button: it does nothing.
+            const QPoint away(-30, shown.held->height() / 2);
+            moveMouse(shown.held, away);
+            releaseMouse(shown.held, away);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "UI/Foundation/ViewController.h"
 #include "support/EventLoop.h"
 
+#include <QApplication>
 #include <QThread>
 
 #include <gtest/gtest.h>

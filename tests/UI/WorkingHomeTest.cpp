@@ -10,6 +10,7 @@
 #include "UI/Kit/StatusRoundView.h"
 #include "UI/Main/AdvertiseView.h"
 #include "UI/Main/HasKettlesViewController.h"
+#include "UI/Main/IdleStatusView.h"
 #include "UI/Main/MainViewController.h"
 #include "UI/Main/ModeCell.h"
 #include "UI/Main/ModeCollectionView.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QToolButton>
 
 #include <functional>
 
@@ -202,6 +204,41 @@ TEST_F(WorkingHome, EveryTextOfTheWorkingPanelReadsOnEveryModelsColour)
                 << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
         }
         stop(kettle);
+    }
+}
+
+// The idle panel's buttons on each model's colour over its picture, as
+// they rest and while the user holds one down.
+TEST_F(WorkingHome, TheIdleButtonsReadOnEveryModelsColourPressedOrNot)
+{
+    for (const KettlePtr &kettle : ownKettles()) {
+        services().kettles().setCurrentKettle(kettle);
+        HasKettlesViewController *home = mainScreen()->hasKettlesVC();
+        ASSERT_TRUE(waitUntil([&] { return home->kettle() == kettle && kettle->isConnected(); }));
+        IdleStatusView *panel = idlePanel(home);
+        ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
+        for (QToolButton *button : {panel->btnBoil(), panel->btnKeepWarm(), panel->btnDechl()}) {
+            ASSERT_TRUE(scrollIntoView(button));
+            for (const bool pressed : {false, true}) {
+                SCOPED_TRACE(kettle->type()->name().toStdString() + ", " + button->text().toStdString() +
+                             (pressed ? ", pressed" : ""));
+                if (pressed)
+                    pressMouse(button);
+                ASSERT_EQ(button->isDown(), pressed);
+                processPostedEvents();
+                QWidget *window = home->window();
+                const TextColours colours = textColoursIn(screenshot(window), buttonTextIn(window, button));
+                EXPECT_GE(colours.contrast(), kReadable)
+                    << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
+                if (pressed) {
+                    // Let go away from the button: nothing starts.
+                    const QPoint away(-30, button->height() / 2);
+                    moveMouse(button, away);
+                    releaseMouse(button, away);
+                    ASSERT_FALSE(button->isDown());
+                }
+            }
+        }
     }
 }
 

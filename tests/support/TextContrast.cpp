@@ -2,8 +2,12 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -66,4 +70,35 @@ QRect labelTextIn(const QWidget *window, const QLabel *label)
     const QSize size(std::min(label->width(), metrics.horizontalAdvance(label->text())), metrics.height());
     const QRect letters = QStyle::alignedRect(Qt::LeftToRight, label->alignment(), size, label->contentsRect());
     return QRect(label->mapTo(window, letters.topLeft()), letters.size());
+}
+
+QRect buttonTextIn(const QWidget *window, const QAbstractButton *button)
+{
+    const QFontMetrics metrics(button->font());
+    const QSize size(metrics.horizontalAdvance(button->text()), metrics.height());
+    QRect room = button->rect();
+    // A title under a picture is centred in what the picture leaves.
+    const auto *tool = qobject_cast<const QToolButton *>(button);
+    if (tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+        room.setTop(tool->iconSize().height() + 4);
+    const QRect letters = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, room);
+    return QRect(button->mapTo(window, letters.topLeft()), letters.size());
+}
+
+QRect placeholderTextIn(const QWidget *window, const QLineEdit *field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    const QMargins margins = field->textMargins();
+    // A line edit keeps two pixels on each side of its letters.
+    const QRect contents = field->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                               .marginsRemoved(margins)
+                               .adjusted(2, 0, -2, 0);
+    const QFontMetrics metrics(field->font());
+    const QSize size(std::min(contents.width(), metrics.horizontalAdvance(field->placeholderText())),
+                     metrics.height());
+    const QRect letters = QStyle::alignedRect(field->layoutDirection(), field->alignment(), size, contents);
+    return QRect(field->mapTo(window, letters.topLeft()), letters.size());
 }

@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QRect>
 
+class QAbstractButton;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 // Reads how well a text can be read from a rendered picture, as WCAG 2
@@ -31,3 +33,7 @@ TextColours textColoursIn(const QImage &picture, const QRect &region);
 
 // Where a label's letters lie in window (the region to read them in).
 QRect labelTextIn(const QWidget *window, const QLabel *label);
+// Where a button's title lies in window (centred, as the style sheets set it).
+QRect buttonTextIn(const QWidget *window, const QAbstractButton *button);
+// Where an empty field's placeholder lies in window.
+QRect placeholderTextIn(const QWidget *window, const QLineEdit *field);

@@ -15,6 +15,9 @@ constexpr int kSettleMs = 150;
 constexpr int kWheelStep = 120; // one notch of a mouse wheel
 constexpr int kClickSlop = 4;   // a press that moves less is a click
 constexpr int kPageRows = 5;
+// How much of its ink a row loses at the wheel's edge: #333333 at 70% on
+// white is #707070, 4.9:1.
+constexpr qreal kFarthestFade = 0.3;
 const QColor kBandLine(217, 217, 217);
 // The band the chosen rows rest in: one colour in every sheet, focused or
 // not; the focused wheel's part of it is edged in the accent.
@@ -230,12 +233,14 @@ void PickerView::paintEvent(QPaintEvent *)
         const int last = std::min(column.rows - 1, column.selected + reach);
         for (int row = first; row <= last; ++row) {
             const qreal centre = middle + (row - column.selected) * kRowHeight + column.offset;
-            // Rows fade and shrink away from the band, as on a drum.
+            // Rows fade and shrink away from the band, as on a drum, but no
+            // further than a grey that still reads at 4.5:1 on the white: a
+            // row at the edge is still one to choose.
             const qreal distance = std::min(1.0, std::abs(centre - middle) / (height() / 2.0));
             font.setPixelSize(static_cast<int>(std::lround(20 - 4 * distance)));
             p.setFont(font);
             QColor colour(51, 51, 51);
-            colour.setAlphaF(static_cast<float>(1.0 - 0.75 * distance));
+            colour.setAlphaF(static_cast<float>(1.0 - kFarthestFade * distance));
             p.setPen(colour);
             const QRectF cell(area.x(), centre - kRowHeight / 2.0, area.width(), kRowHeight);
             p.drawText(cell, Qt::AlignCenter, titleForRowForComponent(row, component));
