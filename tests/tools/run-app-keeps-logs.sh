@@ -56,14 +56,19 @@ case "$logs" in
   *) fail "the log folder $logs is not in the user's state folder" ;;
 esac
 
-# A subscription of the application: "<client id> <qos> <topic>".
+# A subscription of the application: "<client id> <qos> <topic>". The
+# stand-in's simulated kettles ("simkettle-..." clients) subscribe too, often
+# before the application has started, so theirs do not count.
 subscribed='^[^ ]*: [^ ]+ [0-2] [^ ]+$'
+app_subscribed() {
+  grep -E "$subscribed" "$logs/broker.log" 2>/dev/null | grep -vq '^[^ ]*: simkettle-'
+}
 for _ in $(seq 600); do
-  grep -Eq "$subscribed" "$logs/broker.log" 2>/dev/null && break
+  app_subscribed && break
   kill -0 "$run" 2>/dev/null || fail "the run command ended before the application subscribed"
   sleep 0.5
 done
-grep -Eq "$subscribed" "$logs/broker.log" || fail "the broker logged no subscription"
+app_subscribed || fail "the broker logged no subscription of the application"
 
 stop
 
