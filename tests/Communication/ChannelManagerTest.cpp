@@ -114,8 +114,8 @@ TEST_F(ChannelManagerTest, CloseForgetsAConnectedChannelAndKeepsOneStillConnecti
     // The closed channel still hears its transport's report.
     connected->report(false);
     EXPECT_EQ(closed, 1);
-    QTest::qWait(10); // lets the manager release it
-    EXPECT_EQ(connected->delegate(), nullptr);
+    // The manager lets go of it from the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return connected->delegate() == nullptr; }, 5000));
 }
 
 TEST_F(ChannelManagerTest, SendingReachesTheChannelRegisteredLastUnderTheId)

@@ -1,6 +1,7 @@
 // The alert helper: its button sets and titles, answers by callback and by
 // delegate, calls from another thread, one alert at a time.
 #include "UI/Foundation/AppWindow.h"
+#include "UI/Foundation/ProgressHUD.h"
 #include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/UIAlertViewDelegate.h"
 #include "UI/Foundation/UIAlertViewEx.h"
@@ -413,5 +414,46 @@ TEST_F(Alerts, AnAlertOwnsTheKeyboardUntilItIsAnswered)
         EXPECT_EQ(submitted, 0);
         EXPECT_TRUE(field->hasFocus());
         processDeferredDeletes();
+    }
+}
+
+// An alert asked for while the progress overlay is up: whichever of the two
+// goes first, the focus ends in the field the user was typing in.
+TEST_F(Alerts, TheFocusComesBackPastTheProgressOverlayWhicheverClosesFirst)
+{
+    auto *screen = new ViewController;
+    // The field typed in is not the first one: the focus must not merely
+    // land on whatever comes first.
+    auto *name = new QLineEdit(screen);
+    name->setGeometry(10, 60, 200, 30);
+    auto *field = new QLineEdit(screen);
+    field->setGeometry(10, 100, 200, 30);
+    window->setRootViewController(screen);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    for (const bool overlayFirst : {true, false}) {
+        SCOPED_TRACE(overlayFirst ? "the progress overlay goes first" : "the alert is answered first");
+        typeOver(field, QStringLiteral("abc"));
+        ASSERT_TRUE(field->hasFocus());
+        ProgressHUD::showWithStatus(screen, QStringLiteral("正在登录..."));
+        ASSERT_TRUE(waitUntil([screen] {
+            ProgressHUD *overlay = ProgressHUD::of(screen);
+            QWidget *focused = QApplication::focusWidget();
+            return overlay && (focused == overlay || overlay->isAncestorOf(focused));
+        }));
+        UIAlertViewEx::ask(std::nullopt, QStringLiteral("网络连接失败"), 0, window.get(), [](int) {});
+        UIAlertView *alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+        ASSERT_TRUE(waitUntil([alert] { return alert->isAncestorOf(QApplication::focusWidget()); }));
+        if (overlayFirst)
+            ProgressHUD::dismiss(screen);
+        pressKey(Qt::Key_Return);
+        processPostedEvents();
+        EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+        if (!overlayFirst)
+            ProgressHUD::dismiss(screen);
+        processDeferredDeletes();
+        EXPECT_TRUE(waitUntil([field] { return field->hasFocus(); }));
     }
 }

@@ -128,6 +128,13 @@ void OverlayView::keepFocus(QWidget *focused, bool showing)
                 return;
         }
         m_focusBefore = focused;
+        m_focusBeforeThatOverlay = nullptr;
+        for (QWidget *widget = focused; widget; widget = widget->parentWidget()) {
+            if (auto *below = qobject_cast<OverlayView *>(widget)) {
+                m_focusBeforeThatOverlay = below->m_focusBefore;
+                break;
+            }
+        }
     }
     initialFocus()->setFocus(Qt::OtherFocusReason);
 }
@@ -135,7 +142,12 @@ void OverlayView::keepFocus(QWidget *focused, bool showing)
 void OverlayView::returnFocus()
 {
     m_holdsFocus = false;
-    if (holdsWidget(QApplication::focusWidget()) && m_focusBefore && m_focusBefore->isVisible()
-        && m_focusBefore->isEnabled())
-        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    if (!holdsWidget(QApplication::focusWidget()))
+        return;
+    for (QWidget *target : {m_focusBefore.data(), m_focusBeforeThatOverlay.data()}) {
+        if (target && target->isVisible() && target->isEnabled()) {
+            target->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }

@@ -53,6 +53,9 @@ private:
     bool m_dimmed;
     bool m_holdsFocus = false;
     QPointer<QWidget> m_focusBefore;
+    // Taken from another overlay: where that one took it from, for when it
+    // closes first (the progress overlay under an alert).
+    QPointer<QWidget> m_focusBeforeThatOverlay;
     // Ended before the children go: deleting a focused child moves the focus,
     // and this object is no longer an overlay by then.
     QMetaObject::Connection m_focusWatch;

@@ -91,8 +91,10 @@ TEST_F(MqttPortIntegrationTest, AWrongPasswordIsRefusedAndReported)
     port.setPassword("not-the-password");
     ASSERT_TRUE(port.open());
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("refused"); }, 5000));
-    // Let the loop try again: still refused, said once, never connected.
-    QTest::qWait(1500);
+    // The loop tries again (the broker answers each try): still refused,
+    // said once, never connected.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return broker.log().count("disconnected, not authorised") >= 2; }, 10000))
+        << broker.log().toStdString();
     EXPECT_FALSE(port.connected());
     EXPECT_TRUE(delegate.events.empty());
     EXPECT_EQ(log.lines().filter("refused").size(), 1);
