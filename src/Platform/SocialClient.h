@@ -3,6 +3,7 @@
 #include "Platform/Error.h"
 #include "Platform/Signal.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -61,10 +62,13 @@ public:
     {
         QString text;
         QString imagePath;
+        // A picture handed over as encoded bytes (JPEG) rather than a file.
+        QByteArray imageData;
         QString title;
         QString url;
         QString description;
-        // The sharing client's content type: 0 text, 2 news, 5 automatic.
+        // The sharing client's content type: 0 text, 1 a picture alone,
+        // 2 news, 5 automatic.
         int contentType = 0;
     };
     // Told once how a share ended; the error says why it failed.

@@ -10,6 +10,7 @@
 #include "Utils/QREncode/QRCodeGenerator.h"
 #include "ui_CouponsViewController.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QPainter>
@@ -17,6 +18,17 @@
 namespace {
 
 constexpr int kQrSize = 500;
+
+// The picture as the sharing client takes it: JPEG at full quality.
+QByteArray jpegData(const QImage &picture)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "JPG", 100))
+        data.clear();
+    return data;
+}
 
 } // namespace
 
@@ -131,12 +143,17 @@ void CouponsViewController::shareTo(SocialClient::ShareTarget target)
 {
     if (m_coupon.isEmpty())
         return;
-    SocialClient::ShareContent content;
-    content.text = tr("%1优惠券：%2").arg(m_goods.title(), m_coupon);
-    content.contentType = 0;
     if (m_social.isClientInstalled(target)) {
+        // The messenger gets the code itself, to be scanned at the till.
+        if (m_qrImage.isNull())
+            return;
+        SocialClient::ShareContent content;
+        content.imageData = jpegData(m_qrImage);
+        content.contentType = 1;
         m_social.showShareView(target, content, {});
         return;
     }
-    ShareFallback::offerCopy(this, content.text);
+    // Without the messenger a picture has nowhere to go: the text can be
+    // pasted anywhere.
+    ShareFallback::offerCopy(this, tr("%1优惠券：%2").arg(m_goods.title(), m_coupon));
 }

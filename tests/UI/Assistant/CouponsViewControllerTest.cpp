@@ -131,7 +131,8 @@ TEST_F(CouponScreen, SavingSaysWhetherThePictureWasSaved)
 }
 
 // Without the messenger's client, as every share here: the user is told so
-// and may copy the coupon instead; with it, the client gets the coupon.
+// and may copy the coupon instead; with it, the client gets the code's
+// picture alone, which still reads as the coupon.
 TEST_F(CouponScreen, SharingWithoutTheMessengerOffersToCopyTheCoupon)
 {
     openCoupon(3001, QStringLiteral("Tirro养生壶"));
@@ -165,7 +166,12 @@ TEST_F(CouponScreen, SharingWithoutTheMessengerOffersToCopyTheCoupon)
     EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
     ASSERT_EQ(social.shares.size(), 1);
     EXPECT_EQ(social.shares.first().first, SocialClient::ShareTarget::QQ);
-    EXPECT_EQ(social.shares.first().second.text, text);
+    const SocialClient::ShareContent &shared = social.shares.first().second;
+    EXPECT_EQ(shared.contentType, 1);
+    EXPECT_TRUE(shared.text.isEmpty());
+    EXPECT_TRUE(shared.imagePath.isEmpty());
+    EXPECT_TRUE(shared.imageData.startsWith("\xFF\xD8")) << "not a JPEG";
+    EXPECT_EQ(decode(QImage::fromData(shared.imageData, "JPG")), "TIRRO-30-OFF");
 }
 
 } // namespace
