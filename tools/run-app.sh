@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the application and runs it against a local cloud: a mosquitto broker
 # and the stand-in of the REST service with its simulated kettles
-# (tools/devcloud), started on fixed loopback ports and stopped when the
-# application exits. With KETTLE_BROKER_HOST or KETTLE_REST_BASE_URL already
-# set, the application talks to that broker or service instead.
-#   KETTLE_LOCAL_BROKER_PORT  the local broker's port (default 18830)
-#   KETTLE_DEVCLOUD_PORT      the stand-in's port (default 18080)
+# (tools/devcloud), started on loopback ports (fixed ones unless told
+# otherwise) and stopped when the application exits. With KETTLE_BROKER_HOST
+# or KETTLE_REST_BASE_URL already set, the application talks to that broker
+# or service instead.
+#   KETTLE_LOCAL_BROKER_PORT  the local broker's port (default 18830; 0: a free
+#                             one, chosen here)
+#   KETTLE_DEVCLOUD_PORT      the stand-in's port (default 18080; 0: a free one,
+#                             chosen by the stand-in)
 #   KETTLE_DEVCLOUD_DATA      the folder the stand-in keeps its accounts, kettles,
 #                             modes and chat in, from one run to the next
 #                             (default: devcloud in the user's data folder)
@@ -53,29 +56,43 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' INT TERM
 
-# Waits until the process listens on the loopback port.
-wait_for_port() {
-  local port=$1 pid=$2 log=$3
-  for _ in $(seq 200); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
+# Waits until the program's log, from line first on, holds a line that
+# matches each pattern given, while the program runs: the program itself
+# says it listens (something else listening on the port proves nothing).
+# Fails after a minute (a busy machine starts programs slowly), or as soon
+# as the program ends; the log is shown on the second.
+wait_for_log() {
+  local pid=$1 log=$2 first=$3 deadline=$((SECONDS + 60)) pattern
+  shift 3
+  while ((SECONDS < deadline)); do
+    kill -0 "$pid" 2>/dev/null || { cat "$log" >&2; return 1; }
+    for pattern in "$@"; do
+      tail -n "+$first" "$log" 2>/dev/null | grep -qE "$pattern" || continue 2
+    done
+    return 0
   done
-  cat "$log" >&2
-  echo "nothing listens on 127.0.0.1:$port" >&2
+  echo "no word from the program in $log after a minute" >&2
   return 1
 }
 
 if [ -z "${KETTLE_BROKER_HOST:-}" ]; then
   # A broker of our own on loopback, with an account made for this run.
-  broker_port=${KETTLE_LOCAL_BROKER_PORT:-18830}
-  export KETTLE_BROKER_HOST=127.0.0.1 KETTLE_BROKER_PORT=$broker_port
+  export KETTLE_BROKER_HOST=127.0.0.1
   export KETTLE_BROKER_USER=local KETTLE_BROKER_PASSWORD=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
   mosquitto_passwd -b -c "$work/passwd" "$KETTLE_BROKER_USER" "$KETTLE_BROKER_PASSWORD" >/dev/null
-  # "user": run as root, mosquitto would switch to its own user and then
-  # fail to read this private folder.
-  cat >"$work/mosquitto.conf" <<CONF
-listener $broker_port 127.0.0.1
+  broker_port=${KETTLE_LOCAL_BROKER_PORT:-18830}
+  # Port 0: ports below the system's range for ports it hands out itself,
+  # tried until one is free (mosquitto cannot take one of the system's
+  # choosing and say which).
+  tries=1
+  [ "$broker_port" = 0 ] && tries=20
+  for ((try = 1; try <= tries; try++)); do
+    port=$broker_port
+    [ "$port" = 0 ] && port=$((10000 + RANDOM % 22000))
+    # "user": run as root, mosquitto would switch to its own user and then
+    # fail to read this private folder.
+    cat >"$work/mosquitto.conf" <<CONF
+listener $port 127.0.0.1
 allow_anonymous false
 password_file $work/passwd
 user $(id -un)
@@ -89,11 +106,26 @@ log_type subscribe
 log_type unsubscribe
 connection_messages true
 CONF
-  # The broker writes its log itself, line by line; what it says before it
-  # has read this goes to the same file.
-  mosquitto -c "$work/mosquitto.conf" >>"$logs/broker.log" 2>&1 &
-  pids+=($!)
-  wait_for_port "$broker_port" "${pids[-1]}" "$logs/broker.log"
+    # The broker writes its log itself, line by line; what it says before
+    # it has read this goes to the same file. This start's lines begin
+    # after the earlier tries'.
+    touch "$logs/broker.log"
+    first=$(($(wc -l <"$logs/broker.log") + 1))
+    mosquitto -c "$work/mosquitto.conf" >>"$logs/broker.log" 2>&1 &
+    pids+=($!)
+    # It says "running" once every listener is open; a port it cannot
+    # take ends it before.
+    if wait_for_log "${pids[-1]}" "$logs/broker.log" "$first" \
+      "Opening ipv4 listen socket on port $port\.\$" "mosquitto version [^ ]+ running\$" 2>"$work/broker.err"; then
+      break
+    fi
+    if ((try == tries)) || ! tail -n "+$first" "$logs/broker.log" | grep -q 'Address already in use'; then
+      cat "$work/broker.err" >&2
+      echo "the broker did not open its listener on 127.0.0.1:$port" >&2
+      exit 1
+    fi
+  done
+  export KETTLE_BROKER_PORT=$port
 fi
 
 if [ -z "${KETTLE_REST_BASE_URL:-}" ]; then
@@ -103,7 +135,14 @@ if [ -z "${KETTLE_REST_BASE_URL:-}" ]; then
   [ "${KETTLE_DEVCLOUD_RESET:-}" = 1 ] && cloud_args+=(--reset)
   "$bin/tools/devcloud/devcloud-server" "${cloud_args[@]}" >"$logs/cloud.log" 2>&1 &
   pids+=($!)
-  wait_for_port "$port" "${pids[-1]}" "$logs/cloud.log"
+  # Its one line once it listens and its kettles are on the broker, naming
+  # the port it took (the one asked for, or with 0 one of its own choosing).
+  listening='^devcloud listening on http://127\.0\.0\.1:([0-9]+)/'
+  wait_for_log "${pids[-1]}" "$logs/cloud.log" 1 "$listening" || {
+    echo "the stand-in did not say that it listens" >&2
+    exit 1
+  }
+  port=$(sed -nE "s|$listening.*|\1|p" "$logs/cloud.log" | head -n 1)
   export KETTLE_REST_BASE_URL="http://127.0.0.1:$port/rest/"
   # The about screen's product site: the stand-in's page of it.
   export KETTLE_PRODUCT_WEB_SITE=${KETTLE_PRODUCT_WEB_SITE:-"http://127.0.0.1:$port/rest/page/site/index.html"}

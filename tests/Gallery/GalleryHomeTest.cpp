@@ -68,7 +68,7 @@ protected:
         EXPECT_TRUE(waitForCatalogue(kettle->type()->name()));
         // Every picture of the grid in: a busy machine brings them late, and
         // a picture taken before would differ from one taken after.
-        waitUntil([&] { return !home->commonModes().isEmpty(); }, 2000);
+        EXPECT_TRUE(waitForCommonModes(home, kettle));
         EXPECT_TRUE(waitUntil([&] {
             for (qsizetype item = 0; item < home->commonModes().size(); ++item) {
                 ModeCell *cell = modeGrid(home)->cellForItem(int(item));
@@ -77,9 +77,19 @@ protected:
             }
             return true;
         })) << "a picture of the grid did not come";
-        // And every banner's picture (only some models have banners).
+        // And every banner's picture: the model's banners as the service
+        // lists them (only some models have banners).
+        const auto listed = run(services().sale().rac_readBannerImagesWithKettleType(kettle->type()->name()));
+        const auto addresses = [](const QList<BannerImage> &images) {
+            QStringList urls;
+            for (const BannerImage &image : images)
+                urls.append(image.imageUrl());
+            return urls;
+        };
+        const QStringList expected = addresses(listed.values().value(0).value_or(QList<BannerImage>()));
         AdvertiseView *banners = bannerStrip(home);
-        waitUntil([&] { return !banners->images().isEmpty(); }, 2000);
+        EXPECT_TRUE(waitUntil([&] { return addresses(banners->images()) == expected; }))
+            << "the banners of the model did not come";
         EXPECT_TRUE(waitUntil([&] {
             for (int page = 0; page < banners->images().size(); ++page) {
                 if (!banners->imageViewAtPage(page))

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPainter>
-#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -119,7 +118,7 @@ void Gallery::SetUp()
     // The desktop gives the new window the keyboard, as it does to a
     // started application (under xcb that takes a round trip).
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(waitForWindowActive(window.get()));
 }
 
 void Gallery::TearDown()

@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <algorithm>
 
@@ -66,7 +65,7 @@ void JourneyTest::SetUp()
     // The desktop gives the new window the keyboard, as it does to a started
     // application.
     window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    ASSERT_TRUE(waitForWindowActive(window()));
     ASSERT_TRUE(waitForScreen(QStringLiteral("LaunchViewController")));
 }
 

@@ -206,7 +206,7 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return kettle->isConnected() && !kettle->firmVersion().isEmpty(); }));
         EXPECT_TRUE(waitForCatalogue(kettle->type()->name()));
         HasKettlesViewController *home = mainScreen()->hasKettlesVC();
-        EXPECT_TRUE(waitUntil([&] { return !home->commonModes().isEmpty(); }));
+        EXPECT_TRUE(waitForCommonModes(home, kettle));
         return home;
     }
 

@@ -98,7 +98,7 @@ TEST_F(Alerts, ButtonSetsAndTitles)
 TEST_F(Alerts, AFocusedOrPressedButtonKeepsThePanelsCorners)
 {
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(waitForWindowActive(window.get()));
     struct Row
     {
         const char *name;
@@ -368,7 +368,7 @@ TEST_F(Alerts, AnAlertOwnsTheKeyboardUntilItIsAnswered)
     QObject::connect(field, &QLineEdit::returnPressed, [&submitted] { ++submitted; });
     window->setRootViewController(screen);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(waitForWindowActive(window.get()));
 
     struct Row
     {
@@ -430,7 +430,7 @@ TEST_F(Alerts, TheFocusComesBackPastTheProgressOverlayWhicheverClosesFirst)
     field->setGeometry(10, 100, 200, 30);
     window->setRootViewController(screen);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(waitForWindowActive(window.get()));
 
     for (const bool overlayFirst : {true, false}) {
         SCOPED_TRACE(overlayFirst ? "the progress overlay goes first" : "the alert is answered first");

@@ -13,7 +13,7 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
@@ -185,10 +185,11 @@ TEST_F(WebPage, OtherAddressesShowAnEmptyPage)
 // Chromium's own error page is English ("This site can't be reached").
 TEST_F(WebPage, APageThatCannotLoadSaysSoInChinese)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
+    // A loopback port bound for the whole test and never listening: it
+    // refuses every connection, and no other test can take it meanwhile.
+    QTcpSocket closed;
+    ASSERT_TRUE(closed.bind(QHostAddress::LocalHost)) << closed.errorString().toStdString();
+    const quint16 port = closed.localPort();
     WebViewController *screen = showPage(QStringLiteral("http://127.0.0.1:%1/page.html").arg(port));
     ASSERT_TRUE(waitUntil([screen] { return screen->lblLoadFailed()->isVisible(); }));
     EXPECT_EQ(screen->lblLoadFailed()->text(), QStringLiteral("网页无法打开，请检查网络后再试"));

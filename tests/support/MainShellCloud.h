@@ -23,6 +23,7 @@
 #include "support/BrokerCloudTest.h"
 #include "support/EventLoop.h"
 #include "support/FakeSocialClient.h"
+#include "support/SignalRecorder.h"
 #include "support/WidgetHelpers.h"
 
 #include <QHash>
@@ -59,6 +60,7 @@ protected:
             return std::all_of(simulated.cbegin(), simulated.cend(),
                                [](devcloud::SimulatedKettle *kettle) { return kettle->isReady(); });
         })) << "the simulated kettles did not all reach the broker";
+        loadedModels = std::make_unique<SignalRecorder<QString>>(services().modes().sigModeLibraryLoaded().signal());
         delegate = std::make_unique<AppDelegate>(clock.scheduler());
         delegate->applicationDidFinishLaunchingWithServices(services().services());
         ASSERT_TRUE(waitUntil([this] { return services().kettles().isChannelOpen(); }))
@@ -69,6 +71,7 @@ protected:
     {
         delegate.reset();
         processPostedEvents();
+        loadedModels.reset();
         owned.clear();
         BrokerCloudTest::TearDown();
     }
@@ -92,6 +95,29 @@ protected:
     bool waitForCatalogue(const QString &type)
     {
         return waitUntil([this, type] { return services().modes().publicModesOfKettleType(type).has_value(); });
+    }
+
+    // Waits until home's grid shows the kettle's preferred mode and every
+    // common mode of the user's for its model. The marks are read after the
+    // model's catalogue (a busy machine brings them late); until then the
+    // grid holds the preferred mode alone. Fails the test naming what did
+    // not come.
+    bool waitForCommonModes(const HasKettlesViewController *home, const KettlePtr &kettle)
+    {
+        const QString type = kettle->type()->name();
+        if (!waitUntil([this, type] { return loadedModels->values().contains(type); })) {
+            ADD_FAILURE() << "the user's marks of the model " << type.toStdString() << " were not read";
+            return false;
+        }
+        const WorkModeManager &catalogue = services().modes();
+        const bool shown = waitUntil([&] {
+            return home->commonModes()
+                   == HasKettlesViewController::commonModesOf(HasKettlesViewController::preferredModeOf(*kettle, catalogue),
+                                                              catalogue.commonModesOfKettleType(type));
+        });
+        if (!shown)
+            ADD_FAILURE() << "the grid does not show the user's common modes of the model " << type.toStdString();
+        return shown;
     }
 
     void showMainShell()
@@ -221,6 +247,8 @@ protected:
 
     FakeSocialClient social;
     ManualScheduler clock;
+    // The models whose catalogue and marks the catalogue has read.
+    std::unique_ptr<SignalRecorder<QString>> loadedModels;
     std::unique_ptr<AppDelegate> delegate;
     QHash<QString, devcloud::SimulatedKettle *> simulated;
     std::vector<std::unique_ptr<devcloud::SimulatedKettle>> owned;

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -242,7 +243,18 @@ void pressAndHold(QWidget *target, std::chrono::milliseconds duration, QPoint po
         return;
     const QPoint at = pointOf(target, pos);
     pressMouse(target, at);
-    QTest::qWait(int(duration.count()));
+    // The release waits for a timer of the hold's length to have fired, not
+    // for the clock: a process kept from the processor as the widget's own
+    // long-press timer falls due comes back past the hold with that timer
+    // still pending, and the release would end it as a tap. Qt fires due
+    // timers in the order of their deadlines, so a widget's timer that falls
+    // due before the hold ends has fired by then.
+    QTimer held;
+    held.setSingleShot(true);
+    held.setTimerType(Qt::PreciseTimer);
+    held.start(duration);
+    if (!waitUntil([&held] { return !held.isActive(); }, int(duration.count()) + 10000))
+        ADD_FAILURE() << "the event loop never reached the end of a hold of " << duration.count() << " ms";
     releaseMouse(target, at);
 }
 
@@ -366,6 +378,17 @@ void typeOver(QWidget *target, const QString &text)
         typeText(text);
 }
 
+bool waitForWindowActive(const QWidget *window)
+{
+    const QPointer<const QWidget> shown = window;
+    const bool active = waitUntil([shown] {
+        return shown && shown->windowHandle() && shown->windowHandle()->isExposed() && shown->isActiveWindow();
+    });
+    if (!active)
+        ADD_FAILURE() << (shown ? describe(shown) : std::string("a closed window")) << " did not become active";
+    return active;
+}
+
 bool chooseFile(QFileDialog *dialog, const QString &path)
 {
     auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
@@ -379,7 +402,10 @@ bool chooseFile(QFileDialog *dialog, const QString &path)
     // and a click then moves no keyboard focus.
     if (!dialog->isActiveWindow()) {
         dialog->activateWindow();
-        waitUntil([shown] { return !shown || shown->isActiveWindow(); }, 2000);
+        if (!waitForWindowActive(dialog)) {
+            dialog->reject();
+            return false;
+        }
     }
     typeOver(name, path);
     // Enter on anything but the whole path would have the dialog ask in a
@@ -397,7 +423,7 @@ bool chooseFile(QFileDialog *dialog, const QString &path)
     // the offscreen platform and a bare X server have none.
     if (!QApplication::activeWindow() && under) {
         under->activateWindow();
-        waitUntil([under] { return under->isActiveWindow(); }, 1000);
+        return waitForWindowActive(under);
     }
     return true;
 }

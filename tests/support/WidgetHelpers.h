@@ -71,7 +71,9 @@ void pressMouse(QWidget *target, QPoint pos = QPoint());
 void moveMouse(QWidget *target, QPoint pos);
 void releaseMouse(QWidget *target, QPoint pos);
 // Presses the left button at pos, holds it for duration with the event loop
-// running, and releases it.
+// running, and releases it. A widget's timer of a shorter interval (a long
+// press; a coarse timer may fire 5% late) has fired before the release,
+// however late the process gets the processor.
 void pressAndHold(QWidget *target, std::chrono::milliseconds duration, QPoint pos = QPoint());
 // Turns the mouse wheel over target by steps notches (positive: away from
 // the user, which scrolls up; 0.5 is half a notch of a fine wheel).
@@ -105,6 +107,11 @@ void typeInto(QWidget *target, const QString &text);
 // The same, over what target holds: Ctrl+A selects it first, so text
 // replaces it (an empty text erases it).
 void typeOver(QWidget *target, const QString &text);
+// Waits, as long as waitUntil does, until window is exposed and active
+// (holds the keyboard): under xcb activation takes a round trip to the X
+// server, which a busy machine answers late. Fails the test naming the
+// window, and answers false, when it does not come.
+bool waitForWindowActive(const QWidget *window);
 // Answers Qt's own file dialog (not the platform's) with the file at path:
 // types the path into its name field and presses Enter; answers whether
 // the dialog took it.

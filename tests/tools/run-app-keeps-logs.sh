@@ -28,12 +28,15 @@ fail() {
   exit 1
 }
 
-free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
+# The whole wait ends well before CTest's time-out for this test (600 s),
+# so that a run that never gets there still says why here.
+deadline=$((SECONDS + 480))
+waiting() { ((SECONDS < deadline)); }
 
 export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"
-export KETTLE_LOCAL_BROKER_PORT=$(free_port) KETTLE_DEVCLOUD_PORT=$(free_port)
+# Free ports the run command finds itself, at the moment it takes them:
+# ports looked up here could be taken by another test before it starts.
+export KETTLE_LOCAL_BROKER_PORT=0 KETTLE_DEVCLOUD_PORT=0
 # CTest runs this from the built folder, beside other tests: what it runs is
 # built already, and a build here would reconfigure a folder in use.
 export KETTLE_RUN_BUILT=1
@@ -44,7 +47,7 @@ mkdir -p "$HOME"
 run=$!
 
 # The folder named at start, "<time>-<pid of the run command>".
-for _ in $(seq 600); do
+while waiting; do
   logs=$(sed -n 's/^Logs of this run: //p' "$work/run.out" | head -n 1)
   [ -n "$logs" ] && break
   kill -0 "$run" 2>/dev/null || fail "the run command ended before naming its log folder"
@@ -63,7 +66,7 @@ subscribed='^[^ ]*: [^ ]+ [0-2] [^ ]+$'
 app_subscribed() {
   grep -E "$subscribed" "$logs/broker.log" 2>/dev/null | grep -vq '^[^ ]*: simkettle-'
 }
-for _ in $(seq 600); do
+while waiting; do
   app_subscribed && break
   kill -0 "$run" 2>/dev/null || fail "the run command ended before the application subscribed"
   sleep 0.5

@@ -152,11 +152,12 @@ TEST_F(CouponScreen, SharingWithoutTheMessengerOffersToCopyTheCoupon)
 
         click(button);
         ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
-        processPostedEvents();
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
-        ASSERT_NE(ToastView::visibleToast(coupon), nullptr);
+        // The notice goes by itself after a few seconds of the real clock:
+        // read as soon as it is up, before a busy machine lets it go.
+        ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(coupon) != nullptr; }));
         EXPECT_EQ(ToastView::visibleToast(coupon)->text(), "分享内容已拷贝到剪切板");
-        ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(coupon) == nullptr; }, 5000));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+        ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(coupon) == nullptr; }));
     }
     EXPECT_TRUE(social.shares.isEmpty());
 

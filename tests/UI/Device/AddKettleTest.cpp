@@ -440,6 +440,7 @@ TEST_F(AddExistingKettle, APictureWhoseLookUpFailsSaysWhy)
 {
     signIn(demoEmail);
     ScanQrViewController *scanner = showScanner();
+    ASSERT_NE(scanner, nullptr);
     cloud().replyWith(lookUpPath, devcloud::CloudReply{500, "text/plain", "", {}});
     pickPicture(scanner, qrPicture(QStringLiteral("S1234567")));
     ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(scanner) != nullptr; }));
