@@ -62,14 +62,16 @@ trap 'exit 143' INT TERM
 # Fails after a minute (a busy machine starts programs slowly), or as soon
 # as the program ends; the log is shown on the second.
 wait_for_log() {
-  local pid=$1 log=$2 first=$3 deadline=$((SECONDS + 60)) pattern
+  local pid=$1 log=$2 first=$3 deadline=$((SECONDS + 60)) pattern said
   shift 3
   while ((SECONDS < deadline)); do
     kill -0 "$pid" 2>/dev/null || { cat "$log" >&2; return 1; }
+    said=1
     for pattern in "$@"; do
-      tail -n "+$first" "$log" 2>/dev/null | grep -qE "$pattern" || continue 2
+      tail -n "+$first" "$log" 2>/dev/null | grep -qE "$pattern" || { said=0; break; }
     done
-    return 0
+    ((said)) && return 0
+    sleep 0.05
   done
   echo "no word from the program in $log after a minute" >&2
   return 1
