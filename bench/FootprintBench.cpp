@@ -19,6 +19,7 @@
 #include "Service/UserManager.h"
 #include "UI/Login/SignInFlow.h"
 #include "support/MosquittoBroker.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -193,7 +194,8 @@ void BM_Footprint(benchmark::State &state)
         state.SkipWithError("mosquitto did not start");
         return;
     }
-    broker.useForApplication();
+    ScopedEnvironment brokerSettings;
+    broker.useForApplication(brokerSettings);
     QProcess cloud;
     cloud.setProgram(QStringLiteral(DEVCLOUD_SERVER));
     cloud.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--kettles")});

@@ -13,6 +13,7 @@
 #include "support/CacheFolder.h"
 #include "support/CloudTest.h"
 #include "support/MosquittoBroker.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestServices.h"
 
 #include <QCoreApplication>
@@ -73,7 +74,8 @@ void KettlePoll(benchmark::State &state)
         state.SkipWithError("mosquitto did not start");
         return;
     }
-    broker.useForApplication();
+    ScopedEnvironment brokerSettings;
+    broker.useForApplication(brokerSettings);
 
     // The stand-in with 500 more kettles in the demo account, each simulated;
     // the simulated kettles are spread over three processes (libmosquitto's

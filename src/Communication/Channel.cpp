@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 Channel::Channel(const QString &channelId)
@@ -197,8 +198,11 @@ void Channel::expireWaiters()
     }
     if (next)
         armReplyTimer(*next);
-    std::sort(expired.begin(), expired.end(),
-              [](const Waiter &a, const Waiter &b) { return a.serial < b.serial; });
+    // A late round (a busy main thread) ends several waiters at once: they are
+    // told in the order their time ran out, as punctual rounds would have.
+    std::sort(expired.begin(), expired.end(), [](const Waiter &a, const Waiter &b) {
+        return std::tie(a.deadline, a.serial) < std::tie(b.deadline, b.serial);
+    });
     for (Waiter &waiter : expired)
         waiter.callback(ReplyOutcome::TimedOut, nullptr);
 }

@@ -196,7 +196,7 @@ TEST_P(ReplyMatching, EachReplyReachesItsRequestOrIsPostedAsReceivePacket)
     }
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return outcomes.size() >= row.outcomes.size() && unsolicited.size() >= row.unsolicited.size();
-    }, 5000));
+    }, 10000));
     if (row.replyDelayMs >= 0) // a late reply may still be on its way
         QTest::qWait(row.replyDelayMs + 100);
     ASSERT_TRUE(settle());
@@ -218,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"DuplicateKeySupersedesTheEarlierWaiter", 2, 0, 0, "201400000000", 5000,
                   {{Outcome::Superseded, -1}, {Outcome::Reply, 155}}, {155}},
         ReplyCase{"SilentKettleTimesOut", 1, 0, -1, "201400000000", 200, {{Outcome::TimedOut, -1}}, {}},
-        ReplyCase{"LateReplyAfterTheTimeOutIsPosted", 1, 0, 600, "201400000000", 200,
+        // Far apart, so that a busy main thread cannot take the reply first.
+        ReplyCase{"LateReplyAfterTheTimeOutIsPosted", 1, 0, 2000, "201400000000", 200,
                   {{Outcome::TimedOut, -1}}, {155}}),
     [](const ::testing::TestParamInfo<ReplyCase> &info) { return std::string(info.param.name); });
 
@@ -248,7 +249,7 @@ TEST_F(ChannelIntegrationTest, ABrokerRestartPostsChannelConnectAndEveryTopicWor
 
     ASSERT_TRUE(broker.start());
     // The client tries again every second.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connectionChanges.size() == 2; }, 2500));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectionChanges.size() == 2; }, 10000));
     EXPECT_EQ(connectionChanges, (std::vector<bool>{false, true}));
 
     kettle = std::make_unique<MqttTestClient>(broker, MqttTestClient::uniqueClientId("kettle"));

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -63,6 +65,15 @@ protected:
         };
     }
 
+    // A waiter that must time out, and notes its name in timedOut when it does.
+    Channel::ReplyCallback timeOutRecorder(const QString &name)
+    {
+        return [this, name](Channel::ReplyOutcome outcome, const std::shared_ptr<Packet> &) {
+            EXPECT_EQ(outcome, Channel::ReplyOutcome::TimedOut) << name.toStdString();
+            timedOut.push_back(name);
+        };
+    }
+
     static DrevMqttPacket startHeat()
     {
         DrevMqttPacket packet(QStringLiteral("55"));
@@ -74,6 +85,7 @@ protected:
 
     // Before the channel, which tells its waiters when it goes.
     std::vector<Outcome> outcomes;
+    std::vector<QString> timedOut;
     std::vector<Message> messages;
     std::shared_ptr<InProcessTransport> transport;
     std::unique_ptr<Channel> channel;
@@ -252,21 +264,31 @@ TEST_F(ChannelTest, ARequestCodeArrivingOnTheReplyTopicIsNoReply)
 // deadline ends nobody.
 TEST_F(ChannelTest, EachWaiterTimesOutAtItsOwnDeadline)
 {
-    std::vector<QString> order;
-    const auto waiter = [&](const QString &name) {
-        return [&order, name](Channel::ReplyOutcome outcome, const std::shared_ptr<Packet> &) {
-            EXPECT_EQ(outcome, Channel::ReplyOutcome::TimedOut) << name.toStdString();
-            order.push_back(name);
-        };
-    };
     channel->setReplyTimeout(std::chrono::milliseconds(10));
-    channel->setAsyncSendCallbackForKey(waiter("answered"), "answered");
+    channel->setAsyncSendCallbackForKey(timeOutRecorder("answered"), "answered");
     channel->setReplyTimeout(std::chrono::milliseconds(120));
-    channel->setAsyncSendCallbackForKey(waiter("late"), "late");
+    channel->setAsyncSendCallbackForKey(timeOutRecorder("late"), "late");
     channel->setReplyTimeout(std::chrono::milliseconds(40));
-    channel->setAsyncSendCallbackForKey(waiter("early"), "early");
+    channel->setAsyncSendCallbackForKey(timeOutRecorder("early"), "early");
     ASSERT_TRUE(channel->getAsyncCallback("answered"));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 5000));
-    EXPECT_EQ(order, (std::vector<QString>{"early", "late"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timedOut.size() == 2; }, 5000));
+    EXPECT_EQ(timedOut, (std::vector<QString>{"early", "late"}));
+}
+
+// A main thread busy past both deadlines ends both waiters in one round; they
+// are told in the order their time ran out, not the order they began.
+TEST_F(ChannelTest, WaitersEndedInOneRoundAreToldInDeadlineOrder)
+{
+    const auto registered = std::chrono::steady_clock::now();
+    channel->setReplyTimeout(std::chrono::milliseconds(60));
+    channel->setAsyncSendCallbackForKey(timeOutRecorder("late"), "late");
+    channel->setReplyTimeout(std::chrono::milliseconds(20));
+    channel->setAsyncSendCallbackForKey(timeOutRecorder("early"), "early");
+    channel->setAsyncSendCallbackForKey(timeOutRecorder("early, second"), "early, second");
+
+    // The stall: no event runs until every deadline has passed.
+    std::this_thread::sleep_until(registered + std::chrono::milliseconds(100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timedOut.size() == 3; }, 5000));
+    EXPECT_EQ(timedOut, (std::vector<QString>{"early", "early, second", "late"}));
 }

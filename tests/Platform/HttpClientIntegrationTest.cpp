@@ -6,6 +6,7 @@
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SignalRecorder.h"
 
 #include <QCoreApplication>
@@ -82,12 +83,12 @@ TEST_F(HttpClientCloud, DisposalAbortsTheRequestAndNothingArrives)
 
 TEST_F(HttpClientCloud, TransferTimeOutEndsAStalledRequest)
 {
-    qputenv("KETTLE_HTTP_TIMEOUT_MS", "200");
+    ScopedEnvironment environment;
+    environment.set("KETTLE_HTTP_TIMEOUT_MS", "200");
     cloud().stall(kAppId);
     const LogCapture log(LogCapture::everyCategory);
     const SignalRecorder<QJsonObject> recorder(client().rac_GET(kAppId, kAppIdQuery));
     ASSERT_TRUE(recorder.waitForEnd());
-    qunsetenv("KETTLE_HTTP_TIMEOUT_MS");
     // The aborted reply is not read.
     EXPECT_FALSE(log.contains(QStringLiteral("device not open"))) << log.lines().join(u'\n').toStdString();
     ASSERT_TRUE(recorder.error().has_value());

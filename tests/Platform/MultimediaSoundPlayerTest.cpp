@@ -73,8 +73,13 @@ TEST(MultimediaSoundPlayer, SoundsPlayOverEachOtherAndEachGoesWhenItEnds)
     EXPECT_NE(parent.thread(), QCoreApplication::instance()->thread());
     ChildLog log(parent);
     MultimediaSoundPlayer sounds;
+    // The sounds' thread waits until both sounds are asked for: a busy
+    // machine could otherwise let the first one end before the second starts.
+    std::promise<void> bothAsked;
+    parent.run([asked = bothAsked.get_future().share()] { asked.wait(); });
     sounds.play(QStringLiteral(":/sounds/warning.mp3"));
     sounds.play(QStringLiteral(":/sounds/prompt.mp3"));
+    bothAsked.set_value();
     EXPECT_EQ(sounds.playingCount(), 2);
 
     ASSERT_TRUE(waitUntil([&] { return sounds.playingCount() == 0; }, 30000)) << sounds.playingCount();

@@ -17,6 +17,7 @@ class ChatMessageManagerTest : public CloudTest
 protected:
     void TearDown() override
     {
+        cloud().chat().holdClock(std::nullopt);
         RestRequest::setCurrentUserIdSource({});
         CloudTest::TearDown();
     }
@@ -178,6 +179,9 @@ TEST_F(ChatMessageManagerTest, AStaffReplyAppearsAfterTheSentMessage)
 {
     signInAs(9);
     const QDateTime start = QDateTime::currentDateTime();
+    // The stand-in's time stands still: the staff reply's time comes only
+    // when the test says, however slow the machine.
+    cloud().chat().holdClock(start.toMSecsSinceEpoch());
     const auto sent = run(chat().rac_sendMessage(QStringLiteral("水壶不加热")));
     EXPECT_EQ(sent.values(), QList<bool>{true});
 

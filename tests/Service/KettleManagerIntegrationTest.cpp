@@ -18,6 +18,7 @@
 #include "support/BrokerCloudTest.h"
 #include "support/EventLoop.h"
 #include "support/MqttTestClient.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SignalRecorder.h"
 
 #include <QJsonArray>
@@ -35,14 +36,9 @@ const QString sharedGuid = QStringLiteral("drev3433H200000000001");
 class KettleManagerTest : public BrokerCloudTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_NO_FATAL_FAILURE(BrokerCloudTest::SetUpTestSuite());
-        qputenv("KETTLE_APPID_RETRY_MS", "20");
-    }
-
     void SetUp() override
     {
+        environment.set("KETTLE_APPID_RETRY_MS", "20");
         ASSERT_NO_FATAL_FAILURE(BrokerCloudTest::SetUp());
         // One simulated kettle for every kettle the stand-in knows.
         for (const DeviceEndpoints::Device &device : cloud().devices().devices()) {
@@ -71,11 +67,11 @@ protected:
         return registry;
     }
 
-    KettleManager &openRegistry()
+    // Starts the registry and waits for its channel (callers use it).
+    void openRegistry()
     {
         KettleManager &registry = startRegistry();
-        EXPECT_TRUE(waitUntil([&] { return registry.isChannelOpen(); }));
-        return registry;
+        ASSERT_TRUE(waitUntil([&] { return registry.isChannelOpen(); })) << "the registry's channel did not open";
     }
 
     // Follows a subject of the registry until the test ends.
@@ -111,6 +107,7 @@ protected:
         return list.values().value(0);
     }
 
+    ScopedEnvironment environment;
     QHash<QString, SimulatedKettle *> kettles;
     std::vector<std::unique_ptr<SimulatedKettle>> owned;
     Disposable subscriptions;
@@ -145,7 +142,8 @@ TEST_F(KettleManagerTest, ColdStartReachesListedAndSubscribedKettles)
         EXPECT_FALSE(registry.channel());
     }
     std::optional<UnsolicitedPackets> unsolicited(std::in_place);
-    KettleManager &registry = openRegistry();
+    ASSERT_NO_FATAL_FAILURE(openRegistry());
+    KettleManager &registry = services().kettles();
     ASSERT_TRUE(registry.appId());
     const QString appId = *registry.appId();
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/appid/get")).size(), 1);
@@ -190,8 +188,10 @@ TEST_F(KettleManagerTest, ColdStartReachesListedAndSubscribedKettles)
         EXPECT_TRUE(subscribed(registry).contains(QStringLiteral("/p/%1/%2/A1/%3")
                                                       .arg(kettle->type()->abbrName(), kettle->number(), appId)));
         EXPECT_TRUE(subscribed(registry).contains(kettle->broadTopic()));
-        EXPECT_TRUE(waitUntil([&] { return kettle->isConnected(); }));
-        EXPECT_EQ(kettles.value(kettle->guid())->requests().first().appId, appId);
+        ASSERT_TRUE(waitUntil([&] { return kettle->isConnected(); }));
+        const auto requests = kettles.value(kettle->guid())->requests();
+        ASSERT_FALSE(requests.isEmpty());
+        EXPECT_EQ(requests.first().appId, appId);
     }
     // The current kettle's device information was read.
     EXPECT_TRUE(waitUntil([&] { return registry.currentKettle()->firmVersion() == QLatin1String("V3"); }));
@@ -200,7 +200,8 @@ TEST_F(KettleManagerTest, ColdStartReachesListedAndSubscribedKettles)
 TEST_F(KettleManagerTest, CachedAppIdIsNotRequested)
 {
     services().cache().dataCache()->setObjectForKey(QStringLiteral("cached-id-1"), QStringLiteral("AppId"));
-    KettleManager &registry = openRegistry();
+    ASSERT_NO_FATAL_FAILURE(openRegistry());
+    KettleManager &registry = services().kettles();
     EXPECT_EQ(registry.appId(), QStringLiteral("cached-id-1"));
     EXPECT_TRUE(cloud().requestsTo(QStringLiteral("api/appid/get")).isEmpty());
 }
@@ -244,7 +245,8 @@ TEST_F(KettleManagerTest, KettlesListedBeforeTheAppIdBecomeReachable)
 
 TEST_F(KettleManagerTest, ListSkipsUnknownModelsAndMalformedGuids)
 {
-    KettleManager &registry = openRegistry();
+    ASSERT_NO_FATAL_FAILURE(openRegistry());
+    KettleManager &registry = services().kettles();
     ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     const auto device = [](const char *guid, const char *type, bool deleted) {
         return QJsonObject{{"deviceGuid", guid}, {"deviceType", type}, {"deviceName", "n"},
@@ -292,7 +294,8 @@ TEST_F(KettleManagerTest, ListSkipsUnknownModelsAndMalformedGuids)
 
 TEST_F(KettleManagerTest, ShareAddByShareCodeControllersUnshareAndDelete)
 {
-    KettleManager &registry = openRegistry();
+    ASSERT_NO_FATAL_FAILURE(openRegistry());
+    KettleManager &registry = services().kettles();
     const auto foreignCode = [&] {
         cloud().replyWith(QStringLiteral("api/device/get-by-sn"),
                           devcloud::CloudReply::json({{"rc", 0},
@@ -358,7 +361,8 @@ TEST_F(KettleManagerTest, ShareAddByShareCodeControllersUnshareAndDelete)
 
 TEST_F(KettleManagerTest, OwnerDeleteMarksReAddClearsRenameAndRouting)
 {
-    KettleManager &registry = openRegistry();
+    ASSERT_NO_FATAL_FAILURE(openRegistry());
+    KettleManager &registry = services().kettles();
     ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     readList(registry);
     const KettlePtr kettle = registry.kettleByGuid(QStringLiteral("drev3448H100000000003"));
@@ -408,7 +412,8 @@ TEST_F(KettleManagerTest, OwnerDeleteMarksReAddClearsRenameAndRouting)
 
 TEST_F(KettleManagerTest, TheListIsReadWhenSubscribedAndAllDeletedLeavesNoCurrentKettle)
 {
-    KettleManager &registry = openRegistry();
+    ASSERT_NO_FATAL_FAILURE(openRegistry());
+    KettleManager &registry = services().kettles();
     ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     readList(registry);
     ASSERT_FALSE(registry.getAllKettles().isEmpty());
@@ -438,7 +443,8 @@ TEST_F(KettleManagerTest, TheListIsReadWhenSubscribedAndAllDeletedLeavesNoCurren
 
 TEST_F(KettleManagerTest, AFailedOwnerLookUpFailsTheListAndKeepsWhatWasRead)
 {
-    KettleManager &registry = openRegistry();
+    ASSERT_NO_FATAL_FAILURE(openRegistry());
+    KettleManager &registry = services().kettles();
     ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     int changes = 0;
     QList<KettlePtr> currents;
@@ -459,7 +465,8 @@ TEST_F(KettleManagerTest, AFailedOwnerLookUpFailsTheListAndKeepsWhatWasRead)
 
 TEST_F(KettleManagerTest, RefusedOrFailedSharingChangesNothing)
 {
-    KettleManager &registry = openRegistry();
+    ASSERT_NO_FATAL_FAILURE(openRegistry());
+    KettleManager &registry = services().kettles();
     ASSERT_NO_FATAL_FAILURE(signIn(demoEmail));
     readList(registry);
     const KettlePtr kettle = registry.kettleByGuid(sharedGuid);
@@ -504,7 +511,8 @@ TEST_F(KettleManagerTest, RefusedOrFailedSharingChangesNothing)
 
 TEST_F(KettleManagerTest, APacketOnAKettlesReplyTopicThatNoRequestWaitsForGoesToThatKettle)
 {
-    KettleManager &registry = openRegistry();
+    ASSERT_NO_FATAL_FAILURE(openRegistry());
+    KettleManager &registry = services().kettles();
     ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     readList(registry);
     const KettlePtr kettle = registry.kettleByGuid(QStringLiteral("drev3448H100000000003"));
@@ -531,7 +539,8 @@ TEST_F(KettleManagerTest, APacketOnAKettlesReplyTopicThatNoRequestWaitsForGoesTo
 // kettle types and the user's part of the mode catalogue are gone.
 TEST_F(KettleManagerTest, ASignOutLeavesNothingOfTheAccountFlowingIn)
 {
-    KettleManager &registry = openRegistry();
+    ASSERT_NO_FATAL_FAILURE(openRegistry());
+    KettleManager &registry = services().kettles();
     const QString appId = registry.appId().value_or(QString());
     ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
     const QList<KettlePtr> listed = readList(registry);

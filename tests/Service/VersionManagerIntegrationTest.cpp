@@ -8,12 +8,15 @@
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <memory>
 
 namespace {
 
@@ -33,8 +36,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CloudTest::SetUp());
-        qputenv("KETTLE_STORE_LOOKUP_URL", (cloud().baseUrl().toString() + "store").toUtf8());
-        qputenv("KETTLE_STORE_APP_ID", devcloud::StoreLookupEndpoints::AppId);
+        environment.set("KETTLE_STORE_LOOKUP_URL", (cloud().baseUrl().toString() + "store").toUtf8());
+        environment.set("KETTLE_STORE_APP_ID", devcloud::StoreLookupEndpoints::AppId);
         for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")})
             QDesktopServices::setUrlHandler(scheme, &browser, "open");
     }
@@ -54,11 +57,13 @@ protected:
     };
     static Outcome check()
     {
-        std::optional<Outcome> outcome;
+        // Shared with the callback: one that comes after the wait ran out
+        // still has somewhere to write.
+        const auto outcome = std::make_shared<std::optional<Outcome>>();
         VersionManager::defaultInstance().checkVersion(
-            [&outcome](bool hasNewVersion, const std::optional<Error> &error) { outcome = Outcome{hasNewVersion, error}; });
-        EXPECT_TRUE(waitUntil([&outcome] { return outcome.has_value(); }));
-        return outcome.value_or(Outcome{});
+            [outcome](bool hasNewVersion, const std::optional<Error> &error) { *outcome = Outcome{hasNewVersion, error}; });
+        EXPECT_TRUE(waitUntil([&outcome] { return outcome->has_value(); }));
+        return outcome->value_or(Outcome{});
     }
 
     // The next lookup answers with these entries.
@@ -71,6 +76,7 @@ protected:
                                            {}});
     }
 
+    ScopedEnvironment environment;
     UrlRecorder browser;
 };
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using devcloud::SimulatedKettle;
@@ -160,13 +162,18 @@ TEST_F(SimulatedKettleTest, ScriptedReplies)
     kettle->dropReplies(3, 1);
     send(3);
     send(2);
-    EXPECT_EQ(quint8(expectOn(replyTopic).at(0)), 102);
+    const QByteArray afterTheDropped = expectOn(replyTopic);
+    ASSERT_FALSE(afterTheDropped.isEmpty());
+    EXPECT_EQ(quint8(afterTheDropped.at(0)), 102);
 
-    // A late reply arrives after the reply to a later request.
-    kettle->setReplyDelay(56, 300);
+    // A late reply arrives after the reply to a later request (late enough
+    // that a busy machine cannot turn them round).
+    kettle->setReplyDelay(56, 2000);
     send(56);
     send(2);
-    EXPECT_EQ(quint8(expectOn(replyTopic).at(0)), 102);
+    const QByteArray beforeTheLate = expectOn(replyTopic);
+    ASSERT_FALSE(beforeTheLate.isEmpty());
+    EXPECT_EQ(quint8(beforeTheLate.at(0)), 102);
     EXPECT_EQ(expectOn(replyTopic).toHex(), "9c03") << "stop while idle: code 3";
 
     // A given return code, with no effect.
@@ -182,7 +189,9 @@ TEST_F(SimulatedKettleTest, ScriptedReplies)
     ASSERT_TRUE(waitFor([&] { return kettle->requestCount(3) == 2; }));
     kettle->setSilent(false);
     send(2);
-    EXPECT_EQ(quint8(expectOn(replyTopic).at(0)), 102);
+    const QByteArray afterTheSilence = expectOn(replyTopic);
+    ASSERT_FALSE(afterTheSilence.isEmpty());
+    EXPECT_EQ(quint8(afterTheSilence.at(0)), 102);
 }
 
 TEST_F(SimulatedKettleTest, BroadcastsAndAnnouncements)
@@ -224,6 +233,7 @@ TEST_F(SimulatedKettleTest, HeatsBoilsKeepsWarmAndStops)
     EXPECT_EQ(kettle->runState(), 14);
     send(3);
     const QByteArray status = expectOn(replyTopic);
+    ASSERT_GT(status.size(), 16);
     EXPECT_EQ(quint8(status.at(3)), 14);
     EXPECT_EQ(quint8(status.at(16)), 1) << "heating finished";
 
@@ -248,6 +258,7 @@ TEST_F(SimulatedKettleTest, AppointmentsAreWhenTheWaterIsReady)
     EXPECT_EQ(kettle->runState(), 15);
     send(3);
     const QByteArray pending = expectOn(replyTopic);
+    ASSERT_GE(pending.size(), 21);
     EXPECT_EQ(quint8(pending.at(17)), 7);
     EXPECT_EQ(qFromLittleEndian<quint16>(pending.constData() + 19), 60) << "whole minutes until the appointment";
     kettle->advance(3600 - 450 - 1);
@@ -343,7 +354,9 @@ TEST_F(SimulatedKettleTest, NeedTimesAreHowLongTheProgrammeTakes)
         EXPECT_EQ(kettle->runState(), c.readyState);
         // Back to idle at room temperature for the next case.
         send(56);
-        EXPECT_EQ(quint8(reply().at(0)), 156);
+        const QByteArray stopped = reply();
+        ASSERT_FALSE(stopped.isEmpty());
+        EXPECT_EQ(quint8(stopped.at(0)), 156);
         kettle->advance(30 * 80);
         ASSERT_EQ(kettle->temperature(), 25);
     }
@@ -357,7 +370,9 @@ TEST_F(SimulatedKettleTest, ModesTravelInFourBytes)
     EXPECT_EQ(expectOn(replyTopic).left(2).toHex(), "9b00");
     EXPECT_EQ(kettle->runMode(), 70000);
     send(3);
-    EXPECT_EQ(qFromLittleEndian<quint32>(expectOn(replyTopic).constData() + 4), 70000u);
+    const QByteArray status = expectOn(replyTopic);
+    ASSERT_GE(status.size(), 8);
+    EXPECT_EQ(qFromLittleEndian<quint32>(status.constData() + 4), 70000u);
 
     send(51, own.fields());
     EXPECT_EQ(expectOn(replyTopic).toHex(), "9700");
@@ -372,10 +387,11 @@ TEST_F(SimulatedKettleTest, MessagesWithoutAnAnswerAreLogged)
                                       request(52, QStringLiteral("app-1"))}) {
         ASSERT_TRUE(app->publish(QStringLiteral("/q/D3/201400000007"), payload));
     }
-    ASSERT_TRUE(waitFor([&] { return log.lines().size() >= 3; }));
-    EXPECT_TRUE(log.contains(QStringLiteral("code 57"))) << log.lines().join('\n').toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("code 155")));
-    EXPECT_TRUE(log.contains(QStringLiteral("35-byte message of code 52")));
+    const QStringList expected{QStringLiteral("code 57"), QStringLiteral("code 155"),
+                               QStringLiteral("35-byte message of code 52")};
+    EXPECT_TRUE(waitFor([&] {
+        return std::all_of(expected.cbegin(), expected.cend(), [&](const QString &text) { return log.contains(text); });
+    })) << log.lines().join('\n').toStdString();
     EXPECT_FALSE(app->waitForMessage(std::chrono::milliseconds(50))) << "nothing is answered";
     EXPECT_TRUE(kettle->requests().isEmpty());
 }

@@ -1,11 +1,13 @@
 #include "support/MosquittoBroker.h"
 
 #include "Communication/TransPort/Mqtt/MqttPort.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 #include <QUuid>
 
@@ -38,12 +40,30 @@ bool MosquittoBroker::start()
 {
     if (isRunning())
         return true;
-    if (m_port == 0) {
+    if (m_port != 0) // a restart keeps the port its clients know
+        return startProcess();
+    // Another process may take the free port before the broker does: then
+    // the broker gives up, and a new port is tried.
+    for (int attempt = 0; attempt < 3; ++attempt) {
         m_port = freeLoopbackPort();
         if (m_port == 0 || !m_dir.isValid() || !writeConfiguration())
-            return false;
+            break;
+        if (startProcess())
+            return true;
     }
-    return m_process.start() && waitUntilListening();
+    m_port = 0;
+    return false;
+}
+
+bool MosquittoBroker::startProcess()
+{
+    const qint64 logStart = QFileInfo(logPath()).size(); // the broker appends to its log
+    if (!m_process.start())
+        return false;
+    if (waitUntilListening(logStart))
+        return true;
+    m_process.kill();
+    return false;
 }
 
 void MosquittoBroker::stop()
@@ -70,18 +90,30 @@ void MosquittoBroker::configure(MqttPort &port) const
     port.setPassword(m_password);
 }
 
-void MosquittoBroker::useForApplication() const
+void MosquittoBroker::useForApplication(ScopedEnvironment &environment) const
 {
-    qputenv("KETTLE_BROKER_HOST", host().toUtf8());
-    qputenv("KETTLE_BROKER_PORT", QByteArray::number(m_port));
-    qputenv("KETTLE_BROKER_USER", m_userName.toUtf8());
-    qputenv("KETTLE_BROKER_PASSWORD", m_password.toUtf8());
+    environment.set("KETTLE_BROKER_HOST", host().toUtf8());
+    environment.set("KETTLE_BROKER_PORT", QByteArray::number(m_port));
+    environment.set("KETTLE_BROKER_USER", m_userName.toUtf8());
+    environment.set("KETTLE_BROKER_PASSWORD", m_password.toUtf8());
 }
 
 QString MosquittoBroker::log() const
 {
-    QFile file(m_dir.filePath(QStringLiteral("mosquitto.log")));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return logFrom(0);
+}
+
+QString MosquittoBroker::logPath() const
+{
+    return m_dir.filePath(QStringLiteral("mosquitto.log"));
+}
+
+QString MosquittoBroker::logFrom(qint64 offset) const
+{
+    QFile file(logPath());
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return QString();
+    return QString::fromUtf8(file.readAll());
 }
 
 bool MosquittoBroker::writeConfiguration()
@@ -112,22 +144,26 @@ bool MosquittoBroker::writeConfiguration()
                                 "log_dest file %4\n"
                                 "log_type all\n")
                      .arg(m_port)
-                     .arg(passwords, QString::fromLocal8Bit(user->pw_name),
-                          m_dir.filePath(QStringLiteral("mosquitto.log")))
+                     .arg(passwords, QString::fromLocal8Bit(user->pw_name), logPath())
                      .toUtf8());
     return true;
 }
 
-bool MosquittoBroker::waitUntilListening()
+bool MosquittoBroker::waitUntilListening(qint64 logStart)
 {
-    QDeadlineTimer deadline(5000);
+    // Only the broker's own word counts: a probe connection could reach
+    // another process that took the port. It says it opens the listener,
+    // then that it runs (after every listener is open), or it gives up.
+    const QString opening = QStringLiteral("Opening ipv4 listen socket on port %1.").arg(m_port);
+    const QRegularExpression running(QStringLiteral("mosquitto version \\S+ running"));
+    QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired()) {
-        if (!m_process.isRunning()) // it gave up
+        if (!m_process.isRunning())
             return false;
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, m_port);
-        if (probe.waitForConnected(200))
-            return true;
+        const QString started = logFrom(logStart);
+        const qsizetype opened = started.indexOf(opening);
+        if (opened >= 0 && started.indexOf(running, opened) >= 0)
+            return m_process.isRunning();
         QThread::msleep(20);
     }
     return false;

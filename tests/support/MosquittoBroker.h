@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 class MqttPort;
+class ScopedEnvironment;
 
 // A real Debian `mosquitto` broker for tests, listening on a free loopback
 // port with its own configuration, password file (one user, random password)
@@ -19,8 +20,8 @@ public:
     MosquittoBroker(const MosquittoBroker &) = delete;
     MosquittoBroker &operator=(const MosquittoBroker &) = delete;
 
-    // Starts the broker and waits until it accepts connections. The first
-    // start picks the port; later starts reuse it.
+    // Starts the broker and waits until it accepts connections, by its own
+    // log. The first start picks the port; later starts reuse it.
     bool start();
     void stop();
     void kill();
@@ -33,14 +34,19 @@ public:
     QString password() const { return m_password; }
     // Points the port at this broker with its credentials.
     void configure(MqttPort &port) const;
-    // Points the application's broker settings (KETTLE_BROKER_*) at this broker.
-    void useForApplication() const;
+    // Points the application's broker settings (KETTLE_BROKER_*) at this
+    // broker for the environment's scope.
+    void useForApplication(ScopedEnvironment &environment) const;
     // The broker's log so far (connections, subscriptions, publications).
     QString log() const;
 
 private:
     bool writeConfiguration();
-    bool waitUntilListening();
+    bool startProcess();
+    // Until the broker's log, from that offset, says it listens on the port.
+    bool waitUntilListening(qint64 logStart);
+    QString logPath() const;
+    QString logFrom(qint64 offset) const;
 
     QTemporaryDir m_dir;
     ChildProcess m_process;

@@ -51,7 +51,7 @@ bool SecretService::start()
         return false;
     }
     environment.append({"DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(address)});
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    m_environment.set("DBUS_SESSION_BUS_ADDRESS", address);
 
     // --unlock reads the new login keyring's password from standard input.
     useEnvironment(m_keyring);

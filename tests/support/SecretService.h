@@ -1,13 +1,15 @@
 #pragma once
 
 #include "support/ChildProcess.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QString>
 #include <QTemporaryDir>
 
 // A private session bus with a GNOME keyring on it, unlocked, for tests of
 // the keyring path. start() points this process's DBUS_SESSION_BUS_ADDRESS at
-// it; call it before anything in the process talks to the session bus.
+// it, until this object goes; call it before anything in the process talks
+// to the session bus.
 class SecretService
 {
 public:
@@ -28,5 +30,6 @@ private:
     QTemporaryDir m_home;
     ChildProcess m_bus;
     ChildProcess m_keyring;
+    ScopedEnvironment m_environment;
     QString m_error;
 };

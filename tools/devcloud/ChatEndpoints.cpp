@@ -8,7 +8,6 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <optional>
 
 namespace devcloud {
 
@@ -18,11 +17,6 @@ namespace {
 constexpr qint64 BadChatParameter = 1;
 // "rc" of "after/is-exist" when there are newer messages.
 constexpr qint64 HasNew = 1;
-
-qint64 now()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
 
 // A parameter of a GET query or of a POST's JSON body, as text; null when absent.
 QString parameter(const CloudRequest &request, const QString &key)
@@ -191,6 +185,16 @@ QList<ChatEndpoints::Message> ChatEndpoints::messagesOf(const QString &userId)
     for (const Message &message : std::as_const(messages))
         store(userId, message);
     return messages;
+}
+
+void ChatEndpoints::holdClock(std::optional<qint64> at)
+{
+    m_heldAt = at;
+}
+
+qint64 ChatEndpoints::now() const
+{
+    return m_heldAt.value_or(QDateTime::currentMSecsSinceEpoch());
 }
 
 QList<ChatEndpoints::Message> ChatEndpoints::conversation(const QString &userId)

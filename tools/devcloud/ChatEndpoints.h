@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace devcloud {
 
 class CloudDatabase;
@@ -47,7 +49,13 @@ public:
     void addStaffMessage(const QString &userId, const QString &text, qint64 postTime);
     QList<Application> applications() const;
 
+    // The chat's clock (milliseconds since 1970), by which messages are dated
+    // and future ones held back: the system's, or the time a test holds it
+    // at, whatever time the test takes to run (nullopt lets it go again).
+    void holdClock(std::optional<qint64> at);
+
 private:
+    qint64 now() const;
     // The conversation in time order (staff replies may lie ahead), seeded
     // on first use.
     QList<Message> messagesOf(const QString &userId);
@@ -55,6 +63,7 @@ private:
     void store(const QString &userId, const Message &message);
 
     const CloudDatabase &m_database;
+    std::optional<qint64> m_heldAt;
 };
 
 } // namespace devcloud

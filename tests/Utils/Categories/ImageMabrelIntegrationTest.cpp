@@ -2,6 +2,7 @@
 
 #include "support/BlockingCall.h"
 #include "support/EventLoop.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SignalRecorder.h"
 
 #include <QBuffer>
@@ -45,7 +46,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_data.isValid());
-        qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
+        m_environment.set("XDG_DATA_HOME", m_data.path().toUtf8());
         m_server.route(QStringLiteral("/<arg>/<arg>"), [this](const QString &folder, const QString &file) {
             const QString path = folder + u'/' + file;
             ++m_hits[path];
@@ -57,8 +58,6 @@ protected:
         ASSERT_NE(m_port, 0);
     }
 
-    void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
-
     QString url(const QString &path) const
     {
         return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(path);
@@ -66,6 +65,7 @@ protected:
 
     int files() const { return int(QDir(ImageMabrel::documentsDirectory()).entryList(QDir::Files).size()); }
 
+    ScopedEnvironment m_environment;
     QTemporaryDir m_data;
     QHttpServer m_server;
     quint16 m_port = 0;
@@ -126,12 +126,12 @@ TEST_F(ImageMabrelIntegrationTest, ASilentServerEndsInTheTimeOut)
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     QList<QTcpSocket *> held;
     QObject::connect(&silent, &QTcpServer::newConnection, [&] { held.append(silent.nextPendingConnection()); });
-    qputenv("KETTLE_IMAGE_DOWNLOAD_TIMEOUT_MS", "300");
+    m_environment.set("KETTLE_IMAGE_DOWNLOAD_TIMEOUT_MS", "300");
     const QImage image = imageFromUrl(
         QStringLiteral("http://127.0.0.1:%1/slow.png").arg(silent.serverPort()));
-    qunsetenv("KETTLE_IMAGE_DOWNLOAD_TIMEOUT_MS");
     EXPECT_TRUE(image.isNull());
-    EXPECT_EQ(held.size(), 1);
+    // The connection may be reported to the server after the download gave up.
+    EXPECT_TRUE(waitUntil([&] { return held.size() == 1; })) << held.size();
     EXPECT_EQ(files(), 0);
 }
 
@@ -166,7 +166,7 @@ TEST_F(ImageMabrelIntegrationTest, PicturesLargerThanTheSettingAreRefused)
     const QString addresses[] = {url(QStringLiteral("padded.png")),
                                  QStringLiteral("http://127.0.0.1:%1/unannounced/padded.png").arg(unannounced.serverPort())};
     for (const Case &c : cases) {
-        qputenv("KETTLE_IMAGE_DOWNLOAD_MAX_BYTES", QByteArray::number(c.limit));
+        m_environment.set("KETTLE_IMAGE_DOWNLOAD_MAX_BYTES", QByteArray::number(c.limit));
         for (const QString &address : addresses) {
             QDir documents(ImageMabrel::documentsDirectory());
             for (const QString &name : documents.entryList(QDir::Files))
@@ -175,7 +175,6 @@ TEST_F(ImageMabrelIntegrationTest, PicturesLargerThanTheSettingAreRefused)
             EXPECT_EQ(files(), c.kept ? 1 : 0) << c.name << " " << qPrintable(address);
         }
     }
-    qunsetenv("KETTLE_IMAGE_DOWNLOAD_MAX_BYTES");
 }
 
 // The calling thread waits without running its event loop: a timer due at
@@ -190,9 +189,8 @@ TEST_F(ImageMabrelIntegrationTest, TheDownloadRunsNothingElseOfTheCallingThread)
 #ifdef QT_NO_DEBUG // debug builds stop a blocking call on the windows' thread
     // On the main thread, whose server then cannot answer: the download ends
     // in its time-out, and still no timer of the main thread fired inside.
-    qputenv("KETTLE_IMAGE_DOWNLOAD_TIMEOUT_MS", "200");
+    m_environment.set("KETTLE_IMAGE_DOWNLOAD_TIMEOUT_MS", "200");
     EXPECT_FALSE(timerFiresDuring([&] { ImageMabrel::mabrel_imageFromUrl(url(QStringLiteral("red/main.png"))); }));
-    qunsetenv("KETTLE_IMAGE_DOWNLOAD_TIMEOUT_MS");
 #endif
 }
 

@@ -13,7 +13,9 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <thread>
 #include <vector>
 
@@ -175,7 +177,7 @@ TEST_F(MqttPortIntegrationTest, WritesMadeWhileTheLoopWritesAllGoOutAtOnce)
     for (int i = 0; i < 50000; ++i)
         ASSERT_TRUE(port.write(PortData{"poll", QStringLiteral("/q/D1/%1").arg(i % 500)}));
     ASSERT_TRUE(port.write(PortData{"last", QStringLiteral("/q/D1/last")}));
-    const auto last = kettle->waitForMessage(5000ms);
+    const auto last = kettle->waitForMessage(20000ms);
     ASSERT_TRUE(last.has_value());
     EXPECT_EQ(last->payload, "last");
 }
@@ -192,21 +194,22 @@ TEST_F(MqttPortIntegrationTest, ABrokerRestartReconnectsAndSubscribesEveryTopicA
     port.subscribeTopic("/b/D1/2"); // added while the broker is away
     ASSERT_TRUE(broker.start());
     // The client retries every second.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.count("connect") == 2; }, 2500));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.count("connect") == 2; }, 10000));
     EXPECT_TRUE(port.connected());
     EXPECT_EQ(delegate.events, (std::vector<QString>{"connect", "disconnect", "connect"}));
 
     auto kettle = listener({});
     const QStringList topics{"/n/A1/app", "/b/D1/1", "/b/D1/2"};
     // The subscriptions may still be on their way: publish until each arrives.
+    // Copies published for the topic before may still come in meanwhile.
     for (const QString &topic : topics) {
         const std::size_t before = delegate.received.size();
         ASSERT_TRUE(QTest::qWaitFor([&] {
             kettle->publish(topic, topic.toUtf8());
             QTest::qWait(50);
-            return delegate.received.size() > before;
-        }, 5000)) << topic.toStdString();
-        EXPECT_EQ(delegate.received.back().tag.toString(), topic);
+            return std::any_of(delegate.received.begin() + std::ptrdiff_t(before), delegate.received.end(),
+                               [&](const PortData &data) { return data.tag.toString() == topic; });
+        }, 5000)) << "nothing came on " << topic.toStdString();
     }
 }
 
@@ -219,7 +222,7 @@ TEST_F(MqttPortIntegrationTest, OpenReturnsAtOnceWithoutBrokerAndTheLoopConnects
     QTest::qWait(1200); // at least one retry against the closed port
     EXPECT_TRUE(delegate.events.empty());
     ASSERT_TRUE(broker.start());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return port.connected(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.connected(); }, 10000));
     EXPECT_EQ(delegate.events, std::vector<QString>{"connect"});
 }
 

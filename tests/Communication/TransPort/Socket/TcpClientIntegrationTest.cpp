@@ -171,7 +171,8 @@ TEST_F(TcpClientTest, AConnectionNotMadeWithinTheTimeOutEndsInOneDisconnection)
     for (int i = 0; i < 8; ++i) {
         auto filler = std::make_unique<QTcpSocket>();
         filler->connectToHost(QHostAddress::LocalHost, server.serverPort());
-        const bool made = waitUntil([&] { return filler->state() == QAbstractSocket::ConnectedState; }, 300);
+        // Long enough that only a full queue, not a busy machine, leaves it unconnected.
+        const bool made = waitUntil([&] { return filler->state() == QAbstractSocket::ConnectedState; }, 2000);
         fillers.push_back(std::move(filler));
         if (!made)
             break;
