@@ -196,13 +196,32 @@ void drag(QWidget *target, QPoint from, QPoint to, int steps)
         return;
     const QPoint start = pointOf(target, from);
     pressMouse(target, start);
+    // The screen may redraw under the hand and delete what it drags: that
+    // fails the test, and the button goes up where it last was.
+    const QPointer<QWidget> dragged = target;
+    const QPointer<QWindow> window = windowOf(target);
+    QPoint last = windowPoint(target, start);
+    const auto gone = [&] {
+        if (dragged)
+            return false;
+        ADD_FAILURE() << "the dragged widget was deleted during the drag";
+        if (window)
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, last);
+        return true;
+    };
     // A hand takes its time: a frame between moves, with the event loop
     // running (kinetic scrolling measures the speed in real time).
     for (int step = 1; step <= steps; ++step) {
         QTest::qWait(kFrameMilliseconds);
-        moveMouse(target, start + (to - start) * step / steps);
+        if (gone())
+            return;
+        const QPoint at = start + (to - start) * step / steps;
+        moveMouse(target, at);
+        last = windowPoint(target, at);
     }
     QTest::qWait(kFrameMilliseconds);
+    if (gone())
+        return;
     releaseMouse(target, to);
 }
 

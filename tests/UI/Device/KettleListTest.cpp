@@ -385,16 +385,21 @@ TEST_F(KettleEdit, AWithdrawalThatIsNotMadeSaysWhy)
     const KettlePtr kettle = services().kettles().kettleByGuid(sharedGuid);
     ASSERT_NE(kettle, nullptr);
     // Each read of the controllers redraws the rows: a swipe starts once
-    // every read sent has been answered, not on a row about to go.
+    // every read has been answered, not on a row about to go. The screen
+    // reads once when it opens and once after each withdrawal; the stand-in's
+    // count alone could lag behind a read just sent.
     const QString readPath = QStringLiteral("api/device/controller/get");
     qsizetype answered = 0;
+    qsizetype expected = 0;
     const QMetaObject::Connection counting = QObject::connect(
         &HttpClient::networkAccessManager(), &QNetworkAccessManager::finished, [&answered](QNetworkReply *reply) {
             if (reply->url().path().endsWith(QStringLiteral("/controller/get")))
                 ++answered;
         });
     const auto readsAnswered = [&] {
-        const bool settled = waitUntil([&] { return answered > 0 && answered == cloud().requestsTo(readPath).size(); });
+        ++expected;
+        const bool settled =
+            waitUntil([&] { return answered >= expected && answered == cloud().requestsTo(readPath).size(); });
         processPostedEvents();
         return settled;
     };
