@@ -16,7 +16,7 @@ void ChatMessage::setMessageType(int messageType)
     m_iconUrl = user ? user->figureUrl() : std::nullopt;
 }
 
-QImage ChatMessage::icon() const
+QImage ChatMessage::chatFigure()
 {
     // Decoded once for every message there is.
     static const QImage figure(QStringLiteral(":/images/chat_figure.png"));

@@ -37,8 +37,9 @@ public:
     // The avatar's address; only the user's own messages have one.
     std::optional<QString> iconUrl() const { return m_iconUrl; }
     void setIconUrl(const std::optional<QString> &iconUrl) { m_iconUrl = iconUrl; }
-    // The avatar every message starts with: the bundle picture "chat_figure".
-    QImage icon() const;
+    // The avatar: the bundle picture "chat_figure" until another is set.
+    QImage icon() const { return m_icon; }
+    void setIcon(const QImage &icon) { m_icon = icon; }
 
     // More than 180 seconds after prevTime, or no prevTime.
     bool showTime() const;
@@ -52,9 +53,12 @@ public:
     bool isSameMessage(const ChatMessage &other) const;
 
 private:
+    static QImage chatFigure();
+
     std::optional<QDateTime> m_prevTime;
     int m_messageType = FromUser;
     QDateTime m_time;
     std::optional<QString> m_iconUrl;
+    QImage m_icon = chatFigure();
     QString m_content;
 };

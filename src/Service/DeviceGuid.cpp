@@ -2,16 +2,39 @@
 
 #include "Service/KettleType.h"
 
-#include <algorithm>
-
 namespace {
 
-constexpr int brandLength = 4;
-constexpr int modelLength = 5;
+constexpr qsizetype kGuidBrandLength = 4;
+constexpr qsizetype kGuidModelLength = 5;
 
-bool isAsciiLetterOrDigit(QChar c)
+// Whether a code point may stand in a topic level: what MQTT forbids (NUL)
+// or lets a broker refuse (control characters, non-characters), and what
+// would make the level another topic or a filter, may not.
+bool fitsInTopicLevel(char32_t c)
 {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    if (c == U'/' || c == U'+' || c == U'#')
+        return false;
+    if (c <= 0x1F || (c >= 0x7F && c <= 0x9F))
+        return false;
+    if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE)
+        return false;
+    return true;
+}
+
+// Whether every code point of serial fits, and no surrogate stands alone.
+bool isTopicLevel(QStringView serial)
+{
+    for (qsizetype i = 0; i < serial.size(); ++i) {
+        const QChar c = serial.at(i);
+        char32_t point = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < serial.size() && serial.at(i + 1).isLowSurrogate())
+            point = QChar::surrogateToUcs4(c, serial.at(++i));
+        else if (c.isSurrogate())
+            return false;
+        if (!fitsInTopicLevel(point))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -22,12 +45,10 @@ std::optional<QString> DeviceGuid::accepted(const QString &text)
     while (guid.endsWith(QChar(u'\0')))
         guid.chop(1);
 
-    if (!guid.startsWith(QStringLiteral("drev")))
+    if (!KettleType::kettleTypeByName(guid.mid(kGuidBrandLength, kGuidModelLength)))
         return std::nullopt;
-    if (!KettleType::kettleTypeByName(guid.mid(brandLength, modelLength)))
-        return std::nullopt;
-    const QString serial = guid.mid(brandLength + modelLength);
-    if (serial.isEmpty() || !std::all_of(serial.cbegin(), serial.cend(), isAsciiLetterOrDigit))
+    const QStringView serial = QStringView(guid).mid(kGuidBrandLength + kGuidModelLength);
+    if (serial.isEmpty() || !isTopicLevel(serial) || serial.toUtf8().size() > MaxSerialBytes)
         return std::nullopt;
     return guid;
 }

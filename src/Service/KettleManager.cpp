@@ -16,6 +16,7 @@
 #include "Service/User.h"
 #include "Service/UserManager.h"
 #include "Service/VirtualKettle.h"
+#include "Utils/CKKit/CKCategory/AutoConvertValue.h"
 #include "Utils/Message/Message.h"
 #include "Utils/Utility.h"
 
@@ -269,7 +270,8 @@ Signal<QList<KettlePtr>> KettleManager::rac_readAllKettle()
             const KettlePtr kettle = kettleFromDevice(device);
             if (!kettle)
                 continue;
-            kettle->setIsDelete(device.value(QStringLiteral("delete")).toBool());
+            // The mark may come as a boolean, a number or a text ("1", "true").
+            kettle->setIsDelete(boolValue(device.value(QStringLiteral("delete")).toVariant()));
             addKettle(kettle);
             lookups.append(withOwnerName(kettle, owners));
         }

@@ -289,7 +289,7 @@ TEST_F(AccountGallery, Profile)
             click(input->btnOK());
             shootAlert(QStringLiteral("account-profile-%1").arg(QString::fromLatin1(edit.refusal)));
         }
-        click(stack->navigationBar()->backButton());
+        click(backButton(stack));
         stack->finishTransition();
         processDeferredDeletes();
     }

@@ -177,7 +177,7 @@ void JourneyTest::goBack(const QString &revealed)
 {
     NavigationController *stack = shownStack();
     ASSERT_NE(stack, nullptr);
-    click(stack->navigationBar()->backButton());
+    click(backButton(stack));
     ASSERT_TRUE(waitForScreen(revealed));
 }
 

@@ -87,6 +87,14 @@ TEST(ChatMessageTest, EveryMessageStartsWithTheBundleFigure)
     const QImage figure(QStringLiteral(":/images/chat_figure.png"));
     ASSERT_FALSE(figure.isNull());
     EXPECT_EQ(ChatMessage().icon(), figure);
+
+    // Another avatar is the message's own.
+    ChatMessage message;
+    QImage other(4, 4, QImage::Format_RGB32);
+    other.fill(Qt::red);
+    message.setIcon(other);
+    EXPECT_EQ(message.icon(), other);
+    EXPECT_EQ(ChatMessage().icon(), figure);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "support/SignalRecorder.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -257,7 +258,9 @@ TEST_F(KettleManagerTest, ListSkipsUnknownModelsAndMalformedGuids)
                              device("drev3433H1+", "3433H", false),
                              device("drev3433H1/#", "3433H", false),
                              device("drev3461H100000000001", "3461H", false),
-                             device("drev3433H300000000003", "3433H", true)};
+                             device("drev3433H300000000003", "3433H", true),
+                             // Any brand word: only the model and the serial are read.
+                             device("Tiro3433H400000000004", "3433H", true)};
     cloud().replyWith(QStringLiteral("api/device/get"),
                       devcloud::CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("devices"), devices}}));
     QStringList typesAdded;
@@ -272,7 +275,8 @@ TEST_F(KettleManagerTest, ListSkipsUnknownModelsAndMalformedGuids)
         guids.append(kettle->guid());
         EXPECT_TRUE(kettle->ownerName().has_value());
     }
-    EXPECT_EQ(guids, (QStringList{"drev3433H100000000002", "drev3461H100000000001", "drev3433H300000000003"}));
+    EXPECT_EQ(guids, (QStringList{"drev3433H100000000002", "drev3461H100000000001", "drev3433H300000000003",
+                                  "Tiro3433H400000000004"}));
     EXPECT_EQ(typesAdded, (QStringList{"3433H", "3461H"}));
     EXPECT_EQ(registry.getNoDeleteKettles().size(), 1);
     EXPECT_EQ(registry.currentKettle()->guid(), QStringLiteral("drev3461H100000000001"));
@@ -408,6 +412,56 @@ TEST_F(KettleManagerTest, OwnerDeleteMarksReAddClearsRenameAndRouting)
     const qsizetype adds = cloud().requestsTo(QStringLiteral("api/device/add")).size();
     EXPECT_EQ(run(registry.rac_addKettleIsOwner(malformed, true)).values(), QList<qint64>{1002});
     EXPECT_EQ(cloud().requestsTo(QStringLiteral("api/device/add")).size(), adds);
+}
+
+TEST_F(KettleManagerTest, TheDeletedMarkReadsAsTheBooleanValueOfWhateverComes)
+{
+    ASSERT_NO_FATAL_FAILURE(openRegistry());
+    KettleManager &registry = services().kettles();
+    ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
+    struct Row
+    {
+        QJsonValue mark;
+        bool deleted;
+    };
+    const Row rows[] = {
+        {true, true},
+        {false, false},
+        {1, true},
+        {0, false},
+        {2, true},
+        {-1, true},
+        {QStringLiteral("true"), true},
+        {QStringLiteral("1"), true},
+        {QStringLiteral("TRUE"), true},
+        {QStringLiteral("yes"), true},
+        {QStringLiteral("false"), false},
+        {QStringLiteral("0"), false},
+        {QStringLiteral(""), false},
+        {QJsonValue::Null, false},
+        {QJsonValue::Undefined, false},
+        {QJsonArray{1}, false},
+    };
+    QJsonArray devices;
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        QJsonObject device{{"deviceGuid", QStringLiteral("drev3433H5000000000%1").arg(i, 2, 10, QLatin1Char('0'))},
+                           {"deviceType", "3433H"},
+                           {"ownerId", DeviceEndpoints::demoUser}};
+        if (!rows[i].mark.isUndefined())
+            device.insert(QStringLiteral("delete"), rows[i].mark);
+        devices.append(device);
+    }
+    cloud().replyWith(QStringLiteral("api/device/get"),
+                      devcloud::CloudReply::json({{QStringLiteral("rc"), 0}, {QStringLiteral("devices"), devices}}));
+    readList(registry);
+    const QList<KettlePtr> listed = registry.getAllKettles();
+    ASSERT_EQ(listed.size(), qsizetype(std::size(rows)));
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{rows[i].mark}).toJson(QJsonDocument::Compact).toStdString());
+        EXPECT_EQ(listed.at(i)->isDelete(), rows[i].deleted);
+        EXPECT_EQ(listed.at(i)->isPolling(), !rows[i].deleted);
+    }
+    EXPECT_EQ(registry.currentKettle(), listed.at(1)) << "the first kettle not marked deleted";
 }
 
 TEST_F(KettleManagerTest, TheListIsReadWhenSubscribedAndAllDeletedLeavesNoCurrentKettle)

@@ -257,15 +257,24 @@ TEST_F(MainShell, TheSideMenuShowsTheUserAndOpensEveryEntry)
         stack->finishTransition();
         EXPECT_FALSE(root->isLeftMenuVisible());
         EXPECT_EQ(stack->topViewController()->objectName(), screens[row]);
-        EXPECT_NE(stack->navigationBar()->backButton(), nullptr);
-        EXPECT_TRUE(stack->navigationBar()->backButton()->isVisible()) << "nav_back";
-        // Esc goes back.
-        pressKey(Qt::Key_Escape);
+        // The stack gave the pushed screen its "nav_back" button.
+        QAbstractButton *back = stack->topViewController()->navigationItem()->leftBarButtonItem();
+        ASSERT_NE(back, nullptr) << "nav_back";
+        EXPECT_TRUE(back->isVisible());
+        EXPECT_EQ(back->accessibleName(), "返回");
+        EXPECT_FALSE(stack->navigationBar()->backButton()->isVisible()) << "in place of the bar's own";
+        // Esc goes back, and so does the button.
+        if (row % 2 == 0)
+            pressKey(Qt::Key_Escape);
+        else
+            click(back);
         stack->finishTransition();
         processDeferredDeletes();
         EXPECT_EQ(stack->topViewController(), mainScreen());
     }
     EXPECT_FALSE(stack->navigationBar()->backButton()->isVisible()) << "the first screen has none";
+    EXPECT_EQ(mainScreen()->navigationItem()->leftBarButtonItem()->accessibleName(), "菜单")
+        << "the first screen keeps its own left button";
 
     // Esc and a click on the strip of content still in view close the menu.
     openMenu();
@@ -313,7 +322,7 @@ TEST_F(MainShell, AnEntryOpensItsScreenOnceHoweverFastTheClicks)
         processDeferredDeletes();
         EXPECT_EQ(stack->viewControllers().size(), 2);
         EXPECT_EQ(stack->topViewController()->objectName(), row.opened);
-        click(stack->navigationBar()->backButton());
+        click(backButton(stack));
         stack->finishTransition();
         processDeferredDeletes();
         ASSERT_EQ(stack->topViewController(), mainScreen());

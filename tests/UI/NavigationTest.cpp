@@ -9,6 +9,7 @@
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Kit/ColorWithHexString.h"
+#include "UI/Kit/LJNavigationController.h"
 #include "UI/Kit/ViewLayer.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
@@ -115,6 +116,53 @@ TEST_F(Navigation, ADoubleClickPushesOnce)
     navigation->pushViewController(navigation->topViewController(), true);
     navigation->finishTransition();
     EXPECT_EQ(navigation->viewControllers().size(), 2);
+}
+
+// The application's stacks: every screen pushed above the first carries its
+// own "nav_back" button in the bar, which takes the user back.
+TEST(ApplicationStack, EveryPushedScreenGetsTheBackButton)
+{
+    AppWindow window;
+    auto *root = new PlaceholderViewController(QStringLiteral("首页"));
+    auto *stack = new LJNavigationController(root);
+    window.setRootViewController(stack);
+    window.makeKeyAndVisible();
+    EXPECT_FALSE(stack->navigationBar()->isTranslucent());
+    auto *next = new QPushButton(QStringLiteral("下一步"), root);
+    next->setGeometry(20, 100, 120, 40);
+    next->show();
+    QObject::connect(next, &QPushButton::clicked, stack, [stack] {
+        stack->topViewController()->push(new PlaceholderViewController(QStringLiteral("第二页")));
+    });
+    EXPECT_EQ(root->navigationItem()->leftBarButtonItem(), nullptr) << "the first screen has none";
+
+    // A double click pushes once; the screen that landed has the button.
+    doubleClick(next);
+    stack->finishTransition();
+    processDeferredDeletes();
+    ASSERT_EQ(stack->viewControllers().size(), 2);
+    ViewController *second = stack->topViewController();
+    QAbstractButton *back = second->navigationItem()->leftBarButtonItem();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->accessibleName(), "返回");
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_TRUE(stack->navigationBar()->isAncestorOf(back));
+    EXPECT_FALSE(stack->navigationBar()->backButton()->isVisible()) << "in place of the bar's own";
+
+    // A third screen has a button of its own, and each pops its screen.
+    stack->pushViewController(new PlaceholderViewController(QStringLiteral("第三页")), false);
+    QAbstractButton *thirdBack = stack->topViewController()->navigationItem()->leftBarButtonItem();
+    ASSERT_NE(thirdBack, nullptr);
+    EXPECT_NE(thirdBack, back);
+    click(thirdBack);
+    stack->finishTransition();
+    EXPECT_EQ(stack->topViewController(), second);
+    EXPECT_TRUE(back->isVisible());
+    click(back);
+    stack->finishTransition();
+    processDeferredDeletes();
+    EXPECT_EQ(stack->viewControllers(), QList<ViewController *>{root});
+    EXPECT_FALSE(stack->navigationBar()->backButton()->isVisible());
 }
 
 // What tests wait for: a screen pushed after the wait began (as one pushed

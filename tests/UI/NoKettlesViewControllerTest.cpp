@@ -106,7 +106,7 @@ protected:
     {
         while (navigation()->viewControllers().size() > 1) {
             navigation()->finishTransition();
-            click(navigation()->navigationBar()->backButton());
+            click(backButton(navigation()));
             navigation()->finishTransition();
         }
         processDeferredDeletes();

@@ -112,7 +112,7 @@ protected:
     void goBack()
     {
         navigation->finishTransition();
-        click(navigation->navigationBar()->backButton());
+        click(backButton(navigation));
         navigation->finishTransition();
         processPostedEvents();
         processDeferredDeletes();

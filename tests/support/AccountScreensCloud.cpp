@@ -85,7 +85,7 @@ void AccountScreensCloud::pushScreen(ViewController *screen)
 
 void AccountScreensCloud::goBack()
 {
-    click(rootStack()->navigationBar()->backButton());
+    click(backButton(rootStack()));
     rootStack()->finishTransition();
     processDeferredDeletes();
 }

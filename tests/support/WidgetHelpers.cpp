@@ -2,6 +2,8 @@
 
 #include "UI/Kit/SwipeableCell.h"
 
+#include "UI/Foundation/NavigationBar.h"
+#include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "support/EventLoop.h"
@@ -474,6 +476,16 @@ bool answerAlert(const QString &buttonTitle)
         }
     }
     return false;
+}
+
+QAbstractButton *backButton(const NavigationController *stack)
+{
+    if (!stack)
+        return nullptr;
+    const ViewController *top = stack->topViewController();
+    if (QAbstractButton *own = top ? top->navigationItem()->leftBarButtonItem() : nullptr)
+        return own;
+    return stack->navigationBar()->backButton();
 }
 
 void processDeferredDeletes()

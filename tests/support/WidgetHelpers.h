@@ -14,6 +14,7 @@ class SwipeableCell;
 #include <chrono>
 #include <gtest/gtest.h>
 
+class QAbstractButton;
 class QAbstractItemView;
 class QFileDialog;
 class QMenu;
@@ -141,6 +142,11 @@ T *waitForTopScreen(NavigationController *stack)
         ADD_FAILURE() << "no " << T::staticMetaObject.className() << " came on top of the navigation stack";
     return screen;
 }
+
+// What takes the user back from the top screen of stack: the screen's own
+// left button where its stack gave it one (the "nav_back" of the
+// application's stacks), else the bar's back button. Null without a stack.
+QAbstractButton *backButton(const NavigationController *stack);
 
 // Clicks the button of the shown alert whose title is buttonTitle; answers
 // whether there was such an alert and button.

@@ -29,7 +29,7 @@ public:
     // Pushes screen, owned from now on. A screen already on the stack is not
     // pushed again, and while a push slides in, another screen of the same
     // scene is refused and destroyed: a double click pushes once.
-    void pushViewController(ViewController *screen, bool animated);
+    virtual void pushViewController(ViewController *screen, bool animated);
     // Pops and destroys the top screen, unless it is the root. Answers
     // whether one was popped.
     bool popViewControllerAnimated(bool animated);

@@ -78,6 +78,12 @@ void ViewController::push(ViewController *screen, bool animated)
         delete screen;
 }
 
+void ViewController::actionBack()
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
 void ViewController::confirm(const std::optional<QString> &title, const QString &message,
                              std::function<void()> confirmed)
 {

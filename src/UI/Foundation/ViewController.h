@@ -61,6 +61,8 @@ public:
     // Pushes screen on this screen's navigation stack; without one the screen
     // is destroyed.
     void push(ViewController *screen, bool animated = true);
+    // Pops this screen's navigation stack, animated (a back button's action).
+    void actionBack();
 
     // Ends subscription when this screen is destroyed, unless it has ended
     // before: then the screen lets go of it.

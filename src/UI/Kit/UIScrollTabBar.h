@@ -44,6 +44,11 @@ public:
     // marker moves under the tab, the delegate hears its index.
     void btnClick(QAbstractButton *tab);
 
+    // How many tabs a user of the bar means to be seen at once; the bar
+    // keeps it for them and lays out by its own width alone.
+    unsigned visualItemNum() const { return m_visualItemNum; }
+    void setVisualItemNum(unsigned visualItemNum) { m_visualItemNum = visualItemNum; }
+
     // The marker; none before the first choice.
     QLabel *marker() const { return m_marker; }
     qreal btnWidth() const { return m_btnWidth; }
@@ -71,5 +76,6 @@ private:
     QLabel *m_marker = nullptr;
     QPropertyAnimation *m_scroll;
     unsigned m_selectItemIndex = 0;
+    unsigned m_visualItemNum = 0;
     qreal m_btnWidth = 0;
 };

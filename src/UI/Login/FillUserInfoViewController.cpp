@@ -84,8 +84,9 @@ void FillUserInfoViewController::btnOKClick()
         {[&form] { return !form.phone.isEmpty() && !StringMabrel::isMobile(form.phone); }, ui->txtPhone,
          tr("不是有效的手机号")},
     };
-    checks += FormChecks::newPasswordChecks([&form] { return form.password; }, [&form] { return form.confirmation; },
-                                            ui->txtPassword, ui->txtConfirmPassword);
+    // An empty password is too short here, and an empty confirmation differs.
+    checks += FormChecks::passwordChecks([&form] { return form.password; }, [&form] { return form.confirmation; },
+                                         ui->txtPassword);
     if (!FormChecks::passes(checks) || !ui->btnOK->isEnabled())
         return;
     if (m_form.phone.isEmpty()) {

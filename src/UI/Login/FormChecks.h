@@ -25,8 +25,12 @@ public:
     // Answers whether every check passed.
     static bool passes(const QList<Check> &checks);
 
-    // A new password and its confirmation: neither empty (focus only), at
-    // least 6 characters, both the same (alerts, focus on the password).
+    // A new password and its confirmation: neither empty (focus only), then
+    // passwordChecks.
     static QList<Check> newPasswordChecks(std::function<QString()> password, std::function<QString()> confirmation,
                                           QWidget *passwordField, QWidget *confirmationField);
+    // At least 6 characters (an empty password is shorter), both the same;
+    // each with its alert and the focus on the password.
+    static QList<Check> passwordChecks(std::function<QString()> password, std::function<QString()> confirmation,
+                                       QWidget *passwordField);
 };

@@ -43,14 +43,14 @@ void ModifyPasswordViewController::btnOKClick()
     QLineEdit *newField = ui->txtNewPassword;
     QLineEdit *confirmationField = ui->txtConfirmPassword;
     const QString oldPassword = m_oldPassword;
-    // An empty or short new password is refused like the registration's.
-    QList<FormChecks::Check> checks{
+    // No length rule: the change only asks for the same new password twice,
+    // an empty one included.
+    const QList<FormChecks::Check> checks{
         {[oldField, oldPassword] { return StringMabrel::md5(oldField->text()) != oldPassword; }, oldField,
          tr("原密码输入错误")},
+        {[newField, confirmationField] { return newField->text() != confirmationField->text(); }, newField,
+         tr("两次输入新密码不一致")},
     };
-    checks += FormChecks::newPasswordChecks([newField] { return newField->text(); },
-                                            [confirmationField] { return confirmationField->text(); }, newField,
-                                            confirmationField);
     if (!FormChecks::passes(checks) || !ui->btnOK->isEnabled())
         return;
     if (m_submitBlock)

@@ -3,6 +3,7 @@
 #include "Service/WorkMode.h"
 #include "UI/Foundation/ViewController.h"
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -21,6 +22,10 @@ public:
 
     WorkModePtr mode() const { return m_mode; }
     void setMode(const WorkModePtr &mode) { m_mode = mode; }
+    // A callback the presenter may keep with the sheet; the sheet itself
+    // never calls it (edit and delete are the signals below).
+    std::function<void()> submitBlock() const { return m_submitBlock; }
+    void setSubmitBlock(std::function<void()> submitBlock) { m_submitBlock = std::move(submitBlock); }
 
 signals:
     void btnEditClick();
@@ -34,4 +39,5 @@ private:
 
     std::unique_ptr<Ui::ModeAlertViewController> ui;
     WorkModePtr m_mode;
+    std::function<void()> m_submitBlock;
 };

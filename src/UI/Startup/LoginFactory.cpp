@@ -2,7 +2,7 @@
 
 #include "Service/KettleManager.h"
 #include "Service/UserManager.h"
-#include "UI/Foundation/NavigationController.h"
+#include "UI/Kit/LJNavigationController.h"
 #include "UI/Login/FillUserInfoViewController.h"
 #include "UI/Login/LoginViewController.h"
 #include "UI/Login/ModifyPasswordViewController.h"
@@ -23,7 +23,7 @@ LoginFactory::LoginFactory(SceneRegistry &registry, ScreenServices &services)
     // How the account screens sign a user in.
     const auto signIn = [this] { return SignInFlow(m_services.kettles(), m_services.application()); };
     registry.addScene("Login", "LoginNavigationController", [this] {
-        return new NavigationController(m_registry.instantiate<LoginViewController>("LoginViewController", "Login"));
+        return new LJNavigationController(m_registry.instantiate<LoginViewController>("LoginViewController", "Login"));
     });
     registry.addScene("Login", "LoginViewController", [this, signIn] {
         return new LoginViewController(m_services.users(), m_services.social(), signIn(), *this);

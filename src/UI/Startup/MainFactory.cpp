@@ -9,7 +9,7 @@
 #include "Service/WorkModeManager.h"
 #include "UI/Assistant/CouponsViewController.h"
 #include "UI/Device/AddKettleViewController.h"
-#include "UI/Foundation/NavigationController.h"
+#include "UI/Kit/LJNavigationController.h"
 #include "UI/Main/HasKettlesViewController.h"
 #include "UI/Main/LaunchViewController.h"
 #include "UI/Main/LeftSideViewController.h"
@@ -29,7 +29,7 @@ MainFactory::MainFactory(SceneRegistry &registry, ScreenServices &services)
     });
     registry.addScene("Main", "MainViewController", [this] { return new MainViewController(m_services.kettles(), *this); });
     registry.addScene("Main", "", [this] {
-        return new NavigationController(m_registry.instantiate<MainViewController>("MainViewController", "Main"));
+        return new LJNavigationController(m_registry.instantiate<MainViewController>("MainViewController", "Main"));
     });
     registry.addScene("Main", "TipsViewController", [this] {
         return new TipsViewController(m_services.kettles(), m_services.tips(), m_services.images(), *this);

@@ -265,7 +265,7 @@ TEST_F(ServiceRequest, LeavingWhileItRunsLetsItFinishAndTheChatTellsTheAnswer)
     click(submitButton());
     ASSERT_TRUE(waitUntil([] { return cloud().requestsTo(applicationPath).size() == 1; }));
     const QPointer<AfterSaleViewController> left(form);
-    click(navigation->navigationBar()->backButton());
+    click(backButton(navigation));
     navigation->finishTransition();
     processDeferredDeletes();
     EXPECT_TRUE(left.isNull());

@@ -353,7 +353,7 @@ TEST_F(ChatScreen, ThePollRunsOnlyWhileTheChatIsOnScreen)
     EXPECT_TRUE(cloud().requestsTo(afterPath).isEmpty());
 
     // Back: it polls again.
-    click(navigation->navigationBar()->backButton());
+    click(backButton(navigation));
     navigation->finishTransition();
     advancePoll();
     ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(afterPath).size() == 1; }));

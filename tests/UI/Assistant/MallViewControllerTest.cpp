@@ -161,7 +161,7 @@ TEST_F(Store, RowsAndDetailButtonsOpenOnlyWebAddresses)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), "https://127.0.0.1/1.html");
     EXPECT_EQ(page->navigationItem()->title(), "<b>养生壶</b>");
-    click(navigation->navigationBar()->backButton());
+    click(backButton(navigation));
     navigation->finishTransition();
 
     for (int row = 1; row < 4; ++row) {

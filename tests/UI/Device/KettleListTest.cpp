@@ -121,7 +121,7 @@ TEST_F(KettleList, RowsShowEachKettleAndDeletedOnesOfferAddingAgain)
     auto *add = waitForTopScreen<AddKettleViewController>(stack);
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->kettle(), kettles.first());
-    click(stack->navigationBar()->backButton());
+    click(backButton(stack));
     stack->finishTransition();
     click(table->cellForRow(0, 0));
     auto *edit = waitForTopScreen<KettleEditViewController>(stack);
@@ -249,7 +249,7 @@ TEST_F(KettleList, TheAddSheetOpensNewOrExistingKettleSetup)
             return stack->topViewController()->objectName() == c.pushed;
         })) << "on top: " << stack->topViewController()->objectName().toStdString();
         if (stack->topViewController() != list)
-            click(stack->navigationBar()->backButton());
+            click(backButton(stack));
         stack->finishTransition();
         processPostedEvents();
     }

@@ -255,7 +255,7 @@ TEST_F(WifiSetupWithKettle, LeavingDuringTheSetupEndsItWithoutAPush)
     manual.advanceBy(1s);
     ASSERT_FALSE(sockets.made.empty());
     QPointer<WifiConfigViewController> gone(wifi);
-    click(stack->navigationBar()->backButton());
+    click(backButton(stack));
     stack->finishTransition();
     processPostedEvents();
     processDeferredDeletes();

@@ -228,8 +228,12 @@ TEST_F(PasswordScreens, ChangeChecksTheOldPasswordFirst)
     };
     const Row rows[] = {
         {"wrong", "abcdef", "abcdeg", "原密码输入错误"},
-        {"kettle2024", "abcdef", "abcdeg", "两次密码输入不一致"},
-        {"kettle2024", "abc", "abc", "密码不能小于6位"},
+        {"wrong", "", "", "原密码输入错误"},
+        {"kettle2024", "abcdef", "abcdeg", "两次输入新密码不一致"},
+        {"kettle2024", "abcdef", "", "两次输入新密码不一致"},
+        // No length rule: a short or an empty pair is handed over.
+        {"kettle2024", "abc", "abc", ""},
+        {"kettle2024", "", "", ""},
         {"kettle2024", "abcdef", "abcdef", ""},
     };
     for (const Row &row : rows) {
@@ -241,7 +245,7 @@ TEST_F(PasswordScreens, ChangeChecksTheOldPasswordFirst)
         processPostedEvents();
         EXPECT_EQ(UIAlertViewEx::visibleAlert() ? takeAlert() : QString(), QString::fromUtf8(row.alert));
     }
-    EXPECT_EQ(submitted, QStringList{QStringLiteral("abcdef")});
+    EXPECT_EQ(submitted, (QStringList{QStringLiteral("abc"), QString(), QStringLiteral("abcdef")}));
 }
 
 } // namespace

@@ -77,7 +77,11 @@ TEST_F(FillUserInfo, ChecksInTheirOrder)
         {"小壶", "", "", "123456", "123456", "邮箱和手机号不能同时为空", "txtEmail"},
         {"小壶", "abc", "", "123456", "123456", "不是有效的邮箱地址", "txtEmail"},
         {"小壶", "", "12345", "123456", "123456", "不是有效的手机号", "txtPhone"},
+        // An empty password is shorter than 6, an empty confirmation differs.
+        {"小壶", "a@example.com", "", "", "", "密码不能小于6位", "txtPassword"},
+        {"小壶", "a@example.com", "", "", "123456", "密码不能小于6位", "txtPassword"},
         {"小壶", "a@example.com", "", "12345", "12345", "密码不能小于6位", "txtPassword"},
+        {"小壶", "a@example.com", "", "123456", "", "两次密码输入不一致", "txtPassword"},
         {"小壶", "a@example.com", "", "123456", "123457", "两次密码输入不一致", "txtPassword"},
     };
     for (const Row &row : rows) {

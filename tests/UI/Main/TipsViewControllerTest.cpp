@@ -137,7 +137,7 @@ TEST_F(TipsScreen, ACardOpensItsArticleWhenItHasAWebAddress)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), cloud().pages().url("tips/104.html").toString());
     EXPECT_EQ(page->navigationItem()->title(), "温奶的时间");
-    click(navigation->navigationBar()->backButton());
+    click(backButton(navigation));
     navigation->finishTransition();
 
     // 105 has none: nothing opens.
