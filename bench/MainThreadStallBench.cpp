@@ -7,11 +7,17 @@
 //
 // The first alarm is first once a process: each way runs in a child process
 // of its own (this program with --alarm-off-main or --alarm-on-main), which
-// prints its stall in milliseconds.
+// prints its stall in milliseconds. So does the first web page (this program
+// with --web-page and the page's address), which starts the web engine.
 #include "Platform/KeyValueCache.h"
 #include "Platform/Multimedia.h"
 #include "Platform/MultimediaLoader.h"
 #include "Platform/MultimediaSoundPlayer.h"
+#include "UI/Common/WebViewController.h"
+#include "UI/Foundation/AppWindow.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Main/LaunchViewController.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "support/CacheFolder.h"
@@ -26,11 +32,15 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -115,10 +125,41 @@ int runFirstAlarm(int argc, char **argv, bool onMain)
     return stall < 0 ? 1 : 0;
 }
 
-// The stall of the first alarm, from a child process; -1 when it failed.
-double childStall(const char *how)
+// The first web page of a process: the page screen pushed onto a shown
+// window, until its page has loaded.
+int runFirstWebPage(int argc, char **argv, const QString &address)
 {
-    ChildProcess child(QCoreApplication::applicationFilePath(), {QString::fromLatin1(how)});
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    AppWindow window;
+    auto *navigation = new NavigationController(new PlaceholderViewController(QStringLiteral("首页")));
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    // The window has drawn and settled before the page is asked for.
+    floorGap(300);
+    auto *page = new WebViewController;
+    page->setUrlString(address);
+    page->navigationItem()->setTitle(QStringLiteral("网页"));
+    QTimer::singleShot(0, &app, [navigation, page] { navigation->pushViewController(page, false); });
+    std::unique_ptr<QSignalSpy> loaded;
+    const double stall = longestGap(
+        [&] {
+            // The view comes from the engine's plugin, whose type this
+            // program does not link: its signal by name.
+            if (!loaded && page->webView() && page->webView()->metaObject()->indexOfSignal("loadFinished(bool)") >= 0)
+                loaded = std::make_unique<QSignalSpy>(page->webView(), SIGNAL(loadFinished(bool)));
+            return loaded && !loaded->isEmpty();
+        },
+        60000);
+    printf("%f\n", stall);
+    return stall < 0 ? 1 : 0;
+}
+
+// The stall of a first, from a child process; -1 when it failed.
+double childStall(const QStringList &arguments)
+{
+    ChildProcess child(QCoreApplication::applicationFilePath(), arguments);
     child.setStandardOutput(ChildProcess::Channel::Capture);
     child.setStandardError(ChildProcess::Channel::Discard);
     if (!child.start())
@@ -134,8 +175,8 @@ void BM_FirstAlarm(benchmark::State &state)
 {
     for (auto _ : state) {
         const double floor = floorGap(1000);
-        const double stall = childStall("--alarm-off-main");
-        const double onMain = childStall("--alarm-on-main");
+        const double stall = childStall({QStringLiteral("--alarm-off-main")});
+        const double onMain = childStall({QStringLiteral("--alarm-on-main")});
         if (!report(state, stall, floor, onMain))
             return;
     }
@@ -178,8 +219,34 @@ void BM_LaunchPictureKept(benchmark::State &state)
     }
 }
 
+// The first web page, its page served by the stand-in as a process of its
+// own. The engine can only be loaded once a process, so there is no way
+// "as before" beside it: on_main_ms is the same stall (docs/ui.md has the
+// figures of the loader that did it all on the main thread).
+void BM_FirstWebPage(benchmark::State &state)
+{
+    ChildProcess cloud(QStringLiteral(DEVCLOUD_SERVER), {QStringLiteral("--port"), QStringLiteral("0")});
+    cloud.setStandardOutput(ChildProcess::Channel::Capture);
+    cloud.setStandardError(ChildProcess::Channel::Discard);
+    const QByteArray line = cloud.start() ? cloud.readLine(60000) : QByteArray();
+    if (!line.startsWith("devcloud listening on ")) {
+        state.SkipWithError("devcloud-server did not start");
+        return;
+    }
+    const QUrl base(QString::fromUtf8(line.mid(line.lastIndexOf(' ') + 1)));
+    const QString address = base.resolved(QUrl(QStringLiteral("page/site/index.html"))).toString();
+    for (auto _ : state) {
+        const double floor = floorGap(1000);
+        const double stall = childStall({QStringLiteral("--web-page"), address});
+        if (!report(state, stall, floor, stall))
+            return;
+    }
+    cloud.stop(10000);
+}
+
 BENCHMARK(BM_FirstAlarm)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LaunchPictureKept)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstWebPage)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -189,6 +256,8 @@ int main(int argc, char **argv)
         return runFirstAlarm(argc, argv, false);
     if (argc == 2 && qstrcmp(argv[1], "--alarm-on-main") == 0)
         return runFirstAlarm(argc, argv, true);
+    if (argc == 3 && qstrcmp(argv[1], "--web-page") == 0)
+        return runFirstWebPage(argc, argv, QString::fromUtf8(argv[2]));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -87,6 +87,11 @@ void AppDelegate::applicationDidFinishLaunchingWithServices(AppServices &service
 
 void AppDelegate::keepScreenAwakeWhileInFront()
 {
+    // The screen saver is on the session bus: connecting to it, the first
+    // time, holds up the main thread, and the launch screen's first frame
+    // does not wait for that. What came before is looked at then.
+    if (!m_afterFirstFrameDone)
+        return;
     // Someone reading the kettle's temperature touches nothing. The window
     // counts as in front while it or one of its dialogs (an alert over an
     // alarm) is the active window.
@@ -137,17 +142,22 @@ void AppDelegate::afterFirstFrame()
     if (m_afterFirstFrameDone)
         return;
     m_afterFirstFrameDone = true;
-    // The look (style, palette, font, style sheet): the launch screen is its
-    // two pictures, drawn the same without it, and polishing it with the
-    // style sheet would hold up its first frame.
-    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        UIDefaultStyle::setUIAppearance(*application);
+    // The launch screen is its two pictures, drawn the same without the look,
+    // and polishing it with the style sheet would hold up its first frame.
+    setupUIAppearance();
     // The registry opens the device channel and asks for the app id, before
     // any login; it connects in the background and never holds up the window.
     m_services->kettles().start();
     // Nothing on the launch screen reads a packet layout; a packet that
     // comes before this parses them itself.
     m_services->protocols().load();
+    keepScreenAwakeWhileInFront();
+}
+
+void AppDelegate::setupUIAppearance()
+{
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        UIDefaultStyle::setUIAppearance(*application);
 }
 
 QEvent::Type AppDelegate::afterFirstFrameEvent()

@@ -51,7 +51,8 @@ public:
     // screen's time is up when no frame is ever shown (a window started
     // hidden or minimised): then the registry opens the device channel and
     // the protocol descriptions are parsed. While the window is active the
-    // screen does not lock.
+    // screen does not lock (from then on too: asking the desktop is not
+    // worth a later first frame).
     void applicationDidFinishLaunchingWithServices(AppServices &services);
 
     // Chooses the first real screen.
@@ -64,6 +65,10 @@ public:
     AppWindow *window() const override { return m_window.get(); }
     SideMenuViewController *rootMenu() const override { return m_rootMenu; }
     NavigationController *mainNavVC() const override { return m_mainNavVC; }
+
+    // The application's look (style, palette, font, style sheet), applied
+    // by start-up once the launch screen's first frame is shown.
+    void setupUIAppearance();
 
     // Registers the application with the sharing client and connects the
     // platforms, with the keys and secrets of the settings.
@@ -84,7 +89,8 @@ protected:
 
 private:
     static QEvent::Type afterFirstFrameEvent();
-    // The look, the device channel and the protocol descriptions; once.
+    // The look, the device channel, the protocol descriptions and the
+    // screen saver held off; once.
     void afterFirstFrame();
     void keepScreenAwakeWhileInFront();
 

@@ -324,7 +324,7 @@ TEST_F(Gallery, KitWebPage)
     show(new NavigationController(page));
     // A grab at the end of loading is white: wait for the page's own colour.
     ASSERT_TRUE(waitUntil([page] {
-        return page->webView()->grab().toImage().pixelColor(10, 10) == QColor(0x0d, 0xdc, 0xef);
+        return page->webView() && page->webView()->grab().toImage().pixelColor(10, 10) == QColor(0x0d, 0xdc, 0xef);
     }));
     shoot(QStringLiteral("kit-web-page"));
 }

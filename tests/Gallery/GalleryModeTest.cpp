@@ -112,7 +112,7 @@ protected:
         const QColor ground(0xf7, 0xf7, 0xf7);
         const QColor button(0x0d, 0xdc, 0xef);
         return waitUntil([page, ground, button] {
-            const QImage picture = page->webView()->grab().toImage();
+            const QImage picture = page->webView() ? page->webView()->grab().toImage() : QImage();
             if (picture.isNull() || picture.pixelColor(picture.width() / 2, 20) == ground)
                 return false;
             for (int y = 0; y < picture.height(); y += 2) {

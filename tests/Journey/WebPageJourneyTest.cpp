@@ -118,7 +118,7 @@ TEST_F(WebPage, TheEngineLoadsWithTheFirstPageAndMultimediaWithTheScanner)
     ASSERT_NE(details, nullptr);
     click(details);
     ASSERT_TRUE(waitForScreen(QStringLiteral("WebViewController")));
-    EXPECT_TRUE(webEngineMapped());
+    EXPECT_TRUE(waitUntil([] { return webEngineMapped(); }));
     EXPECT_TRUE(waitUntil([] { return engineProcesses() > 0; })) << "the page is drawn by the engine's processes";
 
     ASSERT_NO_FATAL_FAILURE(goBack(QStringLiteral("MallViewController")));

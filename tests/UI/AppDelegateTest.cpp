@@ -377,27 +377,46 @@ TEST_F(StartUp, SwitchingTheRootDestroysTheOldRoot)
 
 } // namespace
 
+// What start-up asks of the desktop's idle timer, in order.
+class RecordingIdleTimer : public IdleTimer
+{
+public:
+    explicit RecordingIdleTimer(std::shared_ptr<QList<bool>> asked) : m_asked(std::move(asked)) {}
+    void setIdleTimerDisabled(bool disabled) override { m_asked->append(disabled); }
+
+private:
+    std::shared_ptr<QList<bool>> m_asked;
+};
+
 // Notes, at a widget's first paint, whether the protocol descriptions were
-// still waiting to be parsed and the application's style sheet.
+// still waiting to be parsed, the application's style sheet and how often
+// the idle timer had been asked.
 class FirstPaint : public QObject
 {
 public:
-    FirstPaint(QWidget *widget, ProtocolDescs &descs) : m_descs(descs) { widget->installEventFilter(this); }
+    FirstPaint(QWidget *widget, ProtocolDescs &descs, std::shared_ptr<QList<bool>> idleAsked = {})
+        : m_descs(descs), m_idleAsked(std::move(idleAsked))
+    {
+        widget->installEventFilter(this);
+    }
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && !painted) {
             painted = true;
             pendingAtPaint = m_descs.isLoadPending();
             styleSheetAtPaint = qApp->styleSheet();
+            idleAskedAtPaint = m_idleAsked ? m_idleAsked->size() : 0;
         }
         return false;
     }
     bool painted = false;
     bool pendingAtPaint = false;
     QString styleSheetAtPaint;
+    qsizetype idleAskedAtPaint = 0;
 
 private:
     ProtocolDescs &m_descs;
+    std::shared_ptr<QList<bool>> m_idleAsked;
 };
 
 TEST_F(StartUp, TheLookProtocolsAndChannelComeOnceTheFirstFrameIsShown)
@@ -405,12 +424,17 @@ TEST_F(StartUp, TheLookProtocolsAndChannelComeOnceTheFirstFrameIsShown)
     // As main has it before start-up: no style sheet.
     const QString sheet = qApp->styleSheet();
     qApp->setStyleSheet(QString());
-    launch();
+    auto idleAsked = std::make_shared<QList<bool>>();
+    launch(std::make_unique<RecordingIdleTimer>(idleAsked));
     EXPECT_TRUE(services().services().protocols().isLoadPending());
-    FirstPaint paint(delegate->window(), services().services().protocols());
+    FirstPaint paint(delegate->window(), services().services().protocols(), idleAsked);
+    delegate->window()->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return paint.painted; }));
     EXPECT_TRUE(paint.pendingAtPaint) << "parsed before the first frame";
     EXPECT_TRUE(paint.styleSheetAtPaint.isEmpty()) << "the look applied before the first frame";
+    // Holding the screen saver off talks to the session bus.
+    EXPECT_EQ(paint.idleAskedAtPaint, 0) << "the idle timer asked before the first frame";
+    EXPECT_TRUE(waitUntil([&] { return idleAsked->contains(true); })) << "the window in front, the screen may lock";
     EXPECT_TRUE(waitUntil([&] { return !services().services().protocols().isLoadPending(); }));
     EXPECT_EQ(qApp->styleSheet(), UIDefaultStyle::styleSheet());
     EXPECT_TRUE(waitUntil([&] { return services().kettles().isChannelOpen(); }));

@@ -61,6 +61,16 @@ protected:
         return screen;
     }
 
+    // The page's view, once the engine is ready (the first page of the run
+    // waits for its libraries); nullptr when none came.
+    static QWebEngineView *waitForView(WebViewController *screen)
+    {
+        if (!waitUntil([screen] { return screen->webView() != nullptr; }))
+            return nullptr;
+        EXPECT_EQ(screen->webView(), findWidget<QWebEngineView>(screen, QStringLiteral("webView")));
+        return qobject_cast<QWebEngineView *>(screen->webView());
+    }
+
     static QString pageText(QWebEngineView *view)
     {
         auto text = std::make_shared<std::optional<QString>>();
@@ -123,7 +133,7 @@ TEST_F(WebPage, AnUntitledPageTakesThePagesOwnTitle)
     for (const Row &row : {Row{"商城", "商城"}, Row{"", "水壶"}}) {
         SCOPED_TRACE(row.given);
         WebViewController *screen = showPage(pageAddress(), QString::fromUtf8(row.given));
-        QWebEngineView *view = findWidget<QWebEngineView>(screen, QStringLiteral("webView"));
+        QWebEngineView *view = waitForView(screen);
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(waitUntil([view] { return view->title() == QStringLiteral("水壶"); }));
         ASSERT_TRUE(waitUntil([screen, row] { return screen->navigationItem()->title() == QString::fromUtf8(row.shown); }));
@@ -134,11 +144,74 @@ TEST_F(WebPage, AnUntitledPageTakesThePagesOwnTitle)
     }
 }
 
+// Only the page's own address, which the engine offers until the page
+// names itself, is no title; a title with a colon in it is a title.
+TEST_F(WebPage, OnlyThePagesOwnAddressIsDroppedAsATitle)
+{
+    struct Row
+    {
+        const char *title;
+        const char *page;
+        bool dropped;
+    };
+    const Row rows[] = {
+        {"FAQ: 常见问题", "http://127.0.0.1:8080/faq.html", false},
+        {"Sale:50% off", "http://127.0.0.1:8080/sale.html", false},
+        {"Word: …", "https://example.com/word", false},
+        {"mailto:service", "https://example.com/contact", false},
+        {"https://example.com/other", "https://example.com/word", false},
+        {"http://127.0.0.1:8080/faq.html", "http://127.0.0.1:8080/faq.html", true},
+        {"127.0.0.1:8080/faq.html", "http://127.0.0.1:8080/faq.html", true},
+        {"127.0.0.1:8080/titled.html?t=常", "http://127.0.0.1:8080/titled.html?t=%E5%B8%B8", true},
+        {"127.0.0.1:8080/titled.html?t=%E5%B8%B8", "http://127.0.0.1:8080/titled.html?t=%E5%B8%B8", true},
+        {"example.com", "http://example.com/", true},
+        {"https://example.com/word", "https://example.com/word", true},
+        {"about:blank", "about:blank", true},
+        {"", "http://127.0.0.1:8080/faq.html", false},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(WebViewController::isPageAddress(QString::fromUtf8(row.title), QUrl(QString::fromUtf8(row.page))),
+                  row.dropped)
+            << row.title << " on " << row.page;
+    }
+
+    // Through the engine: what it offers for a page without a title is
+    // dropped, a page's own title with a colon is shown.
+    cloud().addRoute("GET", QStringLiteral("titled.html"), [](const devcloud::CloudRequest &request) {
+        const QString title = request.queryValue(QStringLiteral("t"));
+        const QString head = title.isNull() ? QString() : QStringLiteral("<title>%1</title>").arg(title.toHtmlEscaped());
+        return devcloud::CloudReply{200, "text/html; charset=utf-8",
+                                    QStringLiteral("<html><head>%1</head><body>好水好茶</body></html>").arg(head).toUtf8(),
+                                    {}};
+    });
+    struct Page
+    {
+        const char *query;
+        const char *shown;
+    };
+    for (const Page &page : {Page{"?t=FAQ: 常见问题", "FAQ: 常见问题"}, Page{"?t=Sale:50% off", "Sale:50% off"},
+                             Page{"", ""}}) {
+        SCOPED_TRACE(page.query);
+        QUrl address = cloud().baseUrl().resolved(QUrl(QStringLiteral("titled.html")));
+        address.setQuery(QString::fromUtf8(page.query).mid(1));
+        WebViewController *screen = showPage(address.toString(QUrl::FullyEncoded), QString());
+        QWebEngineView *view = waitForView(screen);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(waitForLoad(view));
+        // The engine has offered a title, the page's or its address.
+        ASSERT_TRUE(waitUntil([view] { return !view->title().isEmpty(); }));
+        processPostedEvents();
+        EXPECT_EQ(screen->navigationItem()->title(), QString::fromUtf8(page.shown)) << view->title().toStdString();
+        window.reset();
+        processDeferredDeletes();
+    }
+}
+
 TEST_F(WebPage, APageFromTheLoopbackServerLoadsOnceAndPaints)
 {
     // Plain http: the stand-in serves no certificates on loopback.
     WebViewController *screen = showPage(pageAddress());
-    QWebEngineView *view = findWidget<QWebEngineView>(screen, QStringLiteral("webView"));
+    QWebEngineView *view = waitForView(screen);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(waitUntil([view] { return view->title() == QStringLiteral("水壶"); }));
     // The title comes with the head; the text once the body has been read.
@@ -172,7 +245,7 @@ TEST_F(WebPage, OtherAddressesShowAnEmptyPage)
     for (const QString &address : addresses) {
         SCOPED_TRACE(address.toStdString());
         WebViewController *screen = showPage(address);
-        QWebEngineView *view = findWidget<QWebEngineView>(screen, QStringLiteral("webView"));
+        QWebEngineView *view = waitForView(screen);
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(waitForLoad(view));
         EXPECT_EQ(view->url(), QUrl(QStringLiteral("about:blank")));
@@ -197,7 +270,7 @@ TEST_F(WebPage, APageThatCannotLoadSaysSoInChinese)
 
     // A page that loads shows no message.
     WebViewController *loaded = showPage(pageAddress());
-    ASSERT_TRUE(waitForLoad(qobject_cast<QWebEngineView *>(loaded->webView())));
+    ASSERT_TRUE(waitForLoad(waitForView(loaded)));
     EXPECT_TRUE(loaded->webView()->isVisible());
     EXPECT_FALSE(loaded->lblLoadFailed()->isVisible());
 }

@@ -1,5 +1,6 @@
 #include "Plugins/WebEngine/WebEnginePlugin.h"
 
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 WebEnginePlugin::WebEnginePlugin()
@@ -10,6 +11,12 @@ WebEnginePlugin::WebEnginePlugin()
     const bool sandboxOff = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") || flags.contains("--no-sandbox");
     if (sandboxOff && !flags.contains("--no-zygote"))
         qputenv(flagsVariable, flags.isEmpty() ? QByteArray("--no-zygote") : flags + " --no-zygote");
+}
+
+void WebEnginePlugin::startEngine()
+{
+    // The default profile is made with the engine's browser side.
+    QWebEngineProfile::defaultProfile();
 }
 
 QWidget *WebEnginePlugin::createWebView(const QUrl &url, QWidget *parent)

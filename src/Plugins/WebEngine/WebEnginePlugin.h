@@ -21,5 +21,6 @@ class WebEnginePlugin : public QObject, public WebViewFactory
 public:
     WebEnginePlugin();
 
+    void startEngine() override;
     QWidget *createWebView(const QUrl &url, QWidget *parent) override;
 };

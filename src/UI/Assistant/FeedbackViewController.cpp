@@ -193,9 +193,12 @@ void FeedbackViewController::updateLastReceiveTime()
 void FeedbackViewController::receivedMessage()
 {
     // A read still running is not cut short by the next tick: a service
-    // slower than the period would otherwise never answer one. Nothing is
-    // added below a conversation whose first page has not come yet.
-    if (!m_pageRead || !m_poll.get().isDisposed())
+    // slower than the period would otherwise never answer one. While the
+    // first page is on its way nothing is added, or that page would come
+    // below what is newer; once it has answered, failed or not, the staff's
+    // replies come (after the moment the screen was built, when no page
+    // could be read), and the history goes above them when it is read.
+    if (!m_firstLoad.get().isDisposed() || !m_poll.get().isDisposed())
         return;
     updateLastReceiveTime();
     // A failed poll changes nothing; the next one asks again.

@@ -21,11 +21,26 @@ WebViewController::WebViewController(QWidget *parent)
     m_layout->addWidget(m_lblLoadFailed);
 }
 
+bool WebViewController::isPageAddress(const QString &title, const QUrl &page)
+{
+    // The engine writes the address for people: "http://" and a bare host's
+    // trailing slash left out, escapes decoded. Read back the same way, it is
+    // the page's address again; any other text ("FAQ: 常见问题") is not.
+    if (title.isEmpty() || page.isEmpty())
+        return false;
+    const auto plain = [](const QUrl &url) {
+        QUrl adjusted = url.adjusted(QUrl::StripTrailingSlash | QUrl::NormalizePathSegments);
+        if (adjusted.path() == QLatin1String("/"))
+            adjusted.setPath(QString());
+        return adjusted;
+    };
+    return plain(QUrl::fromUserInput(title.trimmed())) == plain(page);
+}
+
 void WebViewController::webViewTitleChanged(const QString &title)
 {
     // Until the page names itself the engine offers its address: no title.
-    const bool address = QUrl(title).isValid() && !QUrl(title).scheme().isEmpty();
-    navigationItem()->setTitle(address ? QString() : title);
+    navigationItem()->setTitle(isPageAddress(title, m_webView->property("url").toUrl()) ? QString() : title);
 }
 
 void WebViewController::webViewDidFinishLoad(bool ok)
@@ -44,10 +59,15 @@ QUrl WebViewController::pageUrlForString(const QString &urlString)
 
 void WebViewController::viewDidLoad()
 {
+    // The first page of a run waits while the engine's libraries load.
+    WebEngineLoader::whenReady(this, [this](WebViewFactory *engine) { showPage(engine); });
+}
+
+void WebViewController::showPage(WebViewFactory *engine)
+{
     const QUrl url = pageUrlForString(m_urlString);
     const QUrl page = url.isEmpty() ? QUrl(QStringLiteral("about:blank")) : url;
     // Without the engine the screen says so, as for a page that fails.
-    WebViewFactory *engine = WebEngineLoader::factory();
     m_webView = engine ? engine->createWebView(page, this) : new QWidget(this);
     m_webView->setObjectName(QStringLiteral("webView"));
     m_webView->setAccessibleName(tr("网页"));

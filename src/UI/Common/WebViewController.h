@@ -5,6 +5,7 @@
 #include <QUrl>
 
 class QLabel;
+class WebViewFactory;
 class QVBoxLayout;
 
 // One web page that the REST service names by address (a goods page, a
@@ -15,7 +16,8 @@ class QVBoxLayout;
 // http and https addresses load, anything else shows an empty page. A page
 // that cannot load (no network, no server) gives way to a Chinese message
 // (lblLoadFailed), never the engine's own English error page. The view comes
-// from the web engine's plugin, loaded with the first page (WebEngineLoader).
+// from the web engine's plugin, loaded with the first page (WebEngineLoader);
+// until it is ready the screen is empty.
 class WebViewController : public ViewController
 {
     Q_OBJECT
@@ -25,12 +27,17 @@ public:
     QString urlString() const { return m_urlString; }
     void setUrlString(const QString &urlString) { m_urlString = urlString; }
 
-    // The page's view (a QWebEngineView), once the view has loaded.
+    // The page's view (a QWebEngineView), once the view has loaded and the
+    // web engine is ready (the first page of a run waits for its libraries);
+    // nullptr before.
     QWidget *webView() const { return m_webView; }
 
     // The address the page of urlString loads from: an http or https URL
     // with a host; empty for anything else.
     static QUrl pageUrlForString(const QString &urlString);
+    // Whether a title the engine gives is only the address of the page shown
+    // (what it offers until the page names itself), not a name of its own.
+    static bool isPageAddress(const QString &title, const QUrl &page);
 
     QLabel *lblLoadFailed() const { return m_lblLoadFailed; }
 
@@ -43,6 +50,9 @@ private slots:
     void webViewTitleChanged(const QString &title);
 
 private:
+    // The page's view from the engine (nullptr: the engine could not load).
+    void showPage(WebViewFactory *engine);
+
     QString m_urlString;
     QVBoxLayout *m_layout;
     QWidget *m_webView = nullptr;

@@ -14,6 +14,10 @@ class WebViewFactory
 public:
     virtual ~WebViewFactory() = default;
 
+    // Starts the engine's browser side (Chromium's threads, resources and
+    // network service), which the first view would otherwise start as it
+    // loads its page. Main thread only; later calls do nothing.
+    virtual void startEngine() = 0;
     // A view, child of parent, that loads url.
     virtual QWidget *createWebView(const QUrl &url, QWidget *parent) = 0;
 };

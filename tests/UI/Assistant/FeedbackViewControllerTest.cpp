@@ -337,6 +337,42 @@ TEST_F(ChatScreen, AFailedReadEndsTheSpinnerAndSaysWhy)
     EXPECT_EQ(chat->cellFrames().size(), 10);
 }
 
+// The history could not be read, but the staff's replies still come, and
+// the history goes above them once it is read.
+TEST_F(ChatScreen, AChatWhoseFirstPageFailedStillPolls)
+{
+    const struct {
+        const char *name;
+        devcloud::CloudReply reply;
+    } cases[] = {{"an error page", {500, "text/plain", "", {}}},
+                 {"an answer that is not the page", {200, "text/plain", "busy", {}}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        cloud().replyWith(beforePath, c.reply);
+        const qint64 opened = QDateTime::currentMSecsSinceEpoch();
+        openChat();
+        ASSERT_TRUE(waitUntil([this] { return cloud().requestsTo(beforePath).size() == 1 && !spinner()->isRefreshing(); }));
+        ASSERT_TRUE(chat->cellFrames().isEmpty());
+        EXPECT_FALSE(spinner()->statusLabel()->isHidden());
+
+        const QString reply = QStringLiteral("您好，请问有什么可以帮您？ %1").arg(c.name);
+        const qint64 replyTime = QDateTime::currentMSecsSinceEpoch() - 1;
+        cloud().chat().addStaffMessage(QString::number(userId), reply, replyTime);
+        ASSERT_TRUE(pollUntil([this] { return chat->cellFrames().size() == 1; }));
+        EXPECT_EQ(shownTexts(), QStringList{reply});
+        // Asked after the moment the screen was built.
+        const qint64 asked = cloud().requestsTo(afterPath).first().queryValue("time").toLongLong();
+        EXPECT_GE(asked, opened);
+        EXPECT_LE(asked, replyTime);
+
+        // The history, read now, goes above the reply.
+        loadEarlier();
+        ASSERT_TRUE(waitUntil([this] { return chat->cellFrames().size() == 11 && !spinner()->isRefreshing(); }));
+        EXPECT_EQ(shownTexts().last(), reply);
+        closeForNextCase();
+    }
+}
+
 TEST_F(ChatScreen, ThePollRunsOnlyWhileTheChatIsOnScreen)
 {
     openChat();
