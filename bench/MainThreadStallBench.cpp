@@ -1,5 +1,5 @@
-// How long the main thread stops drawing at the first alarm and while the
-// launch screen keeps its picture. A 1 ms timer ticks on the main thread;
+// How long the main thread stops drawing at the first alarm, at the first
+// scanner and picture picker, and while the launch screen keeps its picture. A 1 ms timer ticks on the main thread;
 // the longest gap between two ticks is the stall. The floor is the longest
 // gap of the same timer with nothing else to do, measured in the same run;
 // `ratio` = stall / floor. The counter `on_main_ms` is the same work done on
@@ -7,21 +7,28 @@
 //
 // The first alarm is first once a process: each way runs in a child process
 // of its own (this program with --alarm-off-main or --alarm-on-main), which
-// prints its stall in milliseconds. So does the first web page (this program
-// with --web-page and the page's address), which starts the web engine.
+// prints its stall in milliseconds. So do the first web page (this program
+// with --web-page and the page's address), which starts the web engine, and
+// the first scanner and picture picker (--scanner-... and --picker-...).
 #include "Platform/KeyValueCache.h"
 #include "Platform/Multimedia.h"
 #include "Platform/MultimediaLoader.h"
 #include "Platform/MultimediaSoundPlayer.h"
+#include "UI/Common/ImagePickerSheet.h"
+#include "UI/Common/ImagePickerSheetDelegate.h"
 #include "UI/Common/WebViewController.h"
+#include "UI/Device/ScanQrViewController.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Main/LaunchViewController.h"
+#include "UI/Startup/SceneRegistry.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
 #include "support/CacheFolder.h"
 #include "support/ChildProcess.h"
+#include "support/InstalledScreenServices.h"
+#include "support/TestServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +39,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -244,7 +252,78 @@ void BM_FirstWebPage(benchmark::State &state)
     cloud.stop(10000);
 }
 
+// The first scanner and the first picture picker of a process: each opens
+// and asks for the machine's cameras, which loads the multimedia plugin.
+// "off-main" as the screens do it now, "on-main" with the plugin loaded and
+// the cameras listed on the main thread first, as the screens once did.
+// Before, the window is drawn and the same screen is shown once with no
+// cameras to ask for, as the application has drawn its screens by the time a
+// user opens one: what is measured is the cameras' part.
+int runFirstCameraScreen(int argc, char **argv, const QByteArray &how)
+{
+    QApplication app(argc, argv);
+    AppWindow window;
+    window.resize(320, 568);
+    window.setRootViewController(new PlaceholderViewController(QStringLiteral("个人资料")));
+    window.makeKeyAndVisible();
+    const bool scanner = how.startsWith("--scanner");
+    const auto services = std::make_unique<TestServices>();
+    struct NoPicture : QObject, ImagePickerSheetDelegate
+    {
+        void didPickingImage(const QImage &) override {}
+    } delegate;
+    std::unique_ptr<ImagePickerSheet> sheet;
+    QPointer<ScanQrViewController> scan;
+    const auto open = [&](const CameraSource &cameras) {
+        if (scanner) {
+            scan = new ScanQrViewController(services->kettles(), cameras, installedScenes().device());
+            window.setRootViewController(new NavigationController(scan));
+        } else {
+            window.setRootViewController(new PlaceholderViewController(QStringLiteral("个人资料")));
+            sheet = std::make_unique<ImagePickerSheet>(std::nullopt, &delegate, cameras);
+            sheet->showWithViewController(window.rootViewController());
+        }
+    };
+    const auto known = [&] { return scanner ? scan && scan->knowsCameras() : sheet && sheet->knowsCameras(); };
+    QTimer::singleShot(0, &app, [&] { open([]() -> Multimedia * { return nullptr; }); });
+    if (longestGap(known) < 0)
+        return 1;
+    QTimer::singleShot(0, &app, [&] {
+        if (how.endsWith("on-main")) {
+            if (Multimedia *multimedia = MultimediaLoader::instance())
+                multimedia->cameras();
+        }
+        open(&MultimediaLoader::instance);
+    });
+    const double stall = longestGap(known);
+    printf("%f\n", stall);
+    return stall < 0 ? 1 : 0;
+}
+
+void firstCameraScreen(benchmark::State &state, const char *offMain, const char *onMain)
+{
+    for (auto _ : state) {
+        const double floor = floorGap(1000);
+        const double stall = childStall({QString::fromLatin1(offMain)});
+        const double onMainStall = childStall({QString::fromLatin1(onMain)});
+        if (!report(state, stall, floor, onMainStall))
+            return;
+    }
+}
+
+void BM_FirstScanner(benchmark::State &state)
+{
+    firstCameraScreen(state, "--scanner-off-main", "--scanner-on-main");
+}
+
+void BM_FirstImagePicker(benchmark::State &state)
+{
+    firstCameraScreen(state, "--picker-off-main", "--picker-on-main");
+}
+
 BENCHMARK(BM_FirstAlarm)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstScanner)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstImagePicker)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LaunchPictureKept)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstWebPage)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -258,6 +337,8 @@ int main(int argc, char **argv)
         return runFirstAlarm(argc, argv, true);
     if (argc == 3 && qstrcmp(argv[1], "--web-page") == 0)
         return runFirstWebPage(argc, argv, QString::fromUtf8(argv[2]));
+    if (argc == 2 && (qstrncmp(argv[1], "--scanner-", 10) == 0 || qstrncmp(argv[1], "--picker-", 9) == 0))
+        return runFirstCameraScreen(argc, argv, argv[1]);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

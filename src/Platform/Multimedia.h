@@ -17,7 +17,9 @@ class QWidget;
 // the libraries below it (the media back end, PulseAudio, FFmpeg) come with
 // the plugin, which MultimediaLoader loads when the first sound plays or a
 // screen first asks for a camera, so that start-up maps none of them.
-// The cameras on the main thread; a sound on its owner's thread.
+// The cameras' list on any thread (the screens ask on a thread of their
+// own, since the first question loads the back end), the cameras on the main
+// thread; a sound on its owner's thread.
 class Multimedia
 {
 public:

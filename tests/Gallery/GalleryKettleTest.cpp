@@ -258,6 +258,7 @@ TEST_F(KettleGallery, ScanningACode)
     click(config->btnScan());
     auto *scanner = waitForTopScreen<ScanQrViewController>(navigation);
     ASSERT_NE(scanner, nullptr);
+    ASSERT_TRUE(waitUntil([scanner] { return scanner->knowsCameras(); }));
     processPostedEvents();
     shoot(QStringLiteral("kettles-scan-qr"));
 

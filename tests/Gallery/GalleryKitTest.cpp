@@ -342,7 +342,7 @@ TEST_F(Gallery, KitImagePicker)
     sheet.showWithViewController(screen);
     UIActionSheet *actions = sheet.actionSheet();
     ASSERT_NE(actions, nullptr);
-    ASSERT_TRUE(waitUntil([actions] { return actions->isOnScreen(); }));
+    ASSERT_TRUE(waitUntil([actions, &sheet] { return actions->isOnScreen() && sheet.knowsCameras(); }));
     shoot(QStringLiteral("kit-image-picker-sheet"));
     click(actions->buttonAtIndex(actions->cancelButtonIndex()));
     ASSERT_TRUE(waitUntil([this] {

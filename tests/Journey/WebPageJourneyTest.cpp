@@ -136,7 +136,8 @@ TEST_F(WebPage, TheEngineLoadsWithTheFirstPageAndMultimediaWithTheScanner)
     EXPECT_FALSE(multimediaMapped()) << "at the form for an existing kettle";
     click(qobject_cast<ConfigExistKettleViewController *>(screenOnTop())->btnScan());
     ASSERT_TRUE(waitForScreen(QStringLiteral("ScanQrViewController")));
-    EXPECT_TRUE(multimediaMapped());
+    // Loaded on the cameras' own thread, soon after.
+    EXPECT_TRUE(waitUntil([] { return multimediaMapped(); }));
 }
 
 } // namespace

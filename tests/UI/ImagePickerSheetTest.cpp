@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 namespace {
 
 class RecordingDelegate : public QObject, public ImagePickerSheetDelegate
@@ -35,10 +38,13 @@ public:
 // The cameras the sheet is handed, as the machine's would be: a camera that
 // is plugged in and then pulled out cannot be arranged on the machine that
 // runs the tests, so the list is the test's. Nothing here takes a photo.
+// Asked on the cameras' own thread: the list is changed only while no
+// question is out.
 class Cameras : public Multimedia
 {
 public:
     QList<Camera::Position> positions;
+    std::atomic<bool> pluginLoaded = true;
 
     void playSound(const QString &, QObject *, std::function<void()> ended) override { ended(); }
     QList<Camera::Position> cameras() override { return positions; }
@@ -86,10 +92,13 @@ public:
         processPostedEvents();
     }
 
+    // The action sheet, settled, once the cameras have been asked for.
     UIActionSheet *showSheet()
     {
         sheet = std::make_unique<ImagePickerSheet>(std::nullopt, &delegate, cameraSource());
         sheet->showWithViewController(screen);
+        if (!waitUntil([this] { return sheet->knowsCameras(); }))
+            return nullptr;
         return settled(sheet->actionSheet());
     }
 
@@ -124,13 +133,13 @@ public:
     }
 
     // The sheet's camera source: the test's cameras, or no plugin at all.
+    // It holds them: a question still out when the test ends finds them.
     CameraSource cameraSource()
     {
-        return [this]() -> Multimedia * { return pluginLoaded ? &cameras : nullptr; };
+        return [cameras = cameras]() -> Multimedia * { return cameras->pluginLoaded ? cameras.get() : nullptr; };
     }
 
-    Cameras cameras;
-    bool pluginLoaded = true;
+    std::shared_ptr<Cameras> cameras = std::make_shared<Cameras>();
     QTemporaryDir folder;
     QString picturePath;
     AppWindow window;
@@ -274,7 +283,7 @@ TEST_F(ImagePicker, WithoutACameraThePhotoEntryIsDisabled)
     const Row rows[] = {{"no camera", true}, {"no multimedia plugin", false}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        pluginLoaded = row.pluginLoaded;
+        cameras->pluginLoaded = row.pluginLoaded;
         UIActionSheet *actions = showSheet();
         ASSERT_NE(actions, nullptr);
         QPushButton *photo = actions->buttonAtIndex(ImagePickerSheet::TakePhoto);
@@ -295,13 +304,14 @@ TEST_F(ImagePicker, WithoutACameraThePhotoEntryIsDisabled)
 
 TEST_F(ImagePicker, ACameraGoneSinceTheSheetShowedOpensNothing)
 {
-    cameras.positions = {Camera::Position::Back};
+    cameras->positions = {Camera::Position::Back};
     UIActionSheet *actions = showSheet();
     ASSERT_NE(actions, nullptr);
     QPushButton *photo = actions->buttonAtIndex(ImagePickerSheet::TakePhoto);
     ASSERT_TRUE(photo->isEnabled());
-    cameras.positions.clear();
+    cameras->positions.clear();
     click(photo);
+    ASSERT_TRUE(waitUntil([this] { return sheet->knowsCameras(); }));
     processPostedEvents();
     EXPECT_EQ(sheet->actionSheet(), nullptr);
     EXPECT_EQ(sheet->cameraViewController(), nullptr);

@@ -1,16 +1,17 @@
 #include "UI/Common/ImagePickerSheet.h"
 
-#include "Platform/Multimedia.h"
+#include "UI/Common/CameraQuestion.h"
 #include "UI/Common/CameraViewController.h"
 #include "UI/Common/ImageCropViewController.h"
 #include "UI/Common/ImagePickerSheetDelegate.h"
+#include "UI/Common/PictureFile.h"
+#include "UI/Foundation/Lifetime.h"
 #include "UI/Foundation/UIActionSheet.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/ViewController.h"
 #include "Utils/CKKit/CKCategory/ImagePickerExpansion.h"
 
 #include <QFileDialog>
-#include <QImageReader>
 #include <QLoggingCategory>
 
 namespace {
@@ -54,11 +55,19 @@ void ImagePickerSheet::showWithViewController(ViewController *screen)
     m_screen = screen;
     auto *sheet = new UIActionSheet(m_title, tr("取消"), {tr("拍照"), tr("从相册中选取")});
     // Without a camera the photo cannot be taken: the entry says so by being
-    // greyed rather than doing nothing when tapped.
-    sheet->setButtonEnabled(TakePhoto, isCameraAvailable());
+    // greyed rather than doing nothing when tapped. It is greyed until the
+    // answer comes.
+    sheet->setButtonEnabled(TakePhoto, false);
     connect(sheet, &UIActionSheet::clickedButtonAtIndex, this, &ImagePickerSheet::actionSheetClickedButtonAtIndex);
     m_actionSheet = sheet;
     sheet->showInView(screen);
+    m_camerasKnown = false;
+    m_cameraQuestion = subscribeWhileAlive(this, CameraQuestion::rac_cameras(m_cameras),
+                                           [this](const CameraQuestion::Answer &answer) {
+                                               m_camerasKnown = true;
+                                               if (m_actionSheet)
+                                                   m_actionSheet->setButtonEnabled(TakePhoto, !answer.cameras.isEmpty());
+                                           });
 }
 
 void ImagePickerSheet::actionSheetClickedButtonAtIndex(int buttonIndex)
@@ -69,11 +78,17 @@ void ImagePickerSheet::actionSheetClickedButtonAtIndex(int buttonIndex)
     switch (buttonIndex) {
     case TakePhoto:
         // The camera may have gone since the sheet showed.
-        if (!isCameraAvailable()) {
-            qCInfo(lcPicker) << "no camera device";
-            return;
-        }
-        openCamera();
+        m_camerasKnown = false;
+        m_cameraQuestion = subscribeWhileAlive(this, CameraQuestion::rac_cameras(m_cameras),
+                                               [this](const CameraQuestion::Answer &answer) {
+                                                   m_camerasKnown = true;
+                                                   if (answer.cameras.isEmpty()) {
+                                                       qCInfo(lcPicker) << "no camera device";
+                                                       return;
+                                                   }
+                                                   if (m_screen)
+                                                       openCamera();
+                                               });
         break;
     case ChooseFromAlbum:
         openPhotoLibrary();
@@ -81,12 +96,6 @@ void ImagePickerSheet::actionSheetClickedButtonAtIndex(int buttonIndex)
     default:
         break;
     }
-}
-
-bool ImagePickerSheet::isCameraAvailable() const
-{
-    Multimedia *multimedia = m_cameras();
-    return multimedia && !multimedia->cameras().isEmpty();
 }
 
 void ImagePickerSheet::openCamera()
@@ -124,15 +133,14 @@ void ImagePickerSheet::openPhotoLibrary()
 
 void ImagePickerSheet::photoLibraryDidPick(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        qCInfo(lcPicker) << "not a picture:" << path << reader.errorString();
-        UIAlertViewEx::show(tr("无法读取这张图片"));
-        return;
-    }
-    showCrop(image);
+    m_reading = subscribeWhileAlive(this, PictureFile::rac_read(path), [this, path](const QImage &image) {
+        if (image.isNull()) {
+            qCInfo(lcPicker) << "not a picture:" << path;
+            UIAlertViewEx::show(tr("无法读取这张图片"));
+            return;
+        }
+        showCrop(image);
+    });
 }
 
 void ImagePickerSheet::showCrop(const QImage &image)

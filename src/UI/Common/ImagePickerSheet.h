@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/ScopedDisposable.h"
 #include "UI/Common/CameraSource.h"
 #include "UI/Foundation/WeakDelegate.h"
 
@@ -28,6 +29,10 @@ class ViewController;
 // photo or picture is then cropped (ImageCropViewController, presented over
 // the screen); confirming the crop calls the delegate's didPickingImage once,
 // if the delegate still exists. Cancelling anywhere on the way calls nothing.
+//
+// The window never waits: the cameras are asked for on their own thread
+// ("拍照" is enabled once one is found), and a chosen picture file is read on
+// the background pool.
 class ImagePickerSheet : public QObject
 {
     Q_OBJECT
@@ -52,6 +57,10 @@ public:
     // the crop; replaces the screen of an earlier showing.
     void showWithViewController(ViewController *screen);
 
+    // Whether the answer to the last question about the machine's cameras
+    // has come (asked when the sheet shows, and again at "拍照").
+    bool knowsCameras() const { return m_camerasKnown; }
+
     // What is on show, while it is (null otherwise).
     UIActionSheet *actionSheet() const;
     QFileDialog *photoLibraryDialog() const;
@@ -63,7 +72,6 @@ private:
 
     // The action sheet's answer.
     void actionSheetClickedButtonAtIndex(int buttonIndex);
-    bool isCameraAvailable() const;
 
     void openCamera();
     void openPhotoLibrary();
@@ -79,4 +87,7 @@ private:
     QPointer<QFileDialog> m_photoLibrary;
     QPointer<CameraViewController> m_camera;
     QPointer<ImageCropViewController> m_crop;
+    ScopedDisposable m_cameraQuestion;
+    bool m_camerasKnown = false;
+    ScopedDisposable m_reading;
 };

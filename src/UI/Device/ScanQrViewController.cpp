@@ -11,10 +11,10 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/BundleImage.h"
+#include "UI/Common/PictureFile.h"
 #include "Utils/QREncode/QRCodeReader.h"
 
 #include <QFileDialog>
-#include <QImageReader>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -31,6 +31,23 @@ constexpr int kLineSteps = 105;
 constexpr int kLineIntervalMs = 30;
 // Decoding is costly: a few frames a second are enough for a code held still.
 constexpr int kDecodeIntervalMs = 200;
+// A refused code held in front of the camera is asked again after this
+// pause (the service may have learnt it since); it counts as gone from the
+// frame once no frame has held it for kRefusedGoneMs (a blurred frame or
+// two can miss a code that is still there), and is asked at once when it
+// comes back.
+constexpr int kRefusedAskAgainMs = 3000;
+constexpr int kRefusedGoneMs = 1000;
+// After a failed look-up the camera's codes wait this long, twice as long
+// after each further failure in a row, up to kMaxBackOffMs.
+constexpr int kFirstBackOffMs = 2000;
+constexpr int kMaxBackOffMs = 30000;
+
+// The QR code of a picture, on the background pool.
+Signal<std::optional<QString>> decodedOffMain(const QImage &image)
+{
+    return Signal<QImage>::value(image).subscribeOn(Scheduler::background()).map(&QRCodeReader::textFromImage);
+}
 
 } // namespace
 
@@ -63,6 +80,8 @@ void ScanQrViewController::viewDidLoad()
     m_btnTorch->setIcon(torch);
     m_btnTorch->setIconSize(QSize(24, 24));
     connect(m_btnTorch, &QPushButton::clicked, this, &ScanQrViewController::shineAction);
+    // Hidden until a camera with a torch is found; the bar keeps it so.
+    m_btnTorch->setVisible(false);
     navigationItem()->setRightBarButtonItem(m_btnTorch);
 
     m_preview->setObjectName(QStringLiteral("cameraPreview"));
@@ -76,14 +95,11 @@ void ScanQrViewController::viewDidLoad()
                               .scaled(kScanSide - 2, 6, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     m_lineView->setGeometry(1, 2, kScanSide - 2, 6);
 
-    Multimedia *multimedia = m_cameras();
-    const QList<Camera::Position> cameras = multimedia ? multimedia->cameras() : QList<Camera::Position>();
     m_lblNote->setObjectName(QStringLiteral("lblNote"));
     m_lblNote->setTextFormat(Qt::PlainText);
     m_lblNote->setWordWrap(true);
     m_lblNote->setAlignment(Qt::AlignCenter);
-    m_lblNote->setText(cameras.isEmpty() ? tr("这台电脑没有摄像头，请选择二维码图片，或手动输入串码")
-                                         : tr("将二维码放入框内，即可自动扫描"));
+    m_lblNote->setText(tr("正在查找摄像头…"));
     for (QPushButton *button : {m_btnPicture, m_btnInput}) {
         button->setAccessibleName(button->text());
         button->setMinimumHeight(40);
@@ -103,9 +119,30 @@ void ScanQrViewController::viewDidLoad()
     layout->addWidget(m_btnPicture);
     layout->addWidget(m_btnInput);
 
-    if (!cameras.isEmpty())
-        m_camera = multimedia->openScanCamera([this](const QImage &image) { cameraFrame(image); });
-    m_btnTorch->setVisible(m_camera && m_camera->isTorchSupported());
+    subscribe(m_cameraQuestion, CameraQuestion::rac_cameras(m_cameras),
+              [this](const CameraQuestion::Answer &answer) { camerasAnswered(answer); });
+}
+
+void ScanQrViewController::camerasAnswered(const CameraQuestion::Answer &answer)
+{
+    m_camerasKnown = true;
+    m_lblNote->setText(answer.cameras.isEmpty() ? tr("这台电脑没有摄像头，请选择二维码图片，或手动输入串码")
+                                                : tr("将二维码放入框内，即可自动扫描"));
+    if (answer.cameras.isEmpty())
+        return;
+    m_camera = answer.multimedia->openScanCamera([this](const QImage &image) { cameraFrame(image); });
+    if (!m_camera)
+        return;
+    m_torchSupported = m_camera->isTorchSupported();
+    // On screen the bar has placed the torch; otherwise it shows once the
+    // screen has appeared.
+    if (m_torchSupported && isOnScreen())
+        m_btnTorch->show();
+    m_preview->setGeometry(rect());
+    m_preview->show();
+    m_preview->lower();
+    if (m_capturing)
+        m_camera->start();
 }
 
 void ScanQrViewController::viewWillAppear(bool animated)
@@ -124,6 +161,8 @@ void ScanQrViewController::viewWillAppear(bool animated)
 void ScanQrViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
+    if (m_torchSupported)
+        m_btnTorch->show();
     startCapture();
 }
 
@@ -150,6 +189,8 @@ void ScanQrViewController::startCapture()
 void ScanQrViewController::stopCapture()
 {
     m_capturing = false;
+    m_decode.dispose();
+    m_decoding = false;
     if (m_camera)
         m_camera->stop();
     if (m_lineMoveTime) {
@@ -178,11 +219,14 @@ void ScanQrViewController::cameraFrame(const QImage &image)
     if (!m_capturing)
         return;
     m_preview->setPixmap(QPixmap::fromImage(image).scaled(m_preview->size(), Qt::KeepAspectRatioByExpanding));
-    if (m_lastDecode.isValid() && m_lastDecode.elapsed() < kDecodeIntervalMs)
+    if (m_decoding || (m_lastDecode.isValid() && m_lastDecode.elapsed() < kDecodeIntervalMs))
         return;
     m_lastDecode.start();
-    if (const std::optional<QString> text = QRCodeReader::textFromImage(image))
-        scannerDidDecode(*text);
+    m_decoding = true;
+    subscribe(m_decode, decodedOffMain(image), [this](const std::optional<QString> &text) {
+        m_decoding = false;
+        scannerDidDecode(text);
+    });
 }
 
 bool ScanQrViewController::isTopOfStack() const
@@ -191,27 +235,45 @@ bool ScanQrViewController::isTopOfStack() const
     return navigation && navigation->topViewController() == this;
 }
 
-void ScanQrViewController::scannerDidDecode(const QString &text)
+void ScanQrViewController::scannerDidDecode(const std::optional<QString> &text)
 {
-    // While a look-up runs, while another screen lies on top, and for the
-    // code just refused, nothing more is looked up.
-    if (m_lookingUp || !isTopOfStack() || text.isEmpty() || text == m_refusedCode)
+    // The code refused last, back after no frame held it for a while, is
+    // taken as new.
+    if (!m_refusedCode.isEmpty() && text == m_refusedCode) {
+        if (m_refusedSeen.elapsed() >= kRefusedGoneMs)
+            m_refusedCode.clear();
+        else
+            m_refusedSeen.start();
+    }
+    // While a look-up runs and while another screen lies on top nothing more
+    // is looked up; the code refused last waits for its pause, every code
+    // for the back-off after a failure.
+    if (!text || text->isEmpty() || m_lookingUp || !isTopOfStack())
         return;
-    addDeviceWithSn(text);
+    if (*text == m_refusedCode && m_refusedAt.elapsed() < kRefusedAskAgainMs)
+        return;
+    if (m_backOffMs > 0 && m_failedAt.elapsed() < m_backOffMs)
+        return;
+    addDeviceWithSn(*text);
 }
 
-void ScanQrViewController::addDeviceWithSn(const QString &text)
+void ScanQrViewController::addDeviceWithSn(const QString &text, bool chosen)
 {
     m_lookingUp = true;
     subscribe(
         m_lookUp, m_kettles.rac_readKettleBySn(text),
-        [this, text](const KettlePtr &kettle) {
+        [this, text, chosen](const KettlePtr &kettle) {
             m_lookingUp = false;
+            m_backOffMs = 0;
             if (!kettle) {
-                m_refusedCode = text;
                 // A notice, not work under way: no spinner, and scanning
-                // goes on under it.
-                ToastView::showInView(this, tr("无效的设备编码"));
+                // goes on under it. Said once while the code stays in front
+                // of the camera.
+                if (chosen || text != m_refusedCode)
+                    ToastView::showInView(this, tr("无效的设备编码"));
+                m_refusedCode = text;
+                m_refusedAt.start();
+                m_refusedSeen.start();
                 return;
             }
             m_refusedCode.clear();
@@ -220,27 +282,31 @@ void ScanQrViewController::addDeviceWithSn(const QString &text)
             add->setKettle(kettle);
             push(add);
         },
-        [this](const Error &error) {
+        [this, chosen](const Error &error) {
             qCWarning(lcScanQr) << "〓〓〓〓〓:" << error.domain << error.code << error.description;
             m_lookingUp = false;
-            ToastView::showInView(this, error.description);
+            const bool firstFailure = m_backOffMs == 0;
+            m_backOffMs = firstFailure ? kFirstBackOffMs : qMin(2 * m_backOffMs, kMaxBackOffMs);
+            m_failedAt.start();
+            if (firstFailure || chosen)
+                ToastView::showInView(this, error.description);
         });
 }
 
 void ScanQrViewController::decodePictureFile(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const std::optional<QString> text = QRCodeReader::textFromImage(reader.read());
-    if (!text) {
-        UIAlertViewEx::show(tr("图片中没有找到二维码"));
-        return;
-    }
-    // A picture is chosen on purpose: its code is looked up even when the
-    // same code was refused before.
-    if (m_lookingUp || !isTopOfStack())
-        return;
-    addDeviceWithSn(*text);
+    subscribe(m_decodePicture, PictureFile::rac_read(path).map(&QRCodeReader::textFromImage),
+              [this](const std::optional<QString> &text) {
+                  if (!text) {
+                      UIAlertViewEx::show(tr("图片中没有找到二维码"));
+                      return;
+                  }
+                  // A picture is chosen on purpose: its code is looked up even
+                  // when the same code was refused before.
+                  if (m_lookingUp || !isTopOfStack())
+                      return;
+                  addDeviceWithSn(*text, true);
+              });
 }
 
 void ScanQrViewController::choosePicture()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/ScopedDisposable.h"
+#include "UI/Common/CameraQuestion.h"
 #include "UI/Common/CameraSource.h"
 #include "UI/Foundation/ViewController.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Camera;
 class DeviceScenes;
@@ -24,8 +26,17 @@ class QTimer;
 // opens the add screen; an unknown one says so and scanning goes on.
 //
 // Codes are taken only while this screen is on top of its stack and no
-// look-up runs; a code that was just refused is not looked up again while it
-// stays in front of the camera.
+// look-up runs. A code refused says so once; held in front of the camera it
+// is asked again only after a pause, or at once when it comes back after
+// leaving the frame. A look-up that fails says so once and the camera's
+// codes wait, longer after each failure in a row, until one gets an answer.
+// A chosen picture is looked up whatever came before, and its outcome said.
+//
+// Nothing slow runs on the main thread: the cameras are asked for on their
+// own thread (the first question loads the multimedia plugin), and frames
+// and picture files are decoded on the background pool, one at a time (a
+// frame that comes meanwhile is dropped); a result comes back only while the
+// screen exists.
 class ScanQrViewController : public ViewController
 {
     Q_OBJECT
@@ -35,6 +46,8 @@ public:
     ScanQrViewController(KettleManager &kettles, CameraSource cameras, DeviceScenes &scenes, QWidget *parent = nullptr);
     ~ScanQrViewController() override;
 
+    // Whether the answer about the machine's cameras has come.
+    bool knowsCameras() const { return m_camerasKnown; }
     bool hasCamera() const { return m_camera != nullptr; }
     bool isCapturing() const { return m_capturing; }
     bool isLookingUp() const { return m_lookingUp; }
@@ -51,9 +64,11 @@ private:
     // One step of the scan line.
     void animation1();
     void stopCapture();
-    // A code decoded from the camera or a picture.
-    void scannerDidDecode(const QString &text);
-    void addDeviceWithSn(const QString &text);
+    void camerasAnswered(const CameraQuestion::Answer &answer);
+    // What a camera frame held: a code, or none.
+    void scannerDidDecode(const std::optional<QString> &text);
+    // chosen: the code of a picture the user chose, rather than of a frame.
+    void addDeviceWithSn(const QString &text, bool chosen = false);
     // Decodes the QR code of a picture file; says so when there is none.
     void decodePictureFile(const QString &path);
     // Chooses a picture file to decode (a dialog; never waits).
@@ -77,11 +92,25 @@ private:
     QTimer *m_lineMoveTime = nullptr;
     int m_num = 0;
 
+    ScopedDisposable m_cameraQuestion;
+    bool m_camerasKnown = false;
+    bool m_torchSupported = false;
     std::unique_ptr<Camera> m_camera;
-    QElapsedTimer m_lastDecode;
     bool m_capturing = false;
 
+    ScopedDisposable m_decode;
+    bool m_decoding = false;
+    ScopedDisposable m_decodePicture;
+    QElapsedTimer m_lastDecode;
+
     bool m_lookingUp = false;
-    QString m_refusedCode;
     ScopedDisposable m_lookUp;
+    // The code refused last: when it was answered, when a frame last held it.
+    QString m_refusedCode;
+    QElapsedTimer m_refusedAt;
+    QElapsedTimer m_refusedSeen;
+    // Failed look-ups in a row: the camera's codes wait m_backOffMs after
+    // the last (0: none failed).
+    int m_backOffMs = 0;
+    QElapsedTimer m_failedAt;
 };

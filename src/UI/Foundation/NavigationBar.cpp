@@ -15,6 +15,8 @@ namespace {
 
 // Both sides as wide, so that the title stays in the middle.
 constexpr int kSideWidth = 72;
+// Marks a bar button the bar itself hid because another item is shown.
+constexpr char kHiddenByBar[] = "hiddenByNavigationBar";
 
 QWidget *makeSlot(QWidget *parent, Qt::Alignment alignment)
 {
@@ -105,16 +107,26 @@ void NavigationBar::place(QWidget *slot, QWidget *widget)
 {
     // What items shown before put there stays, hidden, until their item goes.
     for (QWidget *shown : slot->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (shown != widget)
+        if (shown != widget && !shown->isHidden()) {
             shown->hide();
+            shown->setProperty(kHiddenByBar, true);
+        }
     }
     if (!widget)
         return;
+    // A button its screen hid (a torch on a machine without one) stays
+    // hidden; the bar's own back button, and a button the bar hid for
+    // another item, come back.
+    const bool hiddenByScreen = widget != m_back && widget->isHidden()
+                                && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)
+                                && !widget->property(kHiddenByBar).toBool();
     if (widget->parentWidget() != slot) {
         widget->setParent(slot);
         slot->layout()->addWidget(widget);
     }
-    widget->show();
+    widget->setProperty(kHiddenByBar, false);
+    if (!hiddenByScreen)
+        widget->show();
 }
 
 void NavigationBar::setTranslucent(bool translucent)

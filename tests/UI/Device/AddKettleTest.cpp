@@ -9,6 +9,7 @@
 #include "UI/Device/ScanQrViewController.h"
 #include "UI/Device/ShareKettleViewController.h"
 #include "devcloud/CloudReply.h"
+#include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/UIActionSheet.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "Utils/QREncode/QRCodeGenerator.h"
@@ -17,12 +18,14 @@
 #include "support/WidgetHelpers.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QFileDialog>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +59,13 @@ public:
         return nullptr;
     }
 
+    // One frame of picture, the event loop left alone.
+    void showFrame(const QImage &picture)
+    {
+        if (m_frameArrived)
+            m_frameArrived(picture);
+    }
+
     // Holds picture in front of the camera for span, as a hand does: a frame
     // every 20 ms, with the event loop running (one frame at least).
     void hold(const QImage &picture, std::chrono::milliseconds span = 300ms)
@@ -82,6 +92,33 @@ private:
 
     std::function<void(const QImage &)> m_frameArrived;
 };
+
+// The texts of the toasts shown while it exists, in order.
+class ToastRecorder : public QObject
+{
+public:
+    ToastRecorder() { QCoreApplication::instance()->installEventFilter(this); }
+
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *toast = qobject_cast<ToastView *>(watched))
+                texts << toast->text();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A picture without a code, as the camera sees a room.
+QImage blankFrame()
+{
+    QImage blank(300, 300, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    return blank;
+}
 
 class AddExistingKettle : public KettleScreenTest
 {
@@ -149,6 +186,7 @@ protected:
         stack = showInStack(config);
         click(config->btnScan());
         auto *scanner = waitForTopScreen<ScanQrViewController>(stack);
+        EXPECT_TRUE(scanner && waitUntil([scanner] { return scanner->knowsCameras(); }));
         processPostedEvents();
         return scanner;
     }
@@ -163,7 +201,7 @@ protected:
         scanner->setObjectName(QStringLiteral("ScanQrViewController"));
         stack->pushViewController(scanner, false);
         processPostedEvents();
-        EXPECT_TRUE(scanner->hasCamera());
+        EXPECT_TRUE(waitUntil([scanner] { return scanner->hasCamera(); }));
         return scanner;
     }
 
@@ -228,6 +266,15 @@ TEST_F(AddExistingKettle, AScannedUnknownCodeSaysSoAndScanningGoesOnWithoutAskin
     EXPECT_TRUE(scanner->isCapturing());
     EXPECT_FALSE(scanner->hasCamera()) << "no camera on a test machine";
     EXPECT_TRUE(findWidget<QLabel>(scanner, QStringLiteral("lblNote"))->text().contains("没有摄像头"));
+    // Without a camera there is no torch, once the bar has placed the
+    // screen's buttons and when the screen comes back on top.
+    auto *torch = findWidget<QPushButton>(stack->navigationBar(), QStringLiteral("btnTorch"));
+    ASSERT_NE(torch, nullptr);
+    EXPECT_FALSE(torch->isVisible());
+    stack->pushViewController(new ViewController, false);
+    stack->popViewControllerAnimated(false);
+    ASSERT_EQ(waitForTopScreen<ScanQrViewController>(stack), scanner);
+    EXPECT_FALSE(torch->isVisible());
 
     pickPicture(scanner, qrPicture(QStringLiteral("S7777777")));
     // A notice that goes by itself, not a spinner as if work went on.
@@ -268,6 +315,65 @@ TEST_F(AddExistingKettle, ACodeRefusedInFrontOfTheCameraIsNotAskedAgainAnotherIs
     camera.hold(qrCode(QStringLiteral("S7777778")));
     ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(lookUpPath).size() == 2; }));
     EXPECT_TRUE(scanner->isCapturing());
+}
+
+TEST_F(AddExistingKettle, ARefusedCodeIsSaidOnceAndAskedAgainAfterAPauseOrWhenItComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn(demoEmail));
+    ToastRecorder toasts;
+    ScanQrViewController *scanner = showScannerWithCamera();
+    const QImage refused = qrCode(QStringLiteral("S7777777"));
+    const auto answered = [&](qsizetype lookUps) {
+        return waitUntil([&] { return cloud().requestsTo(lookUpPath).size() == lookUps && !scanner->isLookingUp(); });
+    };
+    camera.hold(refused, 1000ms);
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(toasts.texts, QStringList{"无效的设备编码"});
+
+    // Taken away and shown again: asked at once, and said again.
+    camera.hold(blankFrame(), 1500ms);
+    camera.hold(refused, 200ms);
+    ASSERT_TRUE(answered(2));
+    EXPECT_EQ(toasts.texts, QStringList({"无效的设备编码", "无效的设备编码"}));
+
+    // Held still: asked again after a pause (the service may know it by
+    // then), without saying the same again.
+    camera.hold(refused, 3500ms);
+    ASSERT_TRUE(answered(3));
+    EXPECT_EQ(toasts.texts.size(), 2);
+}
+
+TEST_F(AddExistingKettle, AFailedLookUpIsSaidOnceAndTheCameraWaits)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn(demoEmail));
+    ToastRecorder toasts;
+    ScanQrViewController *scanner = showScannerWithCamera();
+    // The service is down for the next three look-ups.
+    for (int i = 0; i < 3; ++i)
+        cloud().replyWith(lookUpPath, devcloud::CloudReply{500, "text/plain", "", {}});
+    camera.hold(qrCode(QStringLiteral("S1234567")), 2500ms);
+    ASSERT_TRUE(waitUntil([&] { return !scanner->isLookingUp(); }));
+    const qsizetype lookUps = cloud().requestsTo(lookUpPath).size();
+    EXPECT_GE(lookUps, 1);
+    EXPECT_LE(lookUps, 2) << "asked again before the back-off";
+    EXPECT_EQ(toasts.texts, QStringList{"服务暂时不可用，请稍后再试"});
+    EXPECT_TRUE(scanner->isCapturing());
+}
+
+TEST_F(AddExistingKettle, AScannerClosedWhileAFrameIsDecodedIsLeftAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn(demoEmail));
+    const QPointer<ScanQrViewController> scanner = showScannerWithCamera();
+    camera.showFrame(qrCode(QStringLiteral("S1111111")));
+    // Gone before the decoded code can come back to it.
+    stack->popViewControllerAnimated(false);
+    processDeferredDeletes();
+    ASSERT_TRUE(waitUntil([&] {
+        processDeferredDeletes();
+        return scanner.isNull();
+    }));
+    processPostedEvents();
+    EXPECT_TRUE(cloud().requestsTo(lookUpPath).isEmpty());
 }
 
 TEST_F(AddExistingKettle, NoSecondLookUpWhileOneRuns)
