@@ -6,6 +6,7 @@
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/KettleWire.h"
 #include "devcloud/PictureEndpoints.h"
+#include "devcloud/SimulatedKettle.h"
 #include "support/ChildProcess.h"
 #include "support/EventLoop.h"
 #include "support/MosquittoBroker.h"
@@ -402,6 +403,38 @@ TEST_F(DataFolder, TheSimulatedKettlesKeepTheirSettings)
     // Light, key sound, prompt sound.
     EXPECT_EQ(ask(2, {}), (QVariantList{0, 2, 0}));
     server->stop(5000);
+}
+
+// A data folder written before the stand-in kept its kettles' settings
+// (schema 1) is brought up to date and keeps what it held; from then on a
+// change made on a kettle's own panel is kept too.
+TEST_F(DataFolder, AFolderOfTheSchemaBeforeIsBroughtUpToDate)
+{
+    {
+        const std::unique_ptr<DevCloud> cloud = start();
+        ASSERT_TRUE(cloud);
+        ASSERT_EQ(post(*cloud, "casAuth/register", {{"account", newAccount}, {"password", md5("secret-1")}})
+                      .value("rc").toInteger(-1),
+                  0);
+    }
+    writeDatabase({"DROP TABLE kettle_settings", "PRAGMA user_version = 1"});
+
+    const QString guid = QStringLiteral("drev3433H100000000002");
+    {
+        const std::unique_ptr<DevCloud> cloud = start();
+        ASSERT_TRUE(cloud);
+        EXPECT_EQ(login(*cloud, newAccount, "secret-1").value("rc").toInteger(-1), 0);
+        devcloud::SimulatedKettle kettle(guid, QStringLiteral("D3"), devcloud::DeviceEndpoints::demoUser);
+        cloud->devices().keepSettingsOf(kettle);
+        EXPECT_EQ(kettle.defaultMode(), 34) << "nothing kept yet: the model's preferred mode";
+        kettle.changeDefaultMode(36);
+    }
+    const std::unique_ptr<DevCloud> cloud = start();
+    ASSERT_TRUE(cloud);
+    devcloud::SimulatedKettle kettle(guid, QStringLiteral("D3"), devcloud::DeviceEndpoints::demoUser);
+    cloud->devices().keepSettingsOf(kettle);
+    EXPECT_EQ(kettle.defaultMode(), 36);
+    EXPECT_EQ(kettle.keepWarmTemp(), 50);
 }
 
 // Requests that arrive together (the client keeps several connections open)
