@@ -14,9 +14,12 @@
 #                             (default: devcloud in the user's data folder)
 #   KETTLE_DEVCLOUD_RESET     1: the stand-in starts afresh with its demo data
 #   KETTLE_VNC_PORT           without a display: the VNC port (default 5900 + N)
-#   KETTLE_RUN_BUILT          1: run what build/release holds, without installing
-#                             or building first (the run command's own test runs
-#                             beside other tests of that folder)
+#   KETTLE_BUILD_DIR          the build folder to run (and build) the programs of
+#                             (default: build/release of this checkout; a test
+#                             gives the folder it was built in)
+#   KETTLE_RUN_BUILT          1: run what the build folder holds, without
+#                             installing or building first (the run command's own
+#                             test runs beside other tests of that folder)
 # Without a display (DISPLAY and WAYLAND_DISPLAY unset) the application runs
 # on a private X server, Xvnc, that listens on loopback only, and the script
 # prints the address to point a VNC viewer at.
@@ -28,11 +31,16 @@
 # newest, and the ten newest runs are kept.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+bin="${KETTLE_BUILD_DIR:-$root/build/release}"
 if [ "${KETTLE_RUN_BUILT:-}" != 1 ]; then
   "$root/tools/install-deps.sh"
-  "$root/tools/build.sh" release kettle devcloud-server
+  if [ -n "${KETTLE_BUILD_DIR:-}" ]; then
+    # A folder configured elsewhere keeps its own configuration.
+    cmake --build "$bin" --target kettle devcloud-server
+  else
+    "$root/tools/build.sh" release kettle devcloud-server
+  fi
 fi
-bin="$root/build/release"
 
 # What a run leaves behind: the logs, readable by the user alone (they name
 # the account's kettles and what was said in the chat).

@@ -52,6 +52,13 @@ bool goodsNoticeShown(const MallViewController *store)
     return notice && notice->isVisible();
 }
 
+// The store's banners have come, the first one with its picture.
+bool storeBannerIn(const MallViewController *store)
+{
+    const auto *banner = store->findChild<ImageView *>(QStringLiteral("banner0"));
+    return store->images().size() == 2 && banner && !banner->image().isNull();
+}
+
 // The after-sales chat: loading, the conversation, a failed first read, and
 // the service request form it opens.
 TEST_F(Gallery, AfterSalesChat)
@@ -233,11 +240,7 @@ TEST_F(Gallery, StoreCouponTipsAndAbout)
     auto *navigation = new NavigationController(store);
     show(navigation);
     // Shot once the banner and every row's picture are in.
-    ASSERT_TRUE(waitUntil([store] {
-        return store->cells().size() == 3 && store->images().size() == 2
-               && !store->findChild<ImageView *>(QStringLiteral("banner0"))->image().isNull()
-               && goodsPicturesIn(store);
-    }));
+    ASSERT_TRUE(waitUntil([store] { return store->cells().size() == 3 && storeBannerIn(store) && goodsPicturesIn(store); }));
     shoot(QStringLiteral("store-1-goods"));
 
     auto *coupon = static_cast<CouponsViewController *>(scene("CouponsViewController", "Assistant"));
@@ -269,12 +272,13 @@ TEST_F(Gallery, StoreCouponTipsAndAbout)
     cloud().replyWith("api/mall/goods/get", devcloud::CloudReply::json({{"rc", 0}, {"goodses", QJsonArray()}}));
     auto *empty = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));
     show(new NavigationController(empty));
-    ASSERT_TRUE(waitUntil([empty] { return goodsNoticeShown(empty); }));
+    // The banners come apart from the goods: shot once both are in.
+    ASSERT_TRUE(waitUntil([empty] { return goodsNoticeShown(empty) && storeBannerIn(empty); }));
     shoot(QStringLiteral("store-2-empty"));
     cloud().replyWith("api/mall/goods/get", devcloud::CloudReply{500, "text/plain", "", {}});
     auto *failedStore = static_cast<MallViewController *>(scene("MallViewController", "Assistant"));
     show(new NavigationController(failedStore));
-    ASSERT_TRUE(waitUntil([failedStore] { return goodsNoticeShown(failedStore); }));
+    ASSERT_TRUE(waitUntil([failedStore] { return goodsNoticeShown(failedStore) && storeBannerIn(failedStore); }));
     shoot(QStringLiteral("store-3-error"));
 
     cloud().stall("api/tip/before/get");

@@ -19,7 +19,9 @@
 #include "UI/Common/TimePickerViewController.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Kit/PickerView.h"
+#include "UI/Foundation/ProgressHUD.h"
 #include "UI/Mode/ModeInfoViewController.h"
+#include "support/FixedCalendar.h"
 #include "support/MainShellCloud.h"
 #include "support/WidgetHelpers.h"
 
@@ -39,13 +41,14 @@ namespace {
 class HomeGallery : public MainShellCloud
 {
 protected:
-    // Waits until nothing moves in the window any more (sheets, popovers).
+    // Waits until nothing moves in the window any more (sheets, popovers);
+    // what turns for ever (a busy spinner) is part of the picture.
     void waitForAnimations()
     {
         waitUntil([this] {
             const auto animations = delegate->window()->findChildren<QAbstractAnimation *>();
             return std::none_of(animations.cbegin(), animations.cend(), [](QAbstractAnimation *animation) {
-                return animation->state() == QAbstractAnimation::Running;
+                return animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0;
             });
         });
     }
@@ -54,6 +57,8 @@ protected:
     {
         processPostedEvents();
         waitForAnimations();
+        // Only an active window shows where the keyboard focus is.
+        EXPECT_TRUE(delegate->window()->isActiveWindow()) << name.toStdString() << ": the window is not active";
         const QImage picture = screenshot(delegate->window(), 2);
         const QString path = QDir(screensFolder()).filePath(name + QStringLiteral(".png"));
         ASSERT_TRUE(picture.save(path)) << path.toStdString();
@@ -62,9 +67,19 @@ protected:
     // Shows the kettle, connected, with its grid and banners in.
     HasKettlesViewController *showKettle(const KettlePtr &kettle)
     {
+        HasKettlesViewController *home = showKettleAnswering(kettle);
+        EXPECT_TRUE(waitUntil([&] { return kettle->isConnected(); }));
+        return home;
+    }
+
+    // Shows the kettle, connected or not, with its grid and banners in; the
+    // panel tells the time by the test's clock.
+    HasKettlesViewController *showKettleAnswering(const KettlePtr &kettle)
+    {
         services().kettles().setCurrentKettle(kettle);
         HasKettlesViewController *home = mainScreen()->hasKettlesVC();
-        EXPECT_TRUE(waitUntil([&] { return home->kettle() == kettle && kettle->isConnected(); }));
+        workPanel(home)->setCalendar(calendar);
+        EXPECT_TRUE(waitUntil([&] { return home->kettle() == kettle; }));
         EXPECT_TRUE(waitForCatalogue(kettle->type()->name()));
         // Every picture of the grid in: a busy machine brings them late, and
         // a picture taken before would differ from one taken after.
@@ -112,6 +127,13 @@ protected:
             showKettle(kettle);
         return kettle;
     }
+
+    // The screens tell the time by this clock, never the wall clock's: the
+    // times the pictures show and the appointments the tests choose are the
+    // same whenever the test runs (an appointment two minutes on, chosen in
+    // an hour's last minutes, would wrap to a time already past).
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    FixedCalendar calendar{QDateTime(QDate(2026, 3, 10), QTime(10, 30), zone), zone};
 };
 
 TEST_F(HomeGallery, EveryModelIdleAndWorking)
@@ -226,6 +248,7 @@ TEST_F(HomeGallery, StartsRefusedARunByAppointmentAndAFinishedRun)
     navigation->finishTransition();
     auto *info = qobject_cast<ModeInfoViewController *>(navigation->topViewController());
     ASSERT_NE(info, nullptr);
+    info->setCalendar(calendar);
     ASSERT_TRUE(waitUntil([info] { return !info->findChild<ImageView *>("imageView")->image().isNull(); }));
     const QString model = kettle->type()->name();
     const auto chooseTime = [&](int component, int rowsLater) {
@@ -240,7 +263,7 @@ TEST_F(HomeGallery, StartsRefusedARunByAppointmentAndAFinishedRun)
         click(picker->btnOK());
     };
 
-    // Ready within two minutes: the kettle needs longer and refuses (9).
+    // Ready within two minutes (10:32): the kettle needs longer and refuses (9).
     chooseTime(TimePickerViewController::MinuteComponent, 2);
     ASSERT_NE(waitForAlert(), nullptr);
     shoot(QStringLiteral("mode-info-%1-start-refused-9").arg(model));
@@ -261,7 +284,19 @@ TEST_F(HomeGallery, StartsRefusedARunByAppointmentAndAFinishedRun)
     }
     sim->clearScript();
 
-    // Ready an hour from now: taken, the home screen shows the appointment.
+    // A start the kettle has not answered yet: the screen waits, busy. No
+    // answer comes; once the wait for it runs out the screen says so.
+    sim->dropReplies(55, 1);
+    click(info->btnStart());
+    ASSERT_TRUE(waitUntil([info] { return ProgressHUD::of(info) != nullptr; })) << "no sign of the wait";
+    shoot(QStringLiteral("mode-info-%1-start-waiting").arg(model));
+    EXPECT_NE(ProgressHUD::of(info), nullptr) << "the picture came after the wait";
+    ASSERT_TRUE(waitUntil([info] { return ProgressHUD::of(info) == nullptr; }, 60000)) << "the wait never ended";
+    ASSERT_NE(waitForAlert(), nullptr);
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+
+    // Ready an hour from now (11:30): taken, the home screen shows the
+    // appointment.
     chooseTime(TimePickerViewController::HourComponent, 1);
     ASSERT_TRUE(waitUntil([&] {
         navigation->finishTransition();
@@ -284,6 +319,24 @@ TEST_F(HomeGallery, StartsRefusedARunByAppointmentAndAFinishedRun)
     ASSERT_TRUE(waitUntil([&] { return kettle->isRunningFinish() && workPanel(home)->isVisible(); }));
     shoot(QStringLiteral("home-run-finished"));
     EXPECT_EQ(run(kettle->rac_stopWork()).values().value(0), 0);
+}
+
+// A kettle that does not answer (switched off, out of reach): the home
+// screen of a kettle not connected.
+TEST_F(HomeGallery, AKettleNotConnected)
+{
+    const QString guid = QStringLiteral("drev3448H100000000003");
+    ASSERT_TRUE(simulated.contains(guid));
+    simulated.value(guid)->setSilent(true);
+    signIn();
+    showMainShell();
+    readKettles();
+    const KettlePtr kettle = kettleOfGuid(guid);
+    ASSERT_NE(kettle, nullptr);
+    HasKettlesViewController *home = showKettleAnswering(kettle);
+    ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->roundView()->statusText() == QStringLiteral("未连接"); }));
+    EXPECT_FALSE(kettle->isConnected());
+    shoot(QStringLiteral("home-not-connected"));
 }
 
 TEST_F(HomeGallery, NoKettleSideMenuAndDemoSheet)

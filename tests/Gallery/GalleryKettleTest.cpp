@@ -26,6 +26,8 @@
 #include "UI/Kit/SwipeableCell.h"
 #include "Utils/QREncode/QRCodeGenerator.h"
 #include "devcloud/CloudReply.h"
+#include "devcloud/DeviceEndpoints.h"
+#include "devcloud/SimulatedKettle.h"
 #include "support/FakeDeviceFacts.h"
 #include "support/RecordingUdpSocket.h"
 #include "support/ScriptedReachability.h"
@@ -165,6 +167,37 @@ TEST_F(KettleGallery, KettleEditAndParameters)
     param->setKettle(own);
     push(param);
     shoot(QStringLiteral("kettles-light-and-sound"));
+}
+
+// The kettle refuses a setting: the control goes back to what the kettle
+// keeps, and the screen says the setting failed.
+TEST_F(KettleGallery, ARefusedSetting)
+{
+    signIn();
+    const KettlePtr own = services().kettles().kettleByGuid(QStringLiteral("drev3461H100000000001"));
+    ASSERT_NE(own, nullptr);
+    devcloud::SimulatedKettle sim(own->guid(), own->type()->abbrName(), devcloud::DeviceEndpoints::demoUser);
+    ASSERT_TRUE(sim.start({broker().host(), broker().port(), broker().userName(), broker().password()}));
+    ASSERT_TRUE(waitUntil([&sim] { return sim.isReady(); }));
+    services().kettles().start();
+    ASSERT_TRUE(waitUntil([&] { return services().kettles().isChannelOpen() && own->isConnected(); }));
+    auto *param = scene<KettleParamViewController>("KettleParamViewController");
+    param->setKettle(own);
+    push(param);
+    // Once the kettle's own settings are shown.
+    ASSERT_TRUE(waitUntil([&sim] { return sim.requestCount(2) > 0; }));
+    auto *light = findWidget<QCheckBox>(param, QStringLiteral("switchLight"));
+    ASSERT_TRUE(waitUntil([&] { return light->isChecked() == sim.lightOn(); }));
+    sim.forceReturnCode(52, 7);
+    click(light);
+    ASSERT_NE(waitForAlert(), nullptr);
+    ASSERT_TRUE(waitForAlertFocus());
+    EXPECT_EQ(light->isChecked(), sim.lightOn()) << "the switch shows what the kettle keeps";
+    shoot(QStringLiteral("kettles-light-and-sound-refused"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    // Nothing of the window is left for the kettle's replies to reach.
+    show(new ViewController);
+    processDeferredDeletes();
 }
 
 TEST_F(KettleGallery, Sharing)

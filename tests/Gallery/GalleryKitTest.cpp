@@ -225,7 +225,7 @@ TEST_F(Gallery, PickersAndSingleInput)
 
     auto *time = static_cast<TimePickerViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
         QStringLiteral("TimePickerViewController"), QStringLiteral("Common")));
-    time->setSelectDate(QDateTime(QDate::currentDate(), QTime(7, 30)));
+    time->setSelectDate(QDateTime(QDate(2026, 3, 10), QTime(7, 30)));
     present(time, QStringLiteral("common-picker-time"));
 
     auto *duration = static_cast<CostTimePickerViewController *>(

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,10 @@ TEST_F(ModeGallery, ModeSearch)
                 typeInto(search->searchBar(), QStringLiteral("茶"));
                 ASSERT_TRUE(waitForIcons(search));
                 shoot(QStringLiteral("mode-search-%1-typed").arg(model));
+                // A word no mode of the model has.
+                typeOver(search->searchBar(), QStringLiteral("咖啡豆"));
+                ASSERT_TRUE(waitUntil([search] { return search->tableView()->count() == 0; }));
+                shoot(QStringLiteral("mode-search-%1-no-match").arg(model));
             }
         }
     }
@@ -399,6 +404,25 @@ TEST_F(ModeGallery, BuyPage)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitForPage(page));
     shoot(QStringLiteral("mode-info-%1-buy").arg(kettle->type()->name()));
+
+    // A purchase page on a server that does not answer: the screen's own
+    // words instead of the page.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const WorkModePtr unreachable = ModeScreenCloud::modeOf(kettle, 301)->partialCopy();
+    unreachable->setBuyUrl(QStringLiteral("http://127.0.0.1:%1/shop").arg(port));
+    auto *again = scene<ModeInfoViewController>("ModeInfoViewController");
+    again->setWorkMode(unreachable);
+    navigation = push(again);
+    buy = again->navigationItem()->rightBarButtonItem();
+    ASSERT_NE(buy, nullptr);
+    click(buy);
+    page = waitForTopScreen<WebViewController>(navigation);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([page] { return page->lblLoadFailed()->isVisible(); })) << "the page did not fail";
+    shoot(QStringLiteral("mode-info-%1-buy-failed").arg(kettle->type()->name()));
 }
 
 } // namespace

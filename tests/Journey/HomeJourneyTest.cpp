@@ -16,6 +16,7 @@
 #include "UI/Main/ModeCell.h"
 #include "UI/Main/ModeCollectionView.h"
 #include "UI/Mode/ModeInfoViewController.h"
+#include "support/FixedCalendar.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -113,6 +114,11 @@ TEST_F(Home, AModeStartedAtATimeOfDayLeadsBackHomeAsItWas)
     ASSERT_NO_FATAL_FAILURE(clickGridItem(grid, 0));
     ASSERT_TRUE(waitForScreen(QStringLiteral("ModeInfoViewController")));
     detail = qobject_cast<ModeInfoViewController *>(screenOnTop());
+    // Not the user's act: the detail tells the time by a clock the test
+    // holds, so the hours the wheel shows are the same whenever it runs.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const FixedCalendar calendar(QDateTime(QDate(2026, 3, 10), QTime(10, 30), zone), zone);
+    detail->setCalendar(calendar);
     click(detail->btnOrder());
     FormSheetController *sheet = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -134,7 +140,8 @@ TEST_F(Home, AModeStartedAtATimeOfDayLeadsBackHomeAsItWas)
                                    wheels->selectedRowInComponent(TimePickerViewController::MinuteComponent),
                                    TimePickerViewController::MinuteComponent)
                            .toInt();
-    EXPECT_NE(hour, QTime::currentTime().hour()) << "the wheel turned";
+    EXPECT_EQ(hour, 12) << "the wheel turned two hours on from 10:30";
+    EXPECT_EQ(minute, 30);
     click(picker->btnOK());
 
     // Started: home again, the kettle has the appointment, the bar and the
@@ -145,6 +152,7 @@ TEST_F(Home, AModeStartedAtATimeOfDayLeadsBackHomeAsItWas)
     EXPECT_EQ(start.value(2).toLongLong(), mode->code().value_or(0));
     EXPECT_EQ(start.value(17).toInt(), hour);
     EXPECT_EQ(start.value(18).toInt(), minute);
+    EXPECT_DOUBLE_EQ(start.value(19).toDouble(), 120) << "two hours from the test's 10:30";
     EXPECT_EQ(bar->isTranslucent(), barTranslucent) << "the bar after a start";
     // The panel now shows the appointment and may take more room from the
     // grid; the screen itself stays where it was under the bar.

@@ -448,6 +448,65 @@ TEST_F(ModeInfo, AnAppointmentForATimeAlreadyPastIsTomorrow)
     EXPECT_DOUBLE_EQ(start->values.value(19).toDouble(), 23.5 * 60) << "tomorrow at 10:00";
 }
 
+// An appointment chosen in an hour's or a day's last minutes. Each wheel
+// turns alone (the minutes past 59 start again at 00 in the same hour), a
+// time of day then already past is tomorrow's, and the hour after 23 is
+// tomorrow early. The kettle is sent that time of day and the minutes until
+// it, counted from the screen's calendar, whenever the test runs.
+TEST_F(ModeInfo, AnAppointmentChosenAtTheEndOfAnHourOrADay)
+{
+    const KettlePtr kettle = addKettle(services(), soupKettleGuid);
+    devcloud::SimulatedKettle &kettleSim = simulate(kettle);
+    // Every start is refused: what matters is the appointment sent.
+    kettleSim.forceReturnCode(55, devcloud::SimulatedKettle::ModeRunning);
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    FixedCalendar calendar(QDateTime(QDate(2026, 3, 10), QTime(10, 30), zone), zone);
+    const struct
+    {
+        const char *name;
+        QTime now;
+        int wheel;
+        int rowsLater;
+        QTime sent;
+        double minutesUntil;
+    } cases[] = {
+        {"two minutes on, within the hour", QTime(10, 30), TimePickerViewController::MinuteComponent, 2,
+         QTime(10, 32), 2},
+        {"two minutes on, in the hour's last two minutes", QTime(22, 58, 30),
+         TimePickerViewController::MinuteComponent, 2, QTime(22, 0), 23 * 60 + 1.5},
+        {"a minute on, in the day's last minute", QTime(23, 59, 30), TimePickerViewController::MinuteComponent, 1,
+         QTime(23, 0), 23 * 60 + 0.5},
+        {"an hour on, in the day's last minute", QTime(23, 59), TimePickerViewController::HourComponent, 1,
+         QTime(0, 59), 60},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        calendar.setNow(QDateTime(QDate(2026, 3, 10), c.now, zone));
+        auto *screen = open(modeOf(kettle, 303));
+        screen->setCalendar(calendar);
+        TimePickerViewController *picker = openTimePicker(screen);
+        ASSERT_NE(picker, nullptr);
+        const QRect wheel = picker->pickerView()->componentRect(c.wheel);
+        const int sent = kettleSim.requestCount(55);
+        click(picker->pickerView(), wheel.center() + QPoint(0, c.rowsLater * PickerView::kRowHeight));
+        EXPECT_EQ(picker->selectDate().time(), c.sent);
+        click(picker->btnOK());
+        ASSERT_TRUE(waitUntil([&] { return kettleSim.requestCount(55) == sent + 1; })) << "no start sent";
+        const QList<devcloud::SimulatedKettle::Request> requests = kettleSim.requests();
+        const auto start = std::find_if(requests.crbegin(), requests.crend(), [](const auto &r) { return r.cmd == 55; });
+        ASSERT_NE(start, requests.crend());
+        EXPECT_EQ(start->values.value(17).toInt(), c.sent.hour());
+        EXPECT_EQ(start->values.value(18).toInt(), c.sent.minute());
+        EXPECT_DOUBLE_EQ(start->values.value(19).toDouble(), c.minutesUntil);
+        ASSERT_NE(waitForAlert(), nullptr);
+        ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+        ASSERT_TRUE(waitUntil([&] {
+            processDeferredDeletes();
+            return window->findChild<FormSheetController *>() == nullptr;
+        })) << "the sheet goes";
+    }
+}
+
 // Only an http or https purchase address gets the buy button, and it opens
 // that page.
 TEST_F(ModeInfo, TheBuyButtonOnlyForAWebAddress)

@@ -9,6 +9,7 @@
 #include "UI/Main/WorkStatusView.h"
 #include "UI/Main/WorkStatusViewDelegate.h"
 #include "support/EventLoop.h"
+#include "support/FixedCalendar.h"
 #include "support/ModeCatalogueCloud.h"
 #include "support/WidgetHelpers.h"
 
@@ -37,6 +38,7 @@ protected:
         ASSERT_TRUE(waitForAnnouncement(QStringLiteral("3461H")));
         panel = std::make_unique<WorkStatusView>();
         panel->setModeCatalogue(catalogue());
+        panel->setCalendar(calendar);
         panel->resize(320, 360);
     }
 
@@ -61,6 +63,10 @@ protected:
         return kettle;
     }
 
+    // The panel tells the time by this clock, never the wall clock's: the
+    // time it shows is the test's, whenever the test runs.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    FixedCalendar calendar{QDateTime(QDate(2026, 3, 10), QTime(10, 30), zone), zone};
     std::unique_ptr<WorkStatusView> panel;
 };
 
@@ -81,8 +87,7 @@ TEST_F(WorkPanel, ShowsARealKettlesWork)
     EXPECT_EQ(panel->roundView()->temperature(), 88);
     EXPECT_EQ(panel->roundView()->statusText(), kettle->runningStateDescription());
     EXPECT_EQ(panel->lblMode()->text(), QStringLiteral("烧水 100°C"));
-    EXPECT_EQ(panel->lblTime()->text(), kettle->runningDescription());
-    EXPECT_TRUE(panel->lblTime()->text().startsWith(QStringLiteral("工作中")));
+    EXPECT_EQ(panel->lblTime()->text(), QStringLiteral("工作中,预计将在10:37左右完成"));
 
     // Dechlorination names its minutes, other modes their temperature.
     kettle->setRunningModeCode(23);
@@ -96,7 +101,33 @@ TEST_F(WorkPanel, ShowsARealKettlesWork)
     kettle->setIsRunningFinish(true);
     panel->updateData(kettle);
     EXPECT_TRUE(panel->progressView()->isHidden());
-    EXPECT_TRUE(panel->lblTime()->text().startsWith(QStringLiteral("已完成")));
+    EXPECT_EQ(panel->lblTime()->text(), QStringLiteral("已完成,将为您持续保温到10:37"));
+}
+
+// The 450 s left of a work end today or, late in the day, tomorrow: the
+// panel counts from its calendar's now, also in an hour's or a day's last
+// minutes.
+TEST_F(WorkPanel, TellsWhenTheWorkEndsAcrossTheHourAndTheDay)
+{
+    const struct
+    {
+        const char *name;
+        QTime now;
+        bool finished;
+        const char *shown;
+    } cases[] = {
+        {"in the hour's last minutes", QTime(10, 58, 30), false, "工作中,预计将在11:06左右完成"},
+        {"in the day's last minutes", QTime(23, 58, 30), false, "工作中,预计将在明日00:06左右完成"},
+        {"at the day's last minute, finished", QTime(23, 59), true, "已完成,将为您持续保温到明日00:06"},
+    };
+    const std::shared_ptr<Kettle> kettle = workingKettle();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        calendar.setNow(QDateTime(QDate(2026, 3, 10), c.now, zone));
+        kettle->setIsRunningFinish(c.finished);
+        panel->updateData(kettle);
+        EXPECT_EQ(panel->lblTime()->text(), QString::fromUtf8(c.shown));
+    }
 }
 
 TEST_F(WorkPanel, BarColourFollowsTheModel)
@@ -142,7 +173,7 @@ TEST_F(WorkPanel, ADemoKettleRunsWithoutABar)
     EXPECT_TRUE(panel->progressView()->isHidden());
     EXPECT_EQ(panel->roundView()->temperature(), 35);
     EXPECT_EQ(panel->lblMode()->text(), QStringLiteral("烧水 100°C"));
-    EXPECT_EQ(panel->lblTime()->text(), kettle->runningDescription());
+    EXPECT_EQ(panel->lblTime()->text(), kettle->runningDescription(calendar));
 }
 
 TEST_F(WorkPanel, StopReachesTheDelegateAndOtherThreadsHandOver)

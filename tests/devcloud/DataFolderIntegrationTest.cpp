@@ -4,9 +4,13 @@
 #include "devcloud/CloudDatabase.h"
 #include "devcloud/DevCloud.h"
 #include "devcloud/DeviceEndpoints.h"
+#include "devcloud/KettleWire.h"
 #include "devcloud/PictureEndpoints.h"
+#include "devcloud/SimulatedKettle.h"
 #include "support/ChildProcess.h"
 #include "support/EventLoop.h"
+#include "support/MosquittoBroker.h"
+#include "support/MqttTestClient.h"
 #include "support/PlainHttp.h"
 
 #include <QCryptographicHash>
@@ -178,7 +182,7 @@ TEST_F(DataFolder, WhatUsersChangeOutlivesARestart)
     EXPECT_EQ(demoKettles.size(), 6);
     EXPECT_FALSE(demoKettles.contains("drev3417H100000000004"));
     EXPECT_TRUE(demoKettles.contains(newGuid));
-    EXPECT_EQ(cloud->devices().devices().size(), 7);
+    EXPECT_EQ(cloud->devices().devices().size(), 11) << "ten demo kettles and the new one";
 
     bool heard = false;
     for (const auto &message : cloud->chat().conversation(QString::number(userId)))
@@ -318,6 +322,119 @@ TEST_F(DataFolder, TheProgramKeepsItsDataFolder)
     ASSERT_TRUE(waitUntil([&server] { return !server->isRunning(); }));
     EXPECT_NE(server->exitStatus(), 0);
     EXPECT_TRUE(server->output().contains("newer stand-in")) << server->output().toStdString();
+}
+
+// The program's simulated kettles keep their settings in the data folder, as
+// a kettle keeps them when switched off: what an app set is still set after a
+// restart on the same folder.
+TEST_F(DataFolder, TheSimulatedKettlesKeepTheirSettings)
+{
+    MosquittoBroker broker;
+    ASSERT_TRUE(broker.start());
+    const auto run = [&] {
+        auto server = std::make_unique<ChildProcess>(QStringLiteral(DEVCLOUD_SERVER),
+                                                     QStringList{"--port", "0", "--kettles", "--data", folder.path()});
+        server->setEnvironmentVariable(QStringLiteral("KETTLE_BROKER_HOST"), broker.host());
+        server->setEnvironmentVariable(QStringLiteral("KETTLE_BROKER_PORT"), QString::number(broker.port()));
+        server->setEnvironmentVariable(QStringLiteral("KETTLE_BROKER_USER"), broker.userName());
+        server->setEnvironmentVariable(QStringLiteral("KETTLE_BROKER_PASSWORD"), broker.password());
+        server->setStandardOutput(ChildProcess::Channel::Capture);
+        server->setStandardError(ChildProcess::Channel::Capture);
+        EXPECT_TRUE(server->start());
+        const QByteArray line = server->readLine(10000);
+        EXPECT_TRUE(line.startsWith("devcloud listening on ")) << line.toStdString() << server->output().toStdString();
+        return server;
+    };
+    // The demo user's 3433H, as an app on the broker talks to it.
+    const QString appId = QStringLiteral("app-keeps");
+    const QString requests = QStringLiteral("/q/D3/100000000002");
+    MqttTestClient app(broker, MqttTestClient::uniqueClientId(QStringLiteral("app")));
+    ASSERT_TRUE(app.connect());
+    ASSERT_TRUE(app.subscribe(QStringLiteral("/p/D3/100000000002/A1/") + appId));
+    // The reply's values. The kettle subscribes only after the program says
+    // it listens, so the request goes again until the answer comes (each of
+    // these requests may come twice).
+    const auto ask = [&](int cmd, const QVariantList &fields) {
+        const std::optional<QByteArray> payload = devcloud::KettleWire::encode(cmd, QVariantList{"A1", appId} + fields);
+        QVariantList values;
+        if (!payload) {
+            ADD_FAILURE() << "no request " << cmd;
+            return values;
+        }
+        const bool answered = waitUntil(
+            [&] {
+                app.publish(requests, *payload);
+                const auto message = app.waitForMessage(std::chrono::milliseconds(500));
+                const auto packet = message ? devcloud::KettleWire::decode(message->payload) : std::nullopt;
+                if (packet && packet->code == cmd + 100)
+                    values = packet->values;
+                return !values.isEmpty();
+            },
+            60000);
+        EXPECT_TRUE(answered) << "the kettle did not answer " << cmd;
+        return values;
+    };
+
+    std::unique_ptr<ChildProcess> server = run();
+    QVariantList preferred{36};
+    preferred.append(QVariantList(14, 0)); // the rest of the programme
+    const struct
+    {
+        const char *name;
+        int cmd;
+        QVariantList fields;
+    } settings[] = {
+        {"preferred mode", 51, preferred},
+        {"light", 52, {0}},
+        {"key sound", 53, {2}},
+        {"prompt sound", 54, {0}},
+        {"keep-warm temperature", 58, {70}},
+    };
+    for (const auto &setting : settings)
+        EXPECT_EQ(ask(setting.cmd, setting.fields), QVariantList{0}) << setting.name;
+    server->stop(5000);
+
+    server = run();
+    // Firmware, preferred mode, keep-warm temperature, owner.
+    const QVariantList information = ask(1, {});
+    ASSERT_EQ(information.size(), 4);
+    EXPECT_EQ(information.at(1).toLongLong(), 36);
+    EXPECT_EQ(information.at(2).toInt(), 70);
+    // Light, key sound, prompt sound.
+    EXPECT_EQ(ask(2, {}), (QVariantList{0, 2, 0}));
+    server->stop(5000);
+}
+
+// A data folder written before the stand-in kept its kettles' settings
+// (schema 1) is brought up to date and keeps what it held; from then on a
+// change made on a kettle's own panel is kept too.
+TEST_F(DataFolder, AFolderOfTheSchemaBeforeIsBroughtUpToDate)
+{
+    {
+        const std::unique_ptr<DevCloud> cloud = start();
+        ASSERT_TRUE(cloud);
+        ASSERT_EQ(post(*cloud, "casAuth/register", {{"account", newAccount}, {"password", md5("secret-1")}})
+                      .value("rc").toInteger(-1),
+                  0);
+    }
+    writeDatabase({"DROP TABLE kettle_settings", "PRAGMA user_version = 1"});
+
+    const QString guid = QStringLiteral("drev3433H100000000002");
+    {
+        const std::unique_ptr<DevCloud> cloud = start();
+        ASSERT_TRUE(cloud);
+        EXPECT_EQ(login(*cloud, newAccount, "secret-1").value("rc").toInteger(-1), 0);
+        devcloud::SimulatedKettle kettle(guid, QStringLiteral("D3"), devcloud::DeviceEndpoints::demoUser);
+        cloud->devices().keepSettingsOf(kettle);
+        EXPECT_EQ(kettle.defaultMode(), 34) << "nothing kept yet: the model's preferred mode";
+        kettle.changeDefaultMode(36);
+    }
+    const std::unique_ptr<DevCloud> cloud = start();
+    ASSERT_TRUE(cloud);
+    devcloud::SimulatedKettle kettle(guid, QStringLiteral("D3"), devcloud::DeviceEndpoints::demoUser);
+    cloud->devices().keepSettingsOf(kettle);
+    EXPECT_EQ(kettle.defaultMode(), 36);
+    EXPECT_EQ(kettle.keepWarmTemp(), 50);
 }
 
 // Requests that arrive together (the client keeps several connections open)

@@ -120,11 +120,17 @@ protected:
         return shown;
     }
 
+    // The main shell as the window's root, the window active: the desktop
+    // gives a started application's window the keyboard (under xcb that
+    // takes a round trip), and only an active window shows where the focus
+    // is.
     void showMainShell()
     {
         delegate->setupRootVCWithMain();
         processPostedEvents();
         delegate->window()->resize(AppWindow::kDefaultSize);
+        delegate->window()->activateWindow();
+        EXPECT_TRUE(waitForWindowActive(delegate->window()));
         processPostedEvents();
     }
 

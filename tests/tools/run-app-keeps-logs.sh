@@ -38,8 +38,12 @@ export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"
 # ports looked up here could be taken by another test before it starts.
 export KETTLE_LOCAL_BROKER_PORT=0 KETTLE_DEVCLOUD_PORT=0
 # CTest runs this from the built folder, beside other tests: what it runs is
-# built already, and a build here would reconfigure a folder in use.
+# built already, and a build here would reconfigure a folder in use. It runs
+# the programs of the folder it was built in (CTest names it), which need not
+# be the checkout's build/release.
 export KETTLE_RUN_BUILT=1
+: "${KETTLE_BUILD_DIR:?the build folder whose programs to run (CTest sets it)}"
+export KETTLE_BUILD_DIR
 unset KETTLE_BROKER_HOST KETTLE_REST_BASE_URL
 mkdir -p "$HOME"
 

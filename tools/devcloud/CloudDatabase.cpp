@@ -53,6 +53,12 @@ const QList<QStringList> &steps()
             " remarks TEXT NOT NULL)",
             "CREATE TABLE pictures (name TEXT PRIMARY KEY, content_type TEXT NOT NULL, bytes BLOB NOT NULL)",
         },
+        {
+            // What each simulated kettle keeps while switched off.
+            "CREATE TABLE kettle_settings (guid TEXT PRIMARY KEY, default_mode INTEGER NOT NULL,"
+            " keep_warm_temp INTEGER NOT NULL, light INTEGER NOT NULL, key_sound INTEGER NOT NULL,"
+            " prompt_sound INTEGER NOT NULL)",
+        },
     };
     return all;
 }

@@ -11,7 +11,8 @@
 namespace devcloud {
 
 // Where the stand-in keeps what its users change (accounts, kettles, shares,
-// own modes, marks, chat, uploaded pictures): an SQLite database, in memory
+// own modes, marks, chat, uploaded pictures, the simulated kettles'
+// settings): an SQLite database, in memory
 // or in a data folder that outlives the process. The schema carries its
 // version (SQLite's user_version); an older one is brought up to date, a
 // newer one (written by a later stand-in) or a foreign file is refused.
@@ -23,7 +24,7 @@ class CloudDatabase
 {
 public:
     // The version this stand-in writes.
-    static constexpr int schemaVersion = 1;
+    static constexpr int schemaVersion = 2;
     // The database file inside a data folder.
     static constexpr const char *fileName = "devcloud.sqlite";
 

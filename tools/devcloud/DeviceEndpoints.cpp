@@ -2,6 +2,7 @@
 
 #include "devcloud/CloudDatabase.h"
 #include "devcloud/DevCloud.h"
+#include "devcloud/SimulatedKettle.h"
 
 #include <QJsonArray>
 
@@ -70,6 +71,10 @@ DeviceEndpoints::DeviceEndpoints(DevCloud &cloud) : m_database(cloud.database())
     add("drev3417H100000000004", QStringLiteral("办公室"), demoUser);
     add("drev3402H100000000005", QStringLiteral("老款"), demoUser);
     add("drev3433H200000000001", QStringLiteral("妈妈的壶"), otherDemoUser);
+    add("drev3461H200000000002", QStringLiteral("妈妈的水壶"), otherDemoUser);
+    add("drev3448H200000000003", QStringLiteral("妈妈的奶壶"), otherDemoUser);
+    add("drev3417H200000000004", QStringLiteral("妈妈的茶壶"), otherDemoUser);
+    add("drev3402H200000000005", QStringLiteral("妈妈的老壶"), otherDemoUser);
     m_database.exec("INSERT INTO bindings (user_id, guid, deleted) VALUES (?, ?, 0)",
                     {demoUser, QStringLiteral("drev3433H200000000001")});
 }
@@ -83,6 +88,25 @@ void DeviceEndpoints::addDevice(const Device &device)
         m_database.exec("INSERT OR REPLACE INTO bindings (user_id, guid, deleted) VALUES (?, ?, 0)",
                         {device.ownerId, device.guid});
     }
+}
+
+void DeviceEndpoints::keepSettingsOf(SimulatedKettle &kettle)
+{
+    QSqlQuery kept = m_database.exec("SELECT default_mode, keep_warm_temp, light, key_sound, prompt_sound"
+                                     " FROM kettle_settings WHERE guid = ?",
+                                     {kettle.guid()});
+    if (kept.next()) {
+        kettle.setSettings({kept.value(0).toLongLong(), kept.value(1).toInt(), kept.value(2).toBool(),
+                            kept.value(3).toInt(), kept.value(4).toInt()});
+    }
+    QObject::connect(&kettle, &SimulatedKettle::settingsChanged, &kettle, [this, &kettle] {
+        const SimulatedKettle::Settings settings = kettle.settings();
+        m_database.exec("INSERT OR REPLACE INTO kettle_settings"
+                        " (guid, default_mode, keep_warm_temp, light, key_sound, prompt_sound)"
+                        " VALUES (?, ?, ?, ?, ?, ?)",
+                        {kettle.guid(), settings.defaultMode, settings.keepWarmTemp, settings.light ? 1 : 0,
+                         settings.keySound, settings.promptSound});
+    });
 }
 
 QList<DeviceEndpoints::Device> DeviceEndpoints::devices() const

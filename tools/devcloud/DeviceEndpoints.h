@@ -13,6 +13,7 @@ namespace devcloud {
 
 class CloudDatabase;
 class DevCloud;
+class SimulatedKettle;
 
 // "api/device/...": the stand-in's kettles: which devices exist, who owns them, which users
 // see them, and the share codes handed out, kept in the database. It answers the "api/device/..."
@@ -45,8 +46,8 @@ public:
     static constexpr qint64 demoUser = 1000;
     static constexpr qint64 otherDemoUser = 1001;
 
-    // Registers the routes and seeds a new database's kettles: one of each
-    // model owned by the demo user, and one owned by the other demo user and
+    // Registers the routes and seeds a new database's kettles: each demo
+    // user owns one of every model, and the other demo user's 3433H is
     // shared with the first.
     explicit DeviceEndpoints(DevCloud &cloud);
 
@@ -55,6 +56,11 @@ public:
     void addDevice(const Device &device);
     QList<Device> devices() const;
     std::optional<Device> device(const QString &guid) const;
+
+    // The simulated kettle keeps its settings with the rest of the data: it
+    // takes those kept for its guid, and each change it tells of is kept.
+    // The kettle must not outlive this object.
+    void keepSettingsOf(SimulatedKettle &kettle);
 
     // The profile fields ("phone", "email", "nickname", "figureUrl") of a
     // user, from whoever keeps the accounts.

@@ -59,8 +59,8 @@ SimulatedKettle::SimulatedKettle(const QString &guid, const QString &abbr, qint6
     , m_abbr(abbr)
     , m_number(guid.mid(9))
     , m_ownerId(ownerId)
-    , m_defaultMode(KettleModels::preferredMode(guid.mid(4, 5)))
 {
+    m_settings.defaultMode = KettleModels::preferredMode(guid.mid(4, 5));
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, [this] { advance(1); });
 }
@@ -213,9 +213,9 @@ QVariantList SimulatedKettle::answer(const Request &request)
 
     switch (request.cmd) {
     case 1:
-        return {m_firmVersion, m_defaultMode, m_keepWarmTemp, m_ownerId};
+        return {m_firmVersion, m_settings.defaultMode, m_settings.keepWarmTemp, m_ownerId};
     case 2:
-        return {m_light ? 1 : 0, m_keySound, m_promptSound};
+        return {m_settings.light ? 1 : 0, m_settings.keySound, m_settings.promptSound};
     case 3: {
         const qint64 orderMinutes = (m_orderSeconds + 59) / 60;
         return {m_temp, m_foundTemp, m_runState, m_runMode, m_totalTime, m_pastTime, m_finished ? 1 : 0,
@@ -233,18 +233,19 @@ QVariantList SimulatedKettle::answer(const Request &request)
     if (isForced)
         return {*forced};
     switch (request.cmd) {
-    case 51: m_defaultMode = v.value(ModeCode).toLongLong(); break;
-    case 52: m_light = v.value(2).toInt() != 0; break;
-    case 53: m_keySound = v.value(2).toInt(); break;
-    case 54: m_promptSound = v.value(2).toInt(); break;
-    case 58: m_keepWarmTemp = v.value(2).toInt(); break;
+    case 51: m_settings.defaultMode = v.value(ModeCode).toLongLong(); break;
+    case 52: m_settings.light = v.value(2).toInt() != 0; break;
+    case 53: m_settings.keySound = v.value(2).toInt(); break;
+    case 54: m_settings.promptSound = v.value(2).toInt(); break;
+    case 58: m_settings.keepWarmTemp = v.value(2).toInt(); break;
     case 56:
         if (m_runState == Idle)
             return {NotHeating};
         finishWork();
-        break;
+        return {Ok};
     default: return {};
     }
+    emit settingsChanged();
     return {Ok};
 }
 
@@ -401,7 +402,7 @@ void SimulatedKettle::tick()
         endHeating();
         return;
     case KeepingWarm:
-        coolTowards(m_programme.boil ? m_keepWarmTemp : m_programme.targetTemp);
+        coolTowards(m_programme.boil ? m_settings.keepWarmTemp : m_programme.targetTemp);
         if (--m_phaseSeconds > 0)
             return;
         finishWork();
@@ -450,7 +451,8 @@ void SimulatedKettle::sendEvent(int eventCode)
 
 void SimulatedKettle::changeDefaultMode(qint64 mode)
 {
-    m_defaultMode = mode;
+    m_settings.defaultMode = mode;
+    emit settingsChanged();
     if (!m_silent)
         publish(broadcastTopic(), 206, {mode});
 }

@@ -21,7 +21,8 @@ namespace devcloud {
 // request once with code + 100 on the reply topic named by the request's own
 // app type and app id, broadcasts alarms (204) and events (205), and can
 // announce itself (202) on an installation's notify topic. It comes with its
-// model's preferred mode. A programme soaks, heats or boils, dechlorinates,
+// model's preferred mode; its settings (settings()) are what a kettle keeps
+// when it is switched off, and it tells when they change. A programme soaks, heats or boils, dechlorinates,
 // stews and keeps warm as the start request says; an appointment is when the
 // water should be ready, so the programme starts that long before it. All of
 // it runs on a simulated clock that tests advance by hand (advance()) or that
@@ -92,20 +93,36 @@ public:
     QList<Request> requests() const { return m_requests; }
     int requestCount(int cmd) const;
 
+    // What the kettle keeps while switched off: the preferred mode, the
+    // keep-warm temperature, the light and the two sounds.
+    struct Settings
+    {
+        qint64 defaultMode = 0;
+        int keepWarmTemp = 50;
+        bool light = true;
+        int keySound = 1;
+        int promptSound = 1;
+    };
+    Settings settings() const { return m_settings; }
+    // Settings kept from an earlier run (no announcement follows).
+    void setSettings(const Settings &settings) { m_settings = settings; }
+
     // --- the kettle's state, as the status reply reports it ---
     int temperature() const { return m_temp; }
     int runState() const { return m_runState; }
     qint64 runMode() const { return m_runMode; }
     int alarm() const { return m_alarm; }
-    qint64 defaultMode() const { return m_defaultMode; }
-    int keepWarmTemp() const { return m_keepWarmTemp; }
-    bool lightOn() const { return m_light; }
-    int keySound() const { return m_keySound; }
-    int promptSound() const { return m_promptSound; }
+    qint64 defaultMode() const { return m_settings.defaultMode; }
+    int keepWarmTemp() const { return m_settings.keepWarmTemp; }
+    bool lightOn() const { return m_settings.light; }
+    int keySound() const { return m_settings.keySound; }
+    int promptSound() const { return m_settings.promptSound; }
     void setOwnerId(qint64 ownerId) { m_ownerId = ownerId; }
 
 signals:
     void ready();
+    // A command or the kettle's own panel changed a setting.
+    void settingsChanged();
     void requestReceived(int cmd);
     void published(int code);
 
@@ -166,13 +183,8 @@ private:
     QList<Request> m_requests;
     QTimer m_clock;
 
-    // Settings.
     int m_firmVersion = 3;
-    qint64 m_defaultMode = 0;
-    int m_keepWarmTemp = 50;
-    bool m_light = true;
-    int m_keySound = 1;
-    int m_promptSound = 1;
+    Settings m_settings;
 
     // Live state.
     int m_temp = 25;

@@ -97,6 +97,7 @@ int main(int argc, char *argv[])
             const devcloud::DeviceEndpoints::Device &device = devices.at(i);
             auto kettle = std::make_unique<devcloud::SimulatedKettle>(
                 device.guid, devcloud::KettleModels::abbreviation(device.type), device.ownerId);
+            cloud.devices().keepSettingsOf(*kettle);
             if (!kettle->start(broker)) {
                 QTextStream(stderr) << "devcloud-server: the simulated kettles cannot reach the broker" << Qt::endl;
                 return 1;

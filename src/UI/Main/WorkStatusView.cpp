@@ -103,7 +103,7 @@ void WorkStatusView::updateData(const std::shared_ptr<Kettle> &kettle)
     const WorkModePtr mode =
         m_catalogue ? m_catalogue->modeByCodeOfKettleType(codeOf(kettle->runningModeCode()), typeName) : nullptr;
     ui->lblMode->setText(modeLine(mode.get()));
-    ui->lblTime->setText(kettle->runningDescription());
+    ui->lblTime->setText(kettle->runningDescription(*m_calendar));
 }
 
 void WorkStatusView::btnStopClicked()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Calendar.h"
 #include "UI/Foundation/WeakDelegate.h"
 
 #include <QColor>
@@ -48,6 +49,9 @@ public:
     // Where the running mode is looked up (without one the mode line says
     // only "工作模式"); it outlives the view.
     void setModeCatalogue(const WorkModeManager &catalogue) { m_catalogue = &catalogue; }
+    // The clock and zone the time the work is done by is told against (the
+    // system's unless a test gives one); it outlives the view.
+    void setCalendar(const Calendar &calendar) { m_calendar = &calendar; }
 
     // Shows the kettle's work, its running mode as the catalogue has it. The
     // kettle is read on the main thread: a call from another thread is
@@ -68,4 +72,5 @@ private:
     std::unique_ptr<Ui::WorkStatusView> ui;
     WeakDelegate<WorkStatusViewDelegate> m_delegate;
     const WorkModeManager *m_catalogue = nullptr;
+    const Calendar *m_calendar = &Calendar::system();
 };
