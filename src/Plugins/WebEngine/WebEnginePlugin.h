@@ -22,4 +22,5 @@ public:
     WebEnginePlugin();
 
     QWidget *createWebView(const QUrl &url, QWidget *parent) override;
+    bool goBack(QWidget *view) override;
 };

@@ -62,6 +62,12 @@ void WebViewController::viewDidLoad()
     }
 }
 
+bool WebViewController::goBackWithin()
+{
+    WebViewFactory *engine = m_webView ? WebEngineLoader::factory() : nullptr;
+    return engine && engine->goBack(m_webView);
+}
+
 void WebViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);

@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -108,6 +109,10 @@ TEST_F(CouponScreen, SavingSaysWhetherThePictureWasSaved)
     ToastView *notice = ToastView::visibleToast(coupon);
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->text(), "图片已保存到“相册”文件夹");
+    // On one line: no word of it broken over two.
+    const QFontMetrics metrics(notice->font());
+    EXPECT_LT(metrics.boundingRect(notice->contentsRect(), Qt::TextWordWrap, notice->text()).height(),
+              2 * metrics.height());
     const QRect noticeArea(notice->mapTo(window.get(), QPoint(0, 0)), notice->size());
     for (QPushButton *button : {save(), weChat(), qq()}) {
         SCOPED_TRACE(button->text().toStdString());
