@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebEngineView>
@@ -237,19 +238,23 @@ TEST_F(WebPage, BackFromAPageTheUserWentOnToReturnsToThePageBefore)
     ASSERT_TRUE(waitUntil([view] { return pageText(view) == QStringLiteral("立即购买"); }));
     ASSERT_TRUE(waitUntilInView(view));
 
-    // The user follows the buy link to the order page.
+    // The user follows the buy link to the order page (again while the page
+    // has not taken the click yet).
     ASSERT_TRUE(waitUntil([&] {
-        if (cloud().requestsTo(QStringLiteral("order.html")).isEmpty())
+        if (cloud().requestsTo(QStringLiteral("order.html")).isEmpty() && view->isVisible())
             click(view, view->rect().center());
         return view->title() == QStringLiteral("确认订单");
     }));
     ASSERT_EQ(navigation->topViewController(), screen);
 
     QAbstractButton *back = navigation->navigationBar()->backButton();
+    // The page screen, gone should back leave it.
+    const QPointer<QWebEngineView> page(view);
     click(back);
-    EXPECT_TRUE(waitUntil([view] { return view->title() == QStringLiteral("养生壶"); })) << "back to the goods page";
+    EXPECT_TRUE(waitUntil([page] { return page && page->title() == QStringLiteral("养生壶"); })) << "back to the goods page";
     processPostedEvents();
-    EXPECT_EQ(navigation->topViewController(), screen) << "the page screen stays";
+    ASSERT_TRUE(page) << "the page screen stays";
+    EXPECT_EQ(navigation->topViewController(), screen);
 
     click(back);
     EXPECT_NE(waitForTopScreen<PlaceholderViewController>(navigation), nullptr) << "back from the first page leaves";
