@@ -5,6 +5,7 @@
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Foundation/NavigationItem.h"
+#include "UI/Kit/RefreshControl.h"
 #include "UI/Kit/UIGridTabBar.h"
 #include "UI/Main/IdleStatusView.h"
 #include "UI/Mode/ModeCellView.h"
@@ -37,23 +38,10 @@ struct Shown
     QAbstractButton *held = nullptr;
 };
 
-// A window of the colour the screen shows behind the text's widget.
-std::unique_ptr<QWidget> host(int height, const QColor &ground)
-{
-    auto host = std::make_unique<QWidget>();
-    host->resize(320, height);
-    QPalette palette = host->palette();
-    palette.setColor(QPalette::Window, ground);
-    host->setPalette(palette);
-    host->setAutoFillBackground(true);
-    new QVBoxLayout(host.get());
-    return host;
-}
-
 // A screen's bar with its title, on the bar's own picture or on a colour.
 Shown barTitle(const QColor &ground)
 {
-    Shown shown{host(80, Qt::white), {}};
+    Shown shown{groundWindow(80, Qt::white), {}};
     auto *bar = new NavigationBar;
     shown.window->layout()->addWidget(bar);
     if (ground.isValid())
@@ -68,7 +56,7 @@ Shown barTitle(const QColor &ground)
 // The mode selection's tag grid on its white row, one tag chosen or not.
 Shown gridTab(bool checked)
 {
-    Shown shown{host(120, Qt::white), {}};
+    Shown shown{groundWindow(120, Qt::white), {}};
     auto *bar = new UIGridTabBar;
     shown.window->layout()->addWidget(bar);
     bar->addItems({QStringLiteral("花茶"), QStringLiteral("养生")});
@@ -80,7 +68,7 @@ Shown gridTab(bool checked)
 // A caption row of the own-mode editors, on the screen's ground.
 Shown editorCaption()
 {
-    Shown shown{host(60, UIDefaultStyle::designColours().value(QStringLiteral("ground"))), {}};
+    Shown shown{groundWindow(60, UIDefaultStyle::designColours().value(QStringLiteral("ground"))), {}};
     auto *row = new QFrame;
     row->setProperty("row", true);
     row->setProperty("caption", true);
@@ -96,7 +84,7 @@ Shown editorCaption()
 // picture (the darkest a model has: black) or in the plain pick list.
 Shown modeComment(const char *list)
 {
-    Shown shown{host(120, Qt::black), {}};
+    Shown shown{groundWindow(120, Qt::black), {}};
     auto *rows = new QListWidget;
     rows->setProperty("modeList", QString::fromLatin1(list));
     shown.window->layout()->addWidget(rows);
@@ -116,11 +104,31 @@ Shown idleButtonHeld(const char *model)
 {
     const QColor panel = KettleType::kettleTypeByName(QString::fromLatin1(model))->backColor();
     const auto over = [alpha = panel.alphaF()](int colour) { return qRound(colour * alpha + 255 * (1 - alpha)); };
-    Shown shown{host(240, QColor(over(panel.red()), over(panel.green()), over(panel.blue()))), {}};
+    Shown shown{groundWindow(240, QColor(over(panel.red()), over(panel.green()), over(panel.blue()))), {}};
     auto *idle = new IdleStatusView;
     shown.window->layout()->addWidget(idle);
     shown.held = idle->btnKeepWarm();
     shown.textArea = [window = shown.window.get(), button = shown.held] { return buttonTextIn(window, button); };
+    return shown;
+}
+
+// The tips list's "load earlier" and the line that says why it failed, over
+// the list's picture: over its lightest (white) and darkest (black) parts.
+Shown refreshText(const QColor &ground, bool failed)
+{
+    Shown shown{groundWindow(100, ground), {}};
+    auto *refresh = new RefreshControl(QStringLiteral("查看更早的小贴士"));
+    refresh->setOnDarkBackground(true);
+    shown.window->layout()->addWidget(refresh);
+    if (failed) {
+        refresh->beginRefreshing();
+        refresh->endRefreshingWithError(QStringLiteral("网络连接失败"));
+        auto *status = findWidget<QLabel>(refresh, QStringLiteral("lblRefreshStatus"));
+        shown.textArea = [window = shown.window.get(), status] { return labelTextIn(window, status); };
+    } else {
+        auto *button = findWidget<QPushButton>(refresh, QStringLiteral("btnRefresh"));
+        shown.textArea = [window = shown.window.get(), button] { return buttonTextIn(window, button); };
+    }
     return shown;
 }
 
@@ -141,6 +149,10 @@ const struct
     {"idle button held on 3433H's panel", [] { return idleButtonHeld("3433H"); }},
     {"idle button held on 3448H's panel", [] { return idleButtonHeld("3448H"); }},
     {"idle button held on 3417H's panel", [] { return idleButtonHeld("3417H"); }},
+    {"load earlier over a light picture", [] { return refreshText(Qt::white, false); }},
+    {"load earlier over a dark picture", [] { return refreshText(Qt::black, false); }},
+    {"failed loading over a light picture", [] { return refreshText(Qt::white, true); }},
+    {"failed loading over a dark picture", [] { return refreshText(Qt::black, true); }},
 };
 
 TEST(ReadableTexts, EveryStyledTextReadsAtFourAndAHalfToOne)

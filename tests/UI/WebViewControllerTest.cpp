@@ -4,7 +4,9 @@
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "support/InstalledScreenServices.h"
 #include "support/CloudTest.h"
@@ -13,6 +15,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebEngineView>
@@ -273,6 +276,61 @@ TEST_F(WebPage, APageThatCannotLoadSaysSoInChinese)
     ASSERT_TRUE(waitForLoad(waitForView(loaded)));
     EXPECT_TRUE(loaded->webView()->isVisible());
     EXPECT_FALSE(loaded->lblLoadFailed()->isVisible());
+}
+
+// A goods page leads on to its order page: back from the order page
+// returns to the goods page, and only back from there leaves the screen.
+TEST_F(WebPage, BackFromAPageTheUserWentOnToReturnsToThePageBefore)
+{
+    // The whole goods page is its buy link, so a click anywhere follows it.
+    cloud().addRoute("GET", QStringLiteral("goods.html"), [](const devcloud::CloudRequest &) {
+        return devcloud::CloudReply{200, "text/html; charset=utf-8",
+                                    QStringLiteral("<html><head><title>养生壶</title></head><body style=\"margin:0\">"
+                                                   "<a href=\"order.html\" style=\"display:block;height:100vh\">"
+                                                   "立即购买</a></body></html>")
+                                        .toUtf8(),
+                                    {}};
+    });
+    cloud().addRoute("GET", QStringLiteral("order.html"), [](const devcloud::CloudRequest &) {
+        return devcloud::CloudReply{200, "text/html; charset=utf-8",
+                                    QStringLiteral("<html><head><title>确认订单</title></head><body>订单</body></html>").toUtf8(),
+                                    {}};
+    });
+    auto *store = new PlaceholderViewController(QStringLiteral("商城"));
+    auto *navigation = new NavigationController(store);
+    window = std::make_unique<AppWindow>();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    auto *screen = static_cast<WebViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
+        QStringLiteral("WebViewController"), QStringLiteral("Common")));
+    screen->setUrlString(cloud().baseUrl().resolved(QUrl(QStringLiteral("goods.html"))).toString());
+    navigation->pushViewController(screen, false);
+    auto *view = qobject_cast<QWebEngineView *>(screen->webView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([view] { return view->title() == QStringLiteral("养生壶"); }));
+    ASSERT_TRUE(waitUntil([view] { return pageText(view) == QStringLiteral("立即购买"); }));
+    ASSERT_TRUE(waitUntilInView(view));
+
+    // The user follows the buy link to the order page (again while the page
+    // has not taken the click yet).
+    ASSERT_TRUE(waitUntil([&] {
+        if (cloud().requestsTo(QStringLiteral("order.html")).isEmpty() && view->isVisible())
+            click(view, view->rect().center());
+        return view->title() == QStringLiteral("确认订单");
+    }));
+    ASSERT_EQ(navigation->topViewController(), screen);
+
+    QAbstractButton *back = navigation->navigationBar()->backButton();
+    // The page screen, gone should back leave it.
+    const QPointer<QWebEngineView> page(view);
+    click(back);
+    EXPECT_TRUE(waitUntil([page] { return page && page->title() == QStringLiteral("养生壶"); })) << "back to the goods page";
+    processPostedEvents();
+    ASSERT_TRUE(page) << "the page screen stays";
+    EXPECT_EQ(navigation->topViewController(), screen);
+
+    click(back);
+    EXPECT_NE(waitForTopScreen<PlaceholderViewController>(navigation), nullptr) << "back from the first page leaves";
 }
 
 } // namespace

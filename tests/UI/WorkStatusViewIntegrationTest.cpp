@@ -134,9 +134,9 @@ TEST_F(WorkPanel, BarColourFollowsTheModel)
 {
     const QList<std::pair<QString, QColor>> cases{
         {"3448H", QColor(71, 192, 208)},
-        {"3433H", QColor(74, 57, 34)},
-        {"3461H", QColor(104, 107, 110)},
-        {QString(), QColor(104, 107, 110)},
+        {"3433H", QColor(181, 144, 94)},
+        {"3461H", QColor(142, 145, 148)},
+        {QString(), QColor(142, 145, 148)},
     };
     for (const auto &[type, color] : cases)
         EXPECT_EQ(WorkStatusView::barColorForKettleType(type), color) << type.toStdString();

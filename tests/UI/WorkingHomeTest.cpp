@@ -207,6 +207,33 @@ TEST_F(WorkingHome, EveryTextOfTheWorkingPanelReadsOnEveryModelsColour)
     }
 }
 
+// The working panel's progress track, where the work is still to come,
+// against the panel on each model's colour over its picture.
+TEST_F(WorkingHome, TheProgressTrackStandsOutOnEveryModelsColour)
+{
+    for (const KettlePtr &kettle : ownKettles()) {
+        SCOPED_TRACE(kettle->type()->name().toStdString());
+        HasKettlesViewController *home = showWorking(kettle);
+        ProgressView *progress = workPanel(home)->progressView();
+        ASSERT_TRUE(scrollIntoView(progress));
+        ASSERT_LT(progress->pastTime(), progress->totalTime());
+        processPostedEvents();
+        QWidget *window = home->window();
+        const QImage picture = screenshot(window);
+        const ProgressView::Layout layout =
+            ProgressView::layoutFor(progress->size(), progress->totalTime(), progress->pastTime(), QSizeF(), QSizeF());
+        // Halfway between the end of the elapsed part and the end dot: the
+        // track's middle pixel row, and a row under it where nothing is drawn.
+        const QPoint onTrack = progress->mapTo(
+            window, QPoint(qRound((layout.elapsedEnd.x() + layout.endDot.x() - 6) / 2), int(layout.lineY)));
+        const QColor track = picture.pixelColor(onTrack);
+        const QColor behind = picture.pixelColor(onTrack + QPoint(0, 4));
+        EXPECT_GE(contrastRatio(track, behind), kDiscernible)
+            << track.name().toStdString() << " on " << behind.name().toStdString();
+        stop(kettle);
+    }
+}
+
 // The idle panel's buttons on each model's colour over its picture, as
 // they rest and while the user holds one down.
 TEST_F(WorkingHome, TheIdleButtonsReadOnEveryModelsColourPressedOrNot)

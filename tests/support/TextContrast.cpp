@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -62,6 +63,18 @@ TextColours textColoursIn(const QImage &picture, const QRect &region)
     if (!colours.text.isValid())
         colours.text = colours.background;
     return colours;
+}
+
+std::unique_ptr<QWidget> groundWindow(int height, const QColor &ground)
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(320, height);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, ground);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    new QVBoxLayout(window.get());
+    return window;
 }
 
 QRect labelTextIn(const QWidget *window, const QLabel *label)

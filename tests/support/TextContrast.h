@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <memory>
+
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -15,14 +17,17 @@ class QWidget;
 
 // What a text needs against what is behind it (WCAG AA).
 inline constexpr double kReadable = 4.5;
+// What a mark needs that is not a text (an icon, a control's edge, a
+// progress track, a selection bar, a focus ring; WCAG 1.4.11).
+inline constexpr double kDiscernible = 3.0;
 
 // The contrast ratio of two colours, 1 to 21.
 double contrastRatio(const QColor &a, const QColor &b);
 
-// What a region of a picture holding one line of text shows: the colour
-// most of its pixels have (what is behind the text) and, of the others,
-// the one that differs most from it in luminance (the text's own colour,
-// where a stroke is drawn without smoothing).
+// What a region of a picture holding one line of text (or one mark) shows:
+// the colour most of its pixels have (what is behind the text) and, of the
+// others, the one that differs most from it in luminance (the text's own
+// colour, where a stroke is drawn without smoothing).
 struct TextColours
 {
     QColor text;
@@ -30,6 +35,11 @@ struct TextColours
     double contrast() const { return contrastRatio(text, background); }
 };
 TextColours textColoursIn(const QImage &picture, const QRect &region);
+
+// A 320-point-wide window of one colour (what a screen shows behind the
+// widget measured), height points high, with a vertical layout to put the
+// widget in.
+std::unique_ptr<QWidget> groundWindow(int height, const QColor &ground);
 
 // Where a label's letters lie in window (the region to read them in).
 QRect labelTextIn(const QWidget *window, const QLabel *label);

@@ -162,6 +162,32 @@ void text(QPainter &p, const QRect &rect, const QString &line, int pixelSize, co
     p.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, line);
 }
 
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// colour's hue and saturation, its lightness lowered until it stands ratio
+// to one against against.
+QColor darkenedAgainst(const QColor &colour, const QColor &against, double ratio)
+{
+    const QColor hsl = colour.toHsl();
+    for (double lightness = hsl.lightnessF(); lightness > 0; lightness -= 0.005) {
+        const QColor darker = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
+        if (contrast(darker, against) >= ratio)
+            return darker;
+    }
+    return Qt::black;
+}
+
 void launchBackground()
 {
     QImage image = canvas(640, 1136);
@@ -171,8 +197,11 @@ void launchBackground()
     bubbles(p, image.rect(), kBrand, 3);
     kettle(p, QPointF(320, 500), 300, QColor(250, 250, 250), kBrand);
     steam(p, QPointF(300, 300), 90, QColor(255, 255, 255, 200));
-    text(p, QRect(0, 720, 640, 120), QStringLiteral("Tirro"), 88, kBrandDeep, true);
-    text(p, QRect(0, 840, 640, 60), QStringLiteral("好水 · 好生活"), 34, QColor(60, 120, 140));
+    // The texts keep their hues, dark enough to read (4.5:1, with room for
+    // the picture's smoothing) on the lightest the background gets.
+    const QColor lightest(236, 252, 255);
+    text(p, QRect(0, 720, 640, 120), QStringLiteral("Tirro"), 88, darkenedAgainst(kBrandDeep, lightest, 5), true);
+    text(p, QRect(0, 840, 640, 60), QStringLiteral("好水 · 好生活"), 34, darkenedAgainst(QColor(60, 120, 140), lightest, 5.5));
     save(image, QStringLiteral("launch_bg.jpg"));
 }
 
@@ -213,8 +242,15 @@ void guidePage(int number, const QColor &top, const QColor &bottom, const QColor
             p.drawArc(QRectF(470 - i * 36, 240 - i * 36, i * 72, i * 72), 30 * 16, 120 * 16);
         }
     }
+    // A card of the page's deep colour behind the texts: white reads on it
+    // (4.5:1) over every glow and the light plate under it.
+    QColor card = darkenedAgainst(bottom, Qt::white, 7);
+    card.setAlpha(230);
+    p.setPen(Qt::NoPen);
+    p.setBrush(card);
+    p.drawRoundedRect(QRectF(40, 714, 560, 156), 28, 28);
     text(p, QRect(40, 730, 560, 80), title, 52, Qt::white, true);
-    text(p, QRect(60, 810, 520, 120), subtitle, 30, QColor(255, 255, 255, 225));
+    text(p, QRect(60, 810, 520, 120), subtitle, 30, Qt::white);
     save(image, QStringLiteral("%1.jpg").arg(number));
 }
 
@@ -643,19 +679,23 @@ void icon(const QString &name, int side, const std::function<void(QPainter &)> &
     save(image, name);
 }
 
-// A platform's round badge with its initials, for the share rows.
+// A platform's round badge with its initial, for the share rows: drawn at
+// the size the rows show it (32 points), so that the letter is not
+// shrunk into a blur; in the font's own weight (the font has no bold one,
+// and a thickened letter runs its strokes together); on the platform's
+// colour made dark enough for the white letter (4.5:1).
 void platformBadge(const QString &name, const QColor &color, const QString &mark)
 {
-    icon(name, 96, [&](QPainter &p) {
+    icon(name, 64, [&](QPainter &p) {
         p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawEllipse(QRectF(4, 4, 88, 88));
+        p.setBrush(darkenedAgainst(color, Qt::white, 5));
+        p.drawEllipse(QRectF(1, 1, 62, 62));
         QFont font(kFont);
-        font.setPixelSize(44);
-        font.setBold(true);
+        font.setPixelSize(36);
+        font.setHintingPreference(QFont::PreferFullHinting);
         p.setFont(font);
         p.setPen(Qt::white);
-        p.drawText(QRectF(4, 4, 88, 88), Qt::AlignCenter, mark);
+        p.drawText(QRectF(1, 1, 62, 62), Qt::AlignCenter, mark);
     });
 }
 
@@ -712,15 +752,17 @@ void kettlePictures()
         p.fillRect(QRect(0, 4, image.width(), 4), line);
         save(image, QStringLiteral("scan_line.png"));
     }
-    // A switch, off and on: a pill with its knob, 51 x 31 points.
+    // A switch, off and on: a pill with its knob, 51 x 31 points. The off
+    // pill's edge and the on pill (the brand's hue, darker) stand out from
+    // the white rows they lie on (3:1), the white knob from the on pill.
     for (bool on : {false, true}) {
         QImage image = canvas(102, 62, true);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(on ? Qt::NoPen : QPen(QColor(220, 220, 220), 2));
-        p.setBrush(on ? kBrand : QColor(250, 250, 250));
+        p.setPen(on ? Qt::NoPen : QPen(QColor(120, 120, 120), 2));
+        p.setBrush(on ? QColor(9, 160, 174) : QColor(250, 250, 250));
         p.drawRoundedRect(QRectF(2, 2, 98, 58), 29, 29);
-        p.setPen(QPen(QColor(0, 0, 0, 40), 1));
+        p.setPen(QPen(QColor(0, 0, 0, 115), 1));
         p.setBrush(Qt::white);
         p.drawEllipse(QRectF(on ? 44 : 4, 4, 54, 54));
         save(image, on ? QStringLiteral("switch_on.png") : QStringLiteral("switch_off.png"));

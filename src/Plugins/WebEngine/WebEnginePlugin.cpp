@@ -1,5 +1,6 @@
 #include "Plugins/WebEngine/WebEnginePlugin.h"
 
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -24,4 +25,13 @@ QWidget *WebEnginePlugin::createWebView(const QUrl &url, QWidget *parent)
     auto *view = new QWebEngineView(parent);
     view->load(url);
     return view;
+}
+
+bool WebEnginePlugin::goBack(QWidget *view)
+{
+    auto *page = qobject_cast<QWebEngineView *>(view);
+    if (!page || !page->history()->canGoBack())
+        return false;
+    page->back();
+    return true;
 }

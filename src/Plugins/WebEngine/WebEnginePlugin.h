@@ -23,4 +23,5 @@ public:
 
     void startEngine() override;
     QWidget *createWebView(const QUrl &url, QWidget *parent) override;
+    bool goBack(QWidget *view) override;
 };

@@ -82,6 +82,12 @@ void WebViewController::showPage(WebViewFactory *engine)
     }
 }
 
+bool WebViewController::goBackWithin()
+{
+    WebViewFactory *engine = m_webView ? WebEngineLoader::factory() : nullptr;
+    return engine && engine->goBack(m_webView);
+}
+
 void WebViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);

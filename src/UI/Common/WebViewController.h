@@ -41,6 +41,10 @@ public:
 
     QLabel *lblLoadFailed() const { return m_lblLoadFailed; }
 
+    // Back from a page the user went on to (a goods page's order page)
+    // returns to the page before it; from the first page the screen goes.
+    bool goBackWithin() override;
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -20,7 +20,10 @@ public:
     virtual void startEngine() = 0;
     // A view, child of parent, that loads url.
     virtual QWidget *createWebView(const QUrl &url, QWidget *parent) = 0;
+    // Takes view (made by createWebView) one page back in what it showed;
+    // false when it shows its first page.
+    virtual bool goBack(QWidget *view) = 0;
 };
 
-#define WebViewFactory_iid "org.kettle.WebViewFactory/1.0"
+#define WebViewFactory_iid "org.kettle.WebViewFactory/1.1"
 Q_DECLARE_INTERFACE(WebViewFactory, WebViewFactory_iid)

@@ -2,7 +2,9 @@
 
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/BundleImage.h"
+#include "UI/Foundation/UIDefaultStyle.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -37,6 +39,27 @@ bool isLightColour(const QColor &colour)
                             + 0.0722 * channel(colour.blueF());
     return luminance > 0.25;
 }
+
+// A bar button's picture in one colour, its shape kept: the white pictures
+// made for the dark bars turn the colour of the light bar's title.
+QIcon tinted(const QIcon &icon, const QColor &colour)
+{
+    QIcon result;
+    for (const QIcon::State state : {QIcon::Off, QIcon::On}) {
+        for (const QSize &size : icon.availableSizes(QIcon::Normal, state)) {
+            QPixmap pixmap = icon.pixmap(size, 1.0, QIcon::Normal, state);
+            QPainter painter(&pixmap);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(pixmap.rect(), colour);
+            painter.end();
+            result.addPixmap(pixmap, QIcon::Normal, state);
+        }
+    }
+    return result;
+}
+
+// The picture a bar button was given, kept while the bar shows it tinted.
+constexpr char kOwnIcon[] = "barOwnIcon";
 
 } // namespace
 
@@ -101,6 +124,7 @@ void NavigationBar::refresh()
     QAbstractButton *left = m_item ? m_item->leftBarButtonItem() : nullptr;
     place(m_leftSlot, left ? left : (m_backShown ? m_back : nullptr));
     place(m_rightSlot, m_item ? m_item->rightBarButtonItem() : nullptr);
+    tintButtons();
 }
 
 void NavigationBar::place(QWidget *slot, QWidget *widget)
@@ -179,5 +203,23 @@ void NavigationBar::setLight(bool light)
     for (QWidget *widget : std::as_const(widgets)) {
         widget->style()->unpolish(widget);
         widget->style()->polish(widget);
+    }
+    tintButtons();
+}
+
+void NavigationBar::tintButtons()
+{
+    // The pictures turn dark with the texts (the light bar's title colour),
+    // and back to their own on a dark bar.
+    const QColor dark = UIDefaultStyle::designColours().value(QStringLiteral("textStrong"));
+    for (QAbstractButton *button : findChildren<QAbstractButton *>()) {
+        QVariant own = button->property(kOwnIcon);
+        if (!own.isValid()) {
+            if (button->icon().isNull() || !isLight())
+                continue;
+            own = QVariant::fromValue(button->icon());
+            button->setProperty(kOwnIcon, own);
+        }
+        button->setIcon(isLight() ? tinted(own.value<QIcon>(), dark) : own.value<QIcon>());
     }
 }

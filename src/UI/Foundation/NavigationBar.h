@@ -35,7 +35,7 @@ public:
     void setBackgroundColor(const QColor &color);
     // Whether what the bar draws behind its texts is light: its texts then
     // turn dark (the "light" property the style sheets read), since white
-    // does not read on it.
+    // does not read on it; the bar buttons' pictures turn dark with them.
     bool isLight() const { return property("light").toBool(); }
 
     QLabel *titleLabel() const { return m_title; }
@@ -54,6 +54,7 @@ private:
     void place(QWidget *slot, QWidget *widget);
     void refresh();
     void setLight(bool light);
+    void tintButtons();
 
     QWidget *m_leftSlot;
     QWidget *m_rightSlot;

@@ -15,7 +15,11 @@ NavigationController::NavigationController(ViewController *root, QWidget *parent
     setObjectName(QStringLiteral("navigationController"));
     m_stack->setObjectName(QStringLiteral("navigationStack"));
     m_bar->raise();
-    connect(m_bar, &NavigationBar::backClicked, this, [this] { popViewControllerAnimated(true); });
+    connect(m_bar, &NavigationBar::backClicked, this, [this] {
+        ViewController *top = topViewController();
+        if (!top || !top->goBackWithin())
+            popViewControllerAnimated(true);
+    });
     connect(m_bar, &NavigationBar::translucencyChanged, this, &NavigationController::layoutContent);
     if (root)
         pushViewController(root, false);

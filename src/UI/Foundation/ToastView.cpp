@@ -61,7 +61,13 @@ ToastView *ToastView::visibleToast(const QWidget *host)
 void ToastView::place()
 {
     QWidget *host = parentWidget();
-    const int width = qMin(host->width() - 40, qMax(120, sizeHint().width()));
+    // As wide as the text on one line where the window leaves room: a
+    // wrapping label offers a narrower width, which broke short messages
+    // in the middle of a word ("文件" / "夹").
+    setWordWrap(false);
+    const int oneLine = sizeHint().width();
+    setWordWrap(true);
+    const int width = qMin(host->width() - 40, qMax(120, oneLine));
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
     setGeometry((host->width() - width) / 2, host->height() - height - 60, width, height);
 }

@@ -39,6 +39,11 @@ public:
     // The navigation stack this screen is on, if any.
     NavigationController *navigationController() const;
 
+    // The bar's back button goes back inside the screen first (a web page to
+    // the page it came from) when this answers true; false (nothing to go
+    // back to here): the screen is popped.
+    virtual bool goBackWithin() { return false; }
+
     // The y at which content starts under the status bar (20 points unless
     // hidden) and the navigation bar: 0 below an opaque bar, which the
     // content already lies under; the status bar alone under a hidden one;

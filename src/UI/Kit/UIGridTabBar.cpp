@@ -6,7 +6,9 @@
 #include <QPushButton>
 
 const QColor UIGridTabBar::kLineColor(221, 220, 219);
-const QColor UIGridTabBar::kSelectionColor(185, 247, 37);
+// The design's yellow green, darkened until the bar stands out (3:1) on the
+// white row the grid lies on.
+const QColor UIGridTabBar::kSelectionColor(113, 158, 6);
 
 namespace {
 constexpr qreal kSelectionWidth = 32;

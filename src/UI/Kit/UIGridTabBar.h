@@ -23,7 +23,7 @@ class UIGridTabBar : public QWidget
     Q_OBJECT
 public:
     static const QColor kLineColor;      // rgb(221, 220, 219)
-    static const QColor kSelectionColor; // rgb(185, 247, 37)
+    static const QColor kSelectionColor; // rgb(113, 158, 6)
 
     explicit UIGridTabBar(QWidget *parent = nullptr);
 

@@ -63,11 +63,14 @@ QPushButton *WorkStatusView::btnStop() const
 
 QColor WorkStatusView::barColorForKettleType(const QString &typeName)
 {
+    // The track stands out (3:1) from the panel behind it, over the lighter
+    // parts of the model's picture too: the grey and the brown keep their
+    // hues, lighter (they were about as dark as their panels).
     if (typeName == QLatin1String("3448H"))
         return QColor(71, 192, 208);
     if (typeName == QLatin1String("3433H"))
-        return QColor(74, 57, 34);
-    return QColor(104, 107, 110);
+        return QColor(181, 144, 94);
+    return QColor(142, 145, 148);
 }
 
 QString WorkStatusView::modeLine(const WorkMode *mode)

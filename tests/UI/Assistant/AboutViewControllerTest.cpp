@@ -8,6 +8,8 @@
 #include "UI/Kit/ViewTag.h"
 #include "devcloud/PictureEndpoints.h"
 #include "support/FakeSocialClient.h"
+#include "support/TextContrast.h"
+#include "support/WidgetHelpers.h"
 #include "UI/Foundation/NavigationItem.h"
 
 #include "AssistantScreens.h"
@@ -57,6 +59,36 @@ TEST_F(AboutScreen, TheShareRowOpensTheSharingScreen)
     clickRow(about->tableView(), AboutViewController::ShareRow);
     EXPECT_NE(waitForTopScreen<ShareViewController>(navigation), nullptr);
     EXPECT_EQ(navigation->viewControllers().size(), 2);
+}
+
+// The platforms' badges are drawn at the size the rows show them (two
+// pixels a point, as every bundle picture), not shrunk from a larger
+// picture into a blur, and their letters read on them.
+TEST_F(AboutScreen, TheSharingBadgesAreSharpAndTheirLettersRead)
+{
+    openAbout();
+    clickRow(about->tableView(), AboutViewController::ShareRow);
+    auto *share = waitForTopScreen<ShareViewController>(navigation);
+    ASSERT_NE(share, nullptr);
+    ASSERT_TRUE(waitUntilInView(share));
+    processPostedEvents();
+    QWidget *window = share->window();
+    const QImage picture = screenshot(window);
+    const QList<QWidget *> cells = share->findChildren<QWidget *>(QStringLiteral("ShareCell"));
+    ASSERT_EQ(cells.size(), 4);
+    for (QWidget *cell : cells) {
+        auto *badge = static_cast<QLabel *>(ViewTag::viewWithTag(cell, 10));
+        ASSERT_NE(badge, nullptr);
+        SCOPED_TRACE(static_cast<QLabel *>(ViewTag::viewWithTag(cell, 20))->text().toStdString());
+        EXPECT_EQ(badge->pixmap().size(), badge->size() * 2);
+        // The letter in the middle of the round badge.
+        const QRect middle = badge->rect().adjusted(badge->width() / 5, badge->height() / 5, -badge->width() / 5,
+                                                    -badge->height() / 5);
+        const TextColours colours =
+            textColoursIn(picture, QRect(badge->mapTo(window, middle.topLeft()), middle.size()));
+        EXPECT_GE(colours.contrast(), kReadable)
+            << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
+    }
 }
 
 TEST_F(AboutScreen, TheWebSiteOpensInTheWebPageScreen)

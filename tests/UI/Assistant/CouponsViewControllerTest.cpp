@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -117,6 +118,17 @@ TEST_F(CouponScreen, SavingSaysWhetherThePictureWasSaved)
     const QStringList saved = QDir(folder).entryList({"*.png"});
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(decode(QImage(QDir(folder).filePath(saved.first()))), "TIRRO-MILK-15");
+    // A message that fits the window's width stays on one line: no word of
+    // it broken over two ("文件" / "夹").
+    const QString longer = album.filePath("手机里的照片");
+    qputenv("KETTLE_PHOTO_ALBUM_DIR", longer.toUtf8());
+    click(save());
+    notice = ToastView::visibleToast(coupon);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), "图片已保存到“手机里的照片”文件夹");
+    const QFontMetrics metrics(notice->font());
+    EXPECT_LT(metrics.boundingRect(notice->contentsRect(), Qt::TextWordWrap, notice->text()).height(),
+              2 * metrics.height());
     // The message goes after two seconds.
     ASSERT_TRUE(waitUntil([this] { return ToastView::visibleToast(coupon) == nullptr; }));
 

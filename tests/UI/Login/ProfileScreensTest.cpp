@@ -202,6 +202,27 @@ TEST_F(UserInfo, RowsShowTheUser)
     EXPECT_EQ(findWidget<QLabel>(profile, "lblQQName")->text(), "QQ");
 }
 
+// Every row of the account table ends in the same line, the sex row (not a
+// button) too: 性别 and 修改密码 read as two rows.
+TEST_F(UserInfo, EveryRowEndsInTheSameLine)
+{
+    UserInfoViewController *profile = showProfile();
+    auto *first = findWidget<QWidget>(profile, "rowNickName");
+    ASSERT_TRUE(waitUntilInView(first));
+    processPostedEvents();
+    QWidget *window = profile->window();
+    const QImage picture = screenshot(window);
+    const auto at = [&](const QWidget *row, int y) { return picture.pixelColor(row->mapTo(window, QPoint(4, y))); };
+    const QColor line = at(first, first->height() - 1);
+    ASSERT_NE(line, at(first, first->height() / 2)) << "the first row ends in no line";
+    for (const char *name : {"rowEmail", "rowPhone", "rowSex"}) {
+        SCOPED_TRACE(name);
+        auto *row = findWidget<QWidget>(profile, name);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(at(row, row->height() - 1), line);
+    }
+}
+
 TEST_F(UserInfo, ARefusedFieldUpdateKeepsTheOldValue)
 {
     UserInfoViewController *profile = showProfile();
