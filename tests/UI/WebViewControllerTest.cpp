@@ -7,6 +7,7 @@
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/PlaceholderViewController.h"
+#include "UI/Kit/LJNavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "support/InstalledScreenServices.h"
 #include "support/CloudTest.h"
@@ -296,8 +297,9 @@ TEST_F(WebPage, BackFromAPageTheUserWentOnToReturnsToThePageBefore)
                                     QStringLiteral("<html><head><title>确认订单</title></head><body>订单</body></html>").toUtf8(),
                                     {}};
     });
+    // The application's stack, whose pushed screens carry their own back button.
     auto *store = new PlaceholderViewController(QStringLiteral("商城"));
-    auto *navigation = new NavigationController(store);
+    auto *navigation = new LJNavigationController(store);
     window = std::make_unique<AppWindow>();
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
@@ -305,7 +307,7 @@ TEST_F(WebPage, BackFromAPageTheUserWentOnToReturnsToThePageBefore)
         QStringLiteral("WebViewController"), QStringLiteral("Common")));
     screen->setUrlString(cloud().baseUrl().resolved(QUrl(QStringLiteral("goods.html"))).toString());
     navigation->pushViewController(screen, false);
-    auto *view = qobject_cast<QWebEngineView *>(screen->webView());
+    QWebEngineView *view = waitForView(screen);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(waitUntil([view] { return view->title() == QStringLiteral("养生壶"); }));
     ASSERT_TRUE(waitUntil([view] { return pageText(view) == QStringLiteral("立即购买"); }));
@@ -320,7 +322,8 @@ TEST_F(WebPage, BackFromAPageTheUserWentOnToReturnsToThePageBefore)
     }));
     ASSERT_EQ(navigation->topViewController(), screen);
 
-    QAbstractButton *back = navigation->navigationBar()->backButton();
+    QAbstractButton *back = backButton(navigation);
+    ASSERT_NE(back, nullptr);
     // The page screen, gone should back leave it.
     const QPointer<QWebEngineView> page(view);
     click(back);

@@ -68,6 +68,7 @@ void WebViewController::showPage(WebViewFactory *engine)
     const QUrl url = pageUrlForString(m_urlString);
     const QUrl page = url.isEmpty() ? QUrl(QStringLiteral("about:blank")) : url;
     // Without the engine the screen says so, as for a page that fails.
+    m_engine = engine;
     m_webView = engine ? engine->createWebView(page, this) : new QWidget(this);
     m_webView->setObjectName(QStringLiteral("webView"));
     m_webView->setAccessibleName(tr("网页"));
@@ -84,8 +85,7 @@ void WebViewController::showPage(WebViewFactory *engine)
 
 bool WebViewController::goBackWithin()
 {
-    WebViewFactory *engine = m_webView ? WebEngineLoader::factory() : nullptr;
-    return engine && engine->goBack(m_webView);
+    return m_engine && m_engine->goBack(m_webView);
 }
 
 void WebViewController::viewWillAppear(bool animated)

@@ -60,5 +60,7 @@ private:
     QString m_urlString;
     QVBoxLayout *m_layout;
     QWidget *m_webView = nullptr;
+    // What made m_webView; nullptr while loading or without the engine.
+    WebViewFactory *m_engine = nullptr;
     QLabel *m_lblLoadFailed;
 };

@@ -16,9 +16,8 @@ NavigationController::NavigationController(ViewController *root, QWidget *parent
     m_stack->setObjectName(QStringLiteral("navigationStack"));
     m_bar->raise();
     connect(m_bar, &NavigationBar::backClicked, this, [this] {
-        ViewController *top = topViewController();
-        if (!top || !top->goBackWithin())
-            popViewControllerAnimated(true);
+        if (ViewController *top = topViewController())
+            top->actionBack();
     });
     connect(m_bar, &NavigationBar::translucencyChanged, this, &NavigationController::layoutContent);
     if (root)

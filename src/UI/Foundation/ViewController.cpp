@@ -80,6 +80,8 @@ void ViewController::push(ViewController *screen, bool animated)
 
 void ViewController::actionBack()
 {
+    if (goBackWithin())
+        return;
     if (NavigationController *navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }

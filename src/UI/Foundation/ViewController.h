@@ -39,9 +39,9 @@ public:
     // The navigation stack this screen is on, if any.
     NavigationController *navigationController() const;
 
-    // The bar's back button goes back inside the screen first (a web page to
-    // the page it came from) when this answers true; false (nothing to go
-    // back to here): the screen is popped.
+    // A back button goes back inside the screen first (a web page to the
+    // page it came from) when this answers true; false (nothing to go back
+    // to here): the screen is popped.
     virtual bool goBackWithin() { return false; }
 
     // The y at which content starts under the status bar (20 points unless
@@ -66,7 +66,8 @@ public:
     // Pushes screen on this screen's navigation stack; without one the screen
     // is destroyed.
     void push(ViewController *screen, bool animated = true);
-    // Pops this screen's navigation stack, animated (a back button's action).
+    // A back button's action: back inside the screen where goBackWithin()
+    // can, else pops this screen's navigation stack, animated.
     void actionBack();
 
     // Ends subscription when this screen is destroyed, unless it has ended
