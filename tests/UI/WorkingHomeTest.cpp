@@ -312,6 +312,8 @@ TEST_F(WorkingHome, TheIdleButtonsReadOnEveryModelsColourPressedOrNot)
             QToolButton *button = buttons.at(position);
             const bool available = position < offered;
             EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
+            // Room for the whole picture and title.
+            EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
             ASSERT_TRUE(scrollIntoView(button));
             for (const bool pressed : {false, true}) {
                 if (pressed && !available)
