@@ -7,6 +7,7 @@
 #include "UI/Foundation/ImageView.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/UIAlertView.h"
 #include "UI/Kit/PageControl.h"
 #include "UI/Kit/PopoverTableViewCell.h"
@@ -358,8 +359,8 @@ TEST_F(WorkingHome, TheIdleButtonsReadOnEveryModelsColourPressedOrNot)
     }
 }
 
-// The kettle's name in the bar, over each model's picture (the milk one
-// is light), idle and working.
+// The kettle's name and the bar's two pictures, over each model's panel
+// colour on its picture (the milk one is light), idle and working.
 TEST_F(WorkingHome, TheBarTitleReadsOverEveryModelsPicture)
 {
     for (const KettlePtr &kettle : ownKettles()) {
@@ -373,9 +374,18 @@ TEST_F(WorkingHome, TheBarTitleReadsOverEveryModelsPicture)
             ASSERT_TRUE(waitUntil([&] { return main->lblTitle()->text() == kettle->name().value_or(QString()); }));
             processPostedEvents();
             QWidget *window = main->window();
-            const TextColours colours = textColoursIn(screenshot(window), labelTextIn(window, main->lblTitle()));
+            const QImage picture = screenshot(window);
+            const TextColours colours = textColoursIn(picture, labelTextIn(window, main->lblTitle()));
             EXPECT_GE(colours.contrast(), kReadable)
                 << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
+            // The menu and tips buttons' pictures.
+            for (const QAbstractButton *button :
+                 {main->navigationItem()->leftBarButtonItem(), main->navigationItem()->rightBarButtonItem()}) {
+                const TextColours icon = textColoursIn(picture, rectIn(window, button, button->rect()));
+                EXPECT_GE(icon.contrast(), 3.0) << button->accessibleName().toStdString() << ": "
+                                                << icon.text.name().toStdString() << " on "
+                                                << icon.background.name().toStdString();
+            }
             if (working)
                 stop(kettle);
         }

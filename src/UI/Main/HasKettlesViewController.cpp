@@ -268,12 +268,7 @@ void HasKettlesViewController::layoutUnderBar()
     // bar, as the heights assume; what scrolls begins below the bar, so the
     // bar's title always lies on that colour and nothing slides under it.
     const int inset = barInset();
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    ui->outerLayout->getContentsMargins(&left, &top, &right, &bottom);
-    if (top == inset)
+    if (ui->outerLayout->contentsMargins().top() == inset)
         return;
     ui->outerLayout->setContentsMargins(0, inset, 0, 0);
     // At once: the panel is clicked where it is drawn.

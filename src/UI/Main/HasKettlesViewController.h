@@ -115,7 +115,8 @@ private:
     // The panel buttons the model has modes for (boil, keep warm,
     // dechlorinate, in that order) are available; the others are not.
     void offerPanelButtons(int offered);
-    // Starts a copy of mode on kettle and shows what the kettle answers.
+    // Starts a copy of mode on kettle under the progress overlay and shows
+    // what the kettle answers.
     void startWorkmode(const KettlePtr &kettle, const WorkModePtr &mode);
 
     // IdleStatusViewDelegate, WorkStatusViewDelegate
