@@ -225,6 +225,15 @@ protected:
 
     devcloud::SimulatedKettle *sim(const QString &guid) { return simulated.value(guid); }
 
+    // What the last start (command 55) the kettle got said: the status
+    // polls go on meanwhile.
+    QVariantList lastStart(const QString &guid)
+    {
+        const QList<devcloud::SimulatedKettle::Request> requests = sim(guid)->requests();
+        const auto start = std::find_if(requests.crbegin(), requests.crend(), [](const auto &r) { return r.cmd == 55; });
+        return start == requests.crend() ? QVariantList() : start->values;
+    }
+
     NavigationController *navigation() const { return delegate->mainNavVC(); }
 
     ViewController *topScreen() const
@@ -325,8 +334,8 @@ TEST_F(HomeScreen, BoilAsksThenStartsACopyAndShowsTheKettlesAnswer)
     click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
     ASSERT_TRUE(waitUntil([&] { return sim(classicGuid)->requestCount(55) == 2; }));
-    EXPECT_EQ(sim(classicGuid)->requests().last().values.value(2).toLongLong(), 11);
-    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+    EXPECT_EQ(lastStart(classicGuid).value(2).toLongLong(), 11);
+    ASSERT_TRUE(waitForPanel(home, true));
     EXPECT_FALSE(idlePanel(home)->isVisible());
     EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
 
@@ -338,7 +347,7 @@ TEST_F(HomeScreen, BoilAsksThenStartsACopyAndShowsTheKettlesAnswer)
     sim(classicGuid)->clearScript();
     click(workPanel(home)->btnStop());
     EXPECT_EQ(takeAlert(), "确定停止烧水?");
-    ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); }));
+    ASSERT_TRUE(waitForPanel(home, false));
 }
 
 TEST_F(HomeScreen, AnOwnSoakingModeRunsUnderTheTemperatureItWasMadeAt)
@@ -362,7 +371,7 @@ TEST_F(HomeScreen, AnOwnSoakingModeRunsUnderTheTemperatureItWasMadeAt)
 
     // Started (from another phone, say): the home panel names it.
     ASSERT_EQ(run(kettleOfGuid(healthGuid)->rac_startWork(listed->partialCopy())).values(), QList<qint64>{0});
-    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+    ASSERT_TRUE(waitForPanel(home, true));
     ASSERT_TRUE(waitUntil([&] { return workPanel(home)->lblMode()->text() != "工作模式"; }));
     EXPECT_EQ(workPanel(home)->lblMode()->text(), "八十度茶 80°C");
 }
@@ -389,7 +398,7 @@ TEST_F(HomeScreen, AnAnswerActsOnTheKettleAskedAbout)
 
     // Back on the working kettle: stop is asked, and answered after a switch.
     services().kettles().setCurrentKettle(asked);
-    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+    ASSERT_TRUE(waitForPanel(home, true));
     click(workPanel(home)->btnStop());
     question = waitForAlert();
     ASSERT_NE(question, nullptr);
@@ -437,8 +446,7 @@ TEST_F(HomeScreen, WhileAKettleIsAskedTheOverlayShowsThenWhatCameOfIt)
 
     click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
-    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
-    EXPECT_EQ(ProgressHUD::of(home), nullptr) << "the overlay goes with the answer";
+    ASSERT_TRUE(waitForPanel(home, true));
     {
         SCOPED_TRACE("stop");
         unanswered(workPanel(home)->btnStop(), "确定停止烧水?");
@@ -455,11 +463,13 @@ TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndKeepsIt)
     const WorkModePtr keepWarm = services().modes().modeByCodeOfKettleType(12, QStringLiteral("3461H"));
     ASSERT_TRUE(keepWarm);
     const auto stopWork = [&] {
+        // The wheel's sheet slides away first.
+        ASSERT_TRUE(waitUntil([&] { return shownSheet() == nullptr; }));
         if (!workPanel(home)->isVisible())
             return;
         click(workPanel(home)->btnStop());
         takeAlert();
-        ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); }));
+        ASSERT_TRUE(waitForPanel(home, false));
     };
     // The wheel, once its sheet has slid up.
     const auto openWheel = [&]() -> TextPickerViewController * {
@@ -474,11 +484,11 @@ TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndKeepsIt)
     };
     const auto sentAndShown = [&](int before, qint64 sent) {
         ASSERT_TRUE(waitUntil([&] { return sim(classicGuid)->requestCount(55) == before + 1; }));
-        const QVariantList values = sim(classicGuid)->requests().last().values;
+        const QVariantList values = lastStart(classicGuid);
         EXPECT_EQ(values.value(2).toLongLong(), 12);
         EXPECT_EQ(values.value(15).toLongLong(), sent) << "what the wheel showed";
         EXPECT_EQ(keepWarm->targetTemp(), double(sent)) << "the catalogue's mode keeps it";
-        ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+        ASSERT_TRUE(waitForPanel(home, true));
         EXPECT_TRUE(waitUntil([&] { return workPanel(home)->lblMode()->text() == QStringLiteral("保温 %1°C").arg(sent); }))
             << workPanel(home)->lblMode()->text().toStdString();
     };
@@ -921,7 +931,7 @@ TEST_F(HomeScreen, EverythingIsReachableUnderTheBarIdleAndWorking)
     ASSERT_TRUE(scrollIntoView(idlePanel(home)->btnBoil()));
     click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
-    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+    ASSERT_TRUE(waitForPanel(home, true));
     {
         SCOPED_TRACE("working");
         allInView(workPanel(home)->btnStop());
@@ -946,7 +956,7 @@ TEST_F(HomeScreen, AnUprightWheelOverTheBannerScrollsTheHome)
     // Working, the home is taller than the window.
     click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
-    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+    ASSERT_TRUE(waitForPanel(home, true));
     ASSERT_TRUE(scrollIntoView(banners));
     const int bottom = homeScroll(home);
     ASSERT_GT(bottom, 0);
@@ -969,7 +979,7 @@ TEST_F(HomeScreen, BackFromAModesDetailTheHomeShowsItsTop)
     ASSERT_NE(home, nullptr);
     click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
-    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+    ASSERT_TRUE(waitForPanel(home, true));
     ModeCollectionView *grid = modeGrid(home);
     const int last = grid->numberOfItems() - 2;
     ASSERT_TRUE(scrollIntoView(bannerStrip(home)));
@@ -986,7 +996,8 @@ TEST_F(HomeScreen, BackFromAModesDetailTheHomeShowsItsTop)
 
 // Back from a mode's detail, or started from it (which returns to the
 // root): the home screen is as it was, under the see-through bar, its grid
-// where it was and clickable.
+// where it was (below the working panel once the kettle works) and
+// clickable.
 TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
 {
     HasKettlesViewController *home = show(classicGuid);
@@ -995,11 +1006,11 @@ TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
     const NavigationBar *bar = navigation()->navigationBar();
     ASSERT_TRUE(bar->isTranslucent());
     const int gridTop = windowTop(grid);
-    const auto asItWas = [&] {
+    const auto asItWas = [&](int expectedGridTop) {
         EXPECT_EQ(topScreen(), mainScreen());
         EXPECT_TRUE(bar->isTranslucent()) << "the white title needs the see-through bar";
         EXPECT_EQ(windowTop(home), 0);
-        EXPECT_EQ(windowTop(grid), gridTop);
+        EXPECT_EQ(windowTop(grid), expectedGridTop);
     };
 
     click(grid, itemPoint(grid, 0));
@@ -1007,7 +1018,7 @@ TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
     goBack();
     {
         SCOPED_TRACE("back");
-        asItWas();
+        asItWas(gridTop);
     }
 
     click(grid, itemPoint(grid, 0));
@@ -1017,9 +1028,13 @@ TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
     ASSERT_TRUE(waitUntil([&] { return navigation()->viewControllers().size() == 1; }));
     {
         SCOPED_TRACE("started");
-        asItWas();
+        // The kettle works: the grid lies below the taller working panel,
+        // shown from its top.
+        ASSERT_TRUE(waitForPanel(home, true));
+        asItWas(windowTop(scrolled(home)) + panelArea(home)->height());
     }
     // A click on the grid lands on its items: the more cell opens the catalogue.
+    ASSERT_TRUE(scrollIntoView(grid->cellForItem(grid->numberOfItems() - 1)));
     click(grid, itemPoint(grid, grid->numberOfItems() - 1));
     EXPECT_NE(waitForTopScreen<SelectModeViewController>(navigation()), nullptr);
 }

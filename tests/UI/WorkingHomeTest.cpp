@@ -91,7 +91,7 @@ protected:
             return home;
         EXPECT_EQ(run(kettle->rac_startWork(mode->partialCopy())).values().value(0), 0);
         simulated.value(kettle->guid())->advance(30);
-        EXPECT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+        EXPECT_TRUE(waitForPanel(home, true));
         EXPECT_TRUE(waitUntil([&] { return kettle->runningPastTime() > 0 && kettle->runningTotalTime() > 0; }));
         EXPECT_TRUE(waitUntil([&] { return workPanel(home)->progressView()->totalTime() > 0; }));
         return home;
@@ -412,7 +412,7 @@ TEST_F(WorkingHome, EveryModelShowsItsPanelFromTheTopAfterASwitchAndAStop)
         ASSERT_TRUE(scrollIntoView(bannerStrip(home)));
 
         ASSERT_NO_FATAL_FAILURE(chooseInTitle(kettle));
-        ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+        ASSERT_TRUE(waitForPanel(home, true));
         {
             SCOPED_TRACE("after a switch");
             expectPanelInSight(home);
@@ -425,7 +425,7 @@ TEST_F(WorkingHome, EveryModelShowsItsPanelFromTheTopAfterASwitchAndAStop)
         UIAlertView *question = waitForAlert();
         ASSERT_NE(question, nullptr);
         ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
-        ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); }));
+        ASSERT_TRUE(waitForPanel(home, false));
         {
             SCOPED_TRACE("after a stop");
             expectPanelInSight(home);
