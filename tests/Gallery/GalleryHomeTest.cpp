@@ -217,7 +217,7 @@ TEST_F(HomeGallery, StartAndStopQuestions)
     click(idlePanel(home)->btnBoil());
     ASSERT_NE(waitForAlert(), nullptr);
     ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
-    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+    ASSERT_TRUE(waitForPanel(home, true));
     processPostedEvents();
     waitForAnimations();
     ASSERT_TRUE(scrollIntoView(workPanel(home)->btnStop()));

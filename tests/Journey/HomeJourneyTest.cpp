@@ -70,7 +70,7 @@ TEST_F(Home, BoilAfterTheQuestionThenStop)
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
     ASSERT_TRUE(waitUntil([&] { return onBroker->requestCount(55) == 1; }));
     EXPECT_EQ(lastCommand(onBroker, 55).value(2).toLongLong(), 11) << "the boil mode";
-    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); })) << "the working panel";
+    ASSERT_TRUE(waitForPanel(home, true)) << "the working panel";
     EXPECT_FALSE(idlePanel(home)->isVisible());
     EXPECT_FALSE(workPanel(home)->lblMode()->text().isEmpty());
     EXPECT_TRUE(canReach(workPanel(home)->btnStop()));
@@ -80,7 +80,7 @@ TEST_F(Home, BoilAfterTheQuestionThenStop)
     click(workPanel(home)->btnStop());
     EXPECT_EQ(takeAlert(), "确定停止烧水?");
     ASSERT_TRUE(waitUntil([&] { return onBroker->requestCount(56) == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); })) << "idle again";
+    ASSERT_TRUE(waitForPanel(home, false)) << "idle again";
     EXPECT_FALSE(workPanel(home)->isVisible());
 }
 

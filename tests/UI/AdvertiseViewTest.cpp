@@ -350,14 +350,26 @@ TEST_F(Banner, DotsAndTheWheelTurnPages)
     EXPECT_EQ(page(), 2);
     ASSERT_TRUE(waitUntil([this] { return offset() == 640; }));
 
-    const auto wheel = [this](qreal notches) { turnWheel(banner->scrollView()->viewport(), notches, QPoint(160, 50)); };
-    wheel(1); // up: back a page
+    // Sideways (positive: to the left), or upright with Shift held.
+    const auto wheel = [this](qreal notches, bool sideways = true) {
+        turnWheelBy(banner->scrollView()->viewport(),
+                    sideways ? QPoint(qRound(120 * notches), 0) : QPoint(0, qRound(120 * notches)),
+                    sideways ? Qt::NoModifier : Qt::ShiftModifier, QPoint(160, 50));
+    };
+    wheel(1); // left: back a page
     EXPECT_EQ(page(), 1);
     wheel(-0.5); // half a notch: nothing yet
     EXPECT_EQ(page(), 1);
     wheel(-0.5);
     EXPECT_EQ(page(), 2);
     wheel(-1); // past the last: stays
+    EXPECT_EQ(page(), 2);
+    wheel(1, false); // Shift and up: back a page
+    EXPECT_EQ(page(), 1);
+    wheel(-1, false);
+    EXPECT_EQ(page(), 2);
+    // Upright alone: the screen's to scroll, not a page.
+    turnWheel(banner->scrollView()->viewport(), 1, QPoint(160, 50));
     EXPECT_EQ(page(), 2);
     ASSERT_TRUE(waitUntil([this] { return offset() == 640; }));
     tap();

@@ -10,6 +10,7 @@
 #include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/ProgressHUD.h"
 #include "UI/Main/AdvertiseView.h"
 #include "UI/Main/IdleStatusView.h"
 #include "UI/Foundation/ImageView.h"
@@ -23,6 +24,7 @@
 #include "UI/Common/WorkAnswerText.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Kit/PageControl.h"
+#include "UI/Kit/PickerView.h"
 #include "UI/Kit/PopoverTableViewCell.h"
 #include "UI/Kit/StatusRoundView.h"
 #include "devcloud/CloudReply.h"
@@ -223,6 +225,15 @@ protected:
 
     devcloud::SimulatedKettle *sim(const QString &guid) { return simulated.value(guid); }
 
+    // What the last start (command 55) the kettle got said: the status
+    // polls go on meanwhile.
+    QVariantList lastStart(const QString &guid)
+    {
+        const QList<devcloud::SimulatedKettle::Request> requests = sim(guid)->requests();
+        const auto start = std::find_if(requests.crbegin(), requests.crend(), [](const auto &r) { return r.cmd == 55; });
+        return start == requests.crend() ? QVariantList() : start->values;
+    }
+
     NavigationController *navigation() const { return delegate->mainNavVC(); }
 
     ViewController *topScreen() const
@@ -323,8 +334,8 @@ TEST_F(HomeScreen, BoilAsksThenStartsACopyAndShowsTheKettlesAnswer)
     click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
     ASSERT_TRUE(waitUntil([&] { return sim(classicGuid)->requestCount(55) == 2; }));
-    EXPECT_EQ(sim(classicGuid)->requests().last().values.value(2).toLongLong(), 11);
-    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+    EXPECT_EQ(lastStart(classicGuid).value(2).toLongLong(), 11);
+    ASSERT_TRUE(waitForPanel(home, true));
     EXPECT_FALSE(idlePanel(home)->isVisible());
     EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
 
@@ -336,7 +347,7 @@ TEST_F(HomeScreen, BoilAsksThenStartsACopyAndShowsTheKettlesAnswer)
     sim(classicGuid)->clearScript();
     click(workPanel(home)->btnStop());
     EXPECT_EQ(takeAlert(), "确定停止烧水?");
-    ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); }));
+    ASSERT_TRUE(waitForPanel(home, false));
 }
 
 TEST_F(HomeScreen, AnOwnSoakingModeRunsUnderTheTemperatureItWasMadeAt)
@@ -360,7 +371,7 @@ TEST_F(HomeScreen, AnOwnSoakingModeRunsUnderTheTemperatureItWasMadeAt)
 
     // Started (from another phone, say): the home panel names it.
     ASSERT_EQ(run(kettleOfGuid(healthGuid)->rac_startWork(listed->partialCopy())).values(), QList<qint64>{0});
-    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+    ASSERT_TRUE(waitForPanel(home, true));
     ASSERT_TRUE(waitUntil([&] { return workPanel(home)->lblMode()->text() != "工作模式"; }));
     EXPECT_EQ(workPanel(home)->lblMode()->text(), "八十度茶 80°C");
 }
@@ -387,7 +398,7 @@ TEST_F(HomeScreen, AnAnswerActsOnTheKettleAskedAbout)
 
     // Back on the working kettle: stop is asked, and answered after a switch.
     services().kettles().setCurrentKettle(asked);
-    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+    ASSERT_TRUE(waitForPanel(home, true));
     click(workPanel(home)->btnStop());
     question = waitForAlert();
     ASSERT_NE(question, nullptr);
@@ -399,24 +410,91 @@ TEST_F(HomeScreen, AnAnswerActsOnTheKettleAskedAbout)
     EXPECT_EQ(sim(healthGuid)->requestCount(56), 0);
 }
 
-TEST_F(HomeScreen, ACommandWithoutReplyIsShown)
+// A start or a stop the kettle does not answer: the progress overlay shows
+// over the home while the channel waits, then goes, and the screen says the
+// kettle did not answer.
+TEST_F(HomeScreen, WhileAKettleIsAskedTheOverlayShowsThenWhatCameOfIt)
 {
     HasKettlesViewController *home = show(classicGuid);
     ASSERT_NE(home, nullptr);
-    services().kettles().channel()->setReplyTimeout(std::chrono::milliseconds(300));
-    sim(classicGuid)->setSilent(true);
-    click(idlePanel(home)->btnDechl());
+    services().kettles().channel()->setReplyTimeout(std::chrono::milliseconds(1500));
+    const auto overlayCoversThePanel = [&](QWidget *button) {
+        ProgressHUD *overlay = ProgressHUD::of(home);
+        if (!overlay || !overlay->isVisible())
+            return false;
+        QWidget *window = home->window();
+        const QWidget *under = window->childAt(button->mapTo(window, button->rect().center()));
+        return under && (under == overlay || overlay->isAncestorOf(under));
+    };
+    const auto unanswered = [&](QWidget *button, const char *question) {
+        sim(classicGuid)->setSilent(true);
+        click(button);
+        EXPECT_EQ(takeAlert(), question);
+        EXPECT_TRUE(waitUntil([&] { return overlayCoversThePanel(button); })) << "no overlay while the kettle is asked";
+        // The channel gives up waiting; the overlay goes and the screen says so.
+        UIAlertView *alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(ProgressHUD::of(home), nullptr);
+        EXPECT_EQ(alert->message(), Kettle::errorDescription(Kettle::NoReply));
+        EXPECT_TRUE(answerAlert(QStringLiteral("确定")));
+        sim(classicGuid)->setSilent(false);
+    };
+    {
+        SCOPED_TRACE("start");
+        unanswered(idlePanel(home)->btnDechl(), "确定开始烧水?");
+    }
+
+    click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
-    // The channel gives up waiting; the screen says so.
-    EXPECT_EQ(takeAlert(), Kettle::errorDescription(Kettle::NoReply));
+    ASSERT_TRUE(waitForPanel(home, true));
+    {
+        SCOPED_TRACE("stop");
+        unanswered(workPanel(home)->btnStop(), "确定停止烧水?");
+    }
 }
 
-TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndLeavesTheCatalogueAlone)
+// The keep-warm wheel sends what it shows, and what OK sends becomes the
+// keep-warm mode's own: the working panel names it, and the wheel opens on
+// it next time.
+TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndKeepsIt)
 {
     HasKettlesViewController *home = show(classicGuid);
     ASSERT_NE(home, nullptr);
     const WorkModePtr keepWarm = services().modes().modeByCodeOfKettleType(12, QStringLiteral("3461H"));
     ASSERT_TRUE(keepWarm);
+    const auto stopWork = [&] {
+        // The wheel's sheet slides away first.
+        ASSERT_TRUE(waitUntil([&] { return shownSheet() == nullptr; }));
+        if (!workPanel(home)->isVisible())
+            return;
+        click(workPanel(home)->btnStop());
+        takeAlert();
+        ASSERT_TRUE(waitForPanel(home, false));
+    };
+    // The wheel, once its sheet has slid up.
+    const auto openWheel = [&]() -> TextPickerViewController * {
+        click(idlePanel(home)->btnKeepWarm());
+        FormSheetController *sheet = waitForSheet();
+        auto *picker = sheet ? qobject_cast<TextPickerViewController *>(sheet->viewController()) : nullptr;
+        EXPECT_NE(picker, nullptr);
+        if (picker) {
+            EXPECT_TRUE(waitUntil([&] { return picker->isOnScreen(); }));
+        }
+        return picker;
+    };
+    const auto sentAndShown = [&](int before, qint64 sent) {
+        ASSERT_TRUE(waitUntil([&] { return sim(classicGuid)->requestCount(55) == before + 1; }));
+        const QVariantList values = lastStart(classicGuid);
+        EXPECT_EQ(values.value(2).toLongLong(), 12);
+        EXPECT_EQ(values.value(15).toLongLong(), sent) << "what the wheel showed";
+        EXPECT_EQ(keepWarm->targetTemp(), double(sent)) << "the catalogue's mode keeps it";
+        ASSERT_TRUE(waitForPanel(home, true));
+        EXPECT_TRUE(waitUntil([&] { return workPanel(home)->lblMode()->text() == QStringLiteral("保温 %1°C").arg(sent); }))
+            << workPanel(home)->lblMode()->text().toStdString();
+    };
+
+    // Targets outside the wheel's rows open it on the nearest row, and that
+    // is what goes out.
     const struct
     {
         double target;
@@ -425,46 +503,40 @@ TEST_F(HomeScreen, KeepWarmSendsTheShownTemperatureAndLeavesTheCatalogueAlone)
     } cases[] = {{60, "60°C", 60}, {30, "35°C", 35}, {100, "95°C", 95}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.target);
-        sim(classicGuid)->clearScript();
-        if (workPanel(home)->isVisible()) {
-            click(workPanel(home)->btnStop());
-            takeAlert();
-            ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); }));
-        }
+        ASSERT_NO_FATAL_FAILURE(stopWork());
         keepWarm->setTargetTemp(c.target);
         const int before = sim(classicGuid)->requestCount(55);
-        click(idlePanel(home)->btnKeepWarm());
-        FormSheetController *sheet = waitForSheet();
-        ASSERT_NE(sheet, nullptr);
-        auto *picker = qobject_cast<TextPickerViewController *>(sheet->viewController());
+        TextPickerViewController *picker = openWheel();
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->dataSource(), HasKettlesViewController::keepWarmRows());
         EXPECT_EQ(picker->selectText(), QString::fromUtf8(c.shown));
-        // The sheet slides up; the user clicks once it is there.
-        ASSERT_TRUE(waitUntil([&] { return picker->isOnScreen(); }));
         click(picker->btnOK());
-        ASSERT_TRUE(waitUntil([&] { return sim(classicGuid)->requestCount(55) == before + 1; }));
-        const QVariantList sent = sim(classicGuid)->requests().last().values;
-        EXPECT_EQ(sent.value(2).toLongLong(), 12);
-        EXPECT_EQ(sent.value(15).toLongLong(), c.sent) << "what the wheel showed";
-        EXPECT_EQ(keepWarm->targetTemp(), c.target) << "the catalogue's mode is not changed";
-        ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+        ASSERT_NO_FATAL_FAILURE(sentAndShown(before, c.sent));
     }
 
-    // Cancel sends nothing.
-    click(workPanel(home)->btnStop());
-    takeAlert();
-    ASSERT_TRUE(waitUntil([&] { return idlePanel(home)->isVisible(); }));
-    const int before = sim(classicGuid)->requestCount(55);
-    click(idlePanel(home)->btnKeepWarm());
-    FormSheetController *sheet = waitForSheet();
-    ASSERT_NE(sheet, nullptr);
-    auto *picker = qobject_cast<TextPickerViewController *>(sheet->viewController());
+    // Turned from 50 to 60: the panel reads 60, and so does the wheel next time.
+    ASSERT_NO_FATAL_FAILURE(stopWork());
+    keepWarm->setTargetTemp(50);
+    int before = sim(classicGuid)->requestCount(55);
+    TextPickerViewController *picker = openWheel();
     ASSERT_NE(picker, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return picker->isOnScreen(); }));
+    EXPECT_EQ(picker->selectText(), "50°C");
+    turnWheel(picker->pickerView(), -10);
+    ASSERT_TRUE(waitUntil([&] { return picker->selectText() == QStringLiteral("60°C"); }))
+        << picker->selectText().value_or(QString()).toStdString();
+    click(picker->btnOK());
+    ASSERT_NO_FATAL_FAILURE(sentAndShown(before, 60));
+    ASSERT_NO_FATAL_FAILURE(stopWork());
+    picker = openWheel();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->selectText(), "60°C");
+
+    // Cancel sends nothing and keeps the mode's target.
+    before = sim(classicGuid)->requestCount(55);
     click(picker->btnCancel());
     processPostedEvents();
     EXPECT_EQ(sim(classicGuid)->requestCount(55), before);
+    EXPECT_EQ(keepWarm->targetTemp(), 60.0);
 }
 
 TEST_F(HomeScreen, AMissingModeIsNeverStartedAndTheUserLearnsWhy)
@@ -483,15 +555,23 @@ TEST_F(HomeScreen, AMissingModeIsNeverStartedAndTheUserLearnsWhy)
                                                 advert(1, QStringLiteral("file:///etc/passwd")),
                                                 advert(1, QStringLiteral("http://127.0.0.1/advert/old.html"))}}}));
 
-    // The old model has no panel modes.
+    const auto panelButtons = [&] {
+        return QList<QAbstractButton *>{idlePanel(home)->btnBoil(), idlePanel(home)->btnKeepWarm(),
+                                        idlePanel(home)->btnDechl()};
+    };
+    for (QAbstractButton *button : panelButtons())
+        EXPECT_TRUE(button->isEnabled()) << "the first kettle's model has every panel mode";
+
+    // The old model has no panel modes: its buttons are not offered, and
+    // their tip says why.
     const KettlePtr old = kettleOfGuid(oldModelGuid);
     services().kettles().setCurrentKettle(old);
     ASSERT_TRUE(waitUntil([&] { return home->kettle() == old; }));
-    for (QAbstractButton *button : {idlePanel(home)->btnBoil(), idlePanel(home)->btnKeepWarm(),
-                                    idlePanel(home)->btnDechl()}) {
-        click(button);
-        EXPECT_EQ(takeAlert(), "该型号的水壶没有此功能");
-        EXPECT_EQ(shownSheet(), nullptr);
+    for (QAbstractButton *button : panelButtons()) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_EQ(button->toolTip(), "该型号的水壶没有此功能");
     }
     EXPECT_EQ(sim(oldModelGuid)->requestCount(55), 0);
 
@@ -802,7 +882,20 @@ int windowTop(const QWidget *widget)
     return widget->mapTo(widget->window(), QPoint(0, 0)).y();
 }
 
-// The home screen starts under the bar, idle and working; the panel's
+// What of the home screen scrolls: its view.
+QWidget *scrolled(const QWidget *home)
+{
+    auto *scroll = findWidget<QScrollArea>(home, QStringLiteral("scrollView"));
+    return scroll ? scroll->viewport() : nullptr;
+}
+
+int homeScroll(const QWidget *home)
+{
+    return findWidget<QScrollArea>(home, QStringLiteral("scrollView"))->verticalScrollBar()->value();
+}
+
+// The home screen starts at the window's top under the bar, idle and
+// working, and what scrolls starts below the bar; the panel's
 // buttons, every item of the grid at a size to read and click, and the
 // whole banner are reached by the mouse, the lower part scrolled into view
 // where the parts are together taller than the window.
@@ -815,7 +908,8 @@ TEST_F(HomeScreen, EverythingIsReachableUnderTheBarIdleAndWorking)
     const auto allInView = [&](QWidget *panelButton) {
         const QWidget *window = home->window();
         EXPECT_EQ(window->size(), AppWindow::kDefaultSize);
-        EXPECT_EQ(windowTop(home), NavigationBar::kHeight) << "the body starts below the bar";
+        EXPECT_EQ(windowTop(home), 0) << "the home starts at the window's top, behind the bar";
+        EXPECT_EQ(windowTop(scrolled(home)), NavigationBar::kHeight) << "what scrolls starts below the bar";
         ASSERT_TRUE(scrollIntoView(panelButton));
         EXPECT_TRUE(canReach(panelButton));
         for (int item = 0; item < grid->numberOfItems(); ++item) {
@@ -837,7 +931,7 @@ TEST_F(HomeScreen, EverythingIsReachableUnderTheBarIdleAndWorking)
     ASSERT_TRUE(scrollIntoView(idlePanel(home)->btnBoil()));
     click(idlePanel(home)->btnBoil());
     EXPECT_EQ(takeAlert(), "确定开始烧水?");
-    ASSERT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+    ASSERT_TRUE(waitForPanel(home, true));
     {
         SCOPED_TRACE("working");
         allInView(workPanel(home)->btnStop());
@@ -850,9 +944,60 @@ TEST_F(HomeScreen, EverythingIsReachableUnderTheBarIdleAndWorking)
     EXPECT_EQ(info->workMode(), home->commonModes().value(1));
 }
 
+// An upright turn of the wheel over the banner scrolls the home screen;
+// a sideways one, or an upright one with Shift held, is the banner's (its
+// pages turning is the banner's own test, on a clock of the test's).
+TEST_F(HomeScreen, AnUprightWheelOverTheBannerScrollsTheHome)
+{
+    HasKettlesViewController *home = show(healthGuid);
+    ASSERT_NE(home, nullptr);
+    AdvertiseView *banners = bannerStrip(home);
+    ASSERT_TRUE(waitForBanners(banners, 2));
+    // Working, the home is taller than the window.
+    click(idlePanel(home)->btnBoil());
+    EXPECT_EQ(takeAlert(), "确定开始烧水?");
+    ASSERT_TRUE(waitForPanel(home, true));
+    ASSERT_TRUE(scrollIntoView(banners));
+    const int bottom = homeScroll(home);
+    ASSERT_GT(bottom, 0);
+    QWidget *strip = banners->scrollView()->viewport();
+    const QPoint nearTop(strip->width() / 2, 10);
+
+    turnWheelBy(strip, QPoint(-120, 0), Qt::NoModifier, nearTop);
+    EXPECT_EQ(homeScroll(home), bottom) << "sideways";
+    turnWheelBy(strip, QPoint(0, 120), Qt::ShiftModifier, nearTop);
+    EXPECT_EQ(homeScroll(home), bottom) << "upright with Shift";
+    turnWheel(strip, 1, nearTop);
+    EXPECT_LT(homeScroll(home), bottom) << "upright: the home scrolls up";
+}
+
+// Back from a mode's detail the home shows its top, the dial whole, even
+// when the user had scrolled down to the grid.
+TEST_F(HomeScreen, BackFromAModesDetailTheHomeShowsItsTop)
+{
+    HasKettlesViewController *home = show(classicGuid);
+    ASSERT_NE(home, nullptr);
+    click(idlePanel(home)->btnBoil());
+    EXPECT_EQ(takeAlert(), "确定开始烧水?");
+    ASSERT_TRUE(waitForPanel(home, true));
+    ModeCollectionView *grid = modeGrid(home);
+    const int last = grid->numberOfItems() - 2;
+    ASSERT_TRUE(scrollIntoView(bannerStrip(home)));
+    ASSERT_TRUE(scrollIntoView(grid->cellForItem(last)));
+    ASSERT_GT(homeScroll(home), 0);
+    click(grid, itemPoint(grid, last));
+    ASSERT_NE(waitForTopScreen<ModeInfoViewController>(navigation()), nullptr);
+    goBack();
+    EXPECT_EQ(topScreen(), mainScreen());
+    EXPECT_EQ(homeScroll(home), 0);
+    const StatusRoundView *dial = workPanel(home)->roundView();
+    EXPECT_GE(windowTop(dial), windowTop(scrolled(home)));
+}
+
 // Back from a mode's detail, or started from it (which returns to the
 // root): the home screen is as it was, under the see-through bar, its grid
-// where it was and clickable.
+// where it was (below the working panel once the kettle works) and
+// clickable.
 TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
 {
     HasKettlesViewController *home = show(classicGuid);
@@ -861,11 +1006,11 @@ TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
     const NavigationBar *bar = navigation()->navigationBar();
     ASSERT_TRUE(bar->isTranslucent());
     const int gridTop = windowTop(grid);
-    const auto asItWas = [&] {
+    const auto asItWas = [&](int expectedGridTop) {
         EXPECT_EQ(topScreen(), mainScreen());
         EXPECT_TRUE(bar->isTranslucent()) << "the white title needs the see-through bar";
-        EXPECT_EQ(windowTop(home), NavigationBar::kHeight);
-        EXPECT_EQ(windowTop(grid), gridTop);
+        EXPECT_EQ(windowTop(home), 0);
+        EXPECT_EQ(windowTop(grid), expectedGridTop);
     };
 
     click(grid, itemPoint(grid, 0));
@@ -873,7 +1018,7 @@ TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
     goBack();
     {
         SCOPED_TRACE("back");
-        asItWas();
+        asItWas(gridTop);
     }
 
     click(grid, itemPoint(grid, 0));
@@ -883,9 +1028,13 @@ TEST_F(HomeScreen, LeavingAModesDetailLeavesTheHomeAsItWas)
     ASSERT_TRUE(waitUntil([&] { return navigation()->viewControllers().size() == 1; }));
     {
         SCOPED_TRACE("started");
-        asItWas();
+        // The kettle works: the grid lies below the taller working panel,
+        // shown from its top.
+        ASSERT_TRUE(waitForPanel(home, true));
+        asItWas(windowTop(scrolled(home)) + panelArea(home)->height());
     }
     // A click on the grid lands on its items: the more cell opens the catalogue.
+    ASSERT_TRUE(scrollIntoView(grid->cellForItem(grid->numberOfItems() - 1)));
     click(grid, itemPoint(grid, grid->numberOfItems() - 1));
     EXPECT_NE(waitForTopScreen<SelectModeViewController>(navigation()), nullptr);
 }

@@ -5,7 +5,12 @@
 #include "Service/KettleType.h"
 #include "Service/WorkModeManager.h"
 #include "UI/Foundation/ImageView.h"
+#include "UI/Foundation/NavigationBar.h"
+#include "UI/Foundation/NavigationController.h"
+#include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/UIAlertView.h"
 #include "UI/Kit/PageControl.h"
+#include "UI/Kit/PopoverTableViewCell.h"
 #include "UI/Kit/ProgressView.h"
 #include "UI/Kit/StatusRoundView.h"
 #include "UI/Main/AdvertiseView.h"
@@ -25,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 
@@ -85,13 +91,75 @@ protected:
             return home;
         EXPECT_EQ(run(kettle->rac_startWork(mode->partialCopy())).values().value(0), 0);
         simulated.value(kettle->guid())->advance(30);
-        EXPECT_TRUE(waitUntil([&] { return workPanel(home)->isVisible(); }));
+        EXPECT_TRUE(waitForPanel(home, true));
         EXPECT_TRUE(waitUntil([&] { return kettle->runningPastTime() > 0 && kettle->runningTotalTime() > 0; }));
         EXPECT_TRUE(waitUntil([&] { return workPanel(home)->progressView()->totalTime() > 0; }));
         return home;
     }
 
     void stop(const KettlePtr &kettle) { EXPECT_EQ(run(kettle->rac_stopWork()).values().value(0), 0); }
+
+    // Chooses kettle in the title's list, as the user switches.
+    void chooseInTitle(const KettlePtr &kettle)
+    {
+        const qsizetype row = services().kettles().getNoDeleteKettles().indexOf(kettle);
+        ASSERT_GE(row, 0);
+        click(mainScreen()->titleView());
+        ASSERT_TRUE(waitUntil([&] { return shownPopover() != nullptr; }));
+        click(shownPopover()->cellForRow(int(row)));
+        ASSERT_TRUE(waitUntil([&] { return shownPopover() == nullptr && mainScreen()->kettle() == kettle; }));
+    }
+
+    // The window's view of the home: below the bar, inside what scrolls.
+    static QRect homeInSight(const HasKettlesViewController *home)
+    {
+        const QWidget *window = home->window();
+        const auto *scroll = findWidget<QScrollArea>(home, QStringLiteral("scrollView"));
+        const QRect viewport = rectIn(window, scroll->viewport(), scroll->viewport()->rect());
+        return viewport.intersected(window->rect());
+    }
+
+    // The dial's circle whole in sight and clear of the bar, and so are the
+    // panel's buttons (the stop button while working).
+    void expectPanelInSight(const HasKettlesViewController *home)
+    {
+        const QWidget *window = home->window();
+        const QRect sight = homeInSight(home);
+        const QRect bar = rectIn(window, delegate->mainNavVC()->navigationBar(),
+                                 delegate->mainNavVC()->navigationBar()->rect());
+        const bool working = workPanel(home)->isVisible();
+        const StatusRoundView *dial = working ? workPanel(home)->roundView() : idlePanel(home)->roundView();
+        const int side = std::min(dial->width(), dial->height());
+        const QRect circle = rectIn(window, dial, QRect((dial->width() - side) / 2, (dial->height() - side) / 2, side, side));
+        EXPECT_TRUE(sight.contains(circle)) << "the dial lies at " << circle.top() << ".." << circle.bottom()
+                                            << " of the view " << sight.top() << ".." << sight.bottom();
+        EXPECT_FALSE(circle.intersects(bar)) << "the dial's top lies under the bar";
+        QList<const QWidget *> buttons{workPanel(home)->btnStop()};
+        if (!working)
+            buttons = {idlePanel(home)->btnBoil(), idlePanel(home)->btnKeepWarm(), idlePanel(home)->btnDechl()};
+        for (const QWidget *button : buttons) {
+            const QRect at = rectIn(window, button, button->rect());
+            EXPECT_TRUE(sight.contains(at)) << button->accessibleName().toStdString() << " is not in sight";
+            EXPECT_FALSE(at.intersects(bar)) << button->accessibleName().toStdString() << " lies under the bar";
+        }
+    }
+
+    // The idle home fits the window whole: nothing to scroll, the banner's
+    // dots in sight (where its model has banners).
+    void expectIdleHomeWhole(const HasKettlesViewController *home)
+    {
+        const auto *scroll = findWidget<QScrollArea>(home, QStringLiteral("scrollView"));
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "the idle home scrolls";
+        const AdvertiseView *banner = bannerStrip(home);
+        const QWidget *window = home->window();
+        EXPECT_TRUE(homeInSight(home).contains(rectIn(window, banner, banner->rect()))) << "the banner is cut";
+        const PageControl *dots = banner->pageControl();
+        if (banner->images().isEmpty())
+            return;
+        EXPECT_TRUE(dots->isVisible());
+        EXPECT_TRUE(homeInSight(home).contains(rectIn(window, dots, dots->rect()))) << "the page dots are cut";
+        EXPECT_TRUE(canReach(dots));
+    }
 };
 
 TEST_F(WorkingHome, EveryModelShowsTheGridAndBannerWholeAndTheLowerPartScrolls)
@@ -104,7 +172,8 @@ TEST_F(WorkingHome, EveryModelShowsTheGridAndBannerWholeAndTheLowerPartScrolls)
         const int width = scroll->viewport()->width();
         EXPECT_EQ(width, home->width());
         const auto heights = HasKettlesViewController::heightSharesFor(true, Utility::iPhone5Above());
-        EXPECT_EQ(panelArea(home)->height(), qRound(heights.panel * width));
+        // The panel's colour begins behind the bar, at the window's top.
+        EXPECT_EQ(panelArea(home)->height() + NavigationBar::kHeight, qRound(heights.panel * width));
         ModeCollectionView *grid = modeGrid(home);
         EXPECT_EQ(grid->height(), qRound(heights.grid * width));
         AdvertiseView *banner = bannerStrip(home);
@@ -235,28 +304,65 @@ TEST_F(WorkingHome, TheProgressTrackStandsOutOnEveryModelsColour)
 }
 
 // The idle panel's buttons on each model's colour over its picture, as
-// they rest and while the user holds one down.
+// they rest and while the user holds one down; a button the model has no
+// mode for (3402H has none) is unavailable, plainly so (a greyer title and
+// a fainter picture than a live button's), and still reads.
 TEST_F(WorkingHome, TheIdleButtonsReadOnEveryModelsColourPressedOrNot)
 {
+    // The brightest colour of the button's picture.
+    const auto iconColour = [](const QImage &picture, const QRect &area) {
+        QColor brightest(Qt::black);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor colour = picture.pixelColor(x, y);
+                if (colour.lightness() > brightest.lightness())
+                    brightest = colour;
+            }
+        }
+        return brightest;
+    };
+    struct Look
+    {
+        QColor title;
+        QColor icon;
+    };
+    QList<Look> live;
+    QList<Look> unavailable;
     for (const KettlePtr &kettle : ownKettles()) {
         services().kettles().setCurrentKettle(kettle);
         HasKettlesViewController *home = mainScreen()->hasKettlesVC();
         ASSERT_TRUE(waitUntil([&] { return home->kettle() == kettle && kettle->isConnected(); }));
         IdleStatusView *panel = idlePanel(home);
         ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
-        for (QToolButton *button : {panel->btnBoil(), panel->btnKeepWarm(), panel->btnDechl()}) {
+        const qsizetype offered = kettle->type()->panelModeCodes().size();
+        const QList<QToolButton *> buttons{panel->btnBoil(), panel->btnKeepWarm(), panel->btnDechl()};
+        for (qsizetype position = 0; position < buttons.size(); ++position) {
+            QToolButton *button = buttons.at(position);
+            const bool available = position < offered;
+            EXPECT_EQ(button->isEnabled(), available) << button->text().toStdString();
+            // Room for the whole picture and title.
+            EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
             ASSERT_TRUE(scrollIntoView(button));
             for (const bool pressed : {false, true}) {
+                if (pressed && !available)
+                    continue;
                 SCOPED_TRACE(kettle->type()->name().toStdString() + ", " + button->text().toStdString() +
-                             (pressed ? ", pressed" : ""));
+                             (pressed ? ", pressed" : "") + (available ? "" : ", unavailable"));
                 if (pressed)
                     pressMouse(button);
                 ASSERT_EQ(button->isDown(), pressed);
                 processPostedEvents();
                 QWidget *window = home->window();
-                const TextColours colours = textColoursIn(screenshot(window), buttonTextIn(window, button));
+                const QImage picture = screenshot(window);
+                const TextColours colours = textColoursIn(picture, buttonTextIn(window, button));
                 EXPECT_GE(colours.contrast(), kReadable)
                     << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
+                if (!pressed) {
+                    // The picture lies above the title.
+                    const QRect icon(button->mapTo(window, QPoint(0, 0)),
+                                     QSize(button->width(), button->iconSize().height() + 4));
+                    (available ? live : unavailable).append({colours.text, iconColour(picture, icon)});
+                }
                 if (pressed) {
                     // Let go away from the button: nothing starts.
                     const QPoint away(-30, button->height() / 2);
@@ -267,10 +373,21 @@ TEST_F(WorkingHome, TheIdleButtonsReadOnEveryModelsColourPressedOrNot)
             }
         }
     }
+    ASSERT_FALSE(live.isEmpty());
+    ASSERT_FALSE(unavailable.isEmpty()) << "a model without panel modes";
+    // The title a shade greyer, the picture plainly fainter.
+    for (const Look &off : std::as_const(unavailable)) {
+        for (const Look &on : std::as_const(live)) {
+            EXPECT_GE(contrastRatio(on.title, off.title), 1.3)
+                << on.title.name().toStdString() << " and " << off.title.name().toStdString();
+            EXPECT_GE(contrastRatio(on.icon, off.icon), 2.0)
+                << on.icon.name().toStdString() << " and " << off.icon.name().toStdString();
+        }
+    }
 }
 
-// The kettle's name in the bar, over each model's picture (the milk one
-// is light), idle and working.
+// The kettle's name and the bar's two pictures, over each model's panel
+// colour on its picture (the milk one is light), idle and working.
 TEST_F(WorkingHome, TheBarTitleReadsOverEveryModelsPicture)
 {
     for (const KettlePtr &kettle : ownKettles()) {
@@ -284,12 +401,64 @@ TEST_F(WorkingHome, TheBarTitleReadsOverEveryModelsPicture)
             ASSERT_TRUE(waitUntil([&] { return main->lblTitle()->text() == kettle->name().value_or(QString()); }));
             processPostedEvents();
             QWidget *window = main->window();
-            const TextColours colours = textColoursIn(screenshot(window), labelTextIn(window, main->lblTitle()));
+            const QImage picture = screenshot(window);
+            const TextColours colours = textColoursIn(picture, labelTextIn(window, main->lblTitle()));
             EXPECT_GE(colours.contrast(), kReadable)
                 << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
+            // The menu and tips buttons' pictures.
+            for (const QAbstractButton *button :
+                 {main->navigationItem()->leftBarButtonItem(), main->navigationItem()->rightBarButtonItem()}) {
+                const TextColours icon = textColoursIn(picture, rectIn(window, button, button->rect()));
+                EXPECT_GE(icon.contrast(), 3.0) << button->accessibleName().toStdString() << ": "
+                                                << icon.text.name().toStdString() << " on "
+                                                << icon.background.name().toStdString();
+            }
             if (working)
                 stop(kettle);
         }
+    }
+}
+
+// Every model's home after a switch from a kettle scrolled down to its
+// banner, and after a stop clicked there: the view starts at the top, the
+// dial and the panel's buttons whole and clear of the bar, and the idle home
+// fits the window with its banner's dots.
+TEST_F(WorkingHome, EveryModelShowsItsPanelFromTheTopAfterASwitchAndAStop)
+{
+    const QList<KettlePtr> kettles = ownKettles();
+    ASSERT_GE(kettles.size(), 2);
+    HasKettlesViewController *home = mainScreen()->hasKettlesVC();
+    for (const KettlePtr &kettle : kettles) {
+        SCOPED_TRACE(kettle->type()->name().toStdString());
+        // Working, so that its home is taller than the window (started from
+        // another phone, say).
+        showWorking(kettle);
+        // The kettle shown before: working too, scrolled down to its banner.
+        const KettlePtr before = kettle == kettles.first() ? kettles.last() : kettles.first();
+        showWorking(before);
+        ASSERT_TRUE(scrollIntoView(bannerStrip(home)));
+
+        ASSERT_NO_FATAL_FAILURE(chooseInTitle(kettle));
+        ASSERT_TRUE(waitForPanel(home, true));
+        {
+            SCOPED_TRACE("after a switch");
+            expectPanelInSight(home);
+        }
+
+        // Stopped from low in the screen.
+        ASSERT_TRUE(scrollIntoView(bannerStrip(home)));
+        ASSERT_TRUE(scrollIntoView(workPanel(home)->btnStop()));
+        click(workPanel(home)->btnStop());
+        UIAlertView *question = waitForAlert();
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+        ASSERT_TRUE(waitForPanel(home, false));
+        {
+            SCOPED_TRACE("after a stop");
+            expectPanelInSight(home);
+            expectIdleHomeWhole(home);
+        }
+        stop(before);
     }
 }
 

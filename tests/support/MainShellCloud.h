@@ -11,6 +11,7 @@
 #include "UI/Foundation/FormSheetController.h"
 #include "UI/Foundation/UIActionSheet.h"
 #include "UI/Foundation/ImageView.h"
+#include "UI/Foundation/ProgressHUD.h"
 #include "UI/Kit/PopoverView.h"
 #include "UI/Main/AdvertiseView.h"
 #include "UI/Main/HasKettlesViewController.h"
@@ -220,6 +221,17 @@ protected:
         EXPECT_NEAR(shown.red(), over(back.red(), under.red()), 3) << shown.name().toStdString();
         EXPECT_NEAR(shown.green(), over(back.green(), under.green()), 3) << shown.name().toStdString();
         EXPECT_NEAR(shown.blue(), over(back.blue(), under.blue()), 3) << shown.name().toStdString();
+    }
+
+    // Waits until home shows the panel of a working (or an idle) kettle
+    // and the progress overlay of the start or stop that led there has
+    // gone, as the user waits before the next click: the kettle's status
+    // can tell of the change before the kettle's answer to the command.
+    static bool waitForPanel(HasKettlesViewController *home, bool working)
+    {
+        return waitUntil([=] {
+            return (working ? workPanel(home)->isVisible() : idlePanel(home)->isVisible()) && !ProgressHUD::of(home);
+        });
     }
 
     // The bottom sheet once one is on show (it comes through the event

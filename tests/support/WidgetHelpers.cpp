@@ -281,6 +281,11 @@ void pressAndHold(QWidget *target, std::chrono::milliseconds duration, QPoint po
 
 void turnWheel(QWidget *target, qreal steps, QPoint pos)
 {
+    turnWheelBy(target, QPoint(0, qRound(120 * steps)), Qt::NoModifier, pos);
+}
+
+void turnWheelBy(QWidget *target, QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPoint pos)
+{
     if (!canReach(target, pos))
         return;
     QWidget *window = target->window();
@@ -291,8 +296,8 @@ void turnWheel(QWidget *target, qreal steps, QPoint pos)
     // up to its parents until one takes it; an event a test sends would
     // stop at its receiver, so the handing up is done here as Qt does it.
     for (QWidget *widget = under ? under : window; widget; widget = widget->parentWidget()) {
-        QWheelEvent event(widget->mapFrom(window, QPointF(inWindow)), global, QPoint(), QPoint(0, qRound(120 * steps)),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(widget->mapFrom(window, QPointF(inWindow)), global, QPoint(), angleDelta, Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
         const bool handled = QCoreApplication::sendEvent(widget, &event);
         if ((handled && event.isAccepted()) || widget->isWindow() || widget->testAttribute(Qt::WA_NoMousePropagation))
             break;

@@ -79,6 +79,9 @@ void pressAndHold(QWidget *target, std::chrono::milliseconds duration, QPoint po
 // Turns the mouse wheel over target by steps notches (positive: away from
 // the user, which scrolls up; 0.5 is half a notch of a fine wheel).
 void turnWheel(QWidget *target, qreal steps, QPoint pos = QPoint());
+// A turn of the wheel by angleDelta (eighths of a degree, 120 a notch; x
+// sideways, positive to the left) with modifiers held.
+void turnWheelBy(QWidget *target, QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPoint pos = QPoint());
 // Turns the wheel over the scroll areas around target, innermost first,
 // until area of target (all of it when null) lies in their viewports, as a
 // user scrolls to what is to be clicked; fails the test, answering false,

@@ -173,9 +173,16 @@ bool AdvertiseView::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Wheel: {
-        // A notch of the wheel, either way round, turns one page.
-        const QPoint delta = static_cast<QWheelEvent *>(event)->angleDelta();
-        m_wheelDelta += std::abs(delta.x()) > std::abs(delta.y()) ? -delta.x() : -delta.y();
+        // A sideways notch (or an upright one with Shift held) turns one
+        // page; an upright one is the screen's, which scrolls.
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const QPoint delta = wheel->angleDelta();
+        const bool sideways = std::abs(delta.x()) > std::abs(delta.y());
+        if (!sideways && !wheel->modifiers().testFlag(Qt::ShiftModifier)) {
+            event->ignore();
+            return true;
+        }
+        m_wheelDelta += sideways ? -delta.x() : -delta.y();
         const int pages = m_wheelDelta / 120;
         if (pages != 0 && !m_images.isEmpty()) {
             m_wheelDelta -= pages * 120;

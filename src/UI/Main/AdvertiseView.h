@@ -18,8 +18,9 @@ class PageControl;
 class QScrollArea;
 
 // The paged strip of advert banners on the kettle home screen: one picture
-// per banner side by side, swiped sideways (a finger, the mouse, the mouse
-// wheel) and moved on to the next page every 3 seconds, back to the first
+// per banner side by side, swiped sideways (a finger, the mouse, a sideways
+// turn of the mouse wheel or an upright one with Shift held; an upright
+// turn alone scrolls the screen around it) and moved on to the next page every 3 seconds, back to the first
 // after the last, with a row of page dots below that follows the page and
 // can be clicked. A tap on a picture reports the banner of the current page
 // to the delegate.

@@ -7,6 +7,7 @@
 #include "UI/Common/TextPickerViewController.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/NavigationItem.h"
+#include "UI/Foundation/ProgressHUD.h"
 #include "UI/Main/AdvertiseView.h"
 #include "UI/Main/IdleStatusView.h"
 #include "UI/Main/MainScenes.h"
@@ -19,6 +20,8 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QToolButton>
 
 namespace {
 
@@ -139,6 +142,8 @@ void HasKettlesViewController::viewWillAppear(bool animated)
     ViewController::viewWillAppear(animated);
     // The mode screens may have changed the common modes.
     reloadCommonModes();
+    // Back from another screen the dial and the panel's buttons come first.
+    scrollToTop();
 }
 
 void HasKettlesViewController::setKettle(const KettlePtr &kettle)
@@ -160,8 +165,11 @@ void HasKettlesViewController::reloadData()
     const QString typeName = type ? type->name() : QString();
     m_backColor = type ? type->backColor() : QColor(Qt::transparent);
     ui->notWorkStatusView->update();
+    update();
     navigationItem()->setTitle(kettle->name().value_or(QString()));
+    offerPanelButtons(type ? int(type->panelModeCodes().size()) : 0);
     updateStatusView();
+    scrollToTop();
     reloadCommonModes();
 
     // The banners shown are the kettle shown before's: they go at once
@@ -193,6 +201,7 @@ bool HasKettlesViewController::isOnScreen() const
 void HasKettlesViewController::showEvent(QShowEvent *event)
 {
     ViewController::showEvent(event);
+    layoutUnderBar();
     if (m_watchedWindow != window()) {
         if (m_watchedWindow)
             m_watchedWindow->removeEventFilter(this);
@@ -232,10 +241,53 @@ HasKettlesViewController::HeightShares HasKettlesViewController::heightSharesFor
 
 void HasKettlesViewController::layoutStatusView(bool working)
 {
+    const bool changed = working != m_working;
     ui->idleStatusView->setVisible(!working);
     ui->workStatusView->setVisible(working);
     m_working = working;
     layoutHeights();
+    // A job that starts or ends shows its panel from the top, not the grid
+    // the user had scrolled to.
+    if (changed)
+        scrollToTop();
+}
+
+void HasKettlesViewController::scrollToTop()
+{
+    ui->scrollView->verticalScrollBar()->setValue(0);
+}
+
+int HasKettlesViewController::barInset() const
+{
+    return baseTopY();
+}
+
+void HasKettlesViewController::layoutUnderBar()
+{
+    // The panel's colour begins at the window's top, behind the see-through
+    // bar, as the heights assume; what scrolls begins below the bar, so the
+    // bar's title always lies on that colour and nothing slides under it.
+    const int inset = barInset();
+    if (ui->outerLayout->contentsMargins().top() == inset)
+        return;
+    ui->outerLayout->setContentsMargins(0, inset, 0, 0);
+    // At once: the panel is clicked where it is drawn.
+    ui->outerLayout->activate();
+    layoutHeights();
+    update();
+}
+
+void HasKettlesViewController::offerPanelButtons(int offered)
+{
+    // A model without the panel's modes offers none of its buttons: they
+    // look and are unavailable, and their tip says why.
+    const QList<QToolButton *> buttons{ui->idleStatusView->btnBoil(), ui->idleStatusView->btnKeepWarm(),
+                                       ui->idleStatusView->btnDechl()};
+    for (int position = 0; position < buttons.size(); ++position) {
+        const bool shown = position < offered;
+        buttons.at(position)->setEnabled(shown);
+        buttons.at(position)->setToolTip(shown ? QString() : tr("该型号的水壶没有此功能"));
+    }
 }
 
 void HasKettlesViewController::layoutHeights()
@@ -245,7 +297,8 @@ void HasKettlesViewController::layoutHeights()
     // squeezing the grid's pictures and the banner.
     const HeightShares shares = heightSharesFor(m_working, Utility::iPhone5Above());
     const int width = ui->scrollView->viewport()->width();
-    const int panel = qRound(shares.panel * width);
+    // The panel's share counts the part of its colour behind the bar.
+    const int panel = std::max(0, qRound(shares.panel * width) - barInset());
     const int grid = qRound(shares.grid * width);
     const int banner = qRound(shares.banner * width);
     ui->notWorkStatusView->setFixedHeight(panel);
@@ -255,6 +308,20 @@ void HasKettlesViewController::layoutHeights()
     // just shown is clicked where it is drawn.
     ui->contentView->setFixedHeight(panel + grid + banner);
     ui->contentView->resize(width, panel + grid + banner);
+}
+
+void HasKettlesViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    layoutUnderBar();
+}
+
+void HasKettlesViewController::paintEvent(QPaintEvent *event)
+{
+    ViewController::paintEvent(event);
+    // The panel's colour behind the bar, above what scrolls.
+    QPainter painter(this);
+    painter.fillRect(QRect(0, 0, width(), barInset()), m_backColor);
 }
 
 bool HasKettlesViewController::eventFilter(QObject *watched, QEvent *event)
@@ -334,11 +401,10 @@ WorkModePtr HasKettlesViewController::panelMode(int position)
     const KettleTypePtr type = m_kettle ? m_kettle->type() : nullptr;
     if (!type)
         return nullptr;
+    // A button the model has no mode for is not offered (offerPanelButtons).
     const QList<int> codes = type->panelModeCodes();
-    if (position >= codes.size()) {
-        UIAlertViewEx::show(tr("该型号的水壶没有此功能"));
+    if (position >= codes.size())
         return nullptr;
-    }
     WorkModePtr mode = m_modes.modeByCodeOfKettleType(codes.at(position), type->name());
     if (!mode)
         UIAlertViewEx::show(tr("模式尚未加载，请稍后再试"));
@@ -379,14 +445,14 @@ void HasKettlesViewController::startKeepWarm()
     picker->presentInBottomSheet(this, guarded([this, shown, kettle, mode] {
         if (!shown)
             return;
-        // What the wheel shows goes to the kettle, on a copy: the
-        // catalogue's mode keeps its own target.
+        // What the wheel shows becomes the keep-warm mode's own target: the
+        // panel names it while the kettle keeps warm, and the wheel opens on
+        // it next time.
         const std::optional<int> temp = keepWarmTempOfText(shown->selectText().value_or(QString()));
         if (!temp)
             return;
-        const WorkModePtr start = mode->partialCopy();
-        start->setTargetTemp(*temp);
-        startWorkmode(kettle, start);
+        mode->setTargetTemp(*temp);
+        startWorkmode(kettle, mode);
     }));
 }
 
@@ -395,9 +461,10 @@ void HasKettlesViewController::startWorkmode(const KettlePtr &kettle, const Work
     if (!kettle || !mode)
         return;
     // The kettle gets a copy: nothing of the start changes the catalogue.
+    // The progress overlay shows while the kettle is asked.
     const WorkModePtr start = mode->partialCopy();
     subscribe(
-        kettle->rac_startWork(start),
+        ProgressHUD::showWhileRunning(this, kettle->rac_startWork(start)),
         [kettle](qint64 code) {
             if (const std::optional<QString> text = WorkAnswerText::startResultText(code, kettle->runningNeedTime()))
                 UIAlertViewEx::show(*text);
@@ -412,7 +479,7 @@ void HasKettlesViewController::stopWorkMode()
         if (!kettle)
             return;
         subscribe(
-            kettle->rac_stopWork(),
+            ProgressHUD::showWhileRunning(this, kettle->rac_stopWork()),
             [](qint64 code) {
                 if (const std::optional<QString> text = WorkAnswerText::stopResultText(code))
                     UIAlertViewEx::show(*text);

@@ -92,6 +92,8 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -103,7 +105,18 @@ private:
     void updateStatusView();
     void layoutStatusView(bool working);
     void layoutHeights();
-    // Starts a copy of mode on kettle and shows what the kettle answers.
+    // Under a see-through bar: the height of the bar over the screen's top,
+    // where the panel's colour shows and nothing scrolls (0 under an opaque
+    // bar, which the screen lies below).
+    int barInset() const;
+    void layoutUnderBar();
+    // Shows the panel and the dial from their top.
+    void scrollToTop();
+    // The panel buttons the model has modes for (boil, keep warm,
+    // dechlorinate, in that order) are available; the others are not.
+    void offerPanelButtons(int offered);
+    // Starts a copy of mode on kettle under the progress overlay and shows
+    // what the kettle answers.
     void startWorkmode(const KettlePtr &kettle, const WorkModePtr &mode);
 
     // IdleStatusViewDelegate, WorkStatusViewDelegate

@@ -8,13 +8,37 @@
 #include "Utils/Utility.h"
 #include "ui_IdleStatusView.h"
 
+#include <QIcon>
+#include <QPainter>
+
+namespace {
+
+// A panel button's picture, faded where the button is unavailable (the
+// style's own disabled picture of a white icon is white again).
+QIcon idlePanelIcon(const QString &name)
+{
+    const QPixmap live = BundleImage::imageNamed(name);
+    QPixmap faded(live.size());
+    faded.setDevicePixelRatio(live.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(0.45);
+    painter.drawPixmap(0, 0, live);
+    painter.end();
+    QIcon icon(live);
+    icon.addPixmap(faded, QIcon::Disabled);
+    return icon;
+}
+
+} // namespace
+
 IdleStatusView::IdleStatusView(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::IdleStatusView>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("idleStatusView"));
-    ui->btnBoil->setIcon(BundleImage::imageNamed(QStringLiteral("status_boil")));
-    ui->btnKeepWarm->setIcon(BundleImage::imageNamed(QStringLiteral("status_keepwarm")));
-    ui->btnDechl->setIcon(BundleImage::imageNamed(QStringLiteral("status_dechl")));
+    ui->btnBoil->setIcon(idlePanelIcon(QStringLiteral("status_boil")));
+    ui->btnKeepWarm->setIcon(idlePanelIcon(QStringLiteral("status_keepwarm")));
+    ui->btnDechl->setIcon(idlePanelIcon(QStringLiteral("status_dechl")));
     // On taller screens the outer buttons keep their pictures away from the
     // panel's edges.
     setProperty("tall", Utility::iPhone5Above());

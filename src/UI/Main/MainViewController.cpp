@@ -180,14 +180,10 @@ void MainViewController::showBarOverPicture()
     NavigationController *navigation = navigationController();
     if (!navigation)
         return;
-    NavigationBar *bar = navigation->navigationBar();
-    UIDefaultStyle::setNavigationBarTranslucent(bar, true);
-    // The white title does not read over every model's picture (the milk
-    // one is light): the bar lies on the model's panel colour, as the panel
-    // below it does.
-    const KettleTypePtr type = m_kettle ? m_kettle->type() : nullptr;
-    if (type)
-        UIDefaultStyle::setNavigationBarBackColor(bar, type->backColor());
+    // See-through: the home screen draws its model's panel colour behind
+    // the bar (the white title does not read over every model's picture:
+    // the milk one is light).
+    UIDefaultStyle::setNavigationBarTranslucent(navigation->navigationBar(), true);
 }
 
 void MainViewController::setTitleText(const QString &text)
@@ -265,12 +261,18 @@ void MainViewController::resizeEvent(QResizeEvent *event)
 void MainViewController::layoutChild()
 {
     m_bgImageView->setGeometry(rect());
-    // Under a translucent bar the screen starts at the window's top; the
-    // body starts below the bar.
-    NavigationController *navigation = navigationController();
-    const int top = navigation && navigation->navigationBar()->isTranslucent() && !navigation->isNavigationBarHidden()
-                        ? NavigationBar::kHeight
-                        : 0;
+    const int top = bodyTop();
     if (m_currentVC)
         m_currentVC->setGeometry(0, top, width(), height() - top);
+}
+
+int MainViewController::bodyTop() const
+{
+    // Under a translucent bar the screen starts at the window's top. The
+    // home screen starts there too: its heights fill the window, its panel
+    // colour lying behind the bar. The no-kettle screen starts below it.
+    NavigationController *navigation = navigationController();
+    const bool underBar =
+        navigation && navigation->navigationBar()->isTranslucent() && !navigation->isNavigationBarHidden();
+    return underBar && m_currentVC != m_hasKettlesVC ? NavigationBar::kHeight : 0;
 }

@@ -61,6 +61,8 @@ private:
     void actionShowMenu();
     void actionShowTips();
     void layoutChild();
+    // Where the child screen starts.
+    int bodyTop() const;
     void setTitleTapEnabled(bool enabled);
     void setTitleText(const QString &text);
     void fitTitle();
