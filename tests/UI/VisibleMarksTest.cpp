@@ -12,6 +12,7 @@
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Kit/CKSegmentControl.h"
+#include "UI/Kit/PageControl.h"
 #include "UI/Kit/PickerView.h"
 #include "UI/Kit/PickerViewDataSource.h"
 #include "UI/Kit/UIGridTabBar.h"
@@ -156,8 +157,8 @@ TEST(VisibleMarks, TheFocusedAlertButtonShowsItsFocus)
 }
 
 // A field or a segment in a window of its ground colour, and where its edge
-// is read: a small patch across the edge, what lies outside, the edge and
-// what lies inside.
+// is read: a small patch across the edge, mostly what lies outside, the edge
+// and a little of what lies inside.
 struct Edge
 {
     const char *name;
@@ -169,7 +170,7 @@ struct Edge
 // Across the middle of a widget's left edge.
 QRect leftEdge(const QWidget *widget)
 {
-    return QRect(-3, widget->height() / 2 - 4, 7, 8);
+    return QRect(-4, widget->height() / 2 - 4, 7, 8);
 }
 
 QWidget *field(QWidget *window)
@@ -192,7 +193,7 @@ QWidget *segments(QWidget *window)
 // Across the middle of a segment's top edge.
 QRect topEdge(const QWidget *widget)
 {
-    return QRect(widget->width() / 2 - 4, -3, 8, 7);
+    return QRect(widget->width() / 2 - 4, -4, 8, 7);
 }
 
 TEST(VisibleMarks, EveryControlsEdgeStandsOutFromItsGround)
@@ -234,7 +235,7 @@ TEST(VisibleMarks, SelectedTextInAFieldReads)
     processPostedEvents();
     const QImage picture = screenshot(window.get());
     // The letters, from the text's start to the cursor after them.
-    const QRect cursor = line->cursorRect();
+    const QRect cursor = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const QRect letters(QPoint(line->contentsRect().left() + 6, cursor.top() + 1),
                         QPoint(cursor.left() - 2, cursor.bottom() - 1));
     const TextColours colours = textColoursIn(picture, QRect(line->mapTo(window.get(), letters.topLeft()), letters.size()));
@@ -260,7 +261,10 @@ public:
 // line over it.
 TEST(VisibleMarks, AWheelsBandAndItsFocusStandOut)
 {
-    std::unique_ptr<QWidget> window = groundWindow(200, Qt::white);
+    std::unique_ptr<QWidget> window = groundWindow(240, Qt::white);
+    // What has the keyboard first, as a sheet's field would.
+    auto *other = new QLineEdit;
+    window->layout()->addWidget(other);
     ThreeRows rows;
     auto *wheel = new PickerView;
     wheel->setAccessibleName(QStringLiteral("数值"));
@@ -269,7 +273,7 @@ TEST(VisibleMarks, AWheelsBandAndItsFocusStandOut)
     window->layout()->addWidget(wheel);
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow() && other->hasFocus(); }));
     const int top = wheel->height() / 2 - PickerView::kRowHeight / 2;
     const auto lineAgainstBand = [&] {
         processPostedEvents();
@@ -287,9 +291,32 @@ TEST(VisibleMarks, AWheelsBandAndItsFocusStandOut)
         const auto [line, band] = lineAgainstBand();
         EXPECT_GE(contrastRatio(line, band), kDiscernible) << line.name().toStdString() << " on " << band.name().toStdString();
         if (focused)
-            EXPECT_NE(line, unfocused) << "the focus shows in the line's colour";
+            EXPECT_NE(line.rgb(), unfocused.rgb()) << "the focus shows in the line's colour";
         else
             unfocused = line;
+    }
+}
+
+// A banner's or a guide's page dots over the lightest, a bright and the
+// darkest picture: the other pages' dots against what lies between them,
+// and the current page's dot against theirs.
+TEST(VisibleMarks, ThePageDotsShowOnAnyPicture)
+{
+    for (const QColor &picture : {QColor(Qt::white), QColor(13, 220, 239), QColor(Qt::black)}) {
+        SCOPED_TRACE(picture.name().toStdString());
+        std::unique_ptr<QWidget> window = groundWindow(80, picture);
+        auto *dots = new PageControl;
+        dots->setNumberOfPages(3);
+        dots->setCurrentPage(1);
+        window->layout()->addWidget(dots);
+        const QImage shown = shownPicture(window.get());
+        const auto at = [&](QPoint point) { return shown.pixelColor(dots->mapTo(window.get(), point)); };
+        const QRect first = PageControl::dotRect(0, dots->size(), 3);
+        const QColor other = at(first.center());
+        const QColor current = at(PageControl::dotRect(1, dots->size(), 3).center());
+        const QColor between = at(QPoint((first.right() + PageControl::dotRect(1, dots->size(), 3).left()) / 2, first.center().y()));
+        EXPECT_GE(contrastRatio(other, between), kDiscernible) << other.name().toStdString() << " on " << between.name().toStdString();
+        EXPECT_GE(contrastRatio(current, other), kDiscernible) << current.name().toStdString() << " by " << other.name().toStdString();
     }
 }
 
