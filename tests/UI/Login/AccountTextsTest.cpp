@@ -1,7 +1,8 @@
 // Every text of the account screens, read from the window over what each
 // screen draws behind it (the login picture, the forms' white tables): the
 // labels, the empty fields' placeholders, and each button as it rests and
-// while the user holds it down, all at 4.5:1 or more.
+// while the user holds it down, all at 4.5:1 or more; and the line under
+// each field of the forms, its only edge in the white table, at 3:1.
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/ViewController.h"
@@ -101,6 +102,39 @@ TEST_F(ReadableAccountTexts, EveryTextOfEveryAccountScreen)
             moveMouse(button, away);
             releaseMouse(button, away);
             ASSERT_FALSE(button->isDown());
+        }
+    }
+}
+
+TEST_F(ReadableAccountTexts, EveryFormFieldShowsItsLine)
+{
+    const struct
+    {
+        const char *scene;
+        QStringList fields;
+    } screens[] = {
+        {"RegisterViewController", {"txtAccount", "txtNickName", "txtPassword", "txtConfirmPassword"}},
+        {"FillUserInfoViewController", {"txtEmail", "txtPhone", "txtPassword"}},
+    };
+    for (const auto &shown : screens) {
+        SCOPED_TRACE(shown.scene);
+        showLoginScene<ViewController>(shown.scene);
+        ViewController *screen = topScreen();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(waitUntilInView(screen));
+        QWidget *window = screen->window();
+        for (const QString &name : shown.fields) {
+            SCOPED_TRACE(name.toStdString());
+            QWidget *field = findWidget(screen, name);
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(scrollIntoView(field));
+            processPostedEvents();
+            const QImage picture = screenshot(window);
+            // The field's last row, against the table just above it.
+            const QPoint line = field->mapTo(window, QPoint(field->width() / 2, field->height() - 1));
+            const QColor mark = picture.pixelColor(line);
+            const QColor behind = picture.pixelColor(line - QPoint(0, 3));
+            EXPECT_GE(contrastRatio(mark, behind), kDiscernible) << mark.name().toStdString() << " on " << behind.name().toStdString();
         }
     }
 }
