@@ -1,7 +1,9 @@
 // The marks a user must make out that are not texts: the bar's picture
-// buttons, a switch's edge, the grid's selection bar and the focus ring of
-// an alert's button, each read from the rendered picture against what is
-// drawn behind it: every one reaches WCAG's 3:1 for non-text contrast.
+// buttons, a switch's edge, the grid's selection bar, the focus ring of an
+// alert's button, the edges of segments and fields and a wheel's band, each
+// read from the rendered picture against what is drawn behind it: every one
+// reaches WCAG's 3:1 for non-text contrast. Selected text in a field reads
+// as any text does (4.5:1).
 #include "UI/Foundation/AppWindow.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationItem.h"
@@ -9,6 +11,10 @@
 #include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Foundation/UIDefaultStyle.h"
+#include "UI/Kit/CKSegmentControl.h"
+#include "UI/Kit/PageControl.h"
+#include "UI/Kit/PickerView.h"
+#include "UI/Kit/PickerViewDataSource.h"
 #include "UI/Kit/UIGridTabBar.h"
 #include "support/EventLoop.h"
 #include "support/TextContrast.h"
@@ -17,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -147,6 +154,170 @@ TEST(VisibleMarks, TheFocusedAlertButtonShowsItsFocus)
     EXPECT_GE(colours.contrast(), kDiscernible)
         << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
     EXPECT_TRUE(answerAlert(focused->text()));
+}
+
+// A field or a segment in a window of its ground colour, and where its edge
+// is read: a small patch across the edge, mostly what lies outside, the edge
+// and a little of what lies inside.
+struct Edge
+{
+    const char *name;
+    QColor ground;
+    std::function<QWidget *(QWidget *window)> make; // returns the marked widget
+    std::function<QRect(const QWidget *marked)> patch; // in the marked widget
+};
+
+// Across the middle of a widget's left edge.
+QRect leftEdge(const QWidget *widget)
+{
+    return QRect(-4, widget->height() / 2 - 4, 7, 8);
+}
+
+QWidget *field(QWidget *window)
+{
+    auto *line = new QLineEdit;
+    window->layout()->addWidget(line);
+    return line;
+}
+
+QWidget *segments(QWidget *window)
+{
+    auto *control = new CKSegmentControl;
+    control->setItems({QStringLiteral("开"), QStringLiteral("关")});
+    control->setSelectedSegmentIndex(0);
+    window->layout()->addWidget(control);
+    // The segment not chosen: its white fill on the white row.
+    return control->findChild<QPushButton *>(QStringLiteral("segment1"));
+}
+
+// Across the middle of a segment's top edge.
+QRect topEdge(const QWidget *widget)
+{
+    return QRect(widget->width() / 2 - 4, -4, 8, 7);
+}
+
+TEST(VisibleMarks, EveryControlsEdgeStandsOutFromItsGround)
+{
+    const auto &colour = UIDefaultStyle::designColours();
+    const Edge edges[] = {
+        {"a field on a white row", colour.value(QStringLiteral("surface")), field, leftEdge},
+        {"a field on the light ground", colour.value(QStringLiteral("ground")), field, leftEdge},
+        {"a field on the grouped ground", colour.value(QStringLiteral("groupedGround")), field, leftEdge},
+        {"a segment not chosen on a white row", colour.value(QStringLiteral("surface")), segments, topEdge},
+        {"a segment not chosen on the light ground", colour.value(QStringLiteral("ground")), segments, topEdge},
+    };
+    for (const Edge &row : edges) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<QWidget> window = groundWindow(120, row.ground);
+        const QWidget *marked = row.make(window.get());
+        ASSERT_NE(marked, nullptr);
+        const QImage picture = shownPicture(window.get());
+        const QRect patch = row.patch(marked);
+        const TextColours colours = textColoursIn(picture, QRect(marked->mapTo(window.get(), patch.topLeft()), patch.size()));
+        EXPECT_GE(colours.contrast(), kDiscernible)
+            << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
+    }
+}
+
+// Text selected in a field: white on the selection's colour.
+TEST(VisibleMarks, SelectedTextInAFieldReads)
+{
+    std::unique_ptr<QWidget> window = groundWindow(80, Qt::white);
+    auto *line = new QLineEdit;
+    line->setAccessibleName(QStringLiteral("水壶名称"));
+    window->layout()->addWidget(line);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+    typeInto(line, QStringLiteral("客厅的水壶"));
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return line->selectedText() == QStringLiteral("客厅的水壶"); }));
+    processPostedEvents();
+    const QImage picture = screenshot(window.get());
+    // The letters, from the text's start to the cursor after them.
+    const QRect cursor = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QRect letters(QPoint(line->contentsRect().left() + 6, cursor.top() + 1),
+                        QPoint(cursor.left() - 2, cursor.bottom() - 1));
+    const TextColours colours = textColoursIn(picture, QRect(line->mapTo(window.get(), letters.topLeft()), letters.size()));
+    EXPECT_GE(colours.contrast(), kReadable)
+        << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
+}
+
+// One column of three rows.
+class ThreeRows : public PickerViewDataSource
+{
+public:
+    int numberOfComponentsInPickerView(const PickerView *) const override { return 1; }
+    int pickerViewNumberOfRowsInComponent(const PickerView *, int) const override { return 3; }
+    QString pickerViewTitleForRowForComponent(const PickerView *, int row, int) const override
+    {
+        return QString::number(row + 1);
+    }
+    int pickerViewWidthForComponent(const PickerView *, int) const override { return 0; }
+};
+
+// The band's top line at the wheel's left end, away from the rows' text,
+// against the band under it; once the wheel has the keyboard, its focus
+// line over it.
+TEST(VisibleMarks, AWheelsBandAndItsFocusStandOut)
+{
+    std::unique_ptr<QWidget> window = groundWindow(240, Qt::white);
+    // What has the keyboard first, as a sheet's field would.
+    auto *other = new QLineEdit;
+    window->layout()->addWidget(other);
+    ThreeRows rows;
+    auto *wheel = new PickerView;
+    wheel->setAccessibleName(QStringLiteral("数值"));
+    wheel->setDataSource(&rows);
+    wheel->setFixedHeight(5 * PickerView::kRowHeight);
+    window->layout()->addWidget(wheel);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow() && other->hasFocus(); }));
+    const int top = wheel->height() / 2 - PickerView::kRowHeight / 2;
+    const auto lineAgainstBand = [&] {
+        processPostedEvents();
+        const QImage picture = screenshot(window.get());
+        const QPoint line = wheel->mapTo(window.get(), QPoint(4, top));
+        return std::make_pair(picture.pixelColor(line), picture.pixelColor(line + QPoint(0, 3)));
+    };
+    QColor unfocused;
+    for (const bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        if (focused) {
+            click(wheel, QPoint(wheel->width() / 2, wheel->height() / 2));
+            ASSERT_TRUE(waitUntil([&] { return wheel->hasFocus(); }));
+        }
+        const auto [line, band] = lineAgainstBand();
+        EXPECT_GE(contrastRatio(line, band), kDiscernible) << line.name().toStdString() << " on " << band.name().toStdString();
+        if (focused)
+            EXPECT_NE(line.rgb(), unfocused.rgb()) << "the focus shows in the line's colour";
+        else
+            unfocused = line;
+    }
+}
+
+// A banner's or a guide's page dots over the lightest, a bright and the
+// darkest picture: the other pages' dots against what lies between them,
+// and the current page's dot against theirs.
+TEST(VisibleMarks, ThePageDotsShowOnAnyPicture)
+{
+    for (const QColor &picture : {QColor(Qt::white), QColor(13, 220, 239), QColor(Qt::black)}) {
+        SCOPED_TRACE(picture.name().toStdString());
+        std::unique_ptr<QWidget> window = groundWindow(80, picture);
+        auto *dots = new PageControl;
+        dots->setNumberOfPages(3);
+        dots->setCurrentPage(1);
+        window->layout()->addWidget(dots);
+        const QImage shown = shownPicture(window.get());
+        const auto at = [&](QPoint point) { return shown.pixelColor(dots->mapTo(window.get(), point)); };
+        const QRect first = PageControl::dotRect(0, dots->size(), 3);
+        const QColor other = at(first.center());
+        const QColor current = at(PageControl::dotRect(1, dots->size(), 3).center());
+        const QColor between = at(QPoint((first.right() + PageControl::dotRect(1, dots->size(), 3).left()) / 2, first.center().y()));
+        EXPECT_GE(contrastRatio(other, between), kDiscernible) << other.name().toStdString() << " on " << between.name().toStdString();
+        EXPECT_GE(contrastRatio(current, other), kDiscernible) << current.name().toStdString() << " by " << other.name().toStdString();
+    }
 }
 
 } // namespace visible_marks

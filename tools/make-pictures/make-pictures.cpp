@@ -526,12 +526,15 @@ void sexMark(const QString &name, bool checked)
     QImage image = canvas(40, 40, true);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(checked ? kBrand : QColor(160, 160, 160), 3));
+    // Ring and dot make out 3:1 on white: the brand's hue and a grey, both
+    // darkened to it.
+    const QColor mark = checked ? QColor(9, 155, 169) : QColor(138, 138, 138);
+    p.setPen(QPen(mark, 3));
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(5, 5, 30, 30));
     if (checked) {
         p.setPen(Qt::NoPen);
-        p.setBrush(kBrand);
+        p.setBrush(mark);
         p.drawEllipse(QRectF(12, 12, 16, 16));
     }
     save(image, name);

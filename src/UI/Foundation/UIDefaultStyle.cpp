@@ -34,6 +34,9 @@ const QMap<QString, QColor> &UIDefaultStyle::designColours()
         // Text on white, on the light ground and on a pressed row; links and
         // values. The accent's hue, dark enough to read (4.5:1) on all three.
         {QStringLiteral("accentText"), QColor(0x07, 0x70, 0x7f)},
+        // A segment's edge: the accent's hue, dark enough to make out (3:1)
+        // on white and on the light ground.
+        {QStringLiteral("accentEdge"), QColor(0x09, 0x9b, 0xa9)},
         // The title of a live button, on the standard and the grey
         // backgrounds alike, pressed or not: white would not read on them.
         {QStringLiteral("buttonText"), QColor(0x33, 0x33, 0x33)},
@@ -53,6 +56,9 @@ const QMap<QString, QColor> &UIDefaultStyle::designColours()
         {QStringLiteral("surface"), QColor(Qt::white)},
         {QStringLiteral("pressedSurface"), QColor(0xe6, 0xe6, 0xe6)},
         {QStringLiteral("fieldBorder"), QColor(0xd9, 0xd9, 0xd9)},
+        // A text field's edge, its only mark on a white row or a light
+        // ground: 3:1 on white, the ground and the grouped ground.
+        {QStringLiteral("fieldEdge"), QColor(0x8a, 0x8a, 0x8a)},
         {QStringLiteral("separator"), QColor(0xe5, 0xe5, 0xe5)},
         // Red, dark enough for a white title.
         {QStringLiteral("danger"), QColor(234, 12, 0)},
@@ -75,7 +81,8 @@ QPalette UIDefaultStyle::palette()
     palette.setColor(QPalette::Button, colour["surface"]);
     palette.setColor(QPalette::ButtonText, colour["text"]);
     palette.setColor(QPalette::BrightText, colour["surface"]);
-    palette.setColor(QPalette::Highlight, colour["accent"]);
+    // Selected text is white: on the accent itself it would not read.
+    palette.setColor(QPalette::Highlight, colour["accentText"]);
     palette.setColor(QPalette::HighlightedText, colour["surface"]);
     palette.setColor(QPalette::Link, colour["accentText"]);
     palette.setColor(QPalette::LinkVisited, colour["accentText"]);

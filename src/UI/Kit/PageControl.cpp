@@ -6,6 +6,12 @@
 namespace {
 constexpr int kDot = 7;
 constexpr int kDotGap = 9;
+constexpr int kBackingMargin = 5;
+// Over white (the lightest picture) the backing is #373737: the other pages'
+// grey dots make out 3.4:1 on it and the current page's white dot 3.5:1 on
+// them; over darker pictures both stand out more.
+const QColor kBacking(0, 0, 0, 200);
+const QColor kOtherPage(0x8a, 0x8a, 0x8a);
 } // namespace
 
 PageControl::PageControl(QWidget *parent) : QWidget(parent)
@@ -44,14 +50,23 @@ void PageControl::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const int total = m_pages * kDot + std::max(0, m_pages - 1) * kDotGap;
-    int x = (width() - total) / 2;
-    const int y = (height() - kDot) / 2;
+    if (m_pages == 0)
+        return;
+    const QRect backing = dotRect(0, size(), m_pages)
+                              .united(dotRect(m_pages - 1, size(), m_pages))
+                              .marginsAdded(QMargins(kBackingMargin, kBackingMargin, kBackingMargin, kBackingMargin));
+    painter.setBrush(kBacking);
+    painter.drawRoundedRect(backing, backing.height() / 2.0, backing.height() / 2.0);
     for (int page = 0; page < m_pages; ++page) {
-        painter.setBrush(page == m_current ? QColor(255, 255, 255) : QColor(255, 255, 255, 110));
-        painter.drawEllipse(QRect(x, y, kDot, kDot));
-        x += kDot + kDotGap;
+        painter.setBrush(page == m_current ? QColor(Qt::white) : kOtherPage);
+        painter.drawEllipse(dotRect(page, size(), m_pages));
     }
+}
+
+QRect PageControl::dotRect(int page, const QSize &size, int pages)
+{
+    const int total = pages * kDot + std::max(0, pages - 1) * kDotGap;
+    return QRect((size.width() - total) / 2 + page * (kDot + kDotGap), (size.height() - kDot) / 2, kDot, kDot);
 }
 
 int PageControl::pageAtPosition(int x, int width, int pages)

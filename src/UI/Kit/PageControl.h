@@ -2,8 +2,9 @@
 
 #include <QWidget>
 
-// A row of dots, one per page, the current one highlighted. A click on a dot
-// makes its page the current one and announces it (currentPageClicked).
+// A row of dots, one per page, the current one highlighted, on a dark
+// backing so that they show on any picture. A click on a dot makes its page
+// the current one and announces it (currentPageClicked).
 class PageControl : public QWidget
 {
     Q_OBJECT
@@ -20,6 +21,8 @@ public:
     // The page whose dot lies under x in a control of that width (the dots
     // centred, each with half the gap on either side); -1 when none does.
     static int pageAtPosition(int x, int width, int pages);
+    // Where a page's dot is drawn in a control of that size.
+    static QRect dotRect(int page, const QSize &size, int pages);
 
 signals:
     void currentPageClicked(int page);

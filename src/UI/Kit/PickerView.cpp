@@ -1,5 +1,6 @@
 #include "UI/Kit/PickerView.h"
 
+#include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Kit/PickerViewDataSource.h"
 
 #include <QKeyEvent>
@@ -18,11 +19,10 @@ constexpr int kPageRows = 5;
 // How much of its ink a row loses at the wheel's edge: #333333 at 70% on
 // white is #707070, 4.9:1.
 constexpr qreal kFarthestFade = 0.3;
-const QColor kBandLine(217, 217, 217);
 // The band the chosen rows rest in: one colour in every sheet, focused or
-// not; the focused wheel's part of it is edged in the accent.
+// not, edged as a field is; the focused wheel's part of it is edged in the
+// accent's darker edge colour. Both lines make out 3:1 against the band.
 const QColor kBand(13, 220, 239, 28);
-const QColor kFocusLine(13, 220, 239);
 } // namespace
 
 PickerView::PickerView(QWidget *parent) : QWidget(parent)
@@ -212,12 +212,13 @@ void PickerView::paintEvent(QPaintEvent *)
     const qreal middle = height() / 2.0;
     const QRectF band(0, middle - kRowHeight / 2.0, width(), kRowHeight);
     p.fillRect(band, kBand);
-    p.setPen(kBandLine);
+    const auto &colour = UIDefaultStyle::designColours();
+    p.setPen(colour["fieldEdge"]);
     p.drawLine(band.topLeft(), band.topRight());
     p.drawLine(band.bottomLeft(), band.bottomRight());
     if (hasFocus() && isMovable(m_focused)) {
         const QRectF focused = QRectF(componentRect(m_focused)).intersected(band);
-        p.setPen(kFocusLine);
+        p.setPen(colour["accentEdge"]);
         p.drawLine(focused.topLeft(), focused.topRight());
         p.drawLine(focused.bottomLeft(), focused.bottomRight());
     }

@@ -1,7 +1,9 @@
 // Every text of the account screens, read from the window over what each
 // screen draws behind it (the login picture, the forms' white tables): the
 // labels, the empty fields' placeholders, and each button as it rests and
-// while the user holds it down, all at 4.5:1 or more.
+// while the user holds it down, all at 4.5:1 or more; and the line under
+// each field of the forms, its only edge in the white table, and the sex
+// choice's marks, chosen or not, at 3:1.
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/ViewController.h"
@@ -102,6 +104,65 @@ TEST_F(ReadableAccountTexts, EveryTextOfEveryAccountScreen)
             releaseMouse(button, away);
             ASSERT_FALSE(button->isDown());
         }
+    }
+}
+
+TEST_F(ReadableAccountTexts, EveryFormFieldShowsItsLine)
+{
+    const struct
+    {
+        const char *scene;
+        QStringList fields;
+    } screens[] = {
+        {"RegisterViewController", {"txtAccount", "txtNickName", "txtPassword", "txtConfirmPassword"}},
+        {"FillUserInfoViewController", {"txtEmail", "txtPhone", "txtPassword"}},
+    };
+    for (const auto &shown : screens) {
+        SCOPED_TRACE(shown.scene);
+        showLoginScene<ViewController>(shown.scene);
+        ViewController *screen = topScreen();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(waitUntilInView(screen));
+        QWidget *window = screen->window();
+        for (const QString &name : shown.fields) {
+            SCOPED_TRACE(name.toStdString());
+            QWidget *field = findWidget(screen, name);
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(scrollIntoView(field));
+            processPostedEvents();
+            const QImage picture = screenshot(window);
+            // The field's last row, against the table just above it.
+            const QPoint line = field->mapTo(window, QPoint(field->width() / 2, field->height() - 1));
+            const QColor mark = picture.pixelColor(line);
+            const QColor behind = picture.pixelColor(line - QPoint(0, 3));
+            EXPECT_GE(contrastRatio(mark, behind), kDiscernible) << mark.name().toStdString() << " on " << behind.name().toStdString();
+        }
+    }
+}
+
+TEST_F(ReadableAccountTexts, TheSexChoicesMarksShow)
+{
+    showLoginScene<ViewController>("FillUserInfoViewController");
+    ViewController *screen = topScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntilInView(screen));
+    QWidget *window = screen->window();
+    auto *male = qobject_cast<QPushButton *>(findWidget(screen, "btnMale"));
+    auto *female = qobject_cast<QPushButton *>(findWidget(screen, "btnFemale"));
+    ASSERT_TRUE(male && female);
+    ASSERT_TRUE(scrollIntoView(male));
+    // One of them chosen: both marks show.
+    click(female);
+    ASSERT_TRUE(waitUntil([&] { return female->isChecked() && !male->isChecked(); }));
+    processPostedEvents();
+    const QImage picture = screenshot(window);
+    for (const QPushButton *button : {male, female}) {
+        SCOPED_TRACE(button->isChecked() ? "chosen" : "not chosen");
+        // The mark lies left of the title, within the icon's width and the padding.
+        const QRect mark(button->mapTo(window, QPoint(0, 0)), QSize(button->iconSize().width() + 10, button->height()));
+        const TextColours colours = textColoursIn(picture, mark);
+        EXPECT_GE(colours.contrast(), kDiscernible)
+            << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
     }
 }
 
