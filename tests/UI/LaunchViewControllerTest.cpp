@@ -1,6 +1,7 @@
 // The launch screen's start picture against the REST stand-in: shown and
 // kept on disk for the next launch, the kept one when the service has none, and kept
-// even when the picture comes after the screen has gone.
+// even when the picture comes after the screen has gone; asked for only once
+// the screen's first frame is drawn.
 #include "Platform/KeyValueCache.h"
 #include "Service/CacheManager.h"
 #include "Service/ImageManager.h"
@@ -15,6 +16,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QNetworkReply>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,29 @@ QImage picture(const QColor &colour)
     image.fill(colour);
     return image;
 }
+
+// Notes the launch screen's first paint, and whether the picture was asked
+// for by then: a request in flight is a reply of the application's network
+// manager.
+class LaunchFirstPaint : public QObject
+{
+public:
+    LaunchFirstPaint() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == QStringLiteral("LaunchViewController")
+            && !painted) {
+            painted = true;
+            const QList<QNetworkReply *> replies = qApp->findChildren<QNetworkReply *>();
+            askedBeforePaint = std::any_of(replies.begin(), replies.end(), [](const QNetworkReply *reply) {
+                return reply->url().path().endsWith(startPath);
+            });
+        }
+        return false;
+    }
+    bool painted = false;
+    bool askedBeforePaint = false;
+};
 
 class LaunchScreen : public CloudTest
 {
@@ -107,13 +134,27 @@ TEST_F(LaunchScreen, AnUnloadablePictureShowsNothingAndKeepsTheKeptOne)
 
 TEST_F(LaunchScreen, PictureIsKeptEvenAfterTheRootChanged)
 {
+    LaunchFirstPaint paint;
     QPointer<LaunchViewController> launch = showLaunch();
-    // The root changes before the service has answered; the screen goes.
+    // The picture is asked for once the screen is drawn; the root changes
+    // before the service has answered, and the screen goes.
+    ASSERT_TRUE(waitUntil([&] { return paint.painted; }));
     window->setRootViewController(new ViewController);
     processDeferredDeletes();
     ASSERT_TRUE(launch.isNull());
     ASSERT_TRUE(waitUntil([&] { return !stored().isNull(); }));
     EXPECT_EQ(stored().size(), QSize(640, 1136));
+}
+
+TEST_F(LaunchScreen, ThePictureIsAskedForAfterTheFirstFrame)
+{
+    // The request sets up the network stack and, refused, reads the kept
+    // picture: the launch background's first frame waits for neither.
+    LaunchFirstPaint paint;
+    showLaunch();
+    ASSERT_TRUE(waitUntil([&] { return paint.painted; }));
+    EXPECT_FALSE(paint.askedBeforePaint) << "asked for before the first frame";
+    EXPECT_TRUE(waitUntil([&] { return !cloud().requestsTo(startPath).isEmpty(); })) << "never asked for";
 }
 
 } // namespace

@@ -40,9 +40,16 @@ ImageView *LaunchViewController::imageView() const
     return ui->imageView;
 }
 
-void LaunchViewController::viewDidLoad()
+bool LaunchViewController::event(QEvent *event)
 {
-    loadBackGroundView();
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        // Queued behind the rest of this frame: the request sets up the
+        // network stack, and a refusal, which comes back at once, reads the
+        // kept picture; the launch background shows without either.
+        QMetaObject::invokeMethod(this, &LaunchViewController::loadBackGroundView, Qt::QueuedConnection);
+    }
+    return ViewController::event(event);
 }
 
 void LaunchViewController::loadBackGroundView()

@@ -37,16 +37,18 @@ public:
     static void keepForNextLaunch(KeyValueCache &cache, const QImage &image);
 
 protected:
-    void viewDidLoad() override;
+    bool event(QEvent *event) override;
 
 private:
-    // Asks the service for the start picture; runs once, when the view loads.
-    // The picture is stored even when it comes after the screen has gone.
+    // Asks the service for the start picture; runs once, after the screen's
+    // first frame. The picture is stored even when it comes after the screen
+    // has gone.
     void loadBackGroundView();
     void showCachedImage();
 
     CacheManager &m_cache;
     NetworkManager &m_network;
     ImageLoader m_loadImage;
+    bool m_painted = false;
     std::unique_ptr<Ui::LaunchViewController> ui;
 };
