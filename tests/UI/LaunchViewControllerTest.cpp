@@ -136,9 +136,11 @@ TEST_F(LaunchScreen, PictureIsKeptEvenAfterTheRootChanged)
 {
     LaunchFirstPaint paint;
     QPointer<LaunchViewController> launch = showLaunch();
-    // The picture is asked for once the screen is drawn; the root changes
-    // before the service has answered, and the screen goes.
+    // The picture is asked for once the screen is drawn (a call queued
+    // behind the frame); the root changes as soon as the request has gone,
+    // before its answer is read, and the screen goes.
     ASSERT_TRUE(waitUntil([&] { return paint.painted; }));
+    ASSERT_TRUE(waitUntil([&] { return !cloud().requestsTo(startPath).isEmpty(); }));
     window->setRootViewController(new ViewController);
     processDeferredDeletes();
     ASSERT_TRUE(launch.isNull());
