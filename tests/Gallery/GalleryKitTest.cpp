@@ -323,9 +323,13 @@ TEST_F(Gallery, KitWebPage)
     page->navigationItem()->setTitle(QStringLiteral("商品详情"));
     show(new NavigationController(page));
     // A grab at the end of loading is white: wait for the page's own colour.
-    ASSERT_TRUE(waitUntil([page] {
-        return page->webView() && page->webView()->grab().toImage().pixelColor(10, 10) == QColor(0x0d, 0xdc, 0xef);
-    }));
+    // The first page of the process starts the engine, slow under the
+    // sanitizers, whose runs take the gallery too.
+    ASSERT_TRUE(waitUntil(
+        [page] {
+            return page->webView() && page->webView()->grab().toImage().pixelColor(10, 10) == QColor(0x0d, 0xdc, 0xef);
+        },
+        60000));
     shoot(QStringLiteral("kit-web-page"));
 }
 

@@ -107,7 +107,8 @@ protected:
     }
 
     // Runs the event loop until the page shows its picture at the top and
-    // its button below.
+    // its button below (a minute: the first page of the process starts the
+    // engine, slow under the sanitizers).
     static bool waitForPage(const WebViewController *page)
     {
         const QColor ground(0xf7, 0xf7, 0xf7);
@@ -121,7 +122,7 @@ protected:
                     return true;
             }
             return false;
-        });
+        }, 60000);
     }
 
     static const QStringList &modelGuids()
