@@ -25,29 +25,43 @@ WorkQueue::WorkQueue(QString label, int threadCount)
     : m_label(std::move(label))
     , m_threadCount(std::max(1, threadCount))
 {
-    m_threads.reserve(m_threadCount);
-    for (int i = 0; i < m_threadCount; ++i)
-        m_threads.emplace_back([this] { run(); });
 }
 
 WorkQueue::~WorkQueue()
 {
+    std::vector<std::thread> threads;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
+        // Work still queued may queue more, and start a thread for it, while
+        // these are joined: the threads are handed over under the lock.
+        threads.swap(m_threads);
     }
     m_workReady.notify_all();
-    for (std::thread &thread : m_threads)
-        thread.join();
+    while (!threads.empty()) {
+        for (std::thread &thread : threads)
+            thread.join();
+        threads.clear();
+        std::lock_guard lock(m_mutex);
+        threads.swap(m_threads);
+    }
 }
 
 void WorkQueue::async(std::function<void()> work)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_tasks.push_back(std::move(work));
-    }
-    m_workReady.notify_one();
+    std::lock_guard lock(m_mutex);
+    m_tasks.push_back(std::move(work));
+    startOrWakeThreadLocked();
+}
+
+void WorkQueue::startOrWakeThreadLocked()
+{
+    // Each waiting thread takes one task; a task beyond them gets a thread of
+    // its own while the queue has fewer than its count.
+    if (m_tasks.size() > m_idle && m_threads.size() < std::size_t(m_threadCount))
+        m_threads.emplace_back([this] { run(); });
+    else
+        m_workReady.notify_one();
 }
 
 bool WorkQueue::sync(const char *operation, const std::function<void()> &work)
@@ -69,7 +83,7 @@ bool WorkQueue::sync(const char *operation, const std::function<void()> &work)
         std::lock_guard doneLock(m_mutex);
         done = true;
     });
-    m_workReady.notify_one();
+    startOrWakeThreadLocked();
     ++m_waiting;
     m_progress.wait(lock, [&] { return done; });
     --m_waiting;
@@ -110,10 +124,12 @@ void WorkQueue::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
+        ++m_idle;
         m_workReady.wait(lock, [this] {
             return (!m_tasks.empty() && m_running < m_threadCount)
                 || (m_stopping && m_tasks.empty());
         });
+        --m_idle;
         if (m_tasks.empty())
             return; // stopping, and everything queued has run
         std::function<void()> work = std::move(m_tasks.front());

@@ -13,6 +13,11 @@
 // more make a concurrent one. Work queued with async() runs in the order it was
 // queued; sync() waits until its work has run. Destroying the queue finishes
 // all queued work first, so nothing queued is ever lost.
+//
+// A thread is started only when queued work finds none free, up to the
+// queue's count: starting one costs the caller a fraction of a millisecond,
+// and the queues made at start-up would otherwise pay it, for threads that
+// may never run anything, before the first frame.
 class WorkQueue
 {
 public:
@@ -50,6 +55,7 @@ public:
 private:
     void run();
     void runTask(const std::function<void()> &work);
+    void startOrWakeThreadLocked();
 
     const QString m_label;
     const int m_threadCount;
@@ -61,6 +67,7 @@ private:
     std::deque<std::function<void()>> m_tasks;
     int m_running = 0; // tasks running, inline ones included
     int m_waiting = 0; // callers waiting on m_progress
+    std::size_t m_idle = 0; // threads of the queue waiting for work
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QList>
 
 #include <chrono>
 #include <future>
 #include <memory>
+#include <set>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -87,4 +90,46 @@ TEST(WorkQueue, ConcurrentQueueRunsWorkSideBySide)
     queue.waitUntilIdle();
     EXPECT_TRUE(firstSawSecond);
     EXPECT_TRUE(secondSawFirst);
+}
+
+namespace {
+// The threads of this process, as the system lists them.
+qsizetype processThreadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+} // namespace
+
+TEST(WorkQueue, StartsAThreadOnlyForWorkThatFindsNoneFree)
+{
+    const qsizetype before = processThreadCount();
+    WorkQueue queue(QStringLiteral("test"), 3);
+    EXPECT_EQ(processThreadCount(), before) << "a queue with nothing to do runs no thread";
+
+    // One piece of work at a time: the thread started for the first runs them all.
+    std::set<std::thread::id> ranOn;
+    for (int i = 0; i < 5; ++i) {
+        queue.async([&] { ranOn.insert(std::this_thread::get_id()); });
+        queue.waitUntilIdle();
+    }
+    EXPECT_EQ(ranOn.size(), 1u);
+    EXPECT_EQ(processThreadCount(), before + 1);
+
+    // Work that waits for the rest to start needs every thread: started on
+    // demand up to the count, and no further.
+    std::atomic<int> started = 0;
+    std::atomic<bool> allMet = true;
+    for (int i = 0; i < 3; ++i)
+        queue.async([&] {
+            ++started;
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (started < 3 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            if (started < 3)
+                allMet = false;
+        });
+    queue.async([&] {});
+    queue.waitUntilIdle();
+    EXPECT_TRUE(allMet);
+    EXPECT_EQ(processThreadCount(), before + 3);
 }

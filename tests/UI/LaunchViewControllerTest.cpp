@@ -16,7 +16,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QImageReader>
 #include <QNetworkReply>
+#include <QResource>
 
 #include <algorithm>
 
@@ -174,4 +176,25 @@ TEST_F(LaunchScreen, TheBackgroundIsDecodedAtTheWindowsPixels)
     EXPECT_GE(shown.height(), window.height());
     EXPECT_TRUE(shown.width() == window.width() || shown.height() == window.height())
         << shown.width() << " x " << shown.height();
+}
+
+TEST_F(LaunchScreen, TheBackgroundComesBakedForTheOpeningSizeWithTheDecodedPixels)
+{
+    LaunchViewController *launch = showLaunch();
+    ASSERT_EQ(window->devicePixelRatio(), 1.0);
+    // The first frame copies it instead of loading the JPEG plugin and
+    // decoding: the build bakes it for the size the window opens at.
+    EXPECT_TRUE(QResource(QStringLiteral(":/baked/launch_bg.jpg@%1x%2")
+                              .arg(AppWindow::kDefaultSize.width())
+                              .arg(AppWindow::kDefaultSize.height()))
+                    .isValid())
+        << "no picture baked for the window's opening size";
+    // What the JPEG decodes to at that size, pixel for pixel.
+    QImageReader reader(QStringLiteral(":/images/launch_bg.jpg"));
+    reader.setScaledSize(reader.size().scaled(AppWindow::kDefaultSize, Qt::KeepAspectRatioByExpanding));
+    const QImage decoded = reader.read();
+    ASSERT_FALSE(decoded.isNull());
+    const QImage shown = launch->findChild<ImageView *>(QStringLiteral("backgroundView"))->image();
+    EXPECT_EQ(shown.size(), decoded.size());
+    EXPECT_EQ(shown.convertToFormat(decoded.format()), decoded);
 }

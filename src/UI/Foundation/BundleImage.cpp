@@ -3,12 +3,47 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QResource>
+#include <QtEndian>
+
+#include <cstring>
 
 namespace {
 QString pathOf(const QString &name)
 {
     const QString file = QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".png") : name;
     return QStringLiteral(":/images/") + file;
+}
+
+// A picture decoded at build time for exactly this many pixels (see
+// tools/bake-picture), or a null image when none was.
+QImage bakedPicture(const QString &name, const QSize &pixels)
+{
+    const QResource resource(
+        QStringLiteral(":/baked/%1@%2x%3").arg(name).arg(pixels.width()).arg(pixels.height()));
+    constexpr qint64 kHeaderSize = 20;
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression
+        || resource.size() < kHeaderSize || std::memcmp(resource.data(), "KPIC", 4) != 0)
+        return {};
+    const auto field = [&resource](int index) {
+        return qFromLittleEndian<quint32>(resource.data() + 4 + 4 * index);
+    };
+    const quint32 width = field(0);
+    const quint32 height = field(1);
+    const quint32 format = field(2);
+    const quint32 bytesPerLine = field(3);
+    if (format == QImage::Format_Invalid || format >= QImage::NImageFormats
+        || QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel() != 32 || width == 0 || width > 1 << 14
+        || height == 0 || height > 1 << 14 || bytesPerLine < width * 4
+        || resource.size() < kHeaderSize + qint64(bytesPerLine) * height)
+        return {};
+    QImage image(static_cast<int>(width), static_cast<int>(height), static_cast<QImage::Format>(format));
+    if (image.isNull())
+        return {};
+    const uchar *line = resource.data() + kHeaderSize;
+    for (int y = 0; y < image.height(); ++y, line += bytesPerLine)
+        std::memcpy(image.scanLine(y), line, size_t(width) * 4);
+    return image;
 }
 } // namespace
 
@@ -26,8 +61,11 @@ QImage BundleImage::imageNamedToCover(const QString &name, const QSize &size)
 {
     if (name.isEmpty())
         return {};
-    QImageReader reader(pathOf(name));
     const qreal scale = qApp ? qApp->devicePixelRatio() : 1;
+    QImage baked = bakedPicture(name, size * scale);
+    if (!baked.isNull())
+        return baked;
+    QImageReader reader(pathOf(name));
     const QSize full = reader.size();
     const QSize needed = full.scaled(size * scale, Qt::KeepAspectRatioByExpanding);
     if (full.isValid() && needed.width() < full.width())
