@@ -123,7 +123,9 @@ qint64 DiskCache::byteLimit()
 
 void DiskCache::setByteLimit(qint64 byteLimit)
 {
-    m_queue.sync("setByteLimit", [&] { m_byteLimit = byteLimit; });
+    // Read only by the queue's work, which runs in order: nobody waits for it
+    // (at start-up the queue is still opening the level).
+    m_queue.async([this, byteLimit] { m_byteLimit = byteLimit; });
 }
 
 void DiskCache::trimToSizeByDate(qint64 size)

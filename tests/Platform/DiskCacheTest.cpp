@@ -9,6 +9,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <chrono>
+#include <future>
+
+using namespace std::chrono_literals;
+
 namespace {
 void writeRaw(const QString &path, const QByteArray &bytes)
 {
@@ -208,6 +213,22 @@ TEST(DiskCache, WaitingFromItsOwnQueueIsRefusedNotADeadlock)
     EXPECT_FALSE(inside.isValid());
     EXPECT_EQ(count, 0); // refused: left as it was
     EXPECT_EQ(cache.objectForKey("k").toString(), "v");
+}
+
+TEST(DiskCache, SettingTheLimitWaitsForNoWorkOfTheQueue)
+{
+    // Start-up sets the limit while the level is still opening on its queue.
+    CacheFolder folder;
+    DiskCache cache(QStringLiteral("Limit"), folder.path());
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    cache.queue().async([opened] { opened.wait(); });
+    auto set = std::async(std::launch::async, [&] { cache.setByteLimit(4096); });
+    const bool returnedWhileBusy = set.wait_for(10s) == std::future_status::ready;
+    gate.set_value();
+    set.wait();
+    EXPECT_TRUE(returnedWhileBusy);
+    EXPECT_EQ(cache.byteLimit(), 4096);
 }
 
 #ifndef QT_NO_DEBUG

@@ -15,12 +15,12 @@ QString pathOf(const QString &name)
     return QStringLiteral(":/images/") + file;
 }
 
-// A picture decoded at build time for exactly this many pixels (see
+// A picture decoded at build time for exactly this size in pixels (see
 // tools/bake-picture), or a null image when none was.
-QImage bakedPicture(const QString &name, const QSize &pixels)
+QImage bakedPicture(const QString &name, const QSize &size)
 {
     const QResource resource(
-        QStringLiteral(":/baked/%1@%2x%3").arg(name).arg(pixels.width()).arg(pixels.height()));
+        QStringLiteral(":/baked/%1@%2x%3").arg(name).arg(size.width()).arg(size.height()));
     constexpr qint64 kHeaderSize = 20;
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression
         || resource.size() < kHeaderSize || std::memcmp(resource.data(), "KPIC", 4) != 0)
@@ -37,12 +37,18 @@ QImage bakedPicture(const QString &name, const QSize &pixels)
         || height == 0 || height > 1 << 14 || bytesPerLine < width * 4
         || resource.size() < kHeaderSize + qint64(bytesPerLine) * height)
         return {};
-    QImage image(static_cast<int>(width), static_cast<int>(height), static_cast<QImage::Format>(format));
-    if (image.isNull())
-        return {};
-    const uchar *line = resource.data() + kHeaderSize;
-    for (int y = 0; y < image.height(); ++y, line += bytesPerLine)
-        std::memcpy(image.scanLine(y), line, size_t(width) * 4);
+    const uchar *pixels = resource.data() + kHeaderSize;
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    const auto imageFormat = static_cast<QImage::Format>(format);
+    // Shown straight from the program's own pages: a copy would fault in a
+    // fresh page for every 4 KB, which costs more than the copy itself.
+    if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0 && bytesPerLine % alignof(quint32) == 0)
+        return QImage(pixels, w, h, bytesPerLine, imageFormat);
+    // A picture may only lie on a 32-bit boundary.
+    QImage image(w, h, imageFormat);
+    for (int y = 0; y < h; ++y, pixels += bytesPerLine)
+        std::memcpy(image.scanLine(y), pixels, size_t(width) * 4);
     return image;
 }
 } // namespace
