@@ -1,14 +1,13 @@
 #include "Communication/TransPort/Mqtt/MqttPort.h"
 
 #include "Communication/TransPort/Mqtt/HostLookup.h"
+#include "Communication/TransPort/Mqtt/Mosquitto.h"
 #include "Communication/TransPort/PortData.h"
 #include "Communication/TransPort/TransportDelegate.h"
 #include "Platform/AppSettings.h"
 #include "Platform/Scheduler.h"
 
 #include <QLoggingCategory>
-
-#include <mosquitto.h>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -29,15 +28,14 @@ constexpr std::chrono::seconds ReconnectDelay(1);
 
 } // namespace
 
-MqttPort::MqttPort()
-    : m_host(AppSettings::value(QStringLiteral("BROKER_HOST")))
+MqttPort::MqttPort(MosquittoLoader &loader)
+    : m_loader(loader)
+    , m_host(AppSettings::value(QStringLiteral("BROKER_HOST")))
     , m_port(quint16(AppSettings::intValue(QStringLiteral("BROKER_PORT"), 1883)))
     , m_userName(AppSettings::value(QStringLiteral("BROKER_USER")))
     , m_password(AppSettings::value(QStringLiteral("BROKER_PASSWORD")))
     , m_wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
-    static std::once_flag libraryReady;
-    std::call_once(libraryReady, [] { mosquitto_lib_init(); });
     if (m_wakeFd < 0)
         qCWarning(lcMqtt) << "MQTT loop wake-up could not be created:" << qt_error_string(errno);
 }
@@ -65,23 +63,29 @@ bool MqttPort::open()
 
     if (m_wakeFd < 0)
         return false;
+    // Without its plugin the broker cannot be reached, as when no client can
+    // be made. Loaded here, the first port to open pays for it, after the
+    // first frame; only the main thread writes this, while no loop runs.
+    m_mosquitto = m_loader.library();
+    if (!m_mosquitto)
+        return false;
     const QByteArray id = m_clientId.toUtf8();
-    m_client = mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, this);
+    m_client = m_mosquitto->newClient(id.isEmpty() ? nullptr : id.constData(), true, this);
     if (!m_client) {
         qCWarning(lcMqtt) << "MQTT client could not be created";
         return false;
     }
-    mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V31);
-    mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
-    mosquitto_username_pw_set(m_client, m_userName.toUtf8().constData(), m_password.toUtf8().constData());
+    m_mosquitto->intOption(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V31);
+    m_mosquitto->intOption(m_client, MOSQ_OPT_TCP_NODELAY, 1);
+    m_mosquitto->usernamePwSet(m_client, m_userName.toUtf8().constData(), m_password.toUtf8().constData());
     // Publications and subscriptions are queued on this thread and written
     // by the loop thread.
-    mosquitto_threaded_set(m_client, true);
-    mosquitto_connect_callback_set(m_client, &MqttPort::onConnect);
-    mosquitto_disconnect_callback_set(m_client, &MqttPort::onDisconnect);
-    mosquitto_message_callback_set(m_client, &MqttPort::onMessage);
-    mosquitto_subscribe_callback_set(m_client, &MqttPort::onSubscribe);
-    mosquitto_unsubscribe_callback_set(m_client, &MqttPort::onUnsubscribe);
+    m_mosquitto->threadedSet(m_client, true);
+    m_mosquitto->connectCallbackSet(m_client, &MqttPort::onConnect);
+    m_mosquitto->disconnectCallbackSet(m_client, &MqttPort::onDisconnect);
+    m_mosquitto->messageCallbackSet(m_client, &MqttPort::onMessage);
+    m_mosquitto->subscribeCallbackSet(m_client, &MqttPort::onSubscribe);
+    m_mosquitto->unsubscribeCallbackSet(m_client, &MqttPort::onUnsubscribe);
 
     setIsOpen(true);
     m_loop = std::thread(&MqttPort::runLoop, this, m_client, m_host.toUtf8(), int(m_port));
@@ -114,7 +118,7 @@ void MqttPort::runLoop(mosquitto *client, const QByteArray &host, int port)
                 std::lock_guard lock(m_connectMutex);
                 if (m_stop || m_closing)
                     return;
-                result = mosquitto_connect_async(client, address->constData(), port, KeepAliveSeconds);
+                result = m_mosquitto->connectAsync(client, address->constData(), port, KeepAliveSeconds);
             }
             if (result != MOSQ_ERR_SUCCESS) {
                 toMainThread([this, generation = m_generation, result] { handleAttemptFailure(generation, result); });
@@ -134,8 +138,8 @@ void MqttPort::runLoop(mosquitto *client, const QByteArray &host, int port)
     // Stopped: the stop's DISCONNECT, queued under the lock, goes out if the
     // socket takes it at once.
     { std::lock_guard lock(m_connectMutex); }
-    if (mosquitto_socket(client) >= 0)
-        mosquitto_loop_write(client, 1);
+    if (m_mosquitto->socket(client) >= 0)
+        m_mosquitto->loopWrite(client, 1);
 }
 
 std::optional<QByteArray> MqttPort::lookUp(const QByteArray &host)
@@ -155,7 +159,7 @@ std::optional<QByteArray> MqttPort::lookUp(const QByteArray &host)
 
 int MqttPort::moveBytes(mosquitto *client, Clock::time_point &lastIn, Clock::time_point &lastOut)
 {
-    const int socket = mosquitto_socket(client);
+    const int socket = m_mosquitto->socket(client);
     if (socket < 0)
         return MOSQ_ERR_NO_CONN;
     // libmosquitto pings (or gives up on an unanswered ping) once nothing has
@@ -164,7 +168,7 @@ int MqttPort::moveBytes(mosquitto *client, Clock::time_point &lastIn, Clock::tim
     const Clock::time_point keepAliveDue = std::min(lastIn, lastOut) + KeepAlive + std::chrono::seconds(1);
     const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(keepAliveDue - Clock::now());
     pollfd waits[2] = {{m_wakeFd, POLLIN, 0},
-                       {socket, short(POLLIN | (mosquitto_want_write(client) ? POLLOUT : 0)), 0}};
+                       {socket, short(POLLIN | (m_mosquitto->wantWrite(client) ? POLLOUT : 0)), 0}};
     if (::poll(waits, 2, int(std::max<qint64>(timeout.count(), 0))) < 0) {
         if (errno == EINTR)
             return MOSQ_ERR_SUCCESS;
@@ -180,8 +184,8 @@ int MqttPort::moveBytes(mosquitto *client, Clock::time_point &lastIn, Clock::tim
         // and, like its own loop, tells by errno when the socket ran dry.
         do {
             errno = 0;
-            const int result = mosquitto_loop_read(client, 1);
-            if (result != MOSQ_ERR_SUCCESS || mosquitto_socket(client) != socket)
+            const int result = m_mosquitto->loopRead(client, 1);
+            if (result != MOSQ_ERR_SUCCESS || m_mosquitto->socket(client) != socket)
                 return result;
         } while (errno != EAGAIN && errno != EWOULDBLOCK);
         lastIn = now;
@@ -192,14 +196,14 @@ int MqttPort::moveBytes(mosquitto *client, Clock::time_point &lastIn, Clock::tim
         write = true;
     }
     if (write) {
-        const int result = mosquitto_loop_write(client, 1);
-        if (result != MOSQ_ERR_SUCCESS || mosquitto_socket(client) != socket)
+        const int result = m_mosquitto->loopWrite(client, 1);
+        if (result != MOSQ_ERR_SUCCESS || m_mosquitto->socket(client) != socket)
             return result;
         lastOut = now;
     }
     if (now >= keepAliveDue)
         lastIn = lastOut = now; // a ping went out, or the connection ends here
-    return mosquitto_loop_misc(client);
+    return m_mosquitto->loopMisc(client);
 }
 
 void MqttPort::waitUnlessStopped(std::chrono::milliseconds duration)
@@ -250,7 +254,7 @@ bool MqttPort::close()
         {
             std::lock_guard lock(m_connectMutex);
             m_closing = true;
-            mosquitto_disconnect(m_client);
+            m_mosquitto->disconnect(m_client);
         }
         wakeLoop();
     } else {
@@ -264,7 +268,7 @@ bool MqttPort::write(const PortData &data)
     const QString topic = data.tag.toString();
     if (!m_client || !connected() || topic.isEmpty())
         return false;
-    if (mosquitto_publish(m_client, nullptr, topic.toUtf8().constData(), int(data.data.size()),
+    if (m_mosquitto->publish(m_client, nullptr, topic.toUtf8().constData(), int(data.data.size()),
                           data.data.constData(), 0, false)
         != MOSQ_ERR_SUCCESS)
         return false;
@@ -287,7 +291,7 @@ void MqttPort::unsubscribeTopic(const QString &topic)
         m_topics->removeAll(topic);
     int mid = 0;
     if (connected()
-        && mosquitto_unsubscribe(m_client, &mid, topic.toUtf8().constData()) == MOSQ_ERR_SUCCESS) {
+        && m_mosquitto->unsubscribe(m_client, &mid, topic.toUtf8().constData()) == MOSQ_ERR_SUCCESS) {
         m_pendingAcknowledgements.insert(mid, QStringLiteral("Unsubsribe Topic:") + topic);
         wakeLoopForPacket();
     }
@@ -296,7 +300,7 @@ void MqttPort::unsubscribeTopic(const QString &topic)
 void MqttPort::sendSubscribe(const QString &topic)
 {
     int mid = 0;
-    if (mosquitto_subscribe(m_client, &mid, topic.toUtf8().constData(), 0) == MOSQ_ERR_SUCCESS) {
+    if (m_mosquitto->subscribe(m_client, &mid, topic.toUtf8().constData(), 0) == MOSQ_ERR_SUCCESS) {
         m_pendingAcknowledgements.insert(mid, QStringLiteral("subscribe Topic:") + topic);
         wakeLoopForPacket();
     }
@@ -309,12 +313,12 @@ void MqttPort::stopClient()
     {
         std::lock_guard lock(m_connectMutex);
         m_stop = true;
-        mosquitto_disconnect(m_client);
+        m_mosquitto->disconnect(m_client);
     }
     wakeLoop();
     if (m_loop.joinable())
         m_loop.join();
-    mosquitto_destroy(m_client);
+    m_mosquitto->destroy(m_client);
     m_client = nullptr;
     ++m_generation;
     m_stop = false;
@@ -397,7 +401,7 @@ void MqttPort::handleAttemptFailure(quint64 generation, int result)
 {
     if (generation != m_generation || m_failureLogged)
         return;
-    qCWarning(lcMqtt) << "MQTT connection attempt failed, retrying:" << mosquitto_strerror(result);
+    qCWarning(lcMqtt) << "MQTT connection attempt failed, retrying:" << m_mosquitto->strerror(result);
     m_failureLogged = true;
 }
 
@@ -409,7 +413,7 @@ void MqttPort::handleConnect(quint64 generation, int result)
         // Refused (bad credentials, unknown id...): the loop keeps trying;
         // say so once until a connection succeeds.
         if (!m_failureLogged)
-            qCWarning(lcMqtt) << "MQTT broker refused the connection:" << mosquitto_connack_string(result);
+            qCWarning(lcMqtt) << "MQTT broker refused the connection:" << m_mosquitto->connackString(result);
         m_failureLogged = true;
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Communication/TransPort/Mqtt/MosquittoLoader.h"
 #include "Communication/TransPort/TransPort.h"
 
 #include <QByteArray>
@@ -17,6 +18,7 @@
 
 struct mosquitto;
 struct mosquitto_message;
+class Mosquitto;
 struct PortData;
 
 // The MQTT transport of the device channel: one libmosquitto client (MQTT 3.1,
@@ -37,13 +39,15 @@ class MqttPort : public TransPort
 {
 public:
     // Broker host, port, user name and password start from the settings
-    // BROKER_HOST, BROKER_PORT, BROKER_USER and BROKER_PASSWORD.
-    MqttPort();
+    // BROKER_HOST, BROKER_PORT, BROKER_USER and BROKER_PASSWORD. libmosquitto
+    // comes from the loader's plugin, loaded with the first open.
+    explicit MqttPort(MosquittoLoader &loader = MosquittoLoader::standard());
     ~MqttPort() override;
 
     // Starts connecting without waiting for the broker; the loop keeps trying
     // every second until the broker accepts. Starts a new, empty topic list.
-    // False when no client can be made (an id libmosquitto refuses).
+    // False when no client can be made (an id libmosquitto refuses, or no
+    // libmosquitto: its plugin cannot be loaded).
     bool open() override;
     // Disconnects; the delegate hears of it once the client has let go.
     bool close() override;
@@ -110,6 +114,10 @@ private:
     void sendSubscribe(const QString &topic);
     void stopClient();
 
+    MosquittoLoader &m_loader;
+    // Set by open() while no loop thread runs, read by the loop thread it
+    // starts; there is a client only while it is set.
+    const Mosquitto *m_mosquitto = nullptr;
     QString m_clientId;
     QString m_host;
     quint16 m_port = 0;

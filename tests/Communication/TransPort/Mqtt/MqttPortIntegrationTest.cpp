@@ -1,4 +1,6 @@
 #include "Communication/TransPort/Mqtt/MqttPort.h"
+
+#include "Communication/TransPort/Mqtt/MosquittoLoader.h"
 #include "Communication/TransPort/PortData.h"
 #include "Communication/TransPort/TransportDelegate.h"
 
@@ -246,6 +248,30 @@ TEST_F(MqttPortIntegrationTest, OpenFailsWhenNoClientCanBeMade)
     EXPECT_FALSE(port.open());
     EXPECT_TRUE(log.contains("could not be created"));
     EXPECT_FALSE(port.write(PortData{"x", QStringLiteral("/q/D1/1")}));
+}
+
+// libmosquitto comes with its plugin: without it the port fails to open as
+// when no client can be made, though the broker it is pointed at runs, says
+// once what that costs, and is left with nothing to call.
+TEST_F(MqttPortIntegrationTest, OpenFailsWhenThePluginCannotBeLoaded)
+{
+    LogCapture log(LogCapture::everyCategory);
+    MosquittoLoader missing(QStringLiteral("/nonexistent/libmosquittoplugin.so"));
+    MqttPort unloaded(missing);
+    broker.configure(unloaded);
+    unloaded.setClientId(MqttTestClient::uniqueClientId("unloaded"));
+    unloaded.setDelegate(&delegate);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(unloaded.open());
+        EXPECT_FALSE(unloaded.connected());
+        unloaded.subscribeTopic(QStringLiteral("/p/D2/201400000000/A1/app"));
+        unloaded.unsubscribeTopic(QStringLiteral("/p/D2/201400000000/A1/app"));
+        EXPECT_FALSE(unloaded.write(PortData{"x", QStringLiteral("/q/D1/1")}));
+        EXPECT_TRUE(unloaded.close());
+    }
+    EXPECT_EQ(log.lines().filter(QStringLiteral("kettles cannot be reached over the broker: ")).size(), 1)
+        << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(delegate.events.empty());
 }
 
 // libmosquitto mostly gives a new client the address of the one destroyed

@@ -1,0 +1,28 @@
+#include "Communication/TransPort/Mqtt/MosquittoLoader.h"
+
+#include "Communication/TransPort/Mqtt/Mosquitto.h"
+#include "Platform/LoadPlugin.h"
+
+#include <utility>
+
+MosquittoLoader::MosquittoLoader(QString file)
+    : m_file(std::move(file))
+{
+}
+
+MosquittoLoader &MosquittoLoader::standard()
+{
+    static MosquittoLoader loader(QStringLiteral(KETTLE_MOSQUITTO_PLUGIN));
+    return loader;
+}
+
+const Mosquitto *MosquittoLoader::library()
+{
+    std::call_once(m_loaded, [this] {
+        Mosquitto *plugin = loadPlugin<Mosquitto>(m_file, "kettles cannot be reached over the broker");
+        if (plugin)
+            plugin->libInit();
+        m_library = plugin;
+    });
+    return m_library;
+}
