@@ -1,12 +1,14 @@
 // Libraries that only some screens need cost nothing until such a screen
-// opens: start-up and the main screen map none of Qt WebEngine and none of
-// Qt Multimedia. The first page (a goods' page of the store) loads the
-// engine, and its helper processes end once the page screen is gone; the QR
-// code scanner (which asks for the cameras) loads Qt Multimedia.
+// opens: start-up and the main screen map none of Qt WebEngine, Qt
+// Multimedia, ZXing-C++ and libqrencode. The first page (a goods' page of the
+// store) loads the engine, and its helper processes end once the page screen
+// is gone; the QR code scanner (which asks for the cameras) loads Qt
+// Multimedia.
 //
 // The checks read this process's own mappings: no journey that runs before
-// this one in the binary opens a web page, plays a sound or opens a screen
-// that asks for a camera (the libraries, once loaded, stay).
+// this one in the binary opens a web page, plays a sound, opens a screen
+// that asks for a camera or reads or draws a QR code (the libraries, once
+// loaded, stay).
 #include "Journey/JourneyTest.h"
 
 #include "UI/Common/MallCell.h"
@@ -47,6 +49,11 @@ bool webEngineMapped()
 bool multimediaMapped()
 {
     return mapped("libQt6Multimedia");
+}
+
+bool qrCodesMapped()
+{
+    return mapped("libZXing") || mapped("libqrencode");
 }
 
 // The web engine's helper processes (QtWebEngineProcess) below this
@@ -105,9 +112,11 @@ TEST_F(WebPage, TheEngineLoadsWithTheFirstPageAndMultimediaWithTheScanner)
 {
     EXPECT_FALSE(webEngineMapped()) << "at the launch screen";
     EXPECT_FALSE(multimediaMapped()) << "at the launch screen";
+    EXPECT_FALSE(qrCodesMapped()) << "at the launch screen";
     ASSERT_NO_FATAL_FAILURE(startSignedIn());
     EXPECT_FALSE(webEngineMapped()) << "at the main screen";
     EXPECT_FALSE(multimediaMapped()) << "at the main screen";
+    EXPECT_FALSE(qrCodesMapped()) << "at the main screen";
     EXPECT_EQ(engineProcesses(), 0);
 
     // A goods' page from the store.

@@ -1,18 +1,17 @@
 #include "Utils/QREncode/QRCodeGenerator.h"
 
-#include <QPainter>
+#include "Utils/QREncode/QrCodesLoader.h"
 
-#include <memory>
+#include <QPainter>
 
 QImage QRCodeGenerator::qrImageForStringImageSize(const QString &text, int size)
 {
     if (text.isEmpty() || size <= 0)
         return {};
-    const QByteArray bytes = text.toUtf8();
-    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
-                          QR_ECLEVEL_L),
-        &QRcode_free);
+    QrCodes *codes = QrCodesLoader::instance();
+    if (!codes)
+        return {};
+    const std::optional<QrCodes::Matrix> code = codes->encode(text.toUtf8());
     if (!code)
         return {};
 
@@ -23,13 +22,13 @@ QImage QRCodeGenerator::qrImageForStringImageSize(const QString &text, int size)
     return image;
 }
 
-void QRCodeGenerator::drawQRCodeContextSize(const QRcode &code, QPainter &painter, int size)
+void QRCodeGenerator::drawQRCodeContextSize(const QrCodes::Matrix &code, QPainter &painter, int size)
 {
     const int width = code.width;
     const float module = float(size) / float(width + 6);
     for (int row = 0; row < width; ++row) {
         for (int column = 0; column < width; ++column) {
-            if (code.data[row * width + column] & 1)
+            if (code.isDark(row, column))
                 painter.fillRect(QRectF(module * float(column + 3), module * float(row + 3), module, module),
                                  Qt::black);
         }

@@ -5,11 +5,13 @@
 
 #include <optional>
 
-// Reads QR codes with ZXing-C++: from a camera frame or a picture file.
+// Reads QR codes with the QR code plugin (ZXing-C++): from a camera frame or
+// a picture file.
 class QRCodeReader
 {
 public:
     // The text of the first QR code in the picture (transparent parts count
-    // as white, as the picture is shown on a light background), or none.
+    // as white, as the picture is shown on a light background), or none
+    // (also without the plugin). Any thread.
     static std::optional<QString> textFromImage(const QImage &image);
 };
