@@ -62,8 +62,17 @@ test_flavour() {
       # thread) hand memory over in ways TSan can't see, so only accesses made
       # from instrumented code (ours) are checked; tsan.supp covers what Qt and
       # GLib allocate or copy on our behalf.
+      # GCC 12's ThreadSanitizer maps its shadow for a fixed address layout
+      # that address-space randomisation on this kernel can break: a mapping
+      # placed where it does not expect one ends the process with "failed
+      # to allocate ... bytes" (seen now and then in the gallery under
+      # Xvfb). Without randomisation the layout is the one it
+      # expects; where the system refuses that (a container's seccomp
+      # profile), the tests run as they are.
+      local layout=()
+      setarch "$(uname -m)" -R true 2>/dev/null && layout=(setarch "$(uname -m)" -R)
       TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/tools/tsan.supp" \
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${test_selection[@]}" || status=1 ;;
+        "${layout[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${test_selection[@]}" || status=1 ;;
     fuzz)
       ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${test_selection[@]}" || status=1 ;;
   esac
