@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -129,13 +130,20 @@ protected:
 
     // Everything the kettle published before it reached the channel when a
     // last notification has: the broker keeps one client's order.
+    // A probe still on its way may arrive first: only the marker itself
+    // says everything before it has come.
     bool settle()
     {
         const std::size_t before = unsolicited.size();
         kettle->publish(notifyTopic, notification("marker"));
-        if (!QTest::qWaitFor([&] { return unsolicited.size() > before; }, 5000))
+        const auto marker = [&] {
+            return std::find_if(unsolicited.begin() + std::ptrdiff_t(before), unsolicited.end(), [](const auto &packet) {
+                return packet->paramIdentifierForAlias(QStringLiteral("20201")) == QStringLiteral("marker");
+            });
+        };
+        if (!QTest::qWaitFor([&] { return marker() != unsolicited.end(); }, 5000))
             return false;
-        unsolicited.pop_back();
+        unsolicited.erase(marker());
         return true;
     }
 
