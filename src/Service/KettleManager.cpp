@@ -177,7 +177,7 @@ Signal<Unit> KettleManager::rac_openDeviceChannel()
 {
     // The protocol descriptions are loaded by start-up, before any channel.
     return rac_readAppId().flattenMap([this](const Unit &) {
-        auto port = std::make_shared<MqttPort>();
+        auto port = std::make_shared<MqttPort>(m_mosquitto ? *m_mosquitto : MosquittoLoader::standard());
         port->setClientId(*m_appId);
         m_channel = std::make_shared<MqttChannel>(DeviceChannel, port, std::make_shared<DrevMqttPacketHandler>());
         m_channels.addChannel(m_channel);

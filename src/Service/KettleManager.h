@@ -20,6 +20,7 @@
 
 class CacheManager;
 class ChannelManager;
+class MosquittoLoader;
 class MqttChannel;
 class UserManager;
 struct Notification;
@@ -85,6 +86,9 @@ public:
     {
         m_discoverEnvironment = std::move(environment);
     }
+    // Where the device channel's port finds libmosquitto: the program's
+    // plugin unless set before start(); it must outlive the registry.
+    void setMosquittoLoader(MosquittoLoader &loader) { m_mosquitto = &loader; }
 
     // --- the list ---
     QList<KettlePtr> getAllKettles() const { return m_kettles; }
@@ -175,6 +179,8 @@ private:
     QList<KettlePtr> m_kettles;
     QList<KettleTypePtr> m_kettleTypes;
     std::shared_ptr<MqttChannel> m_channel;
+    // None: the program's plugin, looked for only when the channel opens.
+    MosquittoLoader *m_mosquitto = nullptr;
     bool m_channelOpen = false;
     bool m_channelUnavailable = false;
     HttpClient m_client;
