@@ -20,6 +20,9 @@
 #   KETTLE_RUN_BUILT          1: run what the build folder holds, without
 #                             installing or building first (the run command's own
 #                             test runs beside other tests of that folder)
+#   KETTLE_INSTALLED          an installation prefix (cmake --install ... --prefix P):
+#                             run P/bin/kettle against P/bin/devcloud-server, with
+#                             nothing built and no build folder needed
 # Without a display (DISPLAY and WAYLAND_DISPLAY unset) the application runs
 # on a private X server, Xvnc, that listens on loopback only, and the script
 # prints the address to point a VNC viewer at.
@@ -32,7 +35,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="${KETTLE_BUILD_DIR:-$root/build/release}"
-if [ "${KETTLE_RUN_BUILT:-}" != 1 ]; then
+app="$bin/src/kettle" cloud="$bin/tools/devcloud/devcloud-server"
+if [ -n "${KETTLE_INSTALLED:-}" ]; then
+  app="$KETTLE_INSTALLED/bin/kettle" cloud="$KETTLE_INSTALLED/bin/devcloud-server"
+elif [ "${KETTLE_RUN_BUILT:-}" != 1 ]; then
   "$root/tools/install-deps.sh"
   if [ -n "${KETTLE_BUILD_DIR:-}" ]; then
     # A folder configured elsewhere keeps its own configuration.
@@ -143,7 +149,7 @@ if [ -z "${KETTLE_REST_BASE_URL:-}" ]; then
   data_home=${XDG_DATA_HOME:-$HOME/.local/share}
   cloud_args=(--port "$port" --kettles --data "${KETTLE_DEVCLOUD_DATA:-$data_home/Kettle/devcloud}")
   [ "${KETTLE_DEVCLOUD_RESET:-}" = 1 ] && cloud_args+=(--reset)
-  "$bin/tools/devcloud/devcloud-server" "${cloud_args[@]}" >"$logs/cloud.log" 2>&1 &
+  "$cloud" "${cloud_args[@]}" >"$logs/cloud.log" 2>&1 &
   pids+=($!)
   # Its one line once it listens and its kettles are on the broker, naming
   # the port it took (the one asked for, or with 0 one of its own choosing).
@@ -189,6 +195,6 @@ else
   echo "To quit: close the window, or press Ctrl+C here."
 fi
 # Shown here and kept in the log.
-"$bin/src/kettle" "$@" > >(tee -a "$logs/app.log") 2> >(tee -a "$logs/app.log" >&2) &
+"$app" "$@" > >(tee -a "$logs/app.log") 2> >(tee -a "$logs/app.log" >&2) &
 pids+=($!)
 wait "${pids[-1]}"

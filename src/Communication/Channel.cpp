@@ -64,7 +64,12 @@ bool Channel::openWithCallback(Callback callback)
     }
     m_isOpening = true;
     m_openCallback = std::move(callback);
-    return open();
+    if (open())
+        return true;
+    // No connection is on its way to call it.
+    m_isOpening = false;
+    m_openCallback = {};
+    return false;
 }
 
 bool Channel::close()

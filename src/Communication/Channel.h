@@ -48,7 +48,8 @@ public:
     // True at once when connected; otherwise the transport's open.
     bool open();
     // When connected, calls the callback at once; otherwise keeps it for the
-    // first connection report and opens.
+    // first connection report and opens. False when the transport cannot
+    // open: the callback is then dropped, never called.
     bool openWithCallback(Callback callback);
     bool close();
     bool closeWithCallback(Callback callback);

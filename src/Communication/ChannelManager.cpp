@@ -112,10 +112,13 @@ void ChannelManager::openChannel(const QString &channelId)
         channel->open();
 }
 
-void ChannelManager::openChannelCallback(const QString &channelId, Channel::Callback callback)
+bool ChannelManager::openChannelCallback(const QString &channelId, Channel::Callback callback)
 {
-    if (const auto channel = getChannelById(channelId); channel && !channel->isConnected())
-        channel->openWithCallback(std::move(callback));
+    const auto channel = getChannelById(channelId);
+    if (!channel || channel->isConnected() || channel->openWithCallback(std::move(callback)))
+        return true;
+    qCWarning(lcChannels) << "The channel" << channelId << "cannot open";
+    return false;
 }
 
 void ChannelManager::closeChannel(const QString &channelId)

@@ -46,7 +46,9 @@ public:
     // Open a known channel that is not connected; the callback runs at its
     // first connection. A connected or unknown channel: nothing happens.
     void openChannel(const QString &channelId);
-    void openChannelCallback(const QString &channelId, Channel::Callback callback);
+    // False when the channel's transport cannot open (a port without its
+    // plugin): the callback is never called, and waiting would not help.
+    bool openChannelCallback(const QString &channelId, Channel::Callback callback);
     // Close a connected channel and forget it and its device list; a channel
     // that is not connected stays registered. A closed channel lives on until
     // its transport has reported the disconnection, so that the callback runs

@@ -2,10 +2,11 @@
 
 #include "Platform/Keyring.h"
 #include "Platform/LoadPlugin.h"
+#include "Platform/PluginFile.h"
 
 Keyring *KeyringLoader::instance()
 {
     static Keyring *const loaded =
-        loadPlugin<Keyring>(QStringLiteral(KETTLE_KEYRING_PLUGIN), "no keyring, secrets stay in private files");
+        loadPlugin<Keyring>(PluginFile::locate(QStringLiteral("keyringplugin")), "no keyring, secrets stay in private files");
     return loaded;
 }

@@ -2,10 +2,11 @@
 
 #include "Platform/LoadPlugin.h"
 #include "Platform/Multimedia.h"
+#include "Platform/PluginFile.h"
 
 Multimedia *MultimediaLoader::instance()
 {
     static Multimedia *const loaded =
-        loadPlugin<Multimedia>(QStringLiteral(KETTLE_MULTIMEDIA_PLUGIN), "no sounds and no cameras");
+        loadPlugin<Multimedia>(PluginFile::locate(QStringLiteral("multimediaplugin")), "no sounds and no cameras");
     return loaded;
 }

@@ -141,6 +141,8 @@ std::optional<Error> DiscoverDeviceService::checkSettings() const
 {
     if (m_discoverType != EasyLink && m_discoverType != AccessPoint)
         return refusal(UnknownType, QT_TRANSLATE_NOOP("DiscoverDeviceService", "不支持的配置方式"));
+    if (m_kettlesUnreachable)
+        return refusal(KettlesUnreachable, QT_TRANSLATE_NOOP("DiscoverDeviceService", "本机无法连接水壶服务,请检查安装"));
     // Without the app id and the user the kettle could neither announce
     // itself to this installation nor join the user's account.
     if (m_appId.isEmpty())

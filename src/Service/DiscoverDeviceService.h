@@ -45,6 +45,7 @@ public:
         UnsendableText = 4,
         NoGateway = 5,
         SendFailed = 6,
+        KettlesUnreachable = 7,
     };
     static const QString errorDomain;
 
@@ -107,6 +108,10 @@ public:
     void setAppId(const QString &appId) { m_appId = appId; }
     std::optional<qint64> userId() const { return m_userId; }
     void setUserId(std::optional<qint64> userId) { m_userId = userId; }
+    // This installation cannot reach kettles at all (the device channel
+    // cannot open): a run is refused, and no waiting would change that.
+    bool kettlesUnreachable() const { return m_kettlesUnreachable; }
+    void setKettlesUnreachable(bool unreachable) { m_kettlesUnreachable = unreachable; }
     // Seconds.
     double discoverTimeout() const { return m_discoverTimeout; }
     void setDiscoverTimeout(double seconds) { m_discoverTimeout = seconds; }
@@ -134,6 +139,7 @@ private:
     QString m_appType;
     QString m_appId;
     std::optional<qint64> m_userId;
+    bool m_kettlesUnreachable = false;
     double m_discoverTimeout = 30.0;
     std::shared_ptr<DiscoverDeviceDelegate> m_delegate;
 

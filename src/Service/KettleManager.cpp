@@ -45,9 +45,13 @@ bool isUsableAppId(const QString &appId)
     return shape.match(appId).hasMatch();
 }
 
+const QString ErrorDomain = QStringLiteral("KettleManager");
+// The codes of the registry's own errors.
+enum : qint64 { NoAppId = 0, ChannelCannotOpen = 1 };
+
 Error appIdError(const QString &description)
 {
-    return Error{QStringLiteral("KettleManager"), 0, description};
+    return Error{ErrorDomain, NoAppId, description};
 }
 
 std::optional<QString> textOrNone(const QJsonValue &value)
@@ -119,6 +123,13 @@ void KettleManager::adopt(const KettlePtr &kettle) const
 void KettleManager::openDeviceChannelWhenPossible()
 {
     m_channelOpening = rac_openDeviceChannel().subscribe({}, [this](const Error &error) {
+        if (error.domain == ErrorDomain && error.code == ChannelCannotOpen) {
+            // Nothing that asking again could change: this installation
+            // lacks what the port needs (its plugin says which).
+            m_channelUnavailable = true;
+            qCWarning(lcKettles) << "kettles cannot be reached on this installation:" << error.description;
+            return;
+        }
         // Without an app id no channel can open: ask again, waiting twice as
         // long each time up to a limit.
         const int first = AppSettings::intValue(QStringLiteral("APPID_RETRY_MS"), 1000);
@@ -166,7 +177,7 @@ Signal<Unit> KettleManager::rac_openDeviceChannel()
 {
     // The protocol descriptions are loaded by start-up, before any channel.
     return rac_readAppId().flattenMap([this](const Unit &) {
-        auto port = std::make_shared<MqttPort>();
+        auto port = std::make_shared<MqttPort>(m_mosquitto ? *m_mosquitto : MosquittoLoader::standard());
         port->setClientId(*m_appId);
         m_channel = std::make_shared<MqttChannel>(DeviceChannel, port, std::make_shared<DrevMqttPacketHandler>());
         m_channels.addChannel(m_channel);
@@ -174,7 +185,7 @@ Signal<Unit> KettleManager::rac_openDeviceChannel()
         return Signal<Unit>([this](const Subscriber<Unit> &subscriber) {
             // The channel keeps the callback: it must not outlive the registry.
             const QPointer<KettleManager> self(this);
-            m_channels.openChannelCallback(DeviceChannel, [this, self, subscriber] {
+            const bool opening = m_channels.openChannelCallback(DeviceChannel, [this, self, subscriber] {
                 if (!self)
                     return;
                 m_channel->subscribeTopic(notifyTopic());
@@ -185,6 +196,10 @@ Signal<Unit> KettleManager::rac_openDeviceChannel()
                 subscriber.sendNext(Unit());
                 subscriber.sendCompleted();
             });
+            if (!opening) {
+                subscriber.sendError(Error{ErrorDomain, ChannelCannotOpen, QStringLiteral("the device channel cannot open")});
+                return;
+            }
             // Kettles listed before the app id was known have reply topics
             // without it: form them again and subscribe what was lost.
             for (const KettlePtr &kettle : std::as_const(m_kettles)) {
@@ -380,6 +395,7 @@ Signal<std::optional<QString>> KettleManager::rac_discoverKettleByTypeWithSsidAn
         service->setWifiPassword(password);
         service->setAppType(ManagerAppType);
         service->setAppId(appId);
+        service->setKettlesUnreachable(m_channelUnavailable);
         const QVariant userId = RestRequest::currentUserId();
         service->setUserId(userId.isValid() ? std::optional<qint64>(userId.toLongLong()) : std::nullopt);
         service->setDiscoverTimeout(timeout);

@@ -20,6 +20,7 @@
 
 class CacheManager;
 class ChannelManager;
+class MosquittoLoader;
 class MqttChannel;
 class UserManager;
 struct Notification;
@@ -85,6 +86,9 @@ public:
     {
         m_discoverEnvironment = std::move(environment);
     }
+    // Where the device channel's port finds libmosquitto: the program's
+    // plugin unless set before start(); it must outlive the registry.
+    void setMosquittoLoader(MosquittoLoader &loader) { m_mosquitto = &loader; }
 
     // --- the list ---
     QList<KettlePtr> getAllKettles() const { return m_kettles; }
@@ -120,6 +124,9 @@ public:
     std::shared_ptr<MqttChannel> channel() const { return m_channel; }
     // The notify topic is subscribed and unsolicited packets are routed.
     bool isChannelOpen() const { return m_channelOpen; }
+    // The device channel cannot open on this installation (its port lacks
+    // its plugin): no kettle can be reached, and waiting will not help.
+    bool isChannelUnavailable() const { return m_channelUnavailable; }
 
     // Reads the kettle list again whenever the signed-in user changes.
     void observeCurrentUserChanged();
@@ -140,10 +147,11 @@ private:
     // while the service cannot or will not give a usable one.
     Signal<Unit> rac_readAppId();
     // Builds and opens the device channel once the app id is known; sends
-    // once the broker has accepted the first connection.
+    // once the broker has accepted the first connection, fails at once when
+    // the channel's port cannot open.
     Signal<Unit> rac_openDeviceChannel();
-    // Opens the channel, asking again for the app id after each failure,
-    // waiting longer each time.
+    // Opens the channel, asking again for the app id after each failure to
+    // get one, waiting longer each time; a channel that cannot open ends it.
     void openDeviceChannelWhenPossible();
     void receivePackage(const Notification &notification);
     // Where kettles announce themselves to this installation.
@@ -171,7 +179,10 @@ private:
     QList<KettlePtr> m_kettles;
     QList<KettleTypePtr> m_kettleTypes;
     std::shared_ptr<MqttChannel> m_channel;
+    // None: the program's plugin, looked for only when the channel opens.
+    MosquittoLoader *m_mosquitto = nullptr;
     bool m_channelOpen = false;
+    bool m_channelUnavailable = false;
     HttpClient m_client;
     std::optional<QString> m_appId;
     KettlePtr m_currentKettle;

@@ -147,6 +147,8 @@ TEST_F(DiscoverDeviceServiceTest, SettingsThatCannotBeSentAreRefusedBeforeAnythi
     const Case cases[] = {
         {"unknown type", 2, [](DiscoverDeviceService &) {}, DiscoverDeviceService::UnknownType},
         {"no app id yet", 0, [](DiscoverDeviceService &s) { s.setAppId(QString()); }, DiscoverDeviceService::NotReady},
+        {"kettles unreachable here", 1, [](DiscoverDeviceService &s) { s.setKettlesUnreachable(true); },
+         DiscoverDeviceService::KettlesUnreachable},
         {"nobody signed in", 0, [](DiscoverDeviceService &s) { s.setUserId(std::nullopt); },
          DiscoverDeviceService::NotReady},
         {"name over 255 bytes", 0, [&](DiscoverDeviceService &s) { s.setWifiSsid(tooLong); },

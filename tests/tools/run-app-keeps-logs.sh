@@ -5,83 +5,22 @@
 # it named at start must still hold the application's, the broker's (with
 # the subscription) and the stand-in's logs.
 set -uo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
-run= logs=
-# Stops the run command (its process id ends the folder's name) and with it
-# the private X server it runs on.
-stop() {
-  [ -n "$logs" ] && kill -TERM "${logs##*-}" 2>/dev/null
-  [ -n "$run" ] && kill "$run" 2>/dev/null && wait "$run" 2>/dev/null
-  run=
-}
-cleanup() {
-  stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/run-app-session.sh"
 
-fail() {
-  echo "FAILED: $*" >&2
-  echo "--- the run command said:" >&2
-  cat "$work/run.out" >&2
-  exit 1
-}
-
-# The whole wait ends well before CTest's time-out for this test (600 s),
-# so that a run that never gets there still says why here.
-deadline=$((SECONDS + 480))
-waiting() { ((SECONDS < deadline)); }
-
-export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"
-# Free ports the run command finds itself, at the moment it takes them:
-# ports looked up here could be taken by another test before it starts.
-export KETTLE_LOCAL_BROKER_PORT=0 KETTLE_DEVCLOUD_PORT=0
-# CTest runs this from the built folder, beside other tests: what it runs is
-# built already, and a build here would reconfigure a folder in use. It runs
-# the programs of the folder it was built in (CTest names it), which need not
-# be the checkout's build/release.
-export KETTLE_RUN_BUILT=1
-: "${KETTLE_BUILD_DIR:?the build folder whose programs to run (CTest sets it)}"
-export KETTLE_BUILD_DIR
-unset KETTLE_BROKER_HOST KETTLE_REST_BASE_URL
-mkdir -p "$HOME"
-
-"$root/tools/with-xvfb.sh" "$root/tools/run-app.sh" >"$work/run.out" 2>&1 &
-run=$!
-
-# The folder named at start, "<time>-<pid of the run command>".
-while waiting; do
-  logs=$(sed -n 's/^Logs of this run: //p' "$work/run.out" | head -n 1)
-  [ -n "$logs" ] && break
-  kill -0 "$run" 2>/dev/null || fail "the run command ended before naming its log folder"
-  sleep 0.5
-done
-[ -n "$logs" ] || fail "no log folder named"
+start_run "$work"
 case "$logs" in
   "$XDG_STATE_HOME"/Kettle/runs/*) ;;
   *) fail "the log folder $logs is not in the user's state folder" ;;
 esac
+wait_for "the application subscribed on the broker" app_subscribed
 
-# A subscription of the application: "<client id> <qos> <topic>". The
-# stand-in's simulated kettles ("simkettle-..." clients) subscribe too, often
-# before the application has started, so theirs do not count.
-subscribed='^[^ ]*: [^ ]+ [0-2] [^ ]+$'
-app_subscribed() {
-  grep -E "$subscribed" "$logs/broker.log" 2>/dev/null | grep -vq '^[^ ]*: simkettle-'
-}
-while waiting; do
-  app_subscribed && break
-  kill -0 "$run" 2>/dev/null || fail "the run command ended before the application subscribed"
-  sleep 0.5
-done
-app_subscribed || fail "the broker logged no subscription of the application"
-
+kept=$logs
 stop
 
 for log in app.log broker.log cloud.log; do
-  [ -f "$logs/$log" ] || fail "$log is gone after the run"
+  [ -f "$kept/$log" ] || fail "$log is gone after the run"
 done
-grep -q 'New client connected' "$logs/broker.log" || fail "the broker log lost its connections"
-[ "$(readlink "$XDG_STATE_HOME/Kettle/runs/last")" = "$(basename "$logs")" ] || fail "runs/last is not this run"
-echo "kept: $(ls "$logs")"
+grep -q 'New client connected' "$kept/broker.log" || fail "the broker log lost its connections"
+[ "$(readlink "$XDG_STATE_HOME/Kettle/runs/last")" = "$(basename "$kept")" ] || fail "runs/last is not this run"
+echo "kept: $(ls "$kept")"

@@ -1,6 +1,7 @@
 #include "UI/Common/WebEngineLoader.h"
 
 #include "Platform/LoadPlugin.h"
+#include "Platform/PluginFile.h"
 #include "UI/Common/WebViewFactory.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,12 @@ EngineLoad &engineLoad()
     return load;
 }
 
-const QString kWebEnginePlugin = QStringLiteral(KETTLE_WEB_ENGINE_PLUGIN);
+// Looked up with the first page, not at start-up.
+const QString &webEnginePlugin()
+{
+    static const QString file = PluginFile::locate(QStringLiteral("webengineplugin"));
+    return file;
+}
 
 // The main thread's part comes in steps, each on an event loop turn of its
 // own, so that the window draws between them: the plugin's object and the
@@ -72,7 +78,7 @@ void engineStarted()
 void engineLibrariesLoaded()
 {
     EngineLoad &load = engineLoad();
-    load.factory = loadPlugin<WebViewFactory>(kWebEnginePlugin, "web pages cannot be shown");
+    load.factory = loadPlugin<WebViewFactory>(webEnginePlugin(), "web pages cannot be shown");
     if (load.factory)
         load.factory->startEngine();
     // A timer, not a posted event: posted events that come while posted
@@ -99,7 +105,7 @@ void WebEngineLoader::whenReady(QObject *context, std::function<void(WebViewFact
     // unloads only when asked). A library that cannot load says why when
     // the main thread asks for the plugin.
     QThread *libraries = QThread::create([] {
-        QLibrary library(kWebEnginePlugin);
+        QLibrary library(webEnginePlugin());
         library.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
         library.load();
     });

@@ -1,11 +1,12 @@
 #include "Utils/QREncode/QrCodesLoader.h"
 
 #include "Platform/LoadPlugin.h"
+#include "Platform/PluginFile.h"
 #include "Utils/QREncode/QrCodes.h"
 
 QrCodes *QrCodesLoader::instance()
 {
-    static QrCodes *const loaded = load(QStringLiteral(KETTLE_QRCODE_PLUGIN));
+    static QrCodes *const loaded = load(PluginFile::locate(QStringLiteral("qrcodeplugin")));
     return loaded;
 }
 

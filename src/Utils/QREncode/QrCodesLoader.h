@@ -12,7 +12,7 @@ public:
     static QrCodes *instance();
 
     // The QR codes of the plugin in file, loaded now; nullptr (and the same
-    // warning) when it cannot be loaded. instance() loads the build's plugin
-    // with it.
+    // warning) when it cannot be loaded. instance() loads the program's
+    // plugin (Platform/PluginFile) with it.
     static QrCodes *load(const QString &file);
 };

@@ -3,6 +3,7 @@
 // broker) and the access-point screen (the frame to a loopback server, the
 // owner list of the REST stand-in), on virtual time.
 #include "Communication/ChannelManager.h"
+#include "Communication/TransPort/Mqtt/MosquittoLoader.h"
 #include "Platform/KeyValueCache.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/SecretStore.h"
@@ -124,6 +125,26 @@ TEST_F(WifiSetup, AnEmptyNetworkNameSendsNothing)
     EXPECT_TRUE(wifi->settings()->ssidField()->text().isEmpty());
     click(wifi->btnOK());
     EXPECT_EQ(takeAlert(), "请输入水壶需要连接的WiFi路由器");
+    EXPECT_FALSE(wifi->isDiscovering());
+    EXPECT_TRUE(sockets.made.empty());
+}
+
+// An installation whose broker client is missing can never hear a kettle:
+// the registry's opening ends, and the setup says so at once instead of
+// asking the user to try again later.
+TEST_F(WifiSetup, WhereKettlesCannotBeReachedTheSetupSaysSo)
+{
+    static MosquittoLoader missing(QStringLiteral("/nonexistent/libmosquittoplugin.so"));
+    KettleManager &registry = services().kettles();
+    registry.setMosquittoLoader(missing);
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    registry.start();
+    ASSERT_TRUE(waitUntil([&] { return registry.isChannelUnavailable(); }));
+    EXPECT_FALSE(registry.isChannelOpen());
+    showWifi();
+    typeOver(wifi->settings()->passwordField(), QStringLiteral("secret-1"));
+    click(wifi->btnOK());
+    EXPECT_EQ(takeAlert(), "本机无法连接水壶服务,请检查安装");
     EXPECT_FALSE(wifi->isDiscovering());
     EXPECT_TRUE(sockets.made.empty());
 }

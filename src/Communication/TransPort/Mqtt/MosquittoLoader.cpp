@@ -2,6 +2,7 @@
 
 #include "Communication/TransPort/Mqtt/Mosquitto.h"
 #include "Platform/LoadPlugin.h"
+#include "Platform/PluginFile.h"
 
 #include <utility>
 
@@ -12,7 +13,7 @@ MosquittoLoader::MosquittoLoader(QString file)
 
 MosquittoLoader &MosquittoLoader::standard()
 {
-    static MosquittoLoader loader(QStringLiteral(KETTLE_MOSQUITTO_PLUGIN));
+    static MosquittoLoader loader(PluginFile::locate(QStringLiteral("mosquittoplugin")));
     return loader;
 }
 

@@ -16,8 +16,8 @@ public:
     MosquittoLoader(const MosquittoLoader &) = delete;
     MosquittoLoader &operator=(const MosquittoLoader &) = delete;
 
-    // The loader of the plugin built with the program, which every port
-    // uses unless it is handed another.
+    // The loader of the program's plugin (Platform/PluginFile), which every
+    // port uses unless it is handed another.
     static MosquittoLoader &standard();
 
     // The plugin's libmosquitto, initialised; nullptr (and a warning) when

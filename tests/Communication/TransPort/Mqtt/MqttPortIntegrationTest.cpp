@@ -1,5 +1,7 @@
 #include "Communication/TransPort/Mqtt/MqttPort.h"
 
+#include "Communication/ChannelManager.h"
+#include "Communication/Packet/PacketHandler.h"
 #include "Communication/TransPort/Mqtt/MosquittoLoader.h"
 #include "Communication/TransPort/PortData.h"
 #include "Communication/TransPort/TransportDelegate.h"
@@ -272,6 +274,40 @@ TEST_F(MqttPortIntegrationTest, OpenFailsWhenThePluginCannotBeLoaded)
     EXPECT_EQ(log.lines().filter(QStringLiteral("kettles cannot be reached over the broker: ")).size(), 1)
         << log.lines().join('\n').toStdString();
     EXPECT_TRUE(delegate.events.empty());
+}
+
+// A channel whose port cannot open fails its opening at once, so that whoever
+// waits for the connection stops waiting; the same channel with the
+// program's plugin opens on the same broker and calls back.
+TEST_F(MqttPortIntegrationTest, AChannelWhosePortLacksItsPluginFailsItsOpening)
+{
+    LogCapture log(LogCapture::everyCategory);
+    MosquittoLoader missing(QStringLiteral("/nonexistent/libmosquittoplugin.so"));
+    struct Case
+    {
+        const char *name;
+        MosquittoLoader &loader;
+        bool opens;
+    };
+    const Case cases[] = {{"plugin missing", missing, false}, {"the program's plugin", MosquittoLoader::standard(), true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChannelManager manager;
+        auto channelPort = std::make_shared<MqttPort>(c.loader);
+        broker.configure(*channelPort);
+        channelPort->setClientId(MqttTestClient::uniqueClientId("channel"));
+        manager.initChannelTranportPacketHandler(QStringLiteral("DeviceChannel"), channelPort,
+                                                 std::make_shared<PacketHandler>());
+        int opened = 0;
+        EXPECT_EQ(manager.openChannelCallback(QStringLiteral("DeviceChannel"), [&] { ++opened; }), c.opens);
+        if (c.opens) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 5000));
+            EXPECT_TRUE(manager.channelIsConnected(QStringLiteral("DeviceChannel")));
+        } else {
+            EXPECT_FALSE(manager.getChannelById(QStringLiteral("DeviceChannel"))->openCallback());
+            EXPECT_TRUE(log.contains("kettles cannot be reached over the broker: "));
+        }
+    }
 }
 
 // libmosquitto mostly gives a new client the address of the one destroyed
