@@ -290,6 +290,7 @@ TEST_F(WebPage, OtherAddressesShowAnEmptyPage)
         ASSERT_TRUE(waitForLoad(view));
         EXPECT_EQ(view->url(), QUrl(QStringLiteral("about:blank")));
         EXPECT_EQ(pageText(view), QString());
+        EXPECT_FALSE(screen->lblLoadFailed()->isVisible()) << "a blank page, not one that failed";
         EXPECT_NE(view->title(), QStringLiteral("local"));
         EXPECT_NE(view->title(), QStringLiteral("script"));
     }
