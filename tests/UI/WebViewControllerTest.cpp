@@ -9,11 +9,13 @@
 #include "UI/Foundation/PlaceholderViewController.h"
 #include "UI/Kit/LJNavigationController.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "devcloud/PageEndpoints.h"
 #include "support/InstalledScreenServices.h"
 #include "support/CloudTest.h"
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -89,6 +91,40 @@ protected:
         auto finished = std::make_shared<bool>(false);
         QObject::connect(view, &QWebEngineView::loadFinished, view, [finished] { *finished = true; });
         return waitUntil([finished] { return *finished; });
+    }
+
+    // Pushes the page screen of address onto the application's stack (whose
+    // pushed screens carry their own back button), above a store screen.
+    WebViewController *pushPage(const QString &address)
+    {
+        auto *store = new PlaceholderViewController(QStringLiteral("商城"));
+        auto *navigation = new LJNavigationController(store);
+        window = std::make_unique<AppWindow>();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        auto *screen = static_cast<WebViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
+            QStringLiteral("WebViewController"), QStringLiteral("Common")));
+        screen->setUrlString(address);
+        navigation->pushViewController(screen, false);
+        return screen;
+    }
+
+    // Clicks the middle of the page, a link to path (below "/rest/"), until
+    // the page titled title has come: again, a moment later, while the page
+    // has not taken the click yet (a page that clicks flood holds back its
+    // navigations).
+    static bool followLink(QWebEngineView *view, const QString &path, const QString &title)
+    {
+        const qsizetype before = cloud().requestsTo(path).size();
+        QElapsedTimer sinceClick;
+        return waitUntil([&] {
+            if (cloud().requestsTo(path).size() == before && view->isVisible() &&
+                (!sinceClick.isValid() || sinceClick.hasExpired(250))) {
+                click(view, view->rect().center());
+                sinceClick.start();
+            }
+            return view->title() == title;
+        });
     }
 
     QString pageAddress() const { return cloud().baseUrl().resolved(QUrl(QStringLiteral("page.html"))).toString(); }
@@ -254,6 +290,7 @@ TEST_F(WebPage, OtherAddressesShowAnEmptyPage)
         ASSERT_TRUE(waitForLoad(view));
         EXPECT_EQ(view->url(), QUrl(QStringLiteral("about:blank")));
         EXPECT_EQ(pageText(view), QString());
+        EXPECT_FALSE(screen->lblLoadFailed()->isVisible()) << "a blank page, not one that failed";
         EXPECT_NE(view->title(), QStringLiteral("local"));
         EXPECT_NE(view->title(), QStringLiteral("script"));
     }
@@ -297,29 +334,16 @@ TEST_F(WebPage, BackFromAPageTheUserWentOnToReturnsToThePageBefore)
                                     QStringLiteral("<html><head><title>确认订单</title></head><body>订单</body></html>").toUtf8(),
                                     {}};
     });
-    // The application's stack, whose pushed screens carry their own back button.
-    auto *store = new PlaceholderViewController(QStringLiteral("商城"));
-    auto *navigation = new LJNavigationController(store);
-    window = std::make_unique<AppWindow>();
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    auto *screen = static_cast<WebViewController *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
-        QStringLiteral("WebViewController"), QStringLiteral("Common")));
-    screen->setUrlString(cloud().baseUrl().resolved(QUrl(QStringLiteral("goods.html"))).toString());
-    navigation->pushViewController(screen, false);
+    WebViewController *screen = pushPage(cloud().baseUrl().resolved(QUrl(QStringLiteral("goods.html"))).toString());
+    NavigationController *navigation = screen->navigationController();
     QWebEngineView *view = waitForView(screen);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(waitUntil([view] { return view->title() == QStringLiteral("养生壶"); }));
     ASSERT_TRUE(waitUntil([view] { return pageText(view) == QStringLiteral("立即购买"); }));
     ASSERT_TRUE(waitUntilInView(view));
 
-    // The user follows the buy link to the order page (again while the page
-    // has not taken the click yet).
-    ASSERT_TRUE(waitUntil([&] {
-        if (cloud().requestsTo(QStringLiteral("order.html")).isEmpty() && view->isVisible())
-            click(view, view->rect().center());
-        return view->title() == QStringLiteral("确认订单");
-    }));
+    // The user follows the buy link to the order page.
+    ASSERT_TRUE(followLink(view, QStringLiteral("order.html"), QStringLiteral("确认订单")));
     ASSERT_EQ(navigation->topViewController(), screen);
 
     QAbstractButton *back = backButton(navigation);
@@ -334,6 +358,78 @@ TEST_F(WebPage, BackFromAPageTheUserWentOnToReturnsToThePageBefore)
 
     click(back);
     EXPECT_NE(waitForTopScreen<PlaceholderViewController>(navigation), nullptr) << "back from the first page leaves";
+}
+
+// Pages of the service may move themselves on to another by script, without
+// the user: at once, while they load; once loaded (the engine keeps an entry
+// for them that its back skips); or each time the user comes back to them.
+// However they do it, at most two clicks on back leave the page screen.
+TEST_F(WebPage, BackLeavesAPageThatForwardsItself)
+{
+    const QUrl goods = cloud().pages().url(QStringLiteral("mall/3001.html"));
+    // A landing page: the user follows its link (the whole page) the first
+    // time; when come back to, it forwards by itself half a second later.
+    cloud().addRoute("GET", QStringLiteral("landing.html"), [goods](const devcloud::CloudRequest &) {
+        return devcloud::CloudReply{
+            200, "text/html; charset=utf-8",
+            QStringLiteral("<html><head><title>春季活动</title></head><body style=\"margin:0\">"
+                           "<a href=\"%1\" style=\"display:block;height:100vh\">去看看</a><script>"
+                           "var seen=sessionStorage.getItem(\"seen\");sessionStorage.setItem(\"seen\",\"1\");"
+                           "addEventListener(\"pageshow\",function(event){if(seen||event.persisted)"
+                           "setTimeout(function(){location.href=\"%1\";},500);});"
+                           "</script></body></html>")
+                .arg(goods.toString(QUrl::FullyEncoded))
+                .toUtf8(),
+            {}};
+    });
+    const QString goodsTitle = QStringLiteral("Tirro养生壶");
+    struct Row
+    {
+        const char *name;
+        QUrl address;
+        bool followed; // the user follows the page's link the first time
+    };
+    const Row rows[] = {
+        {"forwarding as it loads", cloud().pages().url(QStringLiteral("forward/at-once.html")), false},
+        {"forwarding once loaded", cloud().pages().url(QStringLiteral("forward/after-load.html")), false},
+        {"forwarding when come back to", cloud().baseUrl().resolved(QUrl(QStringLiteral("landing.html"))), true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        WebViewController *screen = pushPage(row.address.toString());
+        NavigationController *navigation = screen->navigationController();
+        ViewController *presenter = navigation->viewControllers().first();
+        QWebEngineView *view = waitForView(screen);
+        ASSERT_NE(view, nullptr);
+        // The address of each page that finished loading.
+        auto loaded = std::make_shared<QList<QUrl>>();
+        QObject::connect(view, &QWebEngineView::loadFinished, view, [view, loaded] { loaded->append(view->url()); });
+        const auto settledSince = [loaded, goods](qsizetype loads) {
+            return loaded->size() > loads && loaded->last() == goods;
+        };
+        if (row.followed) {
+            ASSERT_TRUE(waitUntil([view] { return view->title() == QStringLiteral("春季活动"); }));
+            ASSERT_TRUE(waitUntilInView(view));
+            ASSERT_TRUE(followLink(view, QStringLiteral("page/mall/3001.html"), goodsTitle));
+        }
+        ASSERT_TRUE(waitUntil([&] { return settledSince(0); })) << "forwarded to the goods page";
+
+        QAbstractButton *back = backButton(navigation);
+        ASSERT_NE(back, nullptr);
+        const auto left = [navigation, presenter] { return navigation->topViewController() == presenter; };
+        for (int clicks = 0; clicks < 2 && !left(); ++clicks) {
+            const qsizetype loads = loaded->size();
+            click(back);
+            // The screen goes, or the page has gone back and forwarded again.
+            waitUntil([&] {
+                navigation->finishTransition();
+                return left() || settledSince(loads);
+            });
+        }
+        EXPECT_TRUE(left()) << "the page screen holds the user";
+        window.reset();
+        processDeferredDeletes();
+    }
 }
 
 } // namespace

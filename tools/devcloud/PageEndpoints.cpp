@@ -32,6 +32,13 @@ PageEndpoints::PageEndpoints(DevCloud &cloud) : m_cloud(cloud)
           QStringLiteral("售后服务电话：400-820-3433。")},
          QStringLiteral("逛逛商城"),
          QStringLiteral("mall/3001.html")});
+    // Pages that forward to a goods page by themselves, without the user.
+    const Page forwarding{QStringLiteral("正在跳转"), QString(), {QStringLiteral("正在前往商品页面…")}, QString(),
+                          QString(), QStringLiteral("mall/3001.html")};
+    add(QStringLiteral("forward/at-once.html"), forwarding);
+    Page afterLoad = forwarding;
+    afterLoad.forwardAfter = 500;
+    add(QStringLiteral("forward/after-load.html"), afterLoad);
 }
 
 void PageEndpoints::add(const QString &name, const Page &page)
@@ -52,6 +59,15 @@ QByteArray PageEndpoints::html(const Page &page) const
                                   "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
                                   "<title>%1</title><style>%2</style></head><body>\n")
                        .arg(page.title.toHtmlEscaped(), QLatin1String(kStyle));
+    if (!page.forwardPage.isEmpty()) {
+        const QString go = QStringLiteral("location.href=\"%1\";").arg(url(page.forwardPage).toString(QUrl::FullyEncoded));
+        text += QStringLiteral("<script>%1</script>\n")
+                    .arg(page.forwardAfter > 0
+                             ? QStringLiteral("addEventListener(\"load\",function(){setTimeout(function(){%1},%2);});")
+                                   .arg(go)
+                                   .arg(page.forwardAfter)
+                             : go);
+    }
     if (!page.picture.isEmpty()) {
         text += QStringLiteral("<img src=\"%1\" alt=\"%2\">\n")
                     .arg(m_cloud.pictures().url(page.picture).toString().toHtmlEscaped(), page.title.toHtmlEscaped());

@@ -32,6 +32,12 @@ bool WebEnginePlugin::goBack(QWidget *view)
     auto *page = qobject_cast<QWebEngineView *>(view);
     if (!page || !page->history()->canGoBack())
         return false;
+    // The engine's back skips the pages that moved themselves on without
+    // the user (a page that forwards by script once loaded); with only such
+    // pages before, canGoBack() still says yes but back() goes nowhere. A
+    // move shows at once: the history's index is the pending page's.
+    const int index = page->history()->currentItemIndex();
+    const QUrl url = page->url();
     page->back();
-    return true;
+    return page->history()->currentItemIndex() != index || page->url() != url;
 }

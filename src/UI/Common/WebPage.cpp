@@ -9,7 +9,7 @@
 
 bool WebPage::isOpenable(const QString &address)
 {
-    return !WebViewController::pageUrlForString(address).isEmpty();
+    return address.trimmed().isEmpty() || !WebViewController::pageUrlForString(address).isEmpty();
 }
 
 void WebPage::open(ViewController *presenter, const std::function<WebViewController *()> &makePage,

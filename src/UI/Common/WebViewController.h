@@ -42,7 +42,8 @@ public:
     QLabel *lblLoadFailed() const { return m_lblLoadFailed; }
 
     // Back from a page the user went on to (a goods page's order page)
-    // returns to the page before it; from the first page the screen goes.
+    // returns to the page before it; from the first page, or from a page
+    // that the pages before forwarded to by themselves, the screen goes.
     bool goBackWithin() override;
 
 protected:

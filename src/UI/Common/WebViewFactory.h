@@ -21,7 +21,8 @@ public:
     // A view, child of parent, that loads url.
     virtual QWidget *createWebView(const QUrl &url, QWidget *parent) = 0;
     // Takes view (made by createWebView) one page back in what it showed;
-    // false when it shows its first page.
+    // false when that does not move it: at its first page, or where every
+    // page before moved itself on without the user (the engine skips those).
     virtual bool goBack(QWidget *view) = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "UI/Common/MallCell.h"
 #include "UI/Assistant/MallViewController.h"
 #include "UI/Foundation/UIAlertView.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Common/WebViewController.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Kit/PageControl.h"
@@ -141,7 +142,7 @@ TEST_F(Store, TheCouponButtonFollowsHasCouponAndOpensThatGoodsCoupon)
     ASSERT_TRUE(waitUntil([coupon] { return !coupon->qrImage().isNull(); }));
 }
 
-TEST_F(Store, RowsAndDetailButtonsOpenOnlyWebAddresses)
+TEST_F(Store, RowsAndDetailButtonsLoadOnlyWebAddresses)
 {
     cloud().replyWith(goodsPath, devcloud::CloudReply::json(
                                      {{"rc", 0},
@@ -170,6 +171,16 @@ TEST_F(Store, RowsAndDetailButtonsOpenOnlyWebAddresses)
         ASSERT_TRUE(scrollIntoView(cell));
         // On the row, left of its buttons.
         click(cell, QPoint(cell->width() / 2, 12));
+        if (row == 3) {
+            // Goods without an address: the page screen, blank.
+            page = openedPage();
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->urlString(), QString());
+            EXPECT_EQ(page->navigationItem()->title(), "咖啡壶");
+            processPostedEvents();
+            EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+            continue;
+        }
         UIAlertView *alert = waitForAlert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->message(), "无法打开这个网页");

@@ -2,6 +2,7 @@
 // a failed read, and what a card opens.
 #include "Platform/BuildVersion.h"
 #include "UI/Foundation/UIAlertView.h"
+#include "UI/Foundation/UIAlertViewEx.h"
 #include "UI/Common/WebViewController.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "UI/Foundation/ImageView.h"
@@ -127,7 +128,9 @@ TEST_F(TipsScreen, AskingForEarlierTipsWhenThereAreNoneSaysSo)
     EXPECT_EQ(tips->refreshControl()->statusLabel()->text(), "加载失败：服务暂时不可用，请稍后再试");
 }
 
-TEST_F(TipsScreen, ACardOpensItsArticleWhenItHasAWebAddress)
+// A tip without an article opens the page screen on a blank page, titled
+// as the tip; nothing says it cannot be opened.
+TEST_F(TipsScreen, ACardOpensItsArticleOrABlankPageWithoutOne)
 {
     openTips();
     ASSERT_TRUE(settled(1));
@@ -140,13 +143,14 @@ TEST_F(TipsScreen, ACardOpensItsArticleWhenItHasAWebAddress)
     click(backButton(navigation));
     navigation->finishTransition();
 
-    // 105 has none: nothing opens.
+    // 105 has none.
     tapCard(2);
-    UIAlertView *alert = waitForAlert();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->message(), "无法打开这个网页");
-    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
-    EXPECT_EQ(navigation->topViewController(), tips);
+    page = waitForTopScreen<WebViewController>(navigation);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->urlString(), QString());
+    EXPECT_EQ(page->navigationItem()->title(), "红枣枸杞茶");
+    processPostedEvents();
+    EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
 }
 
 TEST_F(TipsScreen, WithoutAKettleTheBackgroundIsTheClassicOne)
