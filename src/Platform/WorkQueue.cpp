@@ -152,9 +152,13 @@ void WorkQueue::finishTaskLocked()
 {
     --m_running;
     // Wake only who can move on: a thread for work that waited for the slot,
-    // and the callers that wait for a task or for the queue to empty.
+    // and the callers that wait for a task or for the queue to empty. A
+    // stopping queue that has nothing left wakes every thread: one that went
+    // back to waiting because the slots were busy must see that it can end.
     if (!m_tasks.empty())
         m_workReady.notify_one();
+    else if (m_stopping)
+        m_workReady.notify_all();
     if (m_waiting > 0)
         m_progress.notify_all();
 }

@@ -114,9 +114,10 @@ Channel::SendResult KettleManager::sendPacketCallback(Packet &packet, Channel::R
 
 void KettleManager::adopt(const KettlePtr &kettle) const
 {
-    if (kettle->link() == m_link)
-        return;
     kettle->setLink(m_link);
+    // A kettle looked up before the app id came has a reply topic without
+    // it, whatever its link: the topics are formed again with the app id
+    // known now.
     kettle->setGuid(kettle->guid());
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/Installed.h"
 #include "Service/RestReply.h"
 #include "Service/RestRequest.h"
+#include "Utils/CKKit/CKCategory/AutoConvertValue.h"
 
 #include <QJsonArray>
 
@@ -26,8 +27,9 @@ Signal<QList<Goods>> SaleManager::rac_readGoods()
                 goods.setDesc(object.value(QStringLiteral("desc")).toString());
                 goods.setImageUrl(object.value(QStringLiteral("imgUrl")).toString());
                 goods.setWebUrl(object.value(QStringLiteral("webUrl")).toString());
-                // Sent as true or as a number.
-                goods.setHasCoupon(object.value(QStringLiteral("hasCoupon")).toVariant().toBool());
+                // Sent as true or as a number; read as the platform reads a
+                // boolean value, so "no" or "off" offers no coupon either.
+                goods.setHasCoupon(boolValue(object.value(QStringLiteral("hasCoupon")).toVariant()));
                 m_goodses.append(goods);
             }
         }

@@ -28,15 +28,11 @@ bool Utility::iPhone5Above()
 
 bool Utility::iOS7Above()
 {
-    // Like a C reading of a float: the leading number counts, "12.1" is 12.1.
-    const QString version = DeviceFacts::systemVersion();
-    qsizetype end = 0;
-    bool dot = false;
-    while (end < version.size() && (version[end].isDigit() || (!dot && version[end] == u'.'))) {
-        dot = dot || version[end] == u'.';
-        ++end;
-    }
-    return version.left(end).toDouble() >= 7;
+    // Every screen here is drawn for the phone system from version 7 on: its
+    // see-through bars and the content beneath them. The desktop system's
+    // version text (none at all on some distributions, "3.19" on others)
+    // says nothing about that.
+    return true;
 }
 
 std::optional<QString> Utility::gatewayAddress()

@@ -15,7 +15,8 @@ public:
     static std::optional<QString> deviceUUID();
     // The main screen is at least 568 points high.
     static bool iPhone5Above();
-    // The system version, read as a number, is at least 7.
+    // Bars and layouts behave as the phone system's from version 7 on:
+    // always, whatever version the desktop system reports.
     static bool iOS7Above();
     // The IPv4 gateway of the default route, dotted; nothing without one.
     static std::optional<QString> gatewayAddress();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QList>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -132,4 +133,91 @@ TEST(WorkQueue, StartsAThreadOnlyForWorkThatFindsNoneFree)
     queue.waitUntilIdle();
     EXPECT_TRUE(allMet);
     EXPECT_EQ(processThreadCount(), before + 3);
+}
+
+namespace {
+// What one destruction's work shares; held by the work too, so that a
+// destructor that never returns leaves the work nothing freed to touch.
+struct DestructionRound
+{
+    std::atomic<int> started = 0;
+    std::promise<void> destroying;
+    std::shared_future<void> destroyingSeen = destroying.get_future().share();
+    std::promise<void> burstQueued;
+    std::shared_future<void> burstQueuedSeen = burstQueued.get_future().share();
+    std::atomic<int> queued = 0;
+    std::atomic<int> ran = 0;
+};
+
+// Work that takes a moment: long enough for a woken thread to find its
+// slot still busy and wait again.
+void queueCounted(WorkQueue *queue, const std::shared_ptr<DestructionRound> &round)
+{
+    ++round->queued;
+    queue->async([round] {
+        const auto until = std::chrono::steady_clock::now() + 200us;
+        while (std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        ++round->ran;
+    });
+}
+} // namespace
+
+TEST(WorkQueue, DestructionEndsWhileItsWorkQueuesMoreAtEveryThreadCount)
+{
+    // The destructor takes the queue's threads to join them; work queued
+    // after that, while every slot is busy, starts threads that wait for a
+    // slot, woken one at a time as slots free up. Each of them must be woken
+    // again once nothing is left, or the destructor waits for it for ever. A
+    // destructor that does not return in time fails the test.
+    constexpr int kRounds = 10;
+    for (int threadCount = 1; threadCount <= 4; ++threadCount) {
+        SCOPED_TRACE(testing::Message() << threadCount << " threads");
+        for (int roundIndex = 0; roundIndex < kRounds; ++roundIndex) {
+            auto round = std::make_shared<DestructionRound>();
+            auto queue = std::make_unique<WorkQueue>(QStringLiteral("test"), threadCount);
+            WorkQueue *const queuePointer = queue.get();
+            // Every slot busy. The first piece of work, once the destruction
+            // has begun, queues work until as many threads again are started
+            // for it (the destructor has taken the first ones), then a
+            // burst, all run on its own slot: the others hold theirs until
+            // everything queued has run.
+            for (int i = 0; i < threadCount; ++i)
+                queue->async([queuePointer, round, leads = i == 0, threadCount] {
+                    ++round->started;
+                    if (!leads) {
+                        round->burstQueuedSeen.wait();
+                        while (round->ran < round->queued)
+                            std::this_thread::yield();
+                        return;
+                    }
+                    round->destroyingSeen.wait();
+                    const qsizetype before = processThreadCount();
+                    while (processThreadCount() < before + threadCount && round->queued < 100000)
+                        queueCounted(queuePointer, round);
+                    for (int more = 0; more < 2 * threadCount; ++more)
+                        queueCounted(queuePointer, round);
+                    round->burstQueued.set_value();
+                });
+            const auto startedBy = std::chrono::steady_clock::now() + 30s;
+            while (round->started < threadCount && std::chrono::steady_clock::now() < startedBy)
+                std::this_thread::yield();
+            ASSERT_EQ(round->started, threadCount) << "round " << roundIndex;
+
+            std::promise<void> destroyed;
+            std::future<void> destroyedSeen = destroyed.get_future();
+            std::thread destroyer([queue = std::move(queue), round, done = std::move(destroyed)]() mutable {
+                round->destroying.set_value();
+                queue.reset();
+                done.set_value();
+            });
+            if (destroyedSeen.wait_for(30s) != std::future_status::ready) {
+                // Left hanging, with the queue it owns, for the process's end.
+                destroyer.detach();
+                FAIL() << "the destructor did not return in round " << roundIndex;
+            }
+            destroyer.join();
+            EXPECT_EQ(round->ran, round->queued) << "round " << roundIndex;
+        }
+    }
 }

@@ -244,6 +244,29 @@ TEST_F(KettleManagerTest, KettlesListedBeforeTheAppIdBecomeReachable)
     EXPECT_TRUE(waitUntil([&] { return kettle->isConnected(); }));
 }
 
+TEST_F(KettleManagerTest, AKettleLookedUpBeforeTheAppIdAndAddedAfterItConnects)
+{
+    // The app id is answered only once the kettle has been looked up.
+    cloud().hold(QStringLiteral("api/appid/get"));
+    KettleManager &registry = startRegistry();
+    ASSERT_NO_FATAL_FAILURE(signIn(demoMobile));
+    const QString guid = QStringLiteral("drev3461H200000000002");
+    const std::optional<QString> code = cloud().devices().shareAs(DeviceEndpoints::otherDemoUser, guid);
+    ASSERT_TRUE(code);
+    const KettlePtr found = run(registry.rac_readKettleBySn(code)).values().value(0);
+    ASSERT_TRUE(found);
+    ASSERT_FALSE(registry.appId());
+
+    ASSERT_TRUE(waitUntil([&] { return !cloud().requestsTo(QStringLiteral("api/appid/get")).isEmpty(); }));
+    cloud().release(QStringLiteral("api/appid/get"));
+    ASSERT_TRUE(waitUntil([&] { return registry.isChannelOpen(); }));
+    ASSERT_EQ(run(registry.rac_addKettleIsOwner(found, false)).values(), QList<qint64>{0});
+    EXPECT_EQ(found->respTopic().toStdString(),
+              QStringLiteral("/p/%1/%2/A1/%3").arg(found->type()->abbrName(), found->number(), *registry.appId()).toStdString());
+    EXPECT_TRUE(subscribed(registry).contains(found->respTopic()));
+    EXPECT_TRUE(waitUntil([&] { return found->isConnected(); }));
+}
+
 TEST_F(KettleManagerTest, ListSkipsUnknownModelsAndMalformedGuids)
 {
     ASSERT_NO_FATAL_FAILURE(openRegistry());

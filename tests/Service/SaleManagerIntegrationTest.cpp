@@ -7,6 +7,10 @@
 #include "devcloud/PictureEndpoints.h"
 #include "support/CloudTest.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace {
 
 class SaleManagerTest : public CloudTest
@@ -51,6 +55,27 @@ TEST_F(SaleManagerTest, GoodsAreReadInTheRepliesOrderWithTheirCouponFlag)
     const devcloud::CloudRequest request = cloud().requestsTo("api/mall/goods/get").value(0);
     EXPECT_EQ(request.method, "GET");
     EXPECT_TRUE(request.rawQuery.isEmpty());
+}
+
+TEST_F(SaleManagerTest, TheCouponFlagIsReadAsABooleanValueWhateverItsForm)
+{
+    // JSON booleans and numbers, nothing, and texts read by their first sign.
+    const QList<std::pair<QJsonValue, bool>> cases{
+        {true, true},  {false, false}, {1, true},      {0, false},   {2, true},         {0.5, true},
+        {QJsonValue(), false},         {QJsonArray(), false},
+        {"yes", true}, {"YES", true},  {"true", true}, {"1", true},
+        {"no", false}, {"n", false},   {"off", false}, {"false", false}, {"0", false}, {"", false},
+    };
+    QJsonArray goodses;
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        goodses.append(QJsonObject{{"id", i}, {"hasCoupon", cases[i].first}});
+    cloud().replyWith("api/mall/goods/get", devcloud::CloudReply::json({{"rc", 0}, {"goodses", goodses}}));
+
+    const QList<Goods> goods = run(sale().rac_readGoods()).values().value(0);
+    ASSERT_EQ(goods.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(goods[i].hasCoupon(), cases[i].second)
+            << "hasCoupon: " << QJsonDocument(QJsonArray{cases[i].first}).toJson(QJsonDocument::Compact).toStdString();
 }
 
 TEST_F(SaleManagerTest, ARefusedGoodsReadSendsTheEarlierListAndAnEmptyOneEmptiesIt)

@@ -29,9 +29,11 @@
 #include "UI/Kit/StatusRoundView.h"
 #include "devcloud/CloudReply.h"
 #include "devcloud/PictureEndpoints.h"
+#include "support/FakeDeviceFacts.h"
 #include "support/MainShellCloud.h"
 #include "support/WidgetHelpers.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -943,6 +945,42 @@ TEST_F(HomeScreen, EverythingIsReachableUnderTheBarIdleAndWorking)
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->workMode(), home->commonModes().value(1));
 }
+
+// The home screen lays out as the phone's from version 7 on, whatever
+// version text the desktop system reports: the dial below the bar, the
+// panel's buttons and the bar's own buttons each reached where they are
+// drawn.
+class HomeScreenOnAnySystem : public HomeScreen, public testing::WithParamInterface<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFacts::setSystemVersion(QString::fromLatin1(GetParam()));
+        HomeScreen::SetUp();
+    }
+
+    FakeDeviceFacts facts;
+};
+
+TEST_P(HomeScreenOnAnySystem, TheDialSitsBelowTheBar)
+{
+    HasKettlesViewController *home = show(classicGuid);
+    ASSERT_NE(home, nullptr);
+    const NavigationBar *bar = navigation()->navigationBar();
+    ASSERT_TRUE(bar->isVisible());
+    const int barBottom = windowTop(bar) + bar->height();
+    EXPECT_EQ(windowTop(home), 0) << "the home starts at the window's top, behind the bar";
+    EXPECT_EQ(windowTop(scrolled(home)), barBottom) << "what scrolls starts below the bar";
+    EXPECT_GE(windowTop(idlePanel(home)->roundView()), barBottom);
+    EXPECT_TRUE(canReach(idlePanel(home)->btnBoil()));
+    for (const QAbstractButton *button : bar->findChildren<QAbstractButton *>()) {
+        if (button->isVisible()) {
+            EXPECT_TRUE(canReach(button)) << button->objectName().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, HomeScreenOnAnySystem, testing::Values("12", "unknown", "3.19"));
 
 // An upright turn of the wheel over the banner scrolls the home screen;
 // a sideways one, or an upright one with Shift held, is the banner's (its

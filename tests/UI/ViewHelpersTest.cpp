@@ -137,7 +137,10 @@ TEST(ViewHelpers, ContentStartsUnderTheStatusAndNavigationBars)
         {"content below an opaque bar", "7.0", true, false, false, false, 0},
         {"no stack: the status bar", "7.0", false, true, false, false, 20},
         {"no stack, no status bar", "7.0", false, true, true, false, 0},
-        {"before version 7", "6.1", true, true, false, false, 0},
+        // Whatever version the desktop system reports, the bars behave as
+        // the phone's from version 7 on.
+        {"a small version reported", "3.19", true, true, false, false, 64},
+        {"no version reported", "unknown", true, true, false, false, 64},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

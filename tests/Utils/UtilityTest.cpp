@@ -20,23 +20,6 @@ TEST(UtilityTest, ScreenHeightChoosesTheTallLayout)
     }
 }
 
-TEST(UtilityTest, SystemVersionReadAsANumber)
-{
-    FakeDeviceFacts facts;
-    struct Case {
-        const char *version;
-        bool atLeast7;
-    };
-    const Case cases[] = {
-        {"7", true}, {"7.0", true}, {"7.1.2", true}, {"12", true}, {"6.1.3", false},
-        {"6.99", false}, {"", false}, {"unknown", false}, {"10.15.7", true},
-    };
-    for (const Case &c : cases) {
-        DeviceFacts::setSystemVersion(QLatin1String(c.version));
-        EXPECT_EQ(Utility::iOS7Above(), c.atLeast7) << c.version;
-    }
-}
-
 TEST(UtilityTest, FactsComeFromTheirSources)
 {
     FakeDeviceFacts facts;
