@@ -24,11 +24,11 @@
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Kit/SwipeableCell.h"
-#include "Utils/QREncode/QRCodeGenerator.h"
 #include "devcloud/CloudReply.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/SimulatedKettle.h"
 #include "support/FakeDeviceFacts.h"
+#include "support/QrPictures.h"
 #include "support/RecordingUdpSocket.h"
 #include "support/ScriptedReachability.h"
 #include "support/WidgetHelpers.h"
@@ -299,7 +299,7 @@ TEST_F(KettleGallery, ScanningACode)
     // know, then no code at all.
     QTemporaryDir folder;
     const QString unknown = folder.filePath(QStringLiteral("unknown.png"));
-    ASSERT_TRUE(QRCodeGenerator::qrImageForStringImageSize(QStringLiteral("S7777777"), 300).save(unknown));
+    ASSERT_TRUE(QrPictures::picture(QStringLiteral("S7777777"), 300).save(unknown));
     QImage blank(200, 200, QImage::Format_RGB32);
     blank.fill(Qt::white);
     const QString empty = folder.filePath(QStringLiteral("blank.png"));

@@ -2,16 +2,31 @@
 
 #include "UI/Foundation/AppWindow.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QTimer>
 
 namespace {
+
+constexpr int kBottomMargin = 60;
+constexpr int kButtonGap = 12;
 
 QWidget *toastHostOf(QWidget *widget)
 {
     if (AppWindow *window = AppWindow::of(widget))
         return window;
     return widget;
+}
+
+// Where the buttons on screen lie in host.
+QList<QRect> buttonAreas(const QWidget *host)
+{
+    QList<QRect> areas;
+    for (const QAbstractButton *button : host->findChildren<QAbstractButton *>()) {
+        if (button->isVisible())
+            areas.append(QRect(button->mapTo(host, QPoint(0, 0)), button->size()));
+    }
+    return areas;
 }
 
 } // namespace
@@ -31,11 +46,7 @@ ToastView *ToastView::showInView(QWidget *host, const QString &text)
     QWidget *over = toastHostOf(host);
     if (!over)
         return nullptr;
-    if (ToastView *shown = visibleToast(over))
-    {
-        shown->hide();
-        shown->deleteLater();
-    }
+    dismissInView(over);
     auto *toast = new ToastView(over);
     toast->setText(text);
     toast->setAccessibleName(text);
@@ -58,6 +69,14 @@ ToastView *ToastView::visibleToast(const QWidget *host)
     return nullptr;
 }
 
+void ToastView::dismissInView(const QWidget *host)
+{
+    if (ToastView *shown = visibleToast(host)) {
+        shown->hide();
+        shown->deleteLater();
+    }
+}
+
 void ToastView::place()
 {
     QWidget *host = parentWidget();
@@ -69,7 +88,24 @@ void ToastView::place()
     setWordWrap(true);
     const int width = qMin(host->width() - 40, qMax(120, oneLine));
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    setGeometry((host->width() - width) / 2, host->height() - height - 60, width, height);
+    const int bottomTop = host->height() - height - kBottomMargin;
+    QRect area((host->width() - width) / 2, bottomTop, width, height);
+    // Lifted above each button it would cover, as far as the window's middle:
+    // where buttons go further up it stays at the bottom.
+    const QList<QRect> buttons = buttonAreas(host);
+    for (auto covered = buttons.cbegin(); covered != buttons.cend();) {
+        if (!covered->intersects(area)) {
+            ++covered;
+            continue;
+        }
+        area.moveTop(covered->top() - kButtonGap - height);
+        if (area.top() < host->height() / 2) {
+            area.moveTop(bottomTop);
+            break;
+        }
+        covered = buttons.cbegin();
+    }
+    setGeometry(area);
 }
 
 bool ToastView::eventFilter(QObject *watched, QEvent *event)

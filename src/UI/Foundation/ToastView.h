@@ -5,7 +5,9 @@
 
 // A short message near the bottom of the window that goes by itself after
 // three seconds and takes no touches: the kettles' event messages (a finished
-// boil). A new message replaces the one shown. Plain text.
+// boil). A new message replaces the one shown, and an alert takes it away.
+// It lies clear of the buttons on screen: above those near the bottom when
+// the window leaves room there. Plain text.
 class ToastView : public QLabel
 {
     Q_OBJECT
@@ -16,6 +18,8 @@ public:
     static ToastView *showInView(QWidget *host, const QString &text);
     // The message shown over host's window, if any.
     static ToastView *visibleToast(const QWidget *host);
+    // Takes the message shown over host's window away, if any.
+    static void dismissInView(const QWidget *host);
 
 private:
     explicit ToastView(QWidget *host);
