@@ -18,27 +18,29 @@ QWidget *toastHostOf(QWidget *widget)
     return widget;
 }
 
-// Where the buttons on screen lie in host.
-QList<QRect> buttonAreas(const QWidget *host)
+// Where the buttons of screen on screen lie in over.
+QList<QRect> buttonAreas(const QWidget *screen, const QWidget *over)
 {
     QList<QRect> areas;
-    for (const QAbstractButton *button : host->findChildren<QAbstractButton *>()) {
+    if (!screen)
+        return areas;
+    for (const QAbstractButton *button : screen->findChildren<QAbstractButton *>()) {
         if (button->isVisible())
-            areas.append(QRect(button->mapTo(host, QPoint(0, 0)), button->size()));
+            areas.append(QRect(button->mapTo(over, QPoint(0, 0)), button->size()));
     }
     return areas;
 }
 
 } // namespace
 
-ToastView::ToastView(QWidget *host) : QLabel(host)
+ToastView::ToastView(QWidget *over, QWidget *screen) : QLabel(over), m_screen(screen)
 {
     setObjectName(QStringLiteral("toastView"));
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignCenter);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    host->installEventFilter(this);
+    over->installEventFilter(this);
 }
 
 ToastView *ToastView::showInView(QWidget *host, const QString &text)
@@ -47,7 +49,7 @@ ToastView *ToastView::showInView(QWidget *host, const QString &text)
     if (!over)
         return nullptr;
     dismissInView(over);
-    auto *toast = new ToastView(over);
+    auto *toast = new ToastView(over, host);
     toast->setText(text);
     toast->setAccessibleName(text);
     toast->place();
@@ -92,7 +94,7 @@ void ToastView::place()
     QRect area((host->width() - width) / 2, bottomTop, width, height);
     // Lifted above each button it would cover, as far as the window's middle:
     // where buttons go further up it stays at the bottom.
-    const QList<QRect> buttons = buttonAreas(host);
+    const QList<QRect> buttons = buttonAreas(m_screen, host);
     for (auto covered = buttons.cbegin(); covered != buttons.cend();) {
         if (!covered->intersects(area)) {
             ++covered;

@@ -288,7 +288,10 @@ TEST_F(AddExistingKettle, AScannedUnknownCodeSaysSoAndScanningGoesOnWithoutAskin
     for (const char *name : {"btnPicture", "btnInput"}) {
         SCOPED_TRACE(name);
         auto *button = findWidget<QPushButton>(scanner, QString::fromLatin1(name));
-        EXPECT_FALSE(noticeArea.intersects(QRect(button->mapTo(scanner->window(), QPoint(0, 0)), button->size())));
+        const QRect buttonArea(button->mapTo(scanner->window(), QPoint(0, 0)), button->size());
+        EXPECT_FALSE(noticeArea.intersects(buttonArea))
+            << "notice " << noticeArea.y() << "+" << noticeArea.height() << ", button " << buttonArea.y() << "+"
+            << buttonArea.height() << ", window height " << scanner->window()->height();
     }
     EXPECT_EQ(ProgressHUD::of(scanner), nullptr);
     ASSERT_TRUE(waitUntil([&] { return !scanner->isLookingUp(); }));
