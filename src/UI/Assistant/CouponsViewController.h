@@ -19,10 +19,10 @@ class CouponsViewController;
 // The coupon of one goods item as a QR code, to save as a picture or to
 // share. Without a coupon (the service refused or sent none) the code area
 // says so and the buttons stay disabled; where QR codes cannot be drawn (the
-// QR code plugin is missing) it shows the coupon as text and says that its
-// code cannot be drawn, and the buttons stay disabled too. Saving writes a PNG to the photo
-// album folder (the user's pictures folder, or PHOTO_ALBUM_DIR) and names
-// the folder in a short notice. Sharing goes to the messenger's client where
+// QR code plugin is missing) it shows the coupon as text, says that its code
+// cannot be drawn, and the buttons stay disabled too. Saving writes a PNG to
+// the photo album folder (the user's pictures folder, or PHOTO_ALBUM_DIR) and
+// names the folder in a short notice. Sharing goes to the messenger's client where
 // one is installed; otherwise, as every share here, the user is told so and
 // offered to copy the coupon instead (ShareFallback).
 class CouponsViewController : public ViewController

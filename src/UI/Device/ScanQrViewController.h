@@ -81,9 +81,10 @@ private:
     // chosen: the code of a picture the user chose, rather than of a frame.
     void addDeviceWithSn(const QString &text, bool chosen = false);
     // A look-up answered without opening the add screen: the picture chosen
-    // meanwhile is looked up now.
+    // meanwhile is looked up next.
     void lookUpEnded();
-    // Decodes the QR code of a picture file; says so when there is none.
+    // Decodes the QR code of a picture file; says so when there is none, or
+    // when no code can be read here.
     void decodePictureFile(const QString &path);
     // Chooses a picture file to decode (a dialog; never waits).
     void choosePicture();

@@ -37,8 +37,8 @@ QLabel *plainLabel(QWidget *parent, const char *objectName)
 } // namespace
 
 ShareKettleViewController::ShareKettleViewController(SocialClient &social, QrCodesSource qrCodes, QWidget *parent)
-    : ViewController(parent), m_social(social), m_qrCodes(std::move(qrCodes)), m_lblKettleName(plainLabel(this, "lblKettleName")),
-      m_lblKettleNumber(plainLabel(this, "lblKettleNumber")), m_lblKettleSn(plainLabel(this, "lblKettleSn")),
+    : ViewController(parent), m_social(social), m_qrCodes(std::move(qrCodes)),
+      m_lblKettleName(plainLabel(this, "lblKettleName")), m_lblKettleNumber(plainLabel(this, "lblKettleNumber")), m_lblKettleSn(plainLabel(this, "lblKettleSn")),
       m_lblNotice(plainLabel(this, "lblNotice")), m_ivQr(new ImageView(this)),
       m_btnCopySn(new QPushButton(tr("拷贝串码"), this)), m_btnShareSn(new QPushButton(tr("分享串码"), this))
 {

@@ -32,8 +32,9 @@ DeviceFactory::DeviceFactory(SceneRegistry &registry, ScreenServices &services)
                       [this] { return new ShareKettleViewController(m_services.social(), m_services.qrCodes()); });
     registry.addScene("Device", "ConfigExistKettleViewController",
                       [this] { return new ConfigExistKettleViewController(m_services.kettles(), *this); });
-    registry.addScene("Device", "ScanQrViewController",
-                      [this] { return new ScanQrViewController(m_services.kettles(), m_services.cameras(), m_services.qrCodes(), *this); });
+    registry.addScene("Device", "ScanQrViewController", [this] {
+        return new ScanQrViewController(m_services.kettles(), m_services.cameras(), m_services.qrCodes(), *this);
+    });
     registry.addScene("Device", "AddKettleViewController", [this] {
         return new AddKettleViewController(m_services.kettles(), m_services.network(), m_services.users());
     });
