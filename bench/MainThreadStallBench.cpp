@@ -25,6 +25,7 @@
 #include "UI/Main/LaunchViewController.h"
 #include "UI/Startup/SceneRegistry.h"
 #include "Utils/CacheEntries/KeyValueCacheEntries.h"
+#include "Utils/QREncode/QrCodesLoader.h"
 #include "support/CacheFolder.h"
 #include "support/ChildProcess.h"
 #include "support/InstalledScreenServices.h"
@@ -276,7 +277,8 @@ int runFirstCameraScreen(int argc, char **argv, const QByteArray &how)
     QPointer<ScanQrViewController> scan;
     const auto open = [&](const CameraSource &cameras) {
         if (scanner) {
-            scan = new ScanQrViewController(services->kettles(), cameras, installedScenes().device());
+            scan = new ScanQrViewController(services->kettles(), cameras, &QrCodesLoader::instance,
+                                           installedScenes().device());
             window.setRootViewController(new NavigationController(scan));
         } else {
             window.setRootViewController(new PlaceholderViewController(QStringLiteral("个人资料")));

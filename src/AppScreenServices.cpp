@@ -4,6 +4,7 @@
 #include "Platform/SecretStore.h"
 #include "Service/AppServices.h"
 #include "Service/ImageManager.h"
+#include "Utils/QREncode/QrCodesLoader.h"
 
 AppScreenServices::AppScreenServices(AppServices &services, SocialClient &social, ApplicationDelegate &application)
     : m_services(services), m_social(social), m_application(application)
@@ -21,3 +22,4 @@ NetworkManager &AppScreenServices::network() { return m_services.network(); }
 SecretStore &AppScreenServices::secrets() { return SecretStore::defaultStore(); }
 ImageLoader AppScreenServices::images() { return &ImageManager::rac_imageForUrl; }
 CameraSource AppScreenServices::cameras() { return &MultimediaLoader::instance; }
+QrCodesSource AppScreenServices::qrCodes() { return &QrCodesLoader::instance; }

@@ -6,8 +6,8 @@ class AppServices;
 
 // The screens' services in the application: those start-up built, the
 // platform's messenger client and secret store, the application's delegate,
-// remote pictures through the picture cache and cameras through the
-// multimedia plugin.
+// remote pictures through the picture cache, cameras through the multimedia
+// plugin and QR codes through the QR code plugin.
 class AppScreenServices : public ScreenServices
 {
 public:
@@ -26,6 +26,7 @@ public:
     ApplicationDelegate &application() override { return m_application; }
     ImageLoader images() override;
     CameraSource cameras() override;
+    QrCodesSource qrCodes() override;
 
 private:
     AppServices &m_services;

@@ -1,6 +1,7 @@
 // The gallery's after-sales and store screens.
 #include "Gallery/GalleryTest.h"
 
+#include "Platform/SocialClient.h"
 #include "Service/KettleManager.h"
 #include "Service/UserManager.h"
 #include "UI/Assistant/AfterSaleViewController.h"
@@ -22,6 +23,7 @@
 #include "UI/Kit/RefreshControl.h"
 #include "UI/Main/TipsCell.h"
 #include "UI/Main/TipsViewController.h"
+#include "support/QrPictures.h"
 #include "support/WidgetHelpers.h"
 
 #include <QApplication>
@@ -267,6 +269,13 @@ TEST_F(Gallery, StoreCouponTipsAndAbout)
     navigation->finishTransition();
     ASSERT_TRUE(waitUntil([none] { return findWidget<QLabel>(none, "ivQr")->text() == QStringLiteral("暂无优惠券"); }));
     shoot(QStringLiteral("coupon-2-none"));
+    // A machine that cannot draw QR codes: the coupon as text.
+    auto *asText = new CouponsViewController(services().sale(), SocialClient::instance(), QrPictures::missingPlugin());
+    asText->setGoods(store->saleGoodes().first());
+    navigation->pushViewController(asText, false);
+    navigation->finishTransition();
+    ASSERT_TRUE(waitUntil([asText] { return findWidget<QLabel>(asText, "ivQr")->text().startsWith("优惠券码"); }));
+    shoot(QStringLiteral("coupon-5-no-qr-codes"));
 
     // The store with no goods, and with a list that failed to come.
     cloud().replyWith("api/mall/goods/get", devcloud::CloudReply::json({{"rc", 0}, {"goodses", QJsonArray()}}));

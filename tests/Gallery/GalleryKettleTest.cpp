@@ -2,6 +2,8 @@
 #include "Gallery/GalleryTest.h"
 
 #include "Platform/ManualScheduler.h"
+#include "Platform/MultimediaLoader.h"
+#include "Platform/SocialClient.h"
 #include "Service/KettleManager.h"
 #include "Service/UserManager.h"
 #include "UI/Assistant/ShareViewController.h"
@@ -24,11 +26,11 @@
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Kit/SwipeableCell.h"
-#include "Utils/QREncode/QRCodeGenerator.h"
 #include "devcloud/CloudReply.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "devcloud/SimulatedKettle.h"
 #include "support/FakeDeviceFacts.h"
+#include "support/QrPictures.h"
 #include "support/RecordingUdpSocket.h"
 #include "support/ScriptedReachability.h"
 #include "support/WidgetHelpers.h"
@@ -226,6 +228,13 @@ TEST_F(KettleGallery, Sharing)
     ASSERT_TRUE(waitUntil([refused] { return refused->lblKettleSn()->text().isEmpty(); }));
     shoot(QStringLiteral("kettles-share-code-refused"));
 
+    // A machine that cannot draw QR codes: the code as text alone.
+    auto *asText = new ShareKettleViewController(SocialClient::instance(), QrPictures::missingPlugin());
+    asText->setKettle(services().kettles().kettleByGuid(QStringLiteral("drev3461H100000000001")));
+    push(asText);
+    ASSERT_TRUE(waitUntil([asText] { return asText->btnCopySn()->isEnabled(); }));
+    shoot(QStringLiteral("kettles-share-code-no-qr-codes"));
+
     push(scene<ShareViewController>("ShareViewController", "Assistant"));
     shoot(QStringLiteral("kettles-share-app"));
 }
@@ -299,27 +308,38 @@ TEST_F(KettleGallery, ScanningACode)
     // know, then no code at all.
     QTemporaryDir folder;
     const QString unknown = folder.filePath(QStringLiteral("unknown.png"));
-    ASSERT_TRUE(QRCodeGenerator::qrImageForStringImageSize(QStringLiteral("S7777777"), 300).save(unknown));
+    ASSERT_TRUE(QrPictures::picture(QStringLiteral("S7777777"), 300).save(unknown));
     QImage blank(200, 200, QImage::Format_RGB32);
     blank.fill(Qt::white);
     const QString empty = folder.filePath(QStringLiteral("blank.png"));
     ASSERT_TRUE(blank.save(empty));
-    const auto pick = [scanner](const QString &path) {
-        click(findWidget<QPushButton>(scanner, QStringLiteral("btnPicture")));
+    const auto pick = [](ScanQrViewController *screen, const QString &path) {
+        click(findWidget<QPushButton>(screen, QStringLiteral("btnPicture")));
         QFileDialog *dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] {
-            dialog = scanner->findChild<QFileDialog *>(QStringLiteral("pictureDialog"));
+            dialog = screen->findChild<QFileDialog *>(QStringLiteral("pictureDialog"));
             return dialog && dialog->isVisible();
         }));
         ASSERT_TRUE(chooseFile(dialog, path));
     };
-    ASSERT_NO_FATAL_FAILURE(pick(unknown));
+    ASSERT_NO_FATAL_FAILURE(pick(scanner, unknown));
     ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(scanner) != nullptr; }));
     shoot(QStringLiteral("kettles-scan-qr-unknown-code"));
     ASSERT_TRUE(waitUntil([&] { return !scanner->isLookingUp(); }));
-    ASSERT_NO_FATAL_FAILURE(pick(empty));
+    ASSERT_NO_FATAL_FAILURE(pick(scanner, empty));
     ASSERT_NE(waitForAlert(), nullptr);
     shoot(QStringLiteral("kettles-scan-qr-no-code"));
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+
+    // A machine that cannot read QR codes says so of a chosen picture.
+    auto *cannotRead = new ScanQrViewController(services().kettles(), &MultimediaLoader::instance,
+                                                QrPictures::missingPlugin(), installedScenes().device());
+    navigation->pushViewController(cannotRead, false);
+    navigation->finishTransition();
+    ASSERT_TRUE(waitUntil([cannotRead] { return cannotRead->knowsCameras(); }));
+    ASSERT_NO_FATAL_FAILURE(pick(cannotRead, unknown));
+    ASSERT_NE(waitForAlert(), nullptr);
+    shoot(QStringLiteral("kettles-scan-qr-no-qr-codes"));
     ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
 }
 

@@ -15,6 +15,7 @@
 #include "Service/WorkModeManager.h"
 #include "UI/Foundation/ApplicationDelegate.h"
 #include "UI/Startup/SceneRegistry.h"
+#include "Utils/QREncode/QrCodesLoader.h"
 
 UserManager &InstalledScreenServices::users() { return UserManager::defaultInstance(); }
 KettleManager &InstalledScreenServices::kettles() { return KettleManager::defaultInstance(); }
@@ -29,6 +30,7 @@ SecretStore &InstalledScreenServices::secrets() { return SecretStore::defaultSto
 ApplicationDelegate &InstalledScreenServices::application() { return Installed<ApplicationDelegate>::instance(); }
 ImageLoader InstalledScreenServices::images() { return &ImageManager::rac_imageForUrl; }
 CameraSource InstalledScreenServices::cameras() { return &MultimediaLoader::instance; }
+QrCodesSource InstalledScreenServices::qrCodes() { return &QrCodesLoader::instance; }
 
 SceneRegistry &installedScenes()
 {

@@ -6,8 +6,9 @@ class SceneRegistry;
 
 // The screens' services for tests: whatever the test installed when a screen
 // is made (its services, messenger client, secret store and application's
-// delegate), remote pictures through the picture cache and cameras through
-// the multimedia plugin, as in the application.
+// delegate), remote pictures through the picture cache, cameras through the
+// multimedia plugin and QR codes through the QR code plugin, as in the
+// application.
 class InstalledScreenServices : public ScreenServices
 {
 public:
@@ -24,6 +25,7 @@ public:
     ApplicationDelegate &application() override;
     ImageLoader images() override;
     CameraSource cameras() override;
+    QrCodesSource qrCodes() override;
 };
 
 // The scene registry on the installed services, for the test binary's life.

@@ -32,8 +32,10 @@ QByteArray jpegData(const QImage &picture)
 
 } // namespace
 
-CouponsViewController::CouponsViewController(SaleManager &sales, SocialClient &social, QWidget *parent)
-    : ViewController(parent), ui(std::make_unique<Ui::CouponsViewController>()), m_sales(sales), m_social(social)
+CouponsViewController::CouponsViewController(SaleManager &sales, SocialClient &social, QrCodesSource qrCodes,
+                                             QWidget *parent)
+    : ViewController(parent), ui(std::make_unique<Ui::CouponsViewController>()), m_sales(sales), m_social(social),
+      m_qrCodes(std::move(qrCodes))
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("CouponsViewController"));
@@ -84,7 +86,14 @@ void CouponsViewController::viewWillAppear(bool animated)
 
 void CouponsViewController::generateQrCode(const QString &text)
 {
-    const QImage code = QRCodeGenerator::qrImageForStringImageSize(text, kQrSize);
+    QrCodes *codes = m_qrCodes();
+    if (!codes) {
+        // The coupon came: shown as text it can still be used at the till.
+        ui->ivQr->setText(tr("优惠券码：%1\n\n%2").arg(text, qrCodesUnavailableText()));
+        ui->lblHint->setText(tr("到店出示优惠券码即可使用优惠券"));
+        return;
+    }
+    const QImage code = QRCodeGenerator::qrImageForStringImageSize(*codes, text, kQrSize);
     if (code.isNull()) {
         qWarning("createQRCodeError:%s", qPrintable(tr("优惠券内容无法生成二维码")));
         m_qrImage = QImage();

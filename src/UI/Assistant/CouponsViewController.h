@@ -3,6 +3,7 @@
 #include "Platform/ScopedDisposable.h"
 #include "Platform/SocialClient.h"
 #include "Service/Goods.h"
+#include "UI/Common/QrCodesSource.h"
 #include "UI/Foundation/ViewController.h"
 
 #include <QImage>
@@ -17,17 +18,20 @@ class CouponsViewController;
 
 // The coupon of one goods item as a QR code, to save as a picture or to
 // share. Without a coupon (the service refused or sent none) the code area
-// says so and the buttons stay disabled. Saving writes a PNG to the photo
-// album folder (the user's pictures folder, or PHOTO_ALBUM_DIR) and names
-// the folder in a short notice. Sharing goes to the messenger's client where
+// says so and the buttons stay disabled; where QR codes cannot be drawn (the
+// QR code plugin is missing) it shows the coupon as text, says that its code
+// cannot be drawn, and the buttons stay disabled too. Saving writes a PNG to
+// the photo album folder (the user's pictures folder, or PHOTO_ALBUM_DIR) and
+// names the folder in a short notice. Sharing goes to the messenger's client where
 // one is installed; otherwise, as every share here, the user is told so and
 // offered to copy the coupon instead (ShareFallback).
 class CouponsViewController : public ViewController
 {
     Q_OBJECT
 public:
-    // sales: where the coupon is read; social: the messengers' clients.
-    CouponsViewController(SaleManager &sales, SocialClient &social, QWidget *parent = nullptr);
+    // sales: where the coupon is read; social: the messengers' clients;
+    // qrCodes: what draws the code, asked when the coupon has come.
+    CouponsViewController(SaleManager &sales, SocialClient &social, QrCodesSource qrCodes, QWidget *parent = nullptr);
     ~CouponsViewController() override;
 
     const Goods &goods() const { return m_goods; }
@@ -58,6 +62,7 @@ private:
     std::unique_ptr<Ui::CouponsViewController> ui;
     SaleManager &m_sales;
     SocialClient &m_social;
+    QrCodesSource m_qrCodes;
     Goods m_goods;
     QString m_coupon;
     QImage m_qrImage;

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcScanQr, "kettle.ui.scanqr")
 
 namespace {
@@ -43,17 +45,35 @@ constexpr int kRefusedGoneMs = 1000;
 constexpr int kFirstBackOffMs = 2000;
 constexpr int kMaxBackOffMs = 30000;
 
-// The QR code of a picture, on the background pool.
-Signal<std::optional<QString>> decodedOffMain(const QImage &image)
+// What a picture held: its code's text or none; nothing readable where the
+// source has no QR codes.
+struct Reading
 {
-    return Signal<QImage>::value(image).subscribeOn(Scheduler::background()).map(&QRCodeReader::textFromImage);
+    bool readable = false;
+    std::optional<QString> text;
+};
+
+Reading readCode(const QrCodesSource &source, const QImage &picture)
+{
+    QrCodes *codes = source();
+    if (!codes)
+        return {};
+    return {true, QRCodeReader::textFromImage(*codes, picture)};
+}
+
+// What each of pictures holds, read by source's QR codes on the thread the
+// pictures come on (the background pool).
+Signal<Reading> readCodes(const Signal<QImage> &pictures, QrCodesSource source)
+{
+    return pictures.map([source = std::move(source)](const QImage &picture) { return readCode(source, picture); });
 }
 
 } // namespace
 
-ScanQrViewController::ScanQrViewController(KettleManager &kettles, CameraSource cameras, DeviceScenes &scenes,
-                                           QWidget *parent)
-    : ViewController(parent), m_kettles(kettles), m_cameras(std::move(cameras)), m_scenes(scenes), m_scanRectView(new QWidget(this)), m_preview(new QLabel(this)),
+ScanQrViewController::ScanQrViewController(KettleManager &kettles, CameraSource cameras, QrCodesSource qrCodes,
+                                           DeviceScenes &scenes, QWidget *parent)
+    : ViewController(parent), m_kettles(kettles), m_cameras(std::move(cameras)), m_qrCodes(std::move(qrCodes)),
+      m_scenes(scenes), m_scanRectView(new QWidget(this)), m_preview(new QLabel(this)),
       m_lineView(new QLabel(m_scanRectView)), m_lblNote(new QLabel(this)), m_btnTorch(new QPushButton),
       m_btnPicture(new QPushButton(tr("识别图片中的二维码"), this)), m_btnInput(new QPushButton(tr("手动输入串码"), this))
 {
@@ -219,14 +239,24 @@ void ScanQrViewController::cameraFrame(const QImage &image)
     if (!m_capturing)
         return;
     m_preview->setPixmap(QPixmap::fromImage(image).scaled(m_preview->size(), Qt::KeepAspectRatioByExpanding));
-    if (m_decoding || (m_lastDecode.isValid() && m_lastDecode.elapsed() < kDecodeIntervalMs))
+    if (m_cannotRead || m_decoding || (m_lastDecode.isValid() && m_lastDecode.elapsed() < kDecodeIntervalMs))
         return;
     m_lastDecode.start();
     m_decoding = true;
-    subscribe(m_decode, decodedOffMain(image), [this](const std::optional<QString> &text) {
-        m_decoding = false;
-        scannerDidDecode(text);
-    });
+    subscribe(m_decode, readCodes(Signal<QImage>::value(image).subscribeOn(Scheduler::background()), m_qrCodes),
+              [this](const Reading &reading) {
+                  m_decoding = false;
+                  if (reading.readable)
+                      scannerDidDecode(reading.text);
+                  else
+                      cameraCannotRead();
+              });
+}
+
+void ScanQrViewController::cameraCannotRead()
+{
+    m_cannotRead = true;
+    m_lblNote->setText(tr("%1，请手动输入串码").arg(qrCodesUnavailableText()));
 }
 
 bool ScanQrViewController::isTopOfStack() const
@@ -266,6 +296,7 @@ void ScanQrViewController::addDeviceWithSn(const QString &text, bool chosen)
             m_lookingUp = false;
             m_backOffMs = 0;
             if (!kettle) {
+                lookUpEnded();
                 // A notice, not work under way: no spinner, and scanning
                 // goes on under it. Said once while the code stays in front
                 // of the camera.
@@ -277,6 +308,9 @@ void ScanQrViewController::addDeviceWithSn(const QString &text, bool chosen)
                 return;
             }
             m_refusedCode.clear();
+            // The add screen is the answer the user waited for: a picture
+            // chosen meanwhile is let go.
+            m_chosenMeanwhile.reset();
             stopCapture();
             auto *add = m_scenes.addKettle();
             add->setKettle(kettle);
@@ -285,6 +319,7 @@ void ScanQrViewController::addDeviceWithSn(const QString &text, bool chosen)
         [this, chosen](const Error &error) {
             qCWarning(lcScanQr) << "〓〓〓〓〓:" << error.domain << error.code << error.description;
             m_lookingUp = false;
+            lookUpEnded();
             const bool firstFailure = m_backOffMs == 0;
             m_backOffMs = firstFailure ? kFirstBackOffMs : qMin(2 * m_backOffMs, kMaxBackOffMs);
             m_failedAt.start();
@@ -293,20 +328,38 @@ void ScanQrViewController::addDeviceWithSn(const QString &text, bool chosen)
         });
 }
 
+void ScanQrViewController::lookUpEnded()
+{
+    if (!m_chosenMeanwhile)
+        return;
+    // Asked once the answer's handler is done; a look-up of the camera's
+    // that starts first keeps the picture waiting for its own answer.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_chosenMeanwhile || m_lookingUp || !isTopOfStack())
+                return;
+            addDeviceWithSn(*std::exchange(m_chosenMeanwhile, std::nullopt), true);
+        },
+        Qt::QueuedConnection);
+}
+
 void ScanQrViewController::decodePictureFile(const QString &path)
 {
-    subscribe(m_decodePicture, PictureFile::rac_read(path).map(&QRCodeReader::textFromImage),
-              [this](const std::optional<QString> &text) {
-                  if (!text) {
-                      UIAlertViewEx::show(tr("图片中没有找到二维码"));
-                      return;
-                  }
-                  // A picture is chosen on purpose: its code is looked up even
-                  // when the same code was refused before.
-                  if (m_lookingUp || !isTopOfStack())
-                      return;
-                  addDeviceWithSn(*text, true);
-              });
+    subscribe(m_decodePicture, readCodes(PictureFile::rac_read(path), m_qrCodes), [this](const Reading &reading) {
+        if (!reading.readable || !reading.text) {
+            UIAlertViewEx::show(reading.readable ? tr("图片中没有找到二维码") : qrCodesUnavailableText());
+            return;
+        }
+        if (!isTopOfStack())
+            return;
+        // A picture is chosen on purpose: its code is looked up even when the
+        // same code was refused before, and after the look-up that runs.
+        if (m_lookingUp)
+            m_chosenMeanwhile = *reading.text;
+        else
+            addDeviceWithSn(*reading.text, true);
+    });
 }
 
 void ScanQrViewController::choosePicture()

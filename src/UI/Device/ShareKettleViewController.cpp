@@ -36,9 +36,9 @@ QLabel *plainLabel(QWidget *parent, const char *objectName)
 
 } // namespace
 
-ShareKettleViewController::ShareKettleViewController(SocialClient &social, QWidget *parent)
-    : ViewController(parent), m_social(social), m_lblKettleName(plainLabel(this, "lblKettleName")),
-      m_lblKettleNumber(plainLabel(this, "lblKettleNumber")), m_lblKettleSn(plainLabel(this, "lblKettleSn")),
+ShareKettleViewController::ShareKettleViewController(SocialClient &social, QrCodesSource qrCodes, QWidget *parent)
+    : ViewController(parent), m_social(social), m_qrCodes(std::move(qrCodes)),
+      m_lblKettleName(plainLabel(this, "lblKettleName")), m_lblKettleNumber(plainLabel(this, "lblKettleNumber")), m_lblKettleSn(plainLabel(this, "lblKettleSn")),
       m_lblNotice(plainLabel(this, "lblNotice")), m_ivQr(new ImageView(this)),
       m_btnCopySn(new QPushButton(tr("拷贝串码"), this)), m_btnShareSn(new QPushButton(tr("分享串码"), this))
 {
@@ -124,7 +124,14 @@ void ShareKettleViewController::generateQrCode()
     const QString code = m_lblKettleSn->text();
     if (code.isEmpty())
         return;
-    const QImage qr = QRCodeGenerator::qrImageForStringImageSize(code, kQrPixels);
+    QrCodes *codes = m_qrCodes();
+    if (!codes) {
+        m_ivQr->setVisible(false);
+        m_lblNotice->setText(qrCodesUnavailableText());
+        m_lblNotice->setVisible(true);
+        return;
+    }
+    const QImage qr = QRCodeGenerator::qrImageForStringImageSize(*codes, code, kQrPixels);
     if (qr.isNull()) {
         qCWarning(lcShareKettle) << "createQRCodeError: the code does not fit in a QR code";
         return;

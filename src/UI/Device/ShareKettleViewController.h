@@ -2,6 +2,7 @@
 
 #include "Platform/ScopedDisposable.h"
 #include "Service/KettleManager.h"
+#include "UI/Common/QrCodesSource.h"
 #include "UI/Foundation/UIActionSheet.h"
 #include "UI/Foundation/ViewController.h"
 
@@ -16,12 +17,15 @@ class SocialClient;
 // service gives for the kettle, as text and as a QR code, copied to the
 // clipboard or sent through a messenger. When the service gives no code
 // there is nothing to show, copy or send: the buttons are off and the screen
-// says why.
+// says why. Where QR codes cannot be drawn (the QR code plugin is missing)
+// the code is shown, copied and sent as text, and the screen says that its
+// QR code cannot be drawn.
 class ShareKettleViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit ShareKettleViewController(SocialClient &social, QWidget *parent = nullptr);
+    // qrCodes: what draws the code, asked when the code has come.
+    ShareKettleViewController(SocialClient &social, QrCodesSource qrCodes, QWidget *parent = nullptr);
     ~ShareKettleViewController() override;
 
     KettlePtr kettle() const { return m_kettle; }
@@ -49,6 +53,7 @@ private:
     void actionSheetClickedButtonAtIndex(int buttonIndex);
 
     SocialClient &m_social;
+    QrCodesSource m_qrCodes;
     KettlePtr m_kettle;
     QLabel *m_lblKettleName;
     QLabel *m_lblKettleNumber;

@@ -2,10 +2,14 @@
 
 #include "UI/Foundation/AppWindow.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QTimer>
 
 namespace {
+
+constexpr int kBottomMargin = 60;
+constexpr int kButtonGap = 12;
 
 QWidget *toastHostOf(QWidget *widget)
 {
@@ -14,16 +18,29 @@ QWidget *toastHostOf(QWidget *widget)
     return widget;
 }
 
+// Where the buttons of screen on screen lie in over.
+QList<QRect> buttonAreas(const QWidget *screen, const QWidget *over)
+{
+    QList<QRect> areas;
+    if (!screen)
+        return areas;
+    for (const QAbstractButton *button : screen->findChildren<QAbstractButton *>()) {
+        if (button->isVisible())
+            areas.append(QRect(button->mapTo(over, QPoint(0, 0)), button->size()));
+    }
+    return areas;
+}
+
 } // namespace
 
-ToastView::ToastView(QWidget *host) : QLabel(host)
+ToastView::ToastView(QWidget *over, QWidget *screen) : QLabel(over), m_screen(screen)
 {
     setObjectName(QStringLiteral("toastView"));
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignCenter);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    host->installEventFilter(this);
+    over->installEventFilter(this);
 }
 
 ToastView *ToastView::showInView(QWidget *host, const QString &text)
@@ -31,12 +48,8 @@ ToastView *ToastView::showInView(QWidget *host, const QString &text)
     QWidget *over = toastHostOf(host);
     if (!over)
         return nullptr;
-    if (ToastView *shown = visibleToast(over))
-    {
-        shown->hide();
-        shown->deleteLater();
-    }
-    auto *toast = new ToastView(over);
+    dismissInView(over);
+    auto *toast = new ToastView(over, host);
     toast->setText(text);
     toast->setAccessibleName(text);
     toast->place();
@@ -58,6 +71,14 @@ ToastView *ToastView::visibleToast(const QWidget *host)
     return nullptr;
 }
 
+void ToastView::dismissInView(const QWidget *host)
+{
+    if (ToastView *shown = visibleToast(host)) {
+        shown->hide();
+        shown->deleteLater();
+    }
+}
+
 void ToastView::place()
 {
     QWidget *host = parentWidget();
@@ -69,7 +90,24 @@ void ToastView::place()
     setWordWrap(true);
     const int width = qMin(host->width() - 40, qMax(120, oneLine));
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    setGeometry((host->width() - width) / 2, host->height() - height - 60, width, height);
+    const int bottomTop = host->height() - height - kBottomMargin;
+    QRect area((host->width() - width) / 2, bottomTop, width, height);
+    // Lifted above each button it would cover, as far as the window's middle:
+    // where buttons go further up it stays at the bottom.
+    const QList<QRect> buttons = buttonAreas(m_screen, host);
+    for (auto covered = buttons.cbegin(); covered != buttons.cend();) {
+        if (!covered->intersects(area)) {
+            ++covered;
+            continue;
+        }
+        area.moveTop(covered->top() - kButtonGap - height);
+        if (area.top() < host->height() / 2) {
+            area.moveTop(bottomTop);
+            break;
+        }
+        covered = buttons.cbegin();
+    }
+    setGeometry(area);
 }
 
 bool ToastView::eventFilter(QObject *watched, QEvent *event)

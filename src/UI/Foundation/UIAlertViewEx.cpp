@@ -3,6 +3,7 @@
 #include "Platform/Scheduler.h"
 #include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/AppWindow.h"
+#include "UI/Foundation/ToastView.h"
 
 #include <QPointer>
 
@@ -30,6 +31,8 @@ void showNext()
         return;
     const AlertViewInfo info = alerts.waiting.front();
     alerts.waiting.pop_front();
+    // A notice left from before would lie over the alert and read as part of it.
+    ToastView::dismissInView(AppWindow::keyWindow());
     auto *alert = new UIAlertView(info, AppWindow::keyWindow());
     alerts.shown = alert;
     // The next alert follows the answer at once.

@@ -20,8 +20,9 @@ AssistantFactory::AssistantFactory(SceneRegistry &registry, ScreenServices &serv
                       [this] { return new FeedbackViewController(m_services.chat(), m_services.images(), *this); });
     registry.addScene("Assistant", "AfterSaleViewController",
                       [this] { return new AfterSaleViewController(m_services.chat(), m_services.kettles(), *this); });
-    registry.addScene("Assistant", "CouponsViewController",
-                      [this] { return new CouponsViewController(m_services.sale(), m_services.social()); });
+    registry.addScene("Assistant", "CouponsViewController", [this] {
+        return new CouponsViewController(m_services.sale(), m_services.social(), m_services.qrCodes());
+    });
     registry.addScene("Assistant", "MallViewController",
                       [this] { return new MallViewController(m_services.sale(), m_services.images(), *this); });
     registry.addScene("Assistant", "AboutViewController", [this] { return new AboutViewController(*this); });

@@ -29,11 +29,12 @@ DeviceFactory::DeviceFactory(SceneRegistry &registry, ScreenServices &services)
                       [this] { return new KettleEditViewController(m_services.users(), m_services.modes(), *this); });
     registry.addScene("Device", "KettleParamViewController", [] { return new KettleParamViewController; });
     registry.addScene("Device", "ShareKettleViewController",
-                      [this] { return new ShareKettleViewController(m_services.social()); });
+                      [this] { return new ShareKettleViewController(m_services.social(), m_services.qrCodes()); });
     registry.addScene("Device", "ConfigExistKettleViewController",
                       [this] { return new ConfigExistKettleViewController(m_services.kettles(), *this); });
-    registry.addScene("Device", "ScanQrViewController",
-                      [this] { return new ScanQrViewController(m_services.kettles(), m_services.cameras(), *this); });
+    registry.addScene("Device", "ScanQrViewController", [this] {
+        return new ScanQrViewController(m_services.kettles(), m_services.cameras(), m_services.qrCodes(), *this);
+    });
     registry.addScene("Device", "AddKettleViewController", [this] {
         return new AddKettleViewController(m_services.kettles(), m_services.network(), m_services.users());
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Common/CameraSource.h"
+#include "UI/Common/QrCodesSource.h"
 #include "UI/Kit/ImageLoader.h"
 
 class ApplicationDelegate;
@@ -16,7 +17,8 @@ class UserManager;
 class WorkModeManager;
 
 // What the scene registry hands the screens it makes: the services, the
-// application's delegate, and where remote pictures and cameras come from.
+// application's delegate, and where remote pictures, cameras and QR codes
+// come from.
 // Start-up answers with what it built; a test with what it installed. Asked
 // each time a screen is made, never kept by the registry.
 class ScreenServices
@@ -37,4 +39,5 @@ public:
     virtual ApplicationDelegate &application() = 0;
     virtual ImageLoader images() = 0;
     virtual CameraSource cameras() = 0;
+    virtual QrCodesSource qrCodes() = 0;
 };

@@ -1,17 +1,12 @@
 #include "Utils/QREncode/QRCodeGenerator.h"
 
-#include "Utils/QREncode/QrCodesLoader.h"
-
 #include <QPainter>
 
-QImage QRCodeGenerator::qrImageForStringImageSize(const QString &text, int size)
+QImage QRCodeGenerator::qrImageForStringImageSize(QrCodes &codes, const QString &text, int size)
 {
     if (text.isEmpty() || size <= 0)
         return {};
-    QrCodes *codes = QrCodesLoader::instance();
-    if (!codes)
-        return {};
-    const std::optional<QrCodes::Matrix> code = codes->encode(text.toUtf8());
+    const std::optional<QrCodes::Matrix> code = codes.encode(text.toUtf8());
     if (!code)
         return {};
 

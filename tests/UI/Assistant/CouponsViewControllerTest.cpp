@@ -5,8 +5,9 @@
 #include "UI/Foundation/ToastView.h"
 #include "UI/Foundation/UIAlertView.h"
 #include "UI/Foundation/UIAlertViewEx.h"
-#include "Utils/QREncode/QRCodeReader.h"
+#include "Utils/QREncode/QrCodesLoader.h"
 #include "support/FakeSocialClient.h"
+#include "support/QrPictures.h"
 
 #include "AssistantScreens.h"
 
@@ -23,7 +24,7 @@ namespace {
 // Read back with the application's own reader.
 QString decode(const QImage &picture)
 {
-    return QRCodeReader::textFromImage(picture).value_or(QString());
+    return QrPictures::textOf(picture).value_or(QString());
 }
 
 class CouponScreen : public AssistantScreens
@@ -35,12 +36,14 @@ protected:
         AssistantScreens::TearDown();
     }
 
-    CouponsViewController *openCoupon(qint64 goodsId, const QString &title)
+    // Its code drawn with the QR codes of qrCodes.
+    CouponsViewController *openCoupon(qint64 goodsId, const QString &title,
+                                      QrCodesSource qrCodes = &QrCodesLoader::instance)
     {
         Goods goods;
         goods.setGoodsId(goodsId);
         goods.setTitle(title);
-        coupon = new CouponsViewController(services().sale(), social);
+        coupon = new CouponsViewController(services().sale(), social, std::move(qrCodes));
         coupon->setGoods(goods);
         showInNavigation(coupon);
         return coupon;
@@ -91,6 +94,20 @@ TEST_F(CouponScreen, WithoutACouponThereIsNoCodeAndNothingToSaveOrShare)
         for (QPushButton *button : {save(), weChat(), qq()})
             EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     }
+}
+
+// Where QR codes cannot be drawn the coupon that came is still shown, as
+// text, and the screen says why there is no code.
+TEST_F(CouponScreen, WithoutTheQrCodePluginTheCouponShowsAsText)
+{
+    openCoupon(3001, QStringLiteral("Tirro养生壶"), QrPictures::missingPlugin());
+    ASSERT_TRUE(waitUntil([this] { return !cloud().requestsTo("api/mall/coupon/get").isEmpty(); }));
+    ASSERT_TRUE(waitUntil([this] { return qr()->text().contains("TIRRO-30-OFF"); }));
+    EXPECT_EQ(qr()->text(), "优惠券码：TIRRO-30-OFF\n\n本机无法识别和生成二维码");
+    EXPECT_EQ(findWidget<QLabel>(coupon, "lblHint")->text(), "到店出示优惠券码即可使用优惠券");
+    EXPECT_TRUE(coupon->qrImage().isNull());
+    for (QPushButton *button : {save(), weChat(), qq()})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
 }
 
 TEST_F(CouponScreen, SavingSaysWhetherThePictureWasSaved)

@@ -12,9 +12,10 @@
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/UIActionSheet.h"
 #include "UI/Kit/GroupedTableView.h"
-#include "Utils/QREncode/QRCodeGenerator.h"
+#include "Utils/QREncode/QrCodesLoader.h"
 #include "support/EventLoop.h"
 #include "support/KettleScreenTest.h"
+#include "support/QrPictures.h"
 #include "support/WidgetHelpers.h"
 
 #include <QClipboard>
@@ -145,7 +146,7 @@ protected:
     QString qrPicture(const QString &text)
     {
         const QString path = folder.filePath(text + QStringLiteral(".png"));
-        EXPECT_TRUE(QRCodeGenerator::qrImageForStringImageSize(text, 300).save(path));
+        EXPECT_TRUE(QrPictures::picture(text, 300).save(path));
         return path;
     }
 
@@ -191,12 +192,13 @@ protected:
         return scanner;
     }
 
-    // The same with the camera stand-in as the machine's camera.
-    ScanQrViewController *showScannerWithCamera()
+    // The same with the camera stand-in as the machine's camera, reading
+    // codes with the QR codes of qrCodes.
+    ScanQrViewController *showScannerWithCamera(QrCodesSource qrCodes = &QrCodesLoader::instance)
     {
         config = scene<ConfigExistKettleViewController>("ConfigExistKettleViewController");
         stack = showInStack(config);
-        auto *scanner = new ScanQrViewController(services().kettles(), [this] { return &camera; },
+        auto *scanner = new ScanQrViewController(services().kettles(), [this] { return &camera; }, std::move(qrCodes),
                                                  installedScenes().device());
         scanner->setObjectName(QStringLiteral("ScanQrViewController"));
         stack->pushViewController(scanner, false);
@@ -206,7 +208,7 @@ protected:
     }
 
     // The QR code of text.
-    static QImage qrCode(const QString &text) { return QRCodeGenerator::qrImageForStringImageSize(text, 300); }
+    static QImage qrCode(const QString &text) { return QrPictures::picture(text, 300); }
 
     // The add-existing screen with its code field shown and holding the
     // clipboard's text, pasted as a user does.
@@ -277,9 +279,20 @@ TEST_F(AddExistingKettle, AScannedUnknownCodeSaysSoAndScanningGoesOnWithoutAskin
     EXPECT_FALSE(torch->isVisible());
 
     pickPicture(scanner, qrPicture(QStringLiteral("S7777777")));
-    // A notice that goes by itself, not a spinner as if work went on.
+    // A notice that goes by itself, not a spinner as if work went on, clear
+    // of the screen's buttons.
     ASSERT_TRUE(waitUntil([&] { return ToastView::visibleToast(scanner) != nullptr; }));
-    EXPECT_EQ(ToastView::visibleToast(scanner)->text(), "无效的设备编码");
+    ToastView *notice = ToastView::visibleToast(scanner);
+    EXPECT_EQ(notice->text(), "无效的设备编码");
+    const QRect noticeArea(notice->mapTo(scanner->window(), QPoint(0, 0)), notice->size());
+    for (const char *name : {"btnPicture", "btnInput"}) {
+        SCOPED_TRACE(name);
+        auto *button = findWidget<QPushButton>(scanner, QString::fromLatin1(name));
+        const QRect buttonArea(button->mapTo(scanner->window(), QPoint(0, 0)), button->size());
+        EXPECT_FALSE(noticeArea.intersects(buttonArea))
+            << "notice " << noticeArea.y() << "+" << noticeArea.height() << ", button " << buttonArea.y() << "+"
+            << buttonArea.height() << ", window height " << scanner->window()->height();
+    }
     EXPECT_EQ(ProgressHUD::of(scanner), nullptr);
     ASSERT_TRUE(waitUntil([&] { return !scanner->isLookingUp(); }));
     EXPECT_TRUE(scanner->isCapturing());
@@ -294,6 +307,9 @@ TEST_F(AddExistingKettle, AScannedUnknownCodeSaysSoAndScanningGoesOnWithoutAskin
     ASSERT_TRUE(waitUntil([&] { return !scanner->isLookingUp(); }));
     // The notice takes no touches: the button is in reach under it.
     pickPicture(scanner, blankPath);
+    // The notice of the code before goes: it is no part of this outcome.
+    ASSERT_NE(waitForAlert(), nullptr);
+    EXPECT_EQ(ToastView::visibleToast(scanner), nullptr);
     EXPECT_EQ(takeAlert(), "图片中没有找到二维码");
 }
 
@@ -388,6 +404,45 @@ TEST_F(AddExistingKettle, NoSecondLookUpWhileOneRuns)
     pickPicture(scanner, qrPicture(QStringLiteral("S3333333")));
     processPostedEvents();
     EXPECT_EQ(cloud().requestsTo(lookUpPath).size(), 1);
+}
+
+// A picture is chosen on purpose: one chosen while the camera's code is
+// looked up is looked up once that answer has come, and its outcome said.
+TEST_F(AddExistingKettle, APictureChosenWhileALookUpRunsIsLookedUpAfterIt)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn(demoEmail));
+    ToastRecorder toasts;
+    ScanQrViewController *scanner = showScannerWithCamera();
+    cloud().hold(lookUpPath);
+    camera.hold(qrCode(QStringLiteral("S1111111")), 0ms);
+    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(lookUpPath).size() == 1; }));
+    pickPicture(scanner, qrPicture(QStringLiteral("S3333333")));
+    ASSERT_TRUE(waitUntil([&] { return scanner->hasPictureWaiting(); }));
+    EXPECT_EQ(cloud().requestsTo(lookUpPath).size(), 1);
+
+    cloud().release(lookUpPath);
+    ASSERT_TRUE(waitUntil([&] { return cloud().requestsTo(lookUpPath).size() == 2 && !scanner->isLookingUp(); }));
+    EXPECT_EQ(cloud().requestsTo(lookUpPath).last().queryValue(QStringLiteral("sn")), "S3333333");
+    ASSERT_TRUE(waitUntil([&] { return toasts.texts.size() == 2; }));
+    EXPECT_EQ(toasts.texts, QStringList({"无效的设备编码", "无效的设备编码"}));
+    EXPECT_FALSE(scanner->hasPictureWaiting());
+}
+
+// Where QR codes cannot be read the screen says so, not that a picture holds
+// no code, and looks nothing up.
+TEST_F(AddExistingKettle, WithoutTheQrCodePluginTheScannerSaysCodesCannotBeRead)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn(demoEmail));
+    ScanQrViewController *scanner = showScannerWithCamera(QrPictures::missingPlugin());
+    pickPicture(scanner, qrPicture(QStringLiteral("S3333333")));
+    EXPECT_EQ(takeAlert(), "本机无法识别和生成二维码");
+
+    auto *note = findWidget<QLabel>(scanner, QStringLiteral("lblNote"));
+    camera.hold(qrCode(QStringLiteral("S1111111")), 0ms);
+    ASSERT_TRUE(waitUntil([&] { return note->text() == "本机无法识别和生成二维码，请手动输入串码"; }));
+    camera.hold(qrCode(QStringLiteral("S1111111")));
+    EXPECT_TRUE(cloud().requestsTo(lookUpPath).isEmpty());
+    EXPECT_TRUE(noAlert());
 }
 
 TEST_F(AddExistingKettle, AScannedKnownCodeStopsScanningAndOpensTheAddScreen)

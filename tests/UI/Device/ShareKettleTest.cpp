@@ -8,10 +8,10 @@
 #include "UI/Device/ShareKettleViewController.h"
 #include "UI/Kit/GroupedTableView.h"
 #include "UI/Foundation/ImageView.h"
-#include "Utils/QREncode/QRCodeReader.h"
 #include "devcloud/DeviceEndpoints.h"
 #include "support/EventLoop.h"
 #include "support/KettleScreenTest.h"
+#include "support/QrPictures.h"
 #include "support/WidgetHelpers.h"
 
 #include <QClipboard>
@@ -38,9 +38,12 @@ protected:
         ASSERT_NE(kettle, nullptr);
     }
 
-    ShareKettleViewController *showShare()
+    // The screen made as the application makes it, or drawing its code with
+    // the QR codes of qrCodes.
+    ShareKettleViewController *showShare(std::optional<QrCodesSource> qrCodes = std::nullopt)
     {
-        auto *share = scene<ShareKettleViewController>("ShareKettleViewController");
+        auto *share = qrCodes ? new ShareKettleViewController(social, *qrCodes)
+                              : scene<ShareKettleViewController>("ShareKettleViewController");
         share->setKettle(kettle);
         showInStack(share);
         return share;
@@ -58,7 +61,7 @@ TEST_F(ShareKettle, TheCodeShowsAsTextAndAsAQrCodeAndIsCopiedWhole)
     EXPECT_EQ(findWidget<QLabel>(share, QStringLiteral("lblKettleName"))->text(), kettle->name().value_or(QString()));
     EXPECT_EQ(findWidget<QLabel>(share, QStringLiteral("lblKettleNumber"))->text(), kettle->number());
     EXPECT_EQ(share->lblKettleSn()->text(), *code);
-    EXPECT_EQ(QRCodeReader::textFromImage(findWidget<ImageView>(share, QStringLiteral("ivQr"))->image()), *code);
+    EXPECT_EQ(QrPictures::textOf(findWidget<ImageView>(share, QStringLiteral("ivQr"))->image()), *code);
 
     click(share->btnCopySn());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), *code);
@@ -131,6 +134,23 @@ TEST_F(ShareKettle, NoCodeMeansNothingToShowCopyOrSend)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
     EXPECT_EQ(ProgressHUD::of(share), nullptr);
     EXPECT_EQ(share->actionSheet(), nullptr);
+}
+
+// Where QR codes cannot be drawn the code is still shown and copied as text,
+// and the screen says why there is no QR code.
+TEST_F(ShareKettle, WithoutTheQrCodePluginTheCodeIsSharedAsText)
+{
+    ShareKettleViewController *share = showShare(QrPictures::missingPlugin());
+    ASSERT_TRUE(waitUntil([&] { return share->btnCopySn()->isEnabled(); }));
+    const std::optional<QString> code = cloud().devices().shareCode(shareableGuid);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(share->lblKettleSn()->text(), *code);
+    auto *notice = findWidget<QLabel>(share, QStringLiteral("lblNotice"));
+    EXPECT_TRUE(notice->isVisibleTo(share));
+    EXPECT_EQ(notice->text(), "本机无法识别和生成二维码");
+    EXPECT_FALSE(findWidget<ImageView>(share, QStringLiteral("ivQr"))->isVisibleTo(share));
+    click(share->btnCopySn());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), *code);
 }
 
 TEST_F(ShareKettle, TheApplicationIsRecommendedOnEachPlatform)

@@ -1,5 +1,6 @@
 #define ZX_USE_UTF8
 #include "Utils/QREncode/QRCodeGenerator.h"
+#include "support/QrPictures.h"
 
 #include <QPainter>
 
@@ -37,7 +38,7 @@ TEST(QRCodeGeneratorTest, DecodesBackToTheText)
         {QString(500, u'x'), 600},
     };
     for (const Case &c : cases) {
-        const QImage picture = QRCodeGenerator::qrImageForStringImageSize(c.text, c.size);
+        const QImage picture = QRCodeGenerator::qrImageForStringImageSize(QrPictures::codes(), c.text, c.size);
         ASSERT_EQ(picture.size(), QSize(c.size, c.size));
         const ZXing::Result result = decode(picture);
         ASSERT_TRUE(result.isValid()) << c.text.toStdString();
@@ -51,7 +52,7 @@ TEST(QRCodeGeneratorTest, LayoutHasAThreeModuleMarginAndIsTransparentAround)
 {
     // "A" needs version 1: 21 modules, so 27 modules across the picture.
     const int size = 270;
-    const QImage picture = QRCodeGenerator::qrImageForStringImageSize(QStringLiteral("A"), size);
+    const QImage picture = QRCodeGenerator::qrImageForStringImageSize(QrPictures::codes(), QStringLiteral("A"), size);
     const int module = size / 27;
     EXPECT_EQ(picture.pixelColor(module * 3 - 1, module * 3 - 1).alpha(), 0); // margin
     EXPECT_EQ(picture.pixelColor(module * 3 + 1, module * 3 + 1), QColor(Qt::black)); // finder corner
@@ -63,10 +64,10 @@ TEST(QRCodeGeneratorTest, LayoutHasAThreeModuleMarginAndIsTransparentAround)
 
 TEST(QRCodeGeneratorTest, NothingForEmptyOrOversizedText)
 {
-    EXPECT_TRUE(QRCodeGenerator::qrImageForStringImageSize(QString(), 200).isNull());
-    EXPECT_TRUE(QRCodeGenerator::qrImageForStringImageSize(QStringLiteral(""), 200).isNull());
+    EXPECT_TRUE(QRCodeGenerator::qrImageForStringImageSize(QrPictures::codes(), QString(), 200).isNull());
+    EXPECT_TRUE(QRCodeGenerator::qrImageForStringImageSize(QrPictures::codes(), QStringLiteral(""), 200).isNull());
     // More than a version 40 symbol holds in 8-bit mode at level L.
-    EXPECT_TRUE(QRCodeGenerator::qrImageForStringImageSize(QString(3000, u'x'), 200).isNull());
+    EXPECT_TRUE(QRCodeGenerator::qrImageForStringImageSize(QrPictures::codes(), QString(3000, u'x'), 200).isNull());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "Utils/QREncode/QRCodeGenerator.h"
 #include "Utils/QREncode/QRCodeReader.h"
+#include "support/QrPictures.h"
 
 #include <QPainter>
 
@@ -15,7 +15,7 @@ TEST(QRCodeReaderTest, ReadsTheCodeOrNothing)
     const QString text = QStringLiteral("drev3433H0012345");
     // The drawn code is black on transparent: the transparent parts count as
     // white.
-    const QImage transparent = QRCodeGenerator::qrImageForStringImageSize(text, 240);
+    const QImage transparent = QrPictures::picture(text, 240);
     QImage photo(400, 300, QImage::Format_RGB32);
     photo.fill(QColor(0xd0, 0xd0, 0xc8));
     QPainter(&photo).drawImage(80, 30, transparent);
@@ -34,7 +34,7 @@ TEST(QRCodeReaderTest, ReadsTheCodeOrNothing)
         {"no picture", QImage(), std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(QRCodeReader::textFromImage(c.picture), c.read) << c.what;
+        EXPECT_EQ(QRCodeReader::textFromImage(QrPictures::codes(), c.picture), c.read) << c.what;
 }
 
 // The scanner reads on the background pool: the first codes may be read and
@@ -46,7 +46,7 @@ TEST(QRCodeReaderTest, ReadsOnSeveralThreadsAtOnce)
     for (std::size_t i = 0; i < threads.size(); ++i) {
         threads[i] = std::thread([i, &read] {
             const QString text = QStringLiteral("code %1").arg(i);
-            read[i] = QRCodeReader::textFromImage(QRCodeGenerator::qrImageForStringImageSize(text, 200));
+            read[i] = QRCodeReader::textFromImage(QrPictures::codes(), QrPictures::picture(text, 200));
         });
     }
     for (std::thread &thread : threads)
