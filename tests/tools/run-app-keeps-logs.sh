@@ -4,15 +4,25 @@
 # stopped once the application has subscribed on the broker, and the folder
 # it named at start must still hold the application's, the broker's (with
 # the subscription) and the stand-in's logs.
+# With --ctrl-c it runs as a user without a display runs it, on its own
+# Xvnc, and is stopped as such a user stops it, with Ctrl+C in the terminal
+# (SIGINT to its whole process group): the application must end before its
+# X server, never reporting that the X connection broke.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 run= logs=
+ctrl_c=0
+[ "${1:-}" = --ctrl-c ] && ctrl_c=1
 # Stops the run command (its process id ends the folder's name) and with it
 # the private X server it runs on.
 stop() {
-  [ -n "$logs" ] && kill -TERM "${logs##*-}" 2>/dev/null
-  [ -n "$run" ] && kill "$run" 2>/dev/null && wait "$run" 2>/dev/null
+  if ((ctrl_c)); then
+    [ -n "$run" ] && kill -INT -- "-$run" 2>/dev/null && wait "$run" 2>/dev/null
+  else
+    [ -n "$logs" ] && kill -TERM "${logs##*-}" 2>/dev/null
+    [ -n "$run" ] && kill "$run" 2>/dev/null && wait "$run" 2>/dev/null
+  fi
   run=
 }
 cleanup() {
@@ -47,7 +57,12 @@ export KETTLE_BUILD_DIR
 unset KETTLE_BROKER_HOST KETTLE_REST_BASE_URL
 mkdir -p "$HOME"
 
-"$root/tools/with-xvfb.sh" "$root/tools/run-app.sh" >"$work/run.out" 2>&1 &
+if ((ctrl_c)); then
+  # A terminal's foreground job: a process group of its own, no display.
+  env -u DISPLAY -u WAYLAND_DISPLAY setsid "$root/tools/run-app.sh" >"$work/run.out" 2>&1 &
+else
+  "$root/tools/with-xvfb.sh" "$root/tools/run-app.sh" >"$work/run.out" 2>&1 &
+fi
 run=$!
 
 # The folder named at start, "<time>-<pid of the run command>".
@@ -83,5 +98,11 @@ for log in app.log broker.log cloud.log; do
   [ -f "$logs/$log" ] || fail "$log is gone after the run"
 done
 grep -q 'New client connected' "$logs/broker.log" || fail "the broker log lost its connections"
+if ((ctrl_c)); then
+  grep -q 'served over VNC' "$work/run.out" || fail "the run did not use its own X server"
+  if grep -q 'X11 connection broke' "$logs/app.log"; then
+    fail "the X server went before the application: $(grep 'X11 connection broke' "$logs/app.log")"
+  fi
+fi
 [ "$(readlink "$XDG_STATE_HOME/Kettle/runs/last")" = "$(basename "$logs")" ] || fail "runs/last is not this run"
 echo "kept: $(ls "$logs")"
