@@ -58,8 +58,12 @@ unset KETTLE_BROKER_HOST KETTLE_REST_BASE_URL
 mkdir -p "$HOME"
 
 if ((ctrl_c)); then
-  # A terminal's foreground job: a process group of its own, no display.
-  env -u DISPLAY -u WAYLAND_DISPLAY setsid "$root/tools/run-app.sh" >"$work/run.out" 2>&1 &
+  # As a terminal's job, without a display: job control gives it a process
+  # group of its own and leaves SIGINT to it (a plain background job would
+  # ignore it).
+  set -m
+  env -u DISPLAY -u WAYLAND_DISPLAY "$root/tools/run-app.sh" >"$work/run.out" 2>&1 &
+  set +m
 else
   "$root/tools/with-xvfb.sh" "$root/tools/run-app.sh" >"$work/run.out" 2>&1 &
 fi
