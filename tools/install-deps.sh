@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-multimedia-dev qt6-svg-dev
-  qt6-httpserver-dev qt6-websockets-dev qt6-l10n-tools libqt6sql6-sqlite
+  qt6-httpserver-dev qt6-websockets-dev qt6-l10n-tools qt6-translations-l10n libqt6sql6-sqlite
   qt6-webengine-dev gstreamer1.0-plugins-base
   libmosquitto-dev mosquitto mosquitto-clients
   libqrencode-dev libzxing-dev libplist-dev libicu-dev qtkeychain-qt6-dev

@@ -61,9 +61,16 @@ echo "Logs of this run: $logs"
 
 work=$(mktemp -d)
 pids=()
+# Stops the programs in the reverse order of their start, each gone before
+# the next is told: the application before the X server it draws on (which
+# it would otherwise report broken) and before the broker and the stand-in
+# it talks to.
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
   rm -rf "$work"
   echo "Logs of this run: $logs"
 }
@@ -127,7 +134,9 @@ CONF
     # after the earlier tries'.
     touch "$logs/broker.log"
     first=$(($(wc -l <"$logs/broker.log") + 1))
-    mosquitto -c "$work/mosquitto.conf" >>"$logs/broker.log" 2>&1 &
+    # A session of its own, as the X server's below: Ctrl+C is for this
+    # script, which stops the application before the broker.
+    setsid mosquitto -c "$work/mosquitto.conf" >>"$logs/broker.log" 2>&1 &
     pids+=($!)
     # It says "running" once every listener is open; a port it cannot
     # take ends it before.
@@ -170,7 +179,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   vnc_port=${KETTLE_VNC_PORT:-$((5900 + n))}
   # -localhost: 127.0.0.1 and ::1 only; nobody on the network can reach it.
-  Xvnc ":$n" -localhost -SecurityTypes None -geometry 640x1136 -depth 24 -rfbport "$vnc_port" \
+  # A session of its own: Ctrl+C in the terminal reaches this script, which
+  # stops the application first, and not the X server under it at once.
+  setsid Xvnc ":$n" -localhost -SecurityTypes None -geometry 640x1136 -depth 24 -rfbport "$vnc_port" \
     >"$logs/xvnc.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do

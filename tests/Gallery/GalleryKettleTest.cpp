@@ -9,6 +9,7 @@
 #include "UI/Assistant/ShareViewController.h"
 #include "UI/Foundation/FormSheetController.h"
 #include "UI/Common/TextPickerViewController.h"
+#include "UI/Kit/PickerView.h"
 #include "UI/Foundation/ToastView.h"
 #include "UI/Device/AddKettleViewController.h"
 #include "UI/Device/ApConfigViewController.h"
@@ -135,10 +136,12 @@ TEST_F(KettleGallery, KettleEditAndParameters)
     }
 
     click(edit->tableView()->cellForRow(0, 3));
-    // Once the sheet has slid up onto the window's lower edge.
+    // Once the sheet has slid up onto the window's lower edge and its wheel
+    // has taken the keys, as it does once in place.
     ASSERT_TRUE(waitUntil([this] {
         const auto *picker = window->findChild<TextPickerViewController *>();
-        return picker && picker->mapTo(window.get(), QPoint(0, picker->height())).y() == window->height();
+        return picker && picker->mapTo(window.get(), QPoint(0, picker->height())).y() == window->height()
+               && picker->pickerView()->hasFocus();
     }));
     shoot(QStringLiteral("kettles-edit-keep-warm-wheel"));
     click(window->findChild<TextPickerViewController *>()->btnCancel());

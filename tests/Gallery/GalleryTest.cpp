@@ -1,6 +1,8 @@
 // The gallery's fixture and the index of its pictures.
 #include "Gallery/GalleryTest.h"
 
+#include "Gallery/GalleryFocusTest.h"
+
 #include "UI/Common/MallCell.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Foundation/NavigationController.h"
@@ -159,6 +161,8 @@ void Gallery::shoot(const QString &name)
 {
     processPostedEvents();
     ASSERT_TRUE(waitUntil([this] { return clearButtonsSettled(window.get()); })) << "a clear button keeps fading";
+    ASSERT_TRUE(waitUntil([this] { return focusSettled(window.get()); }))
+        << "the focus stays on " << describe(QApplication::focusWidget());
     QImage picture = screenshot(window.get(), 2);
     // An open menu is a window of its own: drawn where it stands over this one.
     if (QWidget *popup = QApplication::activePopupWidget()) {
@@ -167,6 +171,14 @@ void Gallery::shoot(const QString &name)
     }
     const QString path = QDir(screensFolder()).filePath(name + QStringLiteral(".png"));
     ASSERT_TRUE(picture.save(path)) << path.toStdString();
+    // What lies on top (an alert, a sheet, a popover) is walked with Tab:
+    // the focus shows at each stop and stays within it. An open menu has
+    // the keys to itself.
+    const QWidget *layer = QApplication::activePopupWidget() ? nullptr : topLayer(window.get());
+    if (layer) {
+        SCOPED_TRACE("the focus on " + name.toStdString());
+        walkFocus(window.get(), layer);
+    }
 }
 
 TEST(GalleryIndex, GroupsEachScreensPictures)

@@ -41,7 +41,9 @@ protected:
     // screen pushed on a stack shown as the window's root, whose root screen
     // (titled rootTitle) stands for the screen the user came from.
     NavigationController *pushOnStack(ViewController *screen, const QString &rootTitle);
-    // Saves what the window shows, with a menu open over it, as <name>.png.
+    // Saves what the window shows, with a menu open over it, as <name>.png,
+    // once the focus has settled; then tabs round what lies on top (an
+    // alert, a sheet, a popover; walkFocus) and puts the focus back.
     void shoot(const QString &name);
     // screen shows goods rows, each with its picture (they come from the
     // stand-in one by one, after the rows).

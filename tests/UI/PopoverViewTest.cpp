@@ -262,18 +262,23 @@ TEST_F(Popover, EscClosesAndEnterChoosesTheHighlightedRow)
     ASSERT_TRUE(closed());
     EXPECT_TRUE(told.isEmpty());
 
-    // The first key shows the highlight on the chosen row; it stops at the ends.
+    // The keys start on the chosen row, marked at once; they stop at the ends.
     show(titlesOf(12), 1);
-    EXPECT_EQ(popover->highlightedRow(), -1);
+    EXPECT_EQ(popover->highlightedRow(), 1);
+    EXPECT_TRUE(popover->cellForRow(1)->isHighlighted());
     ASSERT_TRUE(popover->hasFocus());
     pressKey(Qt::Key_Up);
-    EXPECT_EQ(popover->highlightedRow(), 1);
-    pressKey(Qt::Key_Up);
+    EXPECT_EQ(popover->highlightedRow(), 0);
     pressKey(Qt::Key_Up);
     EXPECT_EQ(popover->highlightedRow(), 0);
     for (int i = 0; i < 15; ++i)
         pressKey(Qt::Key_Down);
     EXPECT_EQ(popover->highlightedRow(), 11);
+    // Tab walks the rows too, never out to what lies below.
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(popover->highlightedRow(), 10);
+    pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(popover->hasFocus());
     EXPECT_TRUE(popover->cellForRow(11)->isHighlighted());
     EXPECT_FALSE(popover->cellForRow(1)->isHighlighted());
     // Scrolled to it.

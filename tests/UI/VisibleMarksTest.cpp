@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -258,7 +259,7 @@ public:
 
 // The band's top line at the wheel's left end, away from the rows' text,
 // against the band under it; once the wheel has the keyboard, its focus
-// line over it.
+// ring differs from the unfocused look by 3:1 (not in hue alone).
 TEST(VisibleMarks, AWheelsBandAndItsFocusStandOut)
 {
     std::unique_ptr<QWidget> window = groundWindow(240, Qt::white);
@@ -275,26 +276,21 @@ TEST(VisibleMarks, AWheelsBandAndItsFocusStandOut)
     window->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow() && other->hasFocus(); }));
     const int top = wheel->height() / 2 - PickerView::kRowHeight / 2;
-    const auto lineAgainstBand = [&] {
-        processPostedEvents();
-        const QImage picture = screenshot(window.get());
-        const QPoint line = wheel->mapTo(window.get(), QPoint(4, top));
-        return std::make_pair(picture.pixelColor(line), picture.pixelColor(line + QPoint(0, 3)));
-    };
-    QColor unfocused;
-    for (const bool focused : {false, true}) {
-        SCOPED_TRACE(focused ? "focused" : "not focused");
-        if (focused) {
-            click(wheel, QPoint(wheel->width() / 2, wheel->height() / 2));
-            ASSERT_TRUE(waitUntil([&] { return wheel->hasFocus(); }));
-        }
-        const auto [line, band] = lineAgainstBand();
-        EXPECT_GE(contrastRatio(line, band), kDiscernible) << line.name().toStdString() << " on " << band.name().toStdString();
-        if (focused)
-            EXPECT_NE(line.rgb(), unfocused.rgb()) << "the focus shows in the line's colour";
-        else
-            unfocused = line;
-    }
+    const QPoint line = wheel->mapTo(window.get(), QPoint(4, top));
+    processPostedEvents();
+    const QImage unfocused = screenshot(window.get());
+    EXPECT_GE(contrastRatio(unfocused.pixelColor(line), unfocused.pixelColor(line + QPoint(0, 3))), kDiscernible)
+        << unfocused.pixelColor(line).name().toStdString() << " on " << unfocused.pixelColor(line + QPoint(0, 3)).name().toStdString();
+
+    click(wheel, QPoint(wheel->width() / 2, wheel->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return wheel->hasFocus(); }));
+    processPostedEvents();
+    const QImage focused = screenshot(window.get());
+    // The strongest change along the band's top edge and just inside it.
+    double change = 1;
+    for (const QPoint &at : {line, line + QPoint(0, 1), line + QPoint(0, 2)})
+        change = std::max(change, contrastRatio(focused.pixelColor(at), unfocused.pixelColor(at)));
+    EXPECT_GE(change, kDiscernible) << "the focus shows in hue alone";
 }
 
 // A banner's or a guide's page dots over the lightest, a bright and the

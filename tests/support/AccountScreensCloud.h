@@ -48,12 +48,17 @@ protected:
     // The object name of the root stack's first screen (or of the root).
     QString rootScreenName() const;
 
+    // The login stack alone, its login screen on top, shown as root.
+    void showLoginStack()
+    {
+        showRoot(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
+            QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
+    }
     // A scene of "Login" pushed on a new login stack shown as root.
     template<class T>
     T *showLoginScene(const char *identifier)
     {
-        showRoot(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
-            QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
+        showLoginStack();
         auto *screen = static_cast<T *>(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
             QString::fromLatin1(identifier), QStringLiteral("Login")));
         pushScreen(screen);

@@ -26,10 +26,6 @@
 
 #include <functional>
 
-namespace {
-
-constexpr int kFrameMilliseconds = 16;
-
 std::string describe(const QWidget *widget)
 {
     std::string text;
@@ -42,6 +38,10 @@ std::string describe(const QWidget *widget)
     }
     return text;
 }
+
+namespace {
+
+constexpr int kFrameMilliseconds = 16;
 
 QPoint pointOf(const QWidget *target, QPoint pos)
 {

@@ -12,6 +12,7 @@
 class SwipeableCell;
 
 #include <chrono>
+#include <string>
 #include <gtest/gtest.h>
 
 class QAbstractButton;
@@ -40,6 +41,10 @@ T *findWidget(const QWidget *root, const QString &objectName)
         ADD_FAILURE() << "no " << T::staticMetaObject.className() << " named " << objectName.toStdString();
     return widget;
 }
+
+// The widget's class and object name, and its parents' up to its window
+// ("QLineEdit \"txtAccount\" in QWidget \"content\" in ..."), for messages.
+std::string describe(const QWidget *widget);
 
 // Whether a pointer at pos of target (its middle when pos is null) would
 // reach target; when not, a failure names what is in the way. The helpers

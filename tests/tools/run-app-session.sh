@@ -2,15 +2,23 @@
 # private Xvfb with state, data and home folders and ports of its own, and
 # follows it through the log folder it names at start. Each test sets work
 # (its temporary folder) before sourcing this, and KETTLE_BUILD_DIR (CTest
-# gives it) names the build folder whose programs to run.
+# gives it) names the build folder whose programs to run. With ctrl_c=1
+# set before sourcing, the command runs as a user without a display runs it,
+# on its own Xvnc, and stop() ends it as such a user does, with Ctrl+C in
+# the terminal (SIGINT to its whole process group).
+ctrl_c=${ctrl_c:-0}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 run= logs=
 
 # Stops the run command (its process id ends the folder's name) and with it
 # the private X server it runs on.
 stop() {
-  [ -n "$logs" ] && kill -TERM "${logs##*-}" 2>/dev/null
-  [ -n "$run" ] && kill "$run" 2>/dev/null && wait "$run" 2>/dev/null
+  if ((ctrl_c)); then
+    [ -n "$run" ] && kill -INT -- "-$run" 2>/dev/null && wait "$run" 2>/dev/null
+  else
+    [ -n "$logs" ] && kill -TERM "${logs##*-}" 2>/dev/null
+    [ -n "$run" ] && kill "$run" 2>/dev/null && wait "$run" 2>/dev/null
+  fi
   run= logs=
 }
 cleanup() {
@@ -49,7 +57,16 @@ start_run() {
   export KETTLE_BUILD_DIR
   unset KETTLE_BROKER_HOST KETTLE_REST_BASE_URL
   mkdir -p "$HOME"
-  "$root/tools/with-xvfb.sh" "$root/tools/run-app.sh" >"$work/run.out" 2>&1 &
+  if ((ctrl_c)); then
+    # As a terminal's job, without a display: job control gives it a process
+    # group of its own and leaves SIGINT to it (a plain background job would
+    # ignore it).
+    set -m
+    env -u DISPLAY -u WAYLAND_DISPLAY "$root/tools/run-app.sh" >"$work/run.out" 2>&1 &
+    set +m
+  else
+    "$root/tools/with-xvfb.sh" "$root/tools/run-app.sh" >"$work/run.out" 2>&1 &
+  fi
   run=$!
   # The folder named at start, "<time>-<pid of the run command>".
   while waiting; do

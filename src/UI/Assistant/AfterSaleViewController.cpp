@@ -42,6 +42,7 @@ AfterSaleViewController::~AfterSaleViewController() = default;
 
 void AfterSaleViewController::viewDidLoad()
 {
+    setFirstField(ui->txtNote);
     navigationItem()->setTitle(tr("申请售后"));
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnSubmit, 4.0);
     showKettle();

@@ -10,8 +10,8 @@
 class QLabel;
 
 // A chat bubble: a stretched bubble picture with the message's text on it.
-// A right click or a long press asks the delegate for the bubble's menu, a
-// click reports a tap.
+// A right click (or the context-menu key) asks the delegate for the bubble's
+// menu, as a long press does on a phone; a click reports a tap.
 class ChatContentView : public QWidget
 {
     Q_OBJECT

@@ -52,12 +52,12 @@ void FormSheetController::presentAnimated(bool animated)
     const QRect end = sheetGeometry();
     if (!animated) {
         m_screen->setGeometry(end);
-        m_screen->endAppearanceTransition();
+        arrived();
         return;
     }
     if (m_centered) {
         m_screen->setGeometry(end);
-        fade(0, 1, [this] { m_screen->endAppearanceTransition(); });
+        fade(0, 1, [this] { arrived(); });
         return;
     }
     auto *slide = new QPropertyAnimation(m_screen, "pos", this);
@@ -65,9 +65,20 @@ void FormSheetController::presentAnimated(bool animated)
     slide->setStartValue(QPoint(end.x(), height()));
     slide->setEndValue(end.topLeft());
     slide->setEasingCurve(QEasingCurve::OutCubic);
-    connect(slide, &QPropertyAnimation::finished, m_screen, [this] { m_screen->endAppearanceTransition(); });
+    connect(slide, &QPropertyAnimation::finished, m_screen, [this] { arrived(); });
     m_screen->setGeometry(QRect(QPoint(end.x(), height()), end.size()));
     slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void FormSheetController::arrived()
+{
+    m_screen->endAppearanceTransition();
+    // The keys go on from the sheet itself, which held them while it came,
+    // to its first action, where they show; unless its screen has put them
+    // somewhere of its own (a picker on its wheel) or something shown over
+    // the sheet has them.
+    if (!m_dismissing && window()->focusWidget() == this)
+        focusNextPrevChild(true);
 }
 
 void FormSheetController::dismissAnimated(bool animated)

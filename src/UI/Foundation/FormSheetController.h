@@ -14,6 +14,8 @@ class ViewController;
 // the top inset is the target's height less the sheet's. A centred sheet
 // (setCentered before presenting) lies in the middle of the window instead
 // and fades in and out. Escape closes it as the tap on the dimmed part does.
+// Once in place it gives the keyboard focus to its first action (the first
+// control of its screen that Tab reaches), unless its screen chose another.
 class FormSheetController : public OverlayView
 {
     Q_OBJECT
@@ -40,6 +42,9 @@ protected:
 
 private:
     QRect sheetGeometry() const;
+    // The sheet is in place: its screen has appeared, and the keys go to
+    // its first action.
+    void arrived();
     // Fades the screen from start to end opacity, then runs done.
     void fade(qreal start, qreal end, std::function<void()> done);
 

@@ -27,8 +27,8 @@ signals:
 
 protected:
     // What gets the focus when the overlay shows: the overlay itself, which
-    // takes the keys (a sheet's screen moves it to a control of its own
-    // once it is in place).
+    // takes the keys (a sheet moves it on to its first action once it is in
+    // place; an alert gives it to its default button at once).
     virtual QWidget *initialFocus();
 
     bool eventFilter(QObject *watched, QEvent *event) override;

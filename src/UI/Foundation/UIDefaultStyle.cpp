@@ -1,6 +1,7 @@
 #include "UI/Foundation/UIDefaultStyle.h"
 
 #include "UI/Foundation/FormSheetController.h"
+#include "UI/Foundation/ToolkitTranslation.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/BundleImage.h"
 #include "UI/Foundation/ImageView.h"
@@ -214,6 +215,9 @@ void UIDefaultStyle::setUIAppearance(QApplication &application)
     font.setPixelSize(14);
     QApplication::setFont(font);
     application.setStyleSheet(styleSheet());
+    // What Qt draws itself (a field's menu, the file chooser) speaks the
+    // same language as the screens.
+    ToolkitTranslation::install(application);
 }
 
 bool UIDefaultStyle::checkChineseFont()

@@ -18,8 +18,8 @@ class ViewController;
 // The application's look in one place. setUIAppearance gives the whole
 // application its widget style (Fusion), a palette of the design colours,
 // the style sheet (resources/style: base.qss, then one file per screen
-// folder) and the Chinese font, so that every platform and desktop theme
-// draws the same. Screens only name the look a widget takes (standard or
+// folder), the Chinese font and Qt's own words in Chinese, so that every
+// platform and desktop theme draws the same. Screens only name the look a widget takes (standard or
 // grey button, bar translucent or not).
 //
 // The design colours are named once, in designColours(); the sheets write
@@ -62,7 +62,8 @@ public:
     // view, filling it as it is now.
     static void insertSubBgViewInView(QWidget *view);
 
-    // The style sheet and font of every widget of the application.
+    // The style sheet and font of every widget of the application, and Qt's
+    // own translations.
     static void setUIAppearance(QApplication &application);
     // Whether the Chinese font is installed; logs how to install it when not.
     // Reads the system's fonts: not before the first screen is shown.

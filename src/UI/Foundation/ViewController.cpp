@@ -7,6 +7,7 @@
 #include "UI/Foundation/UIAlertViewEx.h"
 #include "Utils/Utility.h"
 
+#include <QApplication>
 #include <QPropertyAnimation>
 
 ViewController::ViewController(QWidget *parent) : QWidget(parent), m_navigationItem(new NavigationItem(this))
@@ -141,10 +142,18 @@ void ViewController::endAppearanceTransition()
         if (child)
             child->endAppearanceTransition();
     }
-    if (appearing)
-        viewDidAppear(m_transitionAnimated);
-    else
+    if (!appearing) {
         viewDidDisappear(m_transitionAnimated);
+        return;
+    }
+    viewDidAppear(m_transitionAnimated);
+    // A field the user chose meanwhile keeps the caret; what the stack gave
+    // the focus to on its own (the first control after the last screen's)
+    // gives it up.
+    const QWidget *focused = QApplication::focusWidget();
+    const bool userField = isAncestorOf(focused) && focused->testAttribute(Qt::WA_InputMethodEnabled);
+    if (m_firstField && m_firstField->isVisible() && m_firstField->isEnabled() && !userField)
+        m_firstField->setFocus(Qt::OtherFocusReason);
 }
 
 void ViewController::presentViewController(ViewController *screen, bool animated)

@@ -109,6 +109,12 @@ protected:
         return whileAlive(this, std::move(f));
     }
 
+    // A form's first field: it takes the caret each time the screen has
+    // appeared, unless the user has put it in one of the screen's fields
+    // meanwhile (an overlay over the screen keeps the keys, and hands them
+    // to the field when it goes).
+    void setFirstField(QWidget *field) { m_firstField = field; }
+
     // Asks "取消" / "确定"; confirmed runs on "确定" while this screen exists.
     void confirm(const std::optional<QString> &title, const QString &message, std::function<void()> confirmed);
 
@@ -134,5 +140,6 @@ private:
     QList<QPointer<ViewController>> m_transitionChildren;
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
+    QPointer<QWidget> m_firstField;
     Disposable m_subscriptions;
 };

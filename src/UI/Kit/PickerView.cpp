@@ -20,9 +20,10 @@ constexpr int kPageRows = 5;
 // white is #707070, 4.9:1.
 constexpr qreal kFarthestFade = 0.3;
 // The band the chosen rows rest in: one colour in every sheet, focused or
-// not, edged as a field is; the focused wheel's part of it is edged in the
-// accent's darker edge colour. Both lines make out 3:1 against the band.
+// not, edged as a field is (3:1 against the band); the focused wheel's part
+// of it is ringed in the link colour, 3:1 against both the band and its edge.
 const QColor kBand(13, 220, 239, 28);
+constexpr int kBandRingWidth = 2;
 } // namespace
 
 PickerView::PickerView(QWidget *parent) : QWidget(parent)
@@ -217,10 +218,14 @@ void PickerView::paintEvent(QPaintEvent *)
     p.drawLine(band.topLeft(), band.topRight());
     p.drawLine(band.bottomLeft(), band.bottomRight());
     if (hasFocus() && isMovable(m_focused)) {
+        // A ring in the link colour round the focused column's part of the
+        // band: its sides stand where the band shows and its lines lie
+        // inside the band's, so that the focus never differs in hue alone.
         const QRectF focused = QRectF(componentRect(m_focused)).intersected(band);
-        p.setPen(colour["accentEdge"]);
-        p.drawLine(focused.topLeft(), focused.topRight());
-        p.drawLine(focused.bottomLeft(), focused.bottomRight());
+        p.setPen(QPen(colour["accentText"], kBandRingWidth));
+        p.setBrush(Qt::NoBrush);
+        const qreal inset = kBandRingWidth / 2.0;
+        p.drawRect(focused.adjusted(inset, inset, -inset, -inset));
     }
 
     QFont font = this->font();

@@ -14,6 +14,9 @@ constexpr int kGap = 5;
 constexpr int kLineInset = 10;
 const QColor kLineColor(255, 255, 255, 38); // white at alpha 0.15
 const QColor kHighlightColor(255, 255, 255, 20);
+// The keyboard's ring: white at alpha 0.7 is 7:1 on the popover's body.
+const QColor kRowRingColor(255, 255, 255, 178);
+constexpr int kRowRingWidth = 2;
 } // namespace
 
 PopoverTableViewCell::PopoverTableViewCell(QWidget *parent)
@@ -73,8 +76,13 @@ void PopoverTableViewCell::setHighlighted(bool highlighted)
 
 void PopoverTableViewCell::paintEvent(QPaintEvent *)
 {
-    if (m_highlighted)
-        QPainter(this).fillRect(rect(), kHighlightColor);
+    if (!m_highlighted)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), kHighlightColor);
+    const qreal inset = kRowRingWidth / 2.0 + 1;
+    painter.setPen(QPen(kRowRingColor, kRowRingWidth));
+    painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
 }
 
 void PopoverTableViewCell::mousePressEvent(QMouseEvent *event)

@@ -9,7 +9,7 @@ class QLabel;
 // A row of the popover list: the title centred in white, a 13 × 13 check
 // mark ("kettle_check") at the right, hidden at first, and a faint line
 // along the bottom, 10 points in from each side. No highlight on selection;
-// a faint one where the keyboard is. A click on the row is clicked().
+// where the keyboard is, a faint one inside a white ring. A click on the row is clicked().
 class PopoverTableViewCell : public QWidget
 {
     Q_OBJECT

@@ -172,9 +172,9 @@ void PopoverView::showAtAnchorPointInViewAnimated(const QPoint &anchor, QWidget 
     m_shown = true;
     show();
     raise();
-    highlightRow(-1);
-    if (PopoverTableViewCell *chosen = m_cells.value(m_selectedIndex))
-        m_tableView->ensureWidgetVisible(chosen, 0, 0);
+    // The keys start on the chosen row (the first when none is), which
+    // shows where they are.
+    highlightRow(m_selectedIndex >= 0 && m_selectedIndex < m_cells.size() ? m_selectedIndex : 0);
     setFocus();
     if (animated)
         fade(this, 0, 1, [this] { setGraphicsEffect(nullptr); });
@@ -236,21 +236,14 @@ void PopoverView::highlightRow(int row)
 
 void PopoverView::keyPressEvent(QKeyEvent *event)
 {
-    const int last = static_cast<int>(m_cells.size()) - 1;
     switch (event->key()) {
     case Qt::Key_Escape:
         acionDismiss();
         break;
     case Qt::Key_Up:
-    case Qt::Key_Down: {
-        // The first key shows the highlight on the chosen row.
-        const int step = event->key() == Qt::Key_Up ? -1 : 1;
-        if (m_highlightedRow < 0)
-            highlightRow(m_selectedIndex >= 0 && m_selectedIndex <= last ? m_selectedIndex : 0);
-        else
-            highlightRow(std::clamp(m_highlightedRow + step, 0, std::max(0, last)));
+    case Qt::Key_Down:
+        moveHighlight(event->key() == Qt::Key_Up ? -1 : 1);
         break;
-    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (m_highlightedRow >= 0)
@@ -263,6 +256,20 @@ void PopoverView::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+}
+
+void PopoverView::moveHighlight(int step)
+{
+    const int last = static_cast<int>(m_cells.size()) - 1;
+    highlightRow(std::clamp(m_highlightedRow + step, 0, std::max(0, last)));
+}
+
+bool PopoverView::focusNextPrevChild(bool next)
+{
+    // Tab walks the rows, as the arrows do: what lies under the popover is
+    // out of reach while it is open.
+    moveHighlight(next ? 1 : -1);
+    return true;
 }
 
 void PopoverView::paintEvent(QPaintEvent *)

@@ -18,9 +18,10 @@ class QPushButton;
 // row. Rows are 44 points high; the list is as high as its rows up to the
 // greatest height given, and scrolls beyond it. A tap on a row chooses it
 // and closes the popover; a tap anywhere else (on the transparent cancel
-// layer over the host view) or Esc closes it and chooses nothing. On the
-// keyboard, up and down move a faint highlight over the rows (the first key
-// shows it on the chosen row) and Enter chooses the highlighted row.
+// layer over the host view) or Esc closes it and chooses nothing. It takes
+// the keyboard when it opens: a ring marks the chosen row (the first when
+// none is), up and down (and Tab) move it over the rows, and Enter chooses
+// the row it marks.
 //
 // Rows are told apart by their position alone: two rows of one title (two
 // kettles of one name) each carry their own check mark.
@@ -57,7 +58,7 @@ public:
     QPushButton *cancelView() const;
     PopoverTableViewCell *cellForRow(int row) const;
     bool isShown() const { return m_shown; }
-    // The row the keyboard highlights (-1: none).
+    // The row the keyboard marks (-1: none, in a list without rows).
     int highlightedRow() const { return m_highlightedRow; }
 
     // Shows the popover in view, its arrow's tip at anchor (view's
@@ -82,12 +83,15 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void segementHelperAddItem(int row);
     void tableViewDidSelectRow(int row);
     void highlightRow(int row);
+    // The mark moved by step rows, stopping at the ends.
+    void moveHighlight(int step);
     void finishDismissal();
 
     QStringList m_titles;

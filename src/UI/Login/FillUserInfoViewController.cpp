@@ -48,6 +48,7 @@ FillUserInfoViewController::~FillUserInfoViewController() = default;
 
 void FillUserInfoViewController::viewDidLoad()
 {
+    setFirstField(ui->txtNickName);
     ui->bgImageView->setImage(BundleImage::imageNamed(QStringLiteral("background_classic.jpg")).toImage());
     m_user = m_users.currentUser();
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnOK, 4);

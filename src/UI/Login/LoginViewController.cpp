@@ -35,6 +35,7 @@ LoginViewController::~LoginViewController() = default;
 
 void LoginViewController::viewDidLoad()
 {
+    setFirstField(ui->txtAccount);
     ui->bgImageView->setImage(BundleImage::imageNamed(QStringLiteral("background_classic.jpg")).toImage());
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnLogin, 8);
     ui->txtAccount->setText(m_users.lastLoginAccount().value_or(QString()));

@@ -27,6 +27,7 @@ QPushButton *ModifyPasswordViewController::btnOK() const
 
 void ModifyPasswordViewController::viewDidLoad()
 {
+    setFirstField(ui->txtOldPassword);
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnOK, 4);
 }
 

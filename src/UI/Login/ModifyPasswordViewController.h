@@ -11,9 +11,9 @@ class ModifyPasswordViewController;
 }
 
 // Changes the signed-in user's password: the old one must hash to the
-// stored digest, the new one pass the registration's checks; then the
-// presenter's submitBlock makes the change and closes the screen once the
-// service has agreed.
+// stored digest and the new one be typed the same twice (no length rule,
+// an empty one included); then the presenter's submitBlock makes the change
+// and closes the screen once the service has agreed.
 class ModifyPasswordViewController : public ViewController
 {
     Q_OBJECT

@@ -38,6 +38,7 @@ RegisterViewController::~RegisterViewController() = default;
 
 void RegisterViewController::viewDidLoad()
 {
+    setFirstField(ui->txtAccount);
     ui->bgImageView->setImage(BundleImage::imageNamed(QStringLiteral("background_classic.jpg")).toImage());
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnRegister, 8);
 }

@@ -23,6 +23,7 @@ ResetPasswordViewController::~ResetPasswordViewController() = default;
 
 void ResetPasswordViewController::viewDidLoad()
 {
+    setFirstField(ui->txtPassword);
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnReset, 4);
     ui->lblPhone->setText(m_phone);
 }

@@ -32,6 +32,7 @@ RetrievePasswordViewController::~RetrievePasswordViewController() = default;
 
 void RetrievePasswordViewController::viewDidLoad()
 {
+    setFirstField(ui->txtPhoneOrEmail);
     setupUI();
 }
 

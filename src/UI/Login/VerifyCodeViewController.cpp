@@ -38,6 +38,7 @@ void VerifyCodeViewController::pushForPhone(LoginScenes &scenes, ViewController 
 
 void VerifyCodeViewController::viewDidLoad()
 {
+    setFirstField(ui->txtVerifyCode);
     UIDefaultStyle::setButtonWithCornerRadius(ui->btnVerifyCode, 4);
     ui->lblPhone->setText(m_phone);
     m_remainTime = 60;

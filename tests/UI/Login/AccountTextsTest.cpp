@@ -64,12 +64,10 @@ TEST_F(ReadableAccountTexts, EveryTextOfEveryAccountScreen)
     };
     for (const auto &shown : screens) {
         SCOPED_TRACE(shown.scene ? shown.scene : "LoginViewController");
-        if (shown.scene) {
+        if (shown.scene)
             showLoginScene<ViewController>(shown.scene);
-        } else {
-            showRoot(installedScenes().instantiateViewControllerWithIdentifierForStoryboardName(
-                QStringLiteral("LoginNavigationController"), QStringLiteral("Login")));
-        }
+        else
+            showLoginStack();
         ViewController *screen = topScreen();
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(waitUntilInView(screen));

@@ -1,0 +1,242 @@
+#include "Gallery/GalleryFocusTest.h"
+
+#include "UI/Foundation/OverlayView.h"
+#include "UI/Kit/PopoverView.h"
+#include "support/EventLoop.h"
+#include "support/TextContrast.h"
+#include "support/WidgetHelpers.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLayout>
+#include <QList>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// More stops than any screen has: a walk that has not come round by then
+// is caught in a loop that skips its start.
+constexpr int kMostStops = 60;
+// What a focus mark changes at least: a caret of the smallest font is
+// a line of about this many pixels.
+constexpr int kLeastMarkPixels = 10;
+
+QWidget *focusIn(const QWidget *window)
+{
+    QWidget *focused = QApplication::focusWidget();
+    return focused && focused->window() == window ? focused : nullptr;
+}
+
+// The pixels of area that differ by 3:1 or more between the two pictures.
+int changedPixels(const QImage &before, const QImage &after, const QRect &area)
+{
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (contrastRatio(before.pixelColor(x, y), after.pixelColor(x, y)) >= kDiscernible)
+                ++changed;
+        }
+    }
+    return changed;
+}
+
+bool inWebPage(const QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget->inherits("QWebEngineView"))
+            return true;
+    }
+    return false;
+}
+
+// A control of overlay the keyboard reaches (none: the progress overlay).
+const QWidget *controlOf(const OverlayView *overlay)
+{
+    const QList<QWidget *> children = overlay->findChildren<QWidget *>();
+    for (const QWidget *child : children) {
+        if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus))
+            return child;
+    }
+    return nullptr;
+}
+
+// Whether the focus rests where a user sees it.
+void expectSeen(const QWidget *window, QWidget *focused)
+{
+    if (const auto *overlay = qobject_cast<OverlayView *>(focused)) {
+        // An overlay without controls (the progress overlay) holds the
+        // keys on purpose; one with controls must give them to one.
+        if (const QWidget *control = controlOf(overlay)) {
+            ADD_FAILURE() << "the focus rests on " << describe(overlay) << ", not on a control of it such as "
+                          << describe(control);
+        }
+        return;
+    }
+    if (!focused->isVisible()) {
+        ADD_FAILURE() << "the focus rests on " << describe(focused) << ", which is not shown";
+        return;
+    }
+    const QRect shown = QRect(focused->mapTo(window, QPoint()), focused->size()) & window->rect();
+    if (shown.isEmpty()) {
+        ADD_FAILURE() << "the focus rests on " << describe(focused) << ", outside the window";
+        return;
+    }
+    const QWidget *hit = window->childAt(shown.center());
+    if (hit && hit != focused && !focused->isAncestorOf(hit))
+        ADD_FAILURE() << describe(hit) << " covers the focused " << describe(focused);
+}
+
+} // namespace
+
+bool focusSettled(const QWidget *window)
+{
+    const auto *overlay = qobject_cast<const OverlayView *>(focusIn(window));
+    return !overlay || !controlOf(overlay);
+}
+
+const QWidget *topLayer(const QWidget *window)
+{
+    for (const PopoverView *popover : window->findChildren<PopoverView *>()) {
+        if (popover->isVisible())
+            return popover;
+    }
+    const OverlayView *top = nullptr;
+    for (const OverlayView *overlay : window->findChildren<OverlayView *>()) {
+        if (!overlay->isVisible() || !controlOf(overlay))
+            continue;
+        // The one that holds the keys lies over the others.
+        const QWidget *focused = focusIn(window);
+        if (focused && (focused == overlay || overlay->isAncestorOf(focused)))
+            return overlay;
+        top = overlay;
+    }
+    return top;
+}
+
+void walkFocus(QWidget *window, const QWidget *layer)
+{
+    // The keys go to the window that has them (a file chooser of its own
+    // has them while it is open).
+    if (QGuiApplication::focusWindow() != window->windowHandle())
+        return;
+    const QPointer<QWidget> start = focusIn(window);
+    QList<std::pair<QPointer<QScrollBar>, int>> scrolled;
+    for (QScrollBar *bar : window->findChildren<QScrollBar *>())
+        scrolled.append({bar, bar->value()});
+    if (start)
+        expectSeen(window, start);
+
+    QList<QWidget *> visited;
+    for (int stop = 0; stop < kMostStops; ++stop) {
+        const QWidget *before = focusIn(window);
+        processPostedEvents();
+        const QImage unfocused = screenshot(window);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+        processPostedEvents();
+        QWidget *focused = focusIn(window);
+        if (!focused) {
+            // Nothing the keyboard reaches.
+            EXPECT_EQ(before, nullptr) << "Tab took the focus from " << describe(before) << " to nothing";
+            break;
+        }
+        // A web page draws its own focus, and Tab walks its links: the walk
+        // ends at it.
+        if (inWebPage(focused))
+            break;
+        const QImage shown = screenshot(window);
+        const QRect area = QRect(focused->mapTo(window, QPoint()), focused->size()) & window->rect();
+        const int changed = changedPixels(unfocused, shown, area);
+        // A lone control keeps the focus and shows no change; the keys that
+        // move within a control (a list's rows) do.
+        if (focused == before && changed == 0)
+            break;
+        expectSeen(window, focused);
+        if (layer && focused != layer && !layer->isAncestorOf(focused)) {
+            ADD_FAILURE() << "Tab led out of " << describe(layer) << " to " << describe(focused);
+            break;
+        }
+        EXPECT_GE(changed, kLeastMarkPixels) << "the focus on " << describe(focused) << " hardly shows: " << changed
+                                             << " pixels change by 3:1 when it comes";
+        if (focused == start || visited.contains(focused))
+            break;
+        visited.append(focused);
+    }
+
+    // The screen goes on as it was.
+    if (start && focusIn(window) != start)
+        start->setFocus(Qt::OtherFocusReason);
+    for (const auto &[bar, value] : std::as_const(scrolled)) {
+        if (bar)
+            bar->setValue(value);
+    }
+    processPostedEvents();
+}
+
+namespace {
+
+// A control that draws a 2-point ring in a dark colour while it has the
+// focus, or draws the same whatever.
+class Control : public QWidget
+{
+public:
+    explicit Control(bool marksFocus) : m_marksFocus(marksFocus)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedHeight(44);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xee, 0xee, 0xee));
+        if (m_marksFocus && hasFocus())
+            painter.fillRect(rect(), QColor(0x07, 0x70, 0x7f));
+        painter.fillRect(rect().adjusted(2, 2, -2, -2), QColor(0xee, 0xee, 0xee));
+    }
+
+private:
+    bool m_marksFocus;
+};
+
+// The walk itself: it passes controls that mark their focus, fails one that
+// does not, and one covered by what lies over it.
+TEST(FocusWalk, FailsWhereTheFocusCannotBeSeen)
+{
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "one control shows no focus" : "every control shows its focus");
+        std::unique_ptr<QWidget> window = groundWindow(200, Qt::white);
+        window->layout()->addWidget(new Control(true));
+        window->layout()->addWidget(new Control(!hidden));
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(waitForWindowActive(window.get()));
+        if (hidden)
+            EXPECT_NONFATAL_FAILURE(walkFocus(window.get()), "hardly shows");
+        else
+            walkFocus(window.get());
+    }
+    std::unique_ptr<QWidget> window = groundWindow(200, Qt::white);
+    auto *covered = new Control(true);
+    window->layout()->addWidget(covered);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(waitForWindowActive(window.get()));
+    auto *cover = new QWidget(window.get());
+    cover->setGeometry(covered->geometry());
+    cover->show();
+    EXPECT_NONFATAL_FAILURE(walkFocus(window.get()), "covers the focused");
+}
+
+} // namespace
