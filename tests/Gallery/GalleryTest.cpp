@@ -1,6 +1,8 @@
 // The gallery's fixture and the index of its pictures.
 #include "Gallery/GalleryTest.h"
 
+#include "support/ContrastSweep.h"
+
 #include "UI/Common/MallCell.h"
 #include "UI/Foundation/ImageView.h"
 #include "UI/Foundation/NavigationController.h"
@@ -167,6 +169,7 @@ void Gallery::shoot(const QString &name)
     }
     const QString path = QDir(screensFolder()).filePath(name + QStringLiteral(".png"));
     ASSERT_TRUE(picture.save(path)) << path.toStdString();
+    sweepContrast(window.get(), name);
 }
 
 TEST(GalleryIndex, GroupsEachScreensPictures)
