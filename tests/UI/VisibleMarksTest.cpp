@@ -130,6 +130,44 @@ TEST(VisibleMarks, AnOffSwitchShowsItsEdgesOnAWhiteRow)
     EXPECT_GE(twice.knob, kDiscernible) << "the knob's edge, two pixels a point";
 }
 
+// A switch the keyboard reaches shows its focus: round its box, away from
+// the rounded corners, every pixel of the ring differs from the same pixel
+// unfocused by 3:1.
+TEST(VisibleMarks, AFocusedSwitchShowsItsFocus)
+{
+    std::unique_ptr<QWidget> window = groundWindow(80, UIDefaultStyle::designColours().value(QStringLiteral("surface")));
+    auto *before = new QPushButton(QStringLiteral("上一项"));
+    auto *toggle = new QCheckBox;
+    toggle->setProperty("look", "switch");
+    window->layout()->addWidget(before);
+    window->layout()->addWidget(toggle);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(waitForWindowActive(window.get()));
+    before->setFocus();
+    processPostedEvents();
+    const QRect box(toggle->mapTo(window.get(), QPoint()), toggle->size());
+    const QImage resting = drawnIn(window.get(), box, 1);
+    pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([toggle] { return toggle->hasFocus(); }));
+    processPostedEvents();
+    const QImage focused = drawnIn(window.get(), box, 1);
+    double worst = 21;
+    const int corner = 8;
+    const auto compare = [&](int x, int y) {
+        worst = std::min(worst, contrastRatio(focused.pixelColor(x, y), resting.pixelColor(x, y)));
+    };
+    for (int x = corner; x < box.width() - corner; ++x) {
+        compare(x, 0);
+        compare(x, box.height() - 1);
+    }
+    for (int y = corner; y < box.height() - corner; ++y) {
+        compare(0, y);
+        compare(box.width() - 1, y);
+    }
+    EXPECT_GE(worst, kDiscernible);
+}
+
 // The short bar under the chosen tag, against the white row under it.
 TEST(VisibleMarks, TheGridsSelectionBarStandsOutFromItsRow)
 {
