@@ -1,6 +1,8 @@
 // The gallery's main shell, side menu and home screens.
 #include "Gallery/GalleryTest.h"
 
+#include "support/ContrastSweep.h"
+
 #include "UI/Common/MallCell.h"
 #include "UI/Foundation/FormSheetController.h"
 #include "UI/Foundation/UIActionSheet.h"
@@ -62,6 +64,7 @@ protected:
         const QImage picture = screenshot(delegate->window(), 2);
         const QString path = QDir(screensFolder()).filePath(name + QStringLiteral(".png"));
         ASSERT_TRUE(picture.save(path)) << path.toStdString();
+        sweepContrast(delegate->window(), name);
     }
 
     // Shows the kettle, connected, with its grid and banners in.

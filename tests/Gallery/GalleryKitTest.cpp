@@ -1,6 +1,8 @@
 // The gallery's kit pieces.
 #include "Gallery/GalleryTest.h"
 
+#include "support/ContrastSweep.h"
+
 #include "Service/ImageManager.h"
 #include "Service/Kettle.h"
 #include "devcloud/PictureEndpoints.h"
@@ -75,6 +77,7 @@ void shootWidget(QWidget *widget, const QString &name)
     processPostedEvents();
     const QString path = QDir(screensFolder()).filePath(name + QStringLiteral(".png"));
     ASSERT_TRUE(screenshot(widget, 2).save(path)) << path.toStdString();
+    sweepContrast(widget, name);
 }
 
 std::shared_ptr<Kettle> galleryKettle(const QString &guid, QVariant temperature, int state)
@@ -87,6 +90,24 @@ std::shared_ptr<Kettle> galleryKettle(const QString &guid, QVariant temperature,
     return kettle;
 }
 
+// A status panel on its model's colour, as the home screen paints it
+// behind the panel.
+QWidget *onModelColour(QWidget *panel, const Kettle &kettle)
+{
+    auto *back = new QWidget;
+    back->setObjectName(QStringLiteral("modelColour"));
+    const QColor colour = kettle.type()->backColor();
+    back->setStyleSheet(QStringLiteral("#modelColour { background: rgba(%1, %2, %3, %4); }")
+                            .arg(colour.red())
+                            .arg(colour.green())
+                            .arg(colour.blue())
+                            .arg(colour.alpha()));
+    auto *layout = new QVBoxLayout(back);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+    return back;
+}
+
 TEST_F(Gallery, KitStatusViews)
 {
     for (const QString &type : {QStringLiteral("3448H"), QStringLiteral("3433H")})
@@ -94,14 +115,16 @@ TEST_F(Gallery, KitStatusViews)
 
     {
         KitStand stand(QStringLiteral("background_classic.jpg"));
+        const auto connected = galleryKettle(QStringLiteral("drev3448H201400000001"), 56, 0);
+        const auto notConnected = galleryKettle(QStringLiteral("drev3448H201400000001"), QVariant(), 0);
         auto *idle = new IdleStatusView;
         idle->setFixedHeight(240);
-        idle->updateData(galleryKettle(QStringLiteral("drev3448H201400000001"), 56, 0));
+        idle->updateData(connected);
         auto *away = new IdleStatusView;
         away->setFixedHeight(240);
-        away->updateData(galleryKettle(QStringLiteral("drev3448H201400000001"), QVariant(), 0));
-        stand.column()->addWidget(idle);
-        stand.column()->addWidget(away);
+        away->updateData(notConnected);
+        stand.column()->addWidget(onModelColour(idle, *connected));
+        stand.column()->addWidget(onModelColour(away, *notConnected));
         stand.column()->addStretch();
         shootWidget(&stand, QStringLiteral("kit-status-1-idle-and-not-connected"));
     }
@@ -123,7 +146,7 @@ TEST_F(Gallery, KitStatusViews)
         kettle->setRunningTotalTime(600);
         kettle->setRunningPastTime(past);
         work->updateData(kettle);
-        stand.column()->addWidget(work);
+        stand.column()->addWidget(onModelColour(work, *kettle));
         stand.column()->addStretch();
         shootWidget(&stand, name);
     }
@@ -134,7 +157,7 @@ TEST_F(Gallery, KitTabBars)
     KitStand stand{QString()};
     stand.column()->setContentsMargins(0, 0, 0, 0);
     auto *scrollBack = new QWidget;
-    scrollBack->setStyleSheet(QStringLiteral("background: rgb(13, 170, 200);"));
+    scrollBack->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 153);"));
     scrollBack->setFixedHeight(40);
     auto *scrollTabs = new UIScrollTabBar(scrollBack);
     scrollTabs->setGeometry(0, 0, 320, 40);
@@ -143,7 +166,7 @@ TEST_F(Gallery, KitTabBars)
     stand.column()->addWidget(scrollBack);
     // More tabs than fit: as wide as their titles, the row scrolled on.
     auto *manyBack = new QWidget;
-    manyBack->setStyleSheet(QStringLiteral("background: rgb(13, 170, 200);"));
+    manyBack->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 153);"));
     manyBack->setFixedHeight(40);
     auto *manyTabs = new UIScrollTabBar(manyBack);
     manyTabs->setGeometry(0, 0, 320, 40);

@@ -112,7 +112,7 @@ protected:
     static bool waitForPage(const WebViewController *page)
     {
         const QColor ground(0xf7, 0xf7, 0xf7);
-        const QColor button(0x0d, 0xdc, 0xef);
+        const QColor button(0x08, 0x83, 0x8f);
         return waitUntil([page, ground, button] {
             const QImage picture = page->webView() ? page->webView()->grab().toImage() : QImage();
             if (picture.isNull() || picture.pixelColor(picture.width() / 2, 20) == ground)

@@ -2,6 +2,7 @@
 #include "Gallery/GalleryTest.h"
 
 #include "Gallery/GalleryFocusTest.h"
+#include "support/ContrastSweep.h"
 
 #include "UI/Common/MallCell.h"
 #include "UI/Foundation/ImageView.h"
@@ -171,6 +172,7 @@ void Gallery::shoot(const QString &name)
     }
     const QString path = QDir(screensFolder()).filePath(name + QStringLiteral(".png"));
     ASSERT_TRUE(picture.save(path)) << path.toStdString();
+    sweepContrast(window.get(), name);
     // What lies on top (an alert, a sheet, a popover) is walked with Tab:
     // the focus shows at each stop and stays within it. An open menu has
     // the keys to itself.

@@ -1,7 +1,8 @@
 // Every button look, in every state a user meets it in, is read from its
 // rendered picture: its title against what is drawn behind it reaches the
 // WCAG AA contrast of 4.5:1, and a disabled button looks plainly unlike a
-// live one.
+// live one; the chat's send button held down looks plainly held.
+#include "UI/Assistant/ChatKeyBoardView.h"
 #include "UI/Foundation/UIDefaultStyle.h"
 #include "UI/Kit/SwipeableCell.h"
 #include "support/TextContrast.h"
@@ -67,6 +68,14 @@ Host swipeButton(bool edit)
     return host;
 }
 
+// The chat's input bar, its send button (a white title on its own blue).
+Host chatSendButton()
+{
+    auto *bar = new ChatKeyBoardView;
+    bar->resize(320, 45);
+    return Host{std::unique_ptr<QWidget>(bar), bar->btnSend()};
+}
+
 const Look kLooks[] = {
     {"standard", [] { return styledButton(QStringLiteral("跳过"), [](QAbstractButton *b) {
                           UIDefaultStyle::setButtonWithCornerRadius(b, 4);
@@ -74,6 +83,7 @@ const Look kLooks[] = {
     {"grey", [] { return styledButton(QStringLiteral("取消绑定"), UIDefaultStyle::setButtonGray); }, true},
     {"row edit", [] { return swipeButton(true); }, false},
     {"row delete", [] { return swipeButton(false); }, false},
+    {"chat send", chatSendButton, false},
 };
 
 // The title's band: the button without its edge (a focus ring, a dashed
@@ -152,6 +162,18 @@ TEST(ReadableButtons, ADisabledButtonLooksUnlikeEveryLiveOne)
                 << off.background.name().toStdString() << " against live " << on.background.name().toStdString();
         }
     }
+}
+
+// Held down, the send button's blue is plainly darker than at rest (not a
+// shade apart: as much as a light grey differs from white).
+TEST(ReadableButtons, TheChatsSendButtonLooksHeldWhileHeld)
+{
+    Host resting = chatSendButton();
+    const TextColours rest = coloursIn(resting, State::Normal);
+    Host holding = chatSendButton();
+    const TextColours held = coloursIn(holding, State::Pressed);
+    EXPECT_GE(contrastRatio(rest.background, held.background), 1.5)
+        << held.background.name().toStdString() << " held, " << rest.background.name().toStdString() << " at rest";
 }
 
 } // namespace

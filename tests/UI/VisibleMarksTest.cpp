@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -95,24 +96,77 @@ TEST(VisibleMarks, EveryBarButtonStandsOutFromItsBar)
     }
 }
 
-// An off switch on a white row: the pill's edge, where the knob is not.
-TEST(VisibleMarks, AnOffSwitchShowsItsEdgeOnAWhiteRow)
+// An off switch on a white row: the pill's edge and the knob's edge all
+// round, each against the row and the pill's fill on either side; as the
+// window draws it at its own scale (one picture a point), and the picture
+// of two pixels a point that a window of that scale takes.
+TEST(VisibleMarks, AnOffSwitchShowsItsEdgesOnAWhiteRow)
 {
-    std::unique_ptr<QWidget> window = groundWindow(80, UIDefaultStyle::designColours().value(QStringLiteral("surface")));
+    const QColor row = UIDefaultStyle::designColours().value(QStringLiteral("surface"));
+    std::unique_ptr<QWidget> window = groundWindow(80, row);
     auto *toggle = new QCheckBox;
     toggle->setProperty("look", "switch");
     window->layout()->addWidget(toggle);
-    const QImage picture = shownPicture(window.get());
+    shownPicture(window.get());
     QStyleOptionButton option;
     option.initFrom(toggle);
     const QRect indicator = toggle->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, toggle);
-    ASSERT_GE(indicator.width(), 40);
-    // The right quarter, away from the knob, edge included.
-    const QRect right(indicator.right() - indicator.width() / 4, indicator.top() - 1, indicator.width() / 4 + 2,
-                      indicator.height() + 2);
-    const TextColours colours = textColoursIn(picture, QRect(toggle->mapTo(window.get(), right.topLeft()), right.size()));
-    EXPECT_GE(colours.contrast(), kDiscernible)
-        << colours.text.name().toStdString() << " on " << colours.background.name().toStdString();
+    ASSERT_EQ(indicator.size(), QSize(51, 31));
+    const qreal scale = window->devicePixelRatioF();
+    const QRect around(toggle->mapTo(window.get(), indicator.topLeft()) - QPoint(2, 2), indicator.size() + QSize(4, 4));
+    const SwitchEdges drawn =
+        offSwitchEdges(drawnIn(window.get(), around, scale), QRect(QPoint(2, 2), indicator.size()), scale);
+    EXPECT_GE(drawn.pill, kDiscernible) << "the pill's edge";
+    EXPECT_GE(drawn.knob, kDiscernible) << "the knob's edge";
+
+    QImage sharp(around.size() * 2, QImage::Format_RGB32);
+    sharp.fill(row);
+    QImage picture(QStringLiteral(":/images/switch_off@2x.png"));
+    ASSERT_EQ(picture.size(), QSize(102, 62));
+    // Its pixels one for one (the name's "@2x" gives it two pixels a point).
+    picture.setDevicePixelRatio(1);
+    QPainter(&sharp).drawImage(QPoint(4, 4), picture);
+    const SwitchEdges twice = offSwitchEdges(sharp, QRect(QPoint(2, 2), indicator.size()), 2);
+    EXPECT_GE(twice.pill, kDiscernible) << "the pill's edge, two pixels a point";
+    EXPECT_GE(twice.knob, kDiscernible) << "the knob's edge, two pixels a point";
+}
+
+// A switch the keyboard reaches shows its focus: round its box, away from
+// the rounded corners, every pixel of the ring differs from the same pixel
+// unfocused by 3:1.
+TEST(VisibleMarks, AFocusedSwitchShowsItsFocus)
+{
+    std::unique_ptr<QWidget> window = groundWindow(80, UIDefaultStyle::designColours().value(QStringLiteral("surface")));
+    auto *before = new QPushButton(QStringLiteral("上一项"));
+    auto *toggle = new QCheckBox;
+    toggle->setProperty("look", "switch");
+    window->layout()->addWidget(before);
+    window->layout()->addWidget(toggle);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(waitForWindowActive(window.get()));
+    before->setFocus();
+    processPostedEvents();
+    const QRect box(toggle->mapTo(window.get(), QPoint()), toggle->size());
+    const QImage resting = drawnIn(window.get(), box, 1);
+    pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([toggle] { return toggle->hasFocus(); }));
+    processPostedEvents();
+    const QImage focused = drawnIn(window.get(), box, 1);
+    double worst = 21;
+    const int corner = 8;
+    const auto compare = [&](int x, int y) {
+        worst = std::min(worst, contrastRatio(focused.pixelColor(x, y), resting.pixelColor(x, y)));
+    };
+    for (int x = corner; x < box.width() - corner; ++x) {
+        compare(x, 0);
+        compare(x, box.height() - 1);
+    }
+    for (int y = corner; y < box.height() - corner; ++y) {
+        compare(0, y);
+        compare(box.width() - 1, y);
+    }
+    EXPECT_GE(worst, kDiscernible);
 }
 
 // The short bar under the chosen tag, against the white row under it.

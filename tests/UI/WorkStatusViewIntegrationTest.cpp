@@ -81,7 +81,7 @@ TEST_F(WorkPanel, ShowsARealKettlesWork)
     const std::shared_ptr<Kettle> kettle = workingKettle();
     panel->updateData(kettle);
     EXPECT_FALSE(panel->progressView()->isHidden());
-    EXPECT_EQ(panel->progressView()->color(), QColor(71, 192, 208));
+    EXPECT_EQ(panel->progressView()->color(), QColor(87, 197, 212));
     EXPECT_EQ(panel->progressView()->totalTime(), 600u);
     EXPECT_EQ(panel->progressView()->pastTime(), 150u);
     EXPECT_EQ(panel->roundView()->temperature(), 88);
@@ -133,10 +133,10 @@ TEST_F(WorkPanel, TellsWhenTheWorkEndsAcrossTheHourAndTheDay)
 TEST_F(WorkPanel, BarColourFollowsTheModel)
 {
     const QList<std::pair<QString, QColor>> cases{
-        {"3448H", QColor(71, 192, 208)},
-        {"3433H", QColor(181, 144, 94)},
-        {"3461H", QColor(142, 145, 148)},
-        {QString(), QColor(142, 145, 148)},
+        {"3448H", QColor(87, 197, 212)},
+        {"3433H", QColor(201, 175, 138)},
+        {"3461H", QColor(177, 179, 181)},
+        {QString(), QColor(177, 179, 181)},
     };
     for (const auto &[type, color] : cases)
         EXPECT_EQ(WorkStatusView::barColorForKettleType(type), color) << type.toStdString();

@@ -386,6 +386,43 @@ TEST_F(WorkingHome, TheIdleButtonsReadOnEveryModelsColourPressedOrNot)
     }
 }
 
+// The dashed edges of a model's unavailable buttons (3402H has no panel
+// modes) keep apart: the rows where one button meets the next, and the
+// panel's lowest row under the last, show no dash.
+TEST_F(WorkingHome, UnavailableButtonsEdgesTouchNothing)
+{
+    const auto kettles = ownKettles();
+    const auto old = std::find_if(kettles.cbegin(), kettles.cend(),
+                                  [](const KettlePtr &kettle) { return kettle->type() && kettle->type()->panelModeCodes().isEmpty(); });
+    ASSERT_NE(old, kettles.cend()) << "a model without panel modes";
+    services().kettles().setCurrentKettle(*old);
+    HasKettlesViewController *home = mainScreen()->hasKettlesVC();
+    ASSERT_TRUE(waitUntil([&] { return home->kettle() == *old && (*old)->isConnected(); }));
+    IdleStatusView *panel = idlePanel(home);
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
+    ASSERT_TRUE(scrollIntoView(panel));
+    processPostedEvents();
+    QWidget *window = home->window();
+    const QImage picture = screenshot(window);
+    // Whether a row of a button, away from its rounded corners, is one colour.
+    const auto plain = [&](const QToolButton *button, int y) {
+        const QPoint left = button->mapTo(window, QPoint(8, y));
+        for (int x = left.x(); x < left.x() + button->width() - 16; ++x) {
+            if (picture.pixel(x, left.y()) != picture.pixel(left))
+                return false;
+        }
+        return true;
+    };
+    const QList<QToolButton *> buttons{panel->btnBoil(), panel->btnKeepWarm(), panel->btnDechl()};
+    for (qsizetype i = 0; i + 1 < buttons.size(); ++i) {
+        SCOPED_TRACE(buttons.at(i)->text().toStdString() + " and " + buttons.at(i + 1)->text().toStdString());
+        EXPECT_TRUE(plain(buttons.at(i), buttons.at(i)->height() - 1));
+        EXPECT_TRUE(plain(buttons.at(i + 1), 0));
+    }
+    EXPECT_TRUE(plain(buttons.last(), buttons.last()->mapFrom(panel, QPoint(0, panel->height() - 1)).y()))
+        << "the panel's lowest row";
+}
+
 // The kettle's name and the bar's two pictures, over each model's panel
 // colour on its picture (the milk one is light), idle and working.
 TEST_F(WorkingHome, TheBarTitleReadsOverEveryModelsPicture)

@@ -47,3 +47,30 @@ QRect labelTextIn(const QWidget *window, const QLabel *label);
 QRect buttonTextIn(const QWidget *window, const QAbstractButton *button);
 // Where an empty field's placeholder lies in window.
 QRect placeholderTextIn(const QWidget *window, const QLineEdit *field);
+
+// What window draws in area (its own coordinates), at scale pixels per point.
+QImage drawnIn(QWidget *window, const QRect &area, qreal scale);
+
+// How something drawn (a text, an icon, a track) reads against what lies
+// behind it, from two pictures of the same place: shown with it, and behind
+// without it. Its colour is that of the changed pixel that differs most
+// from what was there (a stroke's inside, where it covers a pixel whole;
+// a thin dash may cover none whole); what is behind is every pixel of the
+// box that the changed pixels span, in the rows and columns where it shows
+// (what lies over part of it, a bar or a toast, is not behind it), and the
+// one that differs least from it counts (the worst part, not the most
+// common one). No pixel changed: invalid colours.
+TextColours worstAgainstBehind(const QImage &shown, const QImage &behind);
+
+// How an off switch's edges stand out, as drawn in picture (scale pixels a
+// point) with its indicator at indicator (points): a pill as high as the box
+// with round ends, its knob a circle at the left end. Each edge's darkest
+// pixel, all round, against what lies either side of it (the row outside,
+// the pill's fill inside; the pill's fill outside the knob, the knob
+// inside); the worst place of each.
+struct SwitchEdges
+{
+    double pill = 0;
+    double knob = 0;
+};
+SwitchEdges offSwitchEdges(const QImage &picture, const QRect &indicator, qreal scale);

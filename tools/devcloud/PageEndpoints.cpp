@@ -12,7 +12,7 @@ const QString kPrefix = QStringLiteral("page/");
 const char kStyle[] = "body{margin:0;font-family:sans-serif;color:#333;background:#f7f7f7}"
                       "img{width:100%;display:block}main{padding:12px 16px}h1{font-size:20px;margin:8px 0}"
                       "p{line-height:1.6;margin:8px 0}a.button{display:block;margin:16px 0;padding:10px;"
-                      "border-radius:6px;background:#0ddcef;color:#fff;text-align:center;text-decoration:none}";
+                      "border-radius:6px;background:#08838f;color:#fff;text-align:center;text-decoration:none}";
 
 } // namespace
 

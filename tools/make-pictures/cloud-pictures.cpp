@@ -416,7 +416,9 @@ void goods()
             });
 }
 
-// A banner: a scene on the left, a headline and a line on the right.
+// A banner: a scene on the left, a headline and a line on the right, in
+// white: the background's colours are dark enough for it (4.5:1) where the
+// words lie.
 void banner(const QString &name, const QColor &top, const QColor &bottom, const QString &headline,
             const QString &line, const Drawing &scene)
 {
@@ -425,18 +427,18 @@ void banner(const QString &name, const QColor &top, const QColor &bottom, const 
     backdrop(p, image.rect(), QPointF(640, 240), top, bottom, QPointF(150, 120), 140, Qt::white);
     scene(p);
     caption(p, QRectF(320, 60, 300, 60), headline, 44, Qt::white, true);
-    caption(p, QRectF(320, 124, 300, 40), line, 24, QColor(255, 255, 255, 230), false);
+    caption(p, QRectF(320, 124, 300, 40), line, 24, Qt::white, false);
     p.end();
     write(image, name);
 }
 
 void banners()
 {
-    banner(QStringLiteral("banner-1.png"), QColor(80, 180, 160), QColor(30, 120, 110), QStringLiteral("春季新品"),
+    banner(QStringLiteral("banner-1.png"), QColor(65, 151, 134), QColor(25, 100, 91), QStringLiteral("春季新品"),
            QStringLiteral("一壶好茶，迎接春天"), [](QPainter &p) {
                teaTime(p, QPointF(110, 130), 150, QPointF(170, 110), 1.1);
            });
-    banner(QStringLiteral("banner-2.png"), QColor(240, 120, 110), QColor(190, 60, 90), QStringLiteral("养生壶特惠"),
+    banner(QStringLiteral("banner-2.png"), QColor(236, 82, 69), QColor(165, 52, 78), QStringLiteral("养生壶特惠"),
            QStringLiteral("炖汤煮粥，一键完成"), [](QPainter &p) {
                glassKettle(p, QPointF(100, 134), 150);
                p.save();

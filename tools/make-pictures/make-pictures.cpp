@@ -711,10 +711,12 @@ void kettlePictures()
         p.drawLine(QPointF(22, 14), QPointF(22, 30));
         p.drawLine(QPointF(14, 22), QPointF(30, 22));
     });
-    // Connected: a brand-coloured signal; not connected: grey with a stroke.
+    // Connected: a signal in the brand's hue; not connected: grey with a
+    // stroke. Both darker than the brand and a light grey, to stand out
+    // from the white rows (3:1).
     for (bool connected : {true, false}) {
         icon(connected ? QStringLiteral("connect.png") : QStringLiteral("notconnect.png"), 56, [&](QPainter &p) {
-            const QColor color = connected ? kBrand : QColor(180, 180, 180);
+            const QColor color = connected ? QColor(9, 153, 166) : QColor(128, 128, 128);
             p.setPen(QPen(color, 5, Qt::SolidLine, Qt::RoundCap));
             p.setBrush(Qt::NoBrush);
             for (int ring = 0; ring < 3; ++ring) {
@@ -755,20 +757,34 @@ void kettlePictures()
         p.fillRect(QRect(0, 4, image.width(), 4), line);
         save(image, QStringLiteral("scan_line.png"));
     }
-    // A switch, off and on: a pill with its knob, 51 x 31 points. The off
-    // pill's edge and the on pill (the brand's hue, darker) stand out from
-    // the white rows they lie on (3:1), the white knob from the on pill.
+    // A switch, off and on: a pill with its knob, 51 x 31 points, drawn at
+    // the size it is shown (one picture a point, and one of two pixels a
+    // point for "@2x"), so that no scaling blurs its edges. The off pill's
+    // edge and its knob's edge are dark (3:1 on the white rows and the
+    // pill's fill even where a curve spreads a line over two pixels); the on
+    // pill is the brand's hue, darker, the white knob 3:1 on it.
     for (bool on : {false, true}) {
-        QImage image = canvas(102, 62, true);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(on ? Qt::NoPen : QPen(QColor(120, 120, 120), 2));
-        p.setBrush(on ? QColor(9, 160, 174) : QColor(250, 250, 250));
-        p.drawRoundedRect(QRectF(2, 2, 98, 58), 29, 29);
-        p.setPen(QPen(QColor(0, 0, 0, 115), 1));
-        p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(on ? 44 : 4, 4, 54, 54));
-        save(image, on ? QStringLiteral("switch_on.png") : QStringLiteral("switch_off.png"));
+        for (int scale : {1, 2}) {
+            QImage image = canvas(51 * scale, 31 * scale, true);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(scale, scale);
+            const qreal edge = 1.5;
+            const QColor line(90, 90, 90);
+            p.setPen(on ? QPen(Qt::NoPen) : QPen(line, edge));
+            p.setBrush(on ? QColor(9, 160, 174) : QColor(250, 250, 250));
+            const qreal inset = on ? 0 : edge / 2;
+            p.drawRoundedRect(QRectF(inset, inset, 51 - 2 * inset, 31 - 2 * inset), 15.5 - inset, 15.5 - inset);
+            // The knob: 11.5 points from its centre to its outer edge, two
+            // and a half inside the pill's edge.
+            p.setPen(on ? QPen(QColor(0, 0, 0, 115), 1) : QPen(line, edge));
+            p.setBrush(Qt::white);
+            const QPointF centre(on ? 35.5 : 15.5, 15.5);
+            const qreal radius = 11.5 - (on ? 0.5 : edge / 2);
+            p.drawEllipse(centre, radius, radius);
+            const QString name = on ? QStringLiteral("switch_on") : QStringLiteral("switch_off");
+            save(image, name + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png")));
+        }
     }
     platformBadge(QStringLiteral("qq.png"), QColor(30, 150, 230), QStringLiteral("Q"));
     platformBadge(QStringLiteral("weixin_session.png"), QColor(40, 190, 80), QStringLiteral("微"));

@@ -68,6 +68,10 @@ void MallViewController::viewDidLoad()
             for (const MallImage &image : images) {
                 auto *view = new ImageView(ui->pages);
                 view->setObjectName(QStringLiteral("banner%1").arg(m_bannerViews.size()));
+                // The strip is a third of the screen high, not the banner's
+                // own shape: the picture is shown whole (its words reach its
+                // edges), as on the home screen, not cut to fill it.
+                view->setShowsWhole(true);
                 view->setCursor(Qt::PointingHandCursor);
                 view->show();
                 m_bannerViews.append(view);

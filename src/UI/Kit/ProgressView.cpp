@@ -12,6 +12,9 @@ namespace {
 constexpr qreal kInset = 6;
 // Gap between the line and the labels under it.
 constexpr qreal kProgressGap = 5;
+// The band behind the line: as high as the dots, up to the labels.
+constexpr qreal kBandHalfHeight = 5;
+constexpr int kBandAlpha = 100;
 // Gap between the line and the mark and elapsed time above it.
 constexpr qreal kAbove = 6;
 
@@ -121,6 +124,13 @@ void ProgressView::paintEvent(QPaintEvent *)
         const QSizeF pastSize = QFontMetricsF(small).size(Qt::TextSingleLine, past);
         const Layout layout = layoutFor(size(), m_totalTime, m_pastTime, mark.deviceIndependentSize(), pastSize);
 
+        // A dark band behind the line: the panel is as light as the picture
+        // under it lets it be, and the track stands out (3:1) from the band
+        // over any picture.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, kBandAlpha));
+        p.drawRoundedRect(QRectF(0, layout.lineY - kBandHalfHeight, width(), 2 * kBandHalfHeight), kBandHalfHeight,
+                          kBandHalfHeight);
         p.setPen(QPen(m_color, 2));
         p.drawLine(layout.trackStart, layout.trackEnd);
         p.setPen(QPen(Qt::white, 2));

@@ -63,14 +63,14 @@ QPushButton *WorkStatusView::btnStop() const
 
 QColor WorkStatusView::barColorForKettleType(const QString &typeName)
 {
-    // The track stands out (3:1) from the panel behind it, over the lighter
-    // parts of the model's picture too: the grey and the brown keep their
+    // The track stands out (3:1) from the progress view's dark band on the
+    // panel, over a white picture too: the grey and the brown keep their
     // hues, lighter (they were about as dark as their panels).
     if (typeName == QLatin1String("3448H"))
-        return QColor(71, 192, 208);
+        return QColor(87, 197, 212);
     if (typeName == QLatin1String("3433H"))
-        return QColor(181, 144, 94);
-    return QColor(142, 145, 148);
+        return QColor(201, 175, 138);
+    return QColor(177, 179, 181);
 }
 
 QString WorkStatusView::modeLine(const WorkMode *mode)

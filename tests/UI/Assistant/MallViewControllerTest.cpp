@@ -97,6 +97,25 @@ TEST_F(Store, TheBannerStripComesToRestOnAWholePage)
     EXPECT_EQ(page->navigationItem()->title(), store->navigationItem()->title());
 }
 
+// The strip is not the banner's shape: its picture shows whole (its words
+// reach its edges), neither cut off nor past the strip's edges.
+TEST_F(Store, TheBannerShowsItsWholePicture)
+{
+    scriptBanners({banner(cloud().pictures().url("banner-1.png").toString(), "http://127.0.0.1/a.html")});
+    openStore();
+    ImageView *view = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        view = store->findChild<ImageView *>(QStringLiteral("banner0"));
+        return view && !view->image().isNull();
+    }));
+    processPostedEvents();
+    const QRectF drawn = view->imageRect();
+    EXPECT_TRUE(QRectF(view->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn))
+        << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height() << " in " << view->width()
+        << "x" << view->height();
+    EXPECT_NEAR(drawn.width() / drawn.height(), 640.0 / 240.0, 0.02) << "not stretched";
+}
+
 // An empty store or a list that did not come said nothing: a blank page.
 TEST_F(Store, NoGoodsOrAFailedReadSaysSo)
 {
