@@ -280,6 +280,7 @@ Signal<QList<KettlePtr>> KettleManager::rac_readAllKettle()
         if (RestReply::rc(reply) != 0 || RestRequest::currentUserId() != *askedFor)
             return Signal<QList<KettlePtr>>::empty();
         QList<Signal<KettlePtr>> lookups;
+        QList<KettlePtr> listed;
         OwnerLookups owners;
         for (const QJsonValue &entry : reply.value(QStringLiteral("devices")).toArray()) {
             const QJsonObject device = entry.toObject();
@@ -289,13 +290,20 @@ Signal<QList<KettlePtr>> KettleManager::rac_readAllKettle()
             // The mark may come as a boolean, a number or a text ("1", "true").
             kettle->setIsDelete(boolValue(device.value(QStringLiteral("delete")).toVariant()));
             addKettle(kettle);
-            lookups.append(withOwnerName(kettle, owners));
+            // A reading that overlapped this one may have listed the kettle
+            // first: the list hands out the registry's own kettle, the one
+            // that polls and is subscribed.
+            const KettlePtr listedKettle = kettleByGuid(kettle->guid());
+            listed.append(listedKettle);
+            lookups.append(withOwnerName(listedKettle, owners));
         }
+        // The owners' names come in whatever order their requests end; the
+        // list keeps the service's order.
         return Signal<KettlePtr>::merge(lookups).collect().doNext([this](const QList<KettlePtr> &) {
             setCurrentKettle(firstNotDeleted());
             m_sigKettlesChanged.sendNext(Unit());
             m_sigKettlesLoaded.sendCompleted();
-        });
+        }).map([listed](const QList<KettlePtr> &) { return listed; });
     });
 }
 

@@ -23,6 +23,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimer>
 
 namespace {
 
@@ -168,9 +169,23 @@ TEST_F(KettleManagerTest, ColdStartReachesListedAndSubscribedKettles)
     follow(registry.sigCurrentKettleChanged(), [&](const KettlePtr &k) { currents.append(k); });
     subscriptions.add(registry.sigKettlesLoaded().signal().subscribe({}, {}, [&] { loaded = true; }));
 
+    // The first owner's name comes last: the list still keeps the
+    // service's order, the registry's.
+    const QString userInfo = QStringLiteral("casAuth/getUserInfo");
+    cloud().hold(userInfo);
+    QTimer releaser;
+    QObject::connect(&releaser, &QTimer::timeout, [&] {
+        const KettlePtr shared = registry.kettleByGuid(sharedGuid);
+        if (shared && shared->ownerName()) {
+            releaser.stop();
+            cloud().release(userInfo);
+        }
+    });
+    releaser.start(10);
     const QList<KettlePtr> read = readList(registry);
     EXPECT_EQ(read.size(), 6);
     ASSERT_EQ(registry.getAllKettles().size(), 6);
+    EXPECT_EQ(read, registry.getAllKettles());
     EXPECT_EQ(registry.getAllKettles().first()->guid(), QStringLiteral("drev3461H100000000001"));
     EXPECT_EQ(typesAdded, (QStringList{"3461H", "3433H", "3448H", "3417H", "3402H"}));
     EXPECT_TRUE(loaded);
