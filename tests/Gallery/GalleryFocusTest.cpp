@@ -5,6 +5,7 @@
 #include "UI/Foundation/OverlayView.h"
 #include "UI/Kit/PopoverView.h"
 #include "UI/Kit/SwipeableCell.h"
+#include "UI/Login/FigureImageView.h"
 #include "support/EventLoop.h"
 #include "support/TextContrast.h"
 #include "support/WidgetHelpers.h"
@@ -300,6 +301,13 @@ TEST(FocusWalk, EveryKindOfControlShowsItsFocus)
              addButton(window, "accountSocial");
          }},
         {"segments", Qt::white, [](QWidget *window) { addButton(window, "segment"); }},
+        {"the profile picture on the account wash", QColor(60, 60, 60),
+         [](QWidget *window) {
+             auto *figure = new FigureImageView;
+             figure->setFixedSize(80, 80);
+             window->layout()->addWidget(figure);
+             addButton(window, "accountLink");
+         }},
         {"an editor's row", Qt::white,
          [](QWidget *window) {
              auto *row = new QFrame;
