@@ -4,6 +4,7 @@
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/OverlayView.h"
 #include "UI/Kit/PopoverView.h"
+#include "UI/Kit/RefreshControl.h"
 #include "UI/Kit/SwipeableCell.h"
 #include "UI/Login/FigureImageView.h"
 #include "support/EventLoop.h"
@@ -301,6 +302,14 @@ TEST(FocusWalk, EveryKindOfControlShowsItsFocus)
              addButton(window, "accountSocial");
          }},
         {"segments", Qt::white, [](QWidget *window) { addButton(window, "segment"); }},
+        {"load earlier, on a light list and over a picture", QColor(0xeb, 0xeb, 0xeb),
+         [](QWidget *window) {
+             for (const bool onDark : {false, true}) {
+                 auto *refresh = new RefreshControl(QStringLiteral("查看更早的消息"));
+                 refresh->setOnDarkBackground(onDark);
+                 window->layout()->addWidget(refresh);
+             }
+         }},
         {"the profile picture on the account wash", QColor(60, 60, 60),
          [](QWidget *window) {
              auto *figure = new FigureImageView;
