@@ -1,7 +1,12 @@
 #include "Gallery/GalleryFocusTest.h"
 
+#include "UI/Foundation/NavigationBar.h"
+#include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/OverlayView.h"
 #include "UI/Kit/PopoverView.h"
+#include "UI/Kit/RefreshControl.h"
+#include "UI/Kit/SwipeableCell.h"
+#include "UI/Login/FigureImageView.h"
 #include "support/EventLoop.h"
 #include "support/TextContrast.h"
 #include "support/WidgetHelpers.h"
@@ -14,12 +19,14 @@
 #include <QList>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -237,6 +244,96 @@ TEST(FocusWalk, FailsWhereTheFocusCannotBeSeen)
     cover->setGeometry(covered->geometry());
     cover->show();
     EXPECT_NONFATAL_FAILURE(walkFocus(window.get()), "covers the focused");
+}
+
+// A bar with a back button and a picture button on the right, on ground
+// (invalid: the bar's own light picture).
+void addBar(QWidget *window, const QColor &ground)
+{
+    auto *bar = new NavigationBar;
+    window->layout()->addWidget(bar);
+    auto *item = new NavigationItem(bar);
+    item->setTitle(QStringLiteral("水壶列表"));
+    item->setRightBarButtonItem(NavigationItem::barButtonWithImage(QStringLiteral("add_kettle"), QString()));
+    bar->showItem(item, true);
+    if (ground.isValid())
+        bar->setBackgroundColor(ground);
+}
+
+// A button of one of the style sheet's looks, named by its property.
+void addButton(QWidget *window, const char *look)
+{
+    auto *button = new QPushButton(QStringLiteral("注册新用户"));
+    button->setProperty(look, true);
+    window->layout()->addWidget(button);
+}
+
+// The kit's controls and the looks the screens name, each on the ground
+// it lies on: every stop Tab makes shows its focus, and what lies hidden
+// (a swipeable row's buttons under the row) is no stop.
+TEST(FocusWalk, EveryKindOfControlShowsItsFocus)
+{
+    const struct {
+        const char *name;
+        QColor ground;
+        std::function<void(QWidget *)> add;
+    } cases[] = {
+        {"bar buttons on the light bar", Qt::white, [](QWidget *window) { addBar(window, QColor()); }},
+        {"bar buttons on a dark bar", Qt::white, [](QWidget *window) { addBar(window, QColor(38, 84, 112)); }},
+        {"bar buttons on a bar over a light picture", Qt::white,
+         [](QWidget *window) { addBar(window, QColor(0, 0, 0, 0)); }},
+        {"swipeable rows", Qt::white,
+         [](QWidget *window) {
+             for (const bool editable : {false, true}) {
+                 auto *row = new SwipeableCell;
+                 row->setEditable(editable);
+                 row->setFixedHeight(44);
+                 window->layout()->addWidget(row);
+             }
+         }},
+        {"account rows and sex choices", Qt::white,
+         [](QWidget *window) {
+             addButton(window, "accountRow");
+             addButton(window, "accountSex");
+         }},
+        {"links and social buttons on the account wash", QColor(60, 60, 60),
+         [](QWidget *window) {
+             addButton(window, "accountLink");
+             addButton(window, "accountSocial");
+         }},
+        {"segments", Qt::white, [](QWidget *window) { addButton(window, "segment"); }},
+        {"load earlier, on a light list and over a picture", QColor(0xeb, 0xeb, 0xeb),
+         [](QWidget *window) {
+             for (const bool onDark : {false, true}) {
+                 auto *refresh = new RefreshControl(QStringLiteral("查看更早的消息"));
+                 refresh->setOnDarkBackground(onDark);
+                 window->layout()->addWidget(refresh);
+             }
+         }},
+        {"the profile picture on the account wash", QColor(60, 60, 60),
+         [](QWidget *window) {
+             auto *figure = new FigureImageView;
+             figure->setFixedSize(80, 80);
+             window->layout()->addWidget(figure);
+             addButton(window, "accountLink");
+         }},
+        {"an editor's row", Qt::white,
+         [](QWidget *window) {
+             auto *row = new QFrame;
+             row->setProperty("row", true);
+             row->setFocusPolicy(Qt::StrongFocus);
+             window->layout()->addWidget(row);
+         }},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<QWidget> window = groundWindow(240, row.ground);
+        row.add(window.get());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(waitForWindowActive(window.get()));
+        walkFocus(window.get());
+    }
 }
 
 } // namespace

@@ -21,6 +21,9 @@ GroupedTableView::GroupedTableView(QWidget *parent) : QListWidget(parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
+    // Its rows (swipeable cells) take the keyboard and show it; the list
+    // itself is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     // Rows follow the list's width, also when they were added before it had one.
     setResizeMode(QListView::Adjust);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {

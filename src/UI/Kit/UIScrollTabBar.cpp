@@ -34,6 +34,8 @@ UIScrollTabBar::UIScrollTabBar(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
+    // Its tabs take the keyboard and show it; the strip is no stop.
+    setFocusPolicy(Qt::NoFocus);
     m_content->setObjectName(QStringLiteral("tabs"));
     setWidget(m_content);
     m_scroll->setTargetObject(horizontalScrollBar());

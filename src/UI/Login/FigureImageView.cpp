@@ -15,6 +15,9 @@
 namespace {
 constexpr qreal kBorder = 3;
 const QColor kBorderColor(105, 105, 105);
+// The border with the keyboard's focus: white on the screens' dark wash,
+// 5:1 against the resting grey.
+const QColor kFocusBorderColor(Qt::white);
 } // namespace
 
 FigureImageView::FigureImageView(QWidget *parent) : QWidget(parent)
@@ -75,7 +78,7 @@ void FigureImageView::paintEvent(QPaintEvent *)
         painter.drawImage(target, m_image);
         painter.setClipping(false);
     }
-    painter.setPen(QPen(kBorderColor, kBorder));
+    painter.setPen(QPen(hasFocus() ? kFocusBorderColor : kBorderColor, kBorder));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(circle);
 }

@@ -11,8 +11,9 @@
 class User;
 
 // The user's avatar: the picture cut to a circle (aspect-filled), with a
-// border of 3 points in rgb(105, 105, 105). A click announces tapped(), so
-// the screens offer a new picture. Without a picture only the border shows.
+// border of 3 points in rgb(105, 105, 105), white while it has the
+// keyboard's focus. A click announces tapped(), so the screens offer a new
+// picture. Without a picture only the border shows.
 class FigureImageView : public QWidget
 {
     Q_OBJECT
