@@ -32,8 +32,6 @@ void ModeListAppearance::styleList(QListWidget *list, bool browsing)
 {
     // The looks are in the application's style sheet.
     list->setProperty("modeList", browsing ? QStringLiteral("browse") : QStringLiteral("pick"));
-    // The mode cells take the keyboard and show it; the list is no stop.
-    list->setFocusPolicy(Qt::NoFocus);
     list->style()->unpolish(list);
     list->style()->polish(list);
 }

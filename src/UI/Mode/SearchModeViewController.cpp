@@ -83,6 +83,9 @@ void SearchModeViewController::viewWillAppear(bool animated)
     const bool browsing = m_selectModeType == Browse;
     ModeListAppearance::apply(this, browsing, type.get(), ui->bgImageView, ui->contentLayout);
     ModeListAppearance::styleList(ui->tableView, browsing);
+    // Tab leads past the list: the field's arrow keys move its highlight. A
+    // click on a row hands the keys to the list, where they go on from it.
+    ui->tableView->setFocusPolicy(Qt::ClickFocus);
 }
 
 void SearchModeViewController::viewDidAppear(bool animated)

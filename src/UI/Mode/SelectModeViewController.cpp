@@ -105,6 +105,8 @@ void SelectModeViewController::viewWillAppear(bool animated)
     ModeListAppearance::apply(this, browsing, m_kettle ? m_kettle->type().get() : nullptr, ui->bgImageView,
                               ui->contentLayout);
     ModeListAppearance::styleList(ui->tvMode, browsing);
+    // The mode cells take the keyboard and show it; the list is no stop.
+    ui->tvMode->setFocusPolicy(Qt::NoFocus);
 }
 
 void SelectModeViewController::reloadData()
