@@ -176,10 +176,9 @@ void Gallery::shoot(const QString &name)
     // What lies on top (an alert, a sheet, a popover) is walked with Tab:
     // the focus shows at each stop and stays within it. An open menu has
     // the keys to itself.
-    const QWidget *layer = QApplication::activePopupWidget() ? nullptr : topLayer(window.get());
-    if (layer) {
+    if (!QApplication::activePopupWidget()) {
         SCOPED_TRACE("the focus on " + name.toStdString());
-        walkFocus(window.get(), layer);
+        walkFocus(window.get(), topLayer(window.get()));
     }
 }
 
