@@ -1,8 +1,11 @@
 #include "Gallery/GalleryFocusTest.h"
 
+#include "UI/Common/ImageCropViewController.h"
 #include "UI/Foundation/NavigationBar.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/OverlayView.h"
+#include "UI/Kit/FocusRing.h"
+#include "UI/Kit/PagingScroller.h"
 #include "UI/Kit/PopoverView.h"
 #include "UI/Kit/RefreshControl.h"
 #include "UI/Kit/SwipeableCell.h"
@@ -15,11 +18,14 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLayout>
 #include <QList>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -254,7 +260,10 @@ void addBar(QWidget *window, const QColor &ground)
     window->layout()->addWidget(bar);
     auto *item = new NavigationItem(bar);
     item->setTitle(QStringLiteral("水壶列表"));
-    item->setRightBarButtonItem(NavigationItem::barButtonWithImage(QStringLiteral("add_kettle"), QString()));
+    // Named by its screen, as the screens name theirs.
+    QAbstractButton *add = NavigationItem::barButtonWithImage(QStringLiteral("add_kettle"), QString());
+    add->setObjectName(QStringLiteral("btnAddKettle"));
+    item->setRightBarButtonItem(add);
     bar->showItem(item, true);
     if (ground.isValid())
         bar->setBackgroundColor(ground);
@@ -266,6 +275,23 @@ void addButton(QWidget *window, const char *look)
     auto *button = new QPushButton(QStringLiteral("注册新用户"));
     button->setProperty(look, true);
     window->layout()->addWidget(button);
+}
+
+// A scroll area over a picture of one colour, as its owner lays it out.
+QScrollArea *addStrip(QWidget *window, const QColor &picture)
+{
+    auto *area = new QScrollArea;
+    QPixmap pixmap(640, 80);
+    pixmap.fill(picture);
+    auto *content = new QLabel;
+    content->setPixmap(pixmap);
+    area->setWidget(content);
+    area->setFixedHeight(80);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    window->layout()->addWidget(area);
+    return area;
 }
 
 // The kit's controls and the looks the screens name, each on the ground
@@ -323,6 +349,23 @@ TEST(FocusWalk, EveryKindOfControlShowsItsFocus)
              row->setProperty("row", true);
              row->setFocusPolicy(Qt::StrongFocus);
              window->layout()->addWidget(row);
+         }},
+        {"paging strips over a white and a black picture", Qt::white,
+         [](QWidget *window) {
+             for (const QColor &picture : {QColor(Qt::white), QColor(Qt::black)}) {
+                 QScrollArea *strip = addStrip(window, picture);
+                 PagingScroller::grabPagingGesture(strip, strip, [] {});
+             }
+         }},
+        {"a list of messages", QColor(0xeb, 0xeb, 0xeb),
+         [](QWidget *window) { new FocusRing(addStrip(window, QColor(0xeb, 0xeb, 0xeb))); }},
+        {"the cropper over a light picture, and its bar", Qt::black,
+         [](QWidget *window) {
+             QImage picture(200, 200, QImage::Format_RGB32);
+             picture.fill(QColor(0xf4, 0xf6, 0xf8));
+             auto *cropper = new ImageCropViewController(picture);
+             cropper->setFixedHeight(200);
+             window->layout()->addWidget(cropper);
          }},
     };
     for (const auto &row : cases) {

@@ -15,11 +15,13 @@
 #include "support/EventLoop.h"
 #include "support/WidgetHelpers.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -219,6 +221,35 @@ TEST_F(Banner, AClickOpensTheBannerHoweverBrieflyEvenPastTheScreensEdge)
     EXPECT_TRUE(delegate.tapped.isEmpty());
 }
 
+// Tab reaches the strip; the arrow keys turn its pages and Enter or Space
+// opens the one shown.
+TEST_F(Banner, TheKeysTurnAndOpenItsPages)
+{
+    banner->setImages({served(QStringLiteral("a"), Qt::red), served(QStringLiteral("b"), Qt::green)});
+    ASSERT_TRUE(waitUntil([this] { return allLoaded(); }));
+    banner->activateWindow();
+    ASSERT_TRUE(waitForWindowActive(banner.get()));
+    QTest::keyClick(banner->windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(banner->scrollView()->hasFocus()) << describe(QApplication::focusWidget());
+    const struct {
+        Qt::Key turn;
+        int page;
+        Qt::Key open;
+        const char *opened;
+    } rows[] = {{Qt::Key_Right, 1, Qt::Key_Return, "b"},
+                {Qt::Key_Right, 1, Qt::Key_Space, "b"},
+                {Qt::Key_Left, 0, Qt::Key_Enter, "a"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.opened);
+        pressKey(row.turn);
+        ASSERT_TRUE(waitUntil([&] { return page() == row.page && offset() == row.page * 320; }))
+            << page() << " at " << offset();
+        delegate.tapped.clear();
+        pressKey(row.open);
+        EXPECT_EQ(delegate.tapped, QStringList{QString::fromLatin1(row.opened)});
+    }
+}
+
 TEST_F(Banner, TheTimerStopsWhenHiddenAndGoesOnWhenShownAgain)
 {
     banner->setImages({served(QStringLiteral("a"), Qt::red), served(QStringLiteral("b"), Qt::green)});
@@ -248,7 +279,10 @@ TEST(BannerGround, AnEmptyBannerShowsWhatLiesBehindIt)
     AdvertiseView banner(&ground);
     banner.setGeometry(ground.rect());
     banner.setImages({});
+    // The keyboard elsewhere: the strip's focus ring lies along its edges.
+    ground.setFocusPolicy(Qt::StrongFocus);
     ground.show();
+    ground.setFocus();
     processPostedEvents();
     const QImage seen = ground.grab().toImage();
     for (const QPoint at : {QPoint(0, 10), QPoint(0, 60), QPoint(160, 60)})

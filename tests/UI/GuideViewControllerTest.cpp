@@ -14,10 +14,12 @@
 #include "support/StandInApplication.h"
 #include "support/WidgetHelpers.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,29 @@ TEST_F(Guide, SwipesComeToRestOnAPage)
         EXPECT_EQ(guide->pageControl()->currentPage(), row.page);
     }
     EXPECT_EQ(bar()->maximum(), 2 * w);
+}
+
+TEST_F(Guide, TheArrowKeysTurnAPageOnceTabHasReachedThePictures)
+{
+    // Tab goes round the buttons and the pictures.
+    window->activateWindow();
+    ASSERT_TRUE(waitForWindowActive(window.get()));
+    for (int stop = 0; stop < 3 && !guide->scrollView()->hasFocus(); ++stop)
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(guide->scrollView()->hasFocus()) << describe(QApplication::focusWidget());
+    const int w = guide->pageWidth();
+    const struct {
+        Qt::Key key;
+        int page;
+    } rows[] = {{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_Left, 0}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.page);
+        pressKey(row.key);
+        EXPECT_TRUE(waitUntil([&] {
+            return QScroller::scroller(guide->scrollView()->viewport())->state() == QScroller::Inactive
+                && bar()->value() == row.page * w && guide->pageControl()->currentPage() == row.page;
+        })) << bar()->value() << " " << guide->pageControl()->currentPage();
+    }
 }
 
 TEST_F(Guide, ADotTurnsToItsPage)

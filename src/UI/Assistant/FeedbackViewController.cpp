@@ -10,6 +10,7 @@
 #include "UI/Foundation/NavigationController.h"
 #include "UI/Foundation/NavigationItem.h"
 #include "UI/Foundation/BundleImage.h"
+#include "UI/Kit/FocusRing.h"
 #include "UI/Kit/RefreshControl.h"
 
 #include <QEvent>
@@ -67,6 +68,7 @@ void FeedbackViewController::viewDidLoad()
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QScroller::grabGesture(m_tableView->viewport(), QScroller::TouchGesture);
+    new FocusRing(m_tableView);
     // Rows are laid out for the list's own width.
     m_tableView->viewport()->installEventFilter(this);
     m_tableView->setWidget(m_rows);

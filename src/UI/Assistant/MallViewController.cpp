@@ -55,7 +55,9 @@ void MallViewController::viewDidLoad()
     ui->tableView->viewport()->setAutoFillBackground(false);
     ui->scrollView->viewport()->installEventFilter(this);
 
-    PagingScroller::grabPagingGesture(ui->scrollView, this, [this] { scrollViewDidEndDecelerating(); });
+    // Swiped or turned with the arrow keys; a tap or Enter opens the page.
+    PagingScroller::grabPagingGesture(
+        ui->scrollView, this, [this] { scrollViewDidEndDecelerating(); }, [this] { imageClick(); });
 
     subscribe(
         m_readImages, m_sales.rac_readMallImages(),

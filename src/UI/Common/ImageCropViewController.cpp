@@ -109,6 +109,15 @@ void ImageCropViewController::paintEvent(QPaintEvent *)
     painter.fillPath(outside, QColor(0, 0, 0, 140));
     painter.setPen(QPen(QColor(255, 255, 255, 220), 1));
     painter.drawRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5));
+    if (hasFocus()) {
+        // The keys zoom the picture and answer: the frame shows it with a
+        // white and a black line side by side, one of which stands out
+        // by 4.5:1 from whatever the picture holds.
+        painter.setPen(QPen(Qt::white, 2));
+        painter.drawRect(QRectF(frame).adjusted(1, 1, -1, -1));
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawRect(QRectF(frame).adjusted(3, 3, -3, -3));
+    }
 }
 
 void ImageCropViewController::mousePressEvent(QMouseEvent *event)

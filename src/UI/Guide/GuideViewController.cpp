@@ -54,7 +54,8 @@ void GuideViewController::viewDidLoad()
     // A click on a dot turns to its page.
     connect(ui->pageControl, &PageControl::currentPageClicked, this, &GuideViewController::scrollToPage);
 
-    // Swiped with the mouse or a finger; it comes to rest on a page.
+    // Swiped with the mouse, a finger or the arrow keys; it comes to rest on
+    // a page.
     PagingScroller::grabPagingGesture(ui->scrollView, this, [this] { scrollViewDidEndDecelerating(); });
     layoutPages();
 }

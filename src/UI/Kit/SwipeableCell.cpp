@@ -1,5 +1,6 @@
 #include "UI/Kit/SwipeableCell.h"
 
+#include "UI/Kit/FocusRing.h"
 #include "UI/Kit/SwipeableCellDelegate.h"
 
 #include <QApplication>
@@ -17,8 +18,7 @@ constexpr int kButtonWidth = 60;
 
 SwipeableCell::SwipeableCell(QWidget *parent)
     : QWidget(parent), m_content(new QWidget(this)), m_button1(new QPushButton(tr("删除"), this)),
-      m_button2(new QPushButton(tr("编辑"), this)), m_focusRing(new QWidget(m_content)),
-      m_animation(new QVariantAnimation(this))
+      m_button2(new QPushButton(tr("编辑"), this)), m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("swipeableCell"));
     setFocusPolicy(Qt::StrongFocus);
@@ -29,10 +29,8 @@ SwipeableCell::SwipeableCell(QWidget *parent)
     m_button2->setObjectName(QStringLiteral("button2"));
     m_button2->setAccessibleName(tr("编辑"));
     m_content->raise();
-    m_focusRing->setObjectName(QStringLiteral("focusRing"));
-    m_focusRing->setAttribute(Qt::WA_StyledBackground);
-    m_focusRing->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_focusRing->hide();
+    // Over the content and whatever lies in it.
+    new FocusRing(this, m_content);
     setButtonsTakePresses(false);
     connect(m_button1, &QPushButton::clicked, this, [this] { buttonClicked(m_button1); });
     connect(m_button2, &QPushButton::clicked, this, [this] { buttonClicked(m_button2); });
@@ -232,29 +230,9 @@ void SwipeableCell::setButtonsTakePresses(bool take)
     }
 }
 
-void SwipeableCell::focusInEvent(QFocusEvent *event)
-{
-    markFocus(true);
-    QWidget::focusInEvent(event);
-}
-
-void SwipeableCell::focusOutEvent(QFocusEvent *event)
-{
-    markFocus(false);
-    QWidget::focusOutEvent(event);
-}
-
-void SwipeableCell::markFocus(bool focused)
-{
-    // Above what the row's owner laid into the content since.
-    m_focusRing->raise();
-    m_focusRing->setVisible(focused);
-}
-
 void SwipeableCell::placeContent()
 {
     m_content->setGeometry(qRound(m_shown), 0, width(), height());
-    m_focusRing->setGeometry(m_content->rect());
 }
 
 void SwipeableCell::notify(const std::function<void(SwipeableCellDelegate &)> &call)

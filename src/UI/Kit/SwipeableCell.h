@@ -105,8 +105,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     enum class Resting { None, Open, Closed };
@@ -117,9 +115,6 @@ private:
     // where they still show is a press on the row, and Tab never reaches
     // them under the content.
     void setButtonsTakePresses(bool take);
-    // A ring over the content (and whatever lies in it) shows the row's
-    // focus; the style sheet draws it.
-    void markFocus(bool focused);
     // Moves the content to the constants, over kAnimationMilliseconds when
     // animated, then runs completion.
     void updateConstraintsIfNeededCompletion(bool animated, std::function<void()> completion);
@@ -129,7 +124,6 @@ private:
     QWidget *m_content;
     QPushButton *m_button1;
     QPushButton *m_button2;
-    QWidget *m_focusRing;
     QVariantAnimation *m_animation;
     WeakDelegate<SwipeableCellDelegate> m_delegate;
     bool m_isSwipe = false;

@@ -44,8 +44,14 @@ AdvertiseView::AdvertiseView(QWidget *parent, Scheduler scheduler)
     m_pageControl->setObjectName(QStringLiteral("pageControl"));
     connect(m_pageControl, &PageControl::currentPageClicked, this, [this](int page) { scrollToPage(page, true); });
 
-    // Swiped with a finger or the mouse; it comes to rest on a page.
-    PagingScroller::grabPagingGesture(m_scrollView, this, [this] { scrollViewDidEndDecelerating(); });
+    // Swiped with a finger, the mouse or the arrow keys; it comes to rest on
+    // a page. Enter opens the page shown, as a tap on its picture does.
+    PagingScroller::grabPagingGesture(
+        m_scrollView, this, [this] { scrollViewDidEndDecelerating(); },
+        [this] {
+            if (imageViewAtPage(m_pageControl->currentPage()))
+                imageClick();
+        });
     layoutPages();
 }
 

@@ -1,6 +1,7 @@
 #include "UI/Mode/ModeDescriptionView.h"
 
 #include "UI/Foundation/Lifetime.h"
+#include "UI/Kit/FocusRing.h"
 
 #include <QTextDocument>
 
@@ -10,6 +11,8 @@ ModeDescriptionView::ModeDescriptionView(QWidget *parent) : QTextBrowser(parent)
     setOpenExternalLinks(false);
     setReadOnly(true);
     setFrameShape(QFrame::NoFrame);
+    // The keys scroll the text and walk its links.
+    new FocusRing(this);
 }
 
 ModeDescriptionView::~ModeDescriptionView()

@@ -17,11 +17,13 @@
 #include "AssistantScreens.h"
 #include "support/FakeSocialClient.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -95,6 +97,28 @@ TEST_F(Store, TheBannerStripComesToRestOnAWholePage)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->urlString(), "http://127.0.0.1/c.html");
     EXPECT_EQ(page->navigationItem()->title(), store->navigationItem()->title());
+}
+
+// A keyboard user: Tab reaches the strip, the arrow keys turn it, Enter
+// opens the banner shown.
+TEST_F(Store, TheKeysTurnTheBannerStripAndOpenItsPage)
+{
+    const QString picture = cloud().pictures().url("banner-1.png").toString();
+    scriptBanners({banner(picture, "http://127.0.0.1/a.html"), banner(picture, "http://127.0.0.1/b.html")});
+    openStore();
+    ASSERT_TRUE(waitUntil([this] { return store->images().size() == 2; }));
+    window->activateWindow();
+    ASSERT_TRUE(waitForWindowActive(window.get()));
+    for (int stop = 0; stop < 10 && !bannerStrip()->hasFocus(); ++stop)
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(bannerStrip()->hasFocus()) << describe(QApplication::focusWidget());
+    pressKey(Qt::Key_Right);
+    QScrollBar *bar = bannerStrip()->horizontalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return pageDots()->currentPage() == 1 && bar->value() == 320; })) << bar->value();
+    pressKey(Qt::Key_Return);
+    WebViewController *page = openedPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->urlString(), "http://127.0.0.1/b.html");
 }
 
 // The strip is not the banner's shape: its picture shows whole (its words

@@ -1,0 +1,48 @@
+#include "UI/Kit/FocusRing.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace {
+constexpr int kLine = 2;
+} // namespace
+
+FocusRing::FocusRing(QWidget *owner, QWidget *over) : QWidget(over ? over : owner), m_owner(owner)
+{
+    setObjectName(QStringLiteral("focusRing"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setVisible(owner->hasFocus());
+    setGeometry(parentWidget()->rect());
+    owner->installEventFilter(this);
+    if (parentWidget() != owner)
+        parentWidget()->installEventFilter(this);
+}
+
+bool FocusRing::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_owner && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool focused = event->type() == QEvent::FocusIn;
+        if (focused)
+            raise();
+        setVisible(focused);
+    }
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void FocusRing::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const auto ring = [&](int inset, const QColor &colour) {
+        if (!colour.isValid())
+            return;
+        painter.setPen(QPen(colour, kLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(inset + kLine / 2.0, inset + kLine / 2.0, -inset - kLine / 2.0,
+                                                 -inset - kLine / 2.0));
+    };
+    ring(0, m_color);
+    ring(kLine, m_innerColor);
+}
