@@ -138,6 +138,9 @@ void Gallery::show(ViewController *screen)
     delete ToastView::visibleToast(window.get());
     window->setRootViewController(screen);
     processPostedEvents();
+    // The old root goes, as the application's event loop destroys it once
+    // the current event is handled: hidden, it would keep the focus.
+    processDeferredDeletes();
 }
 
 bool Gallery::goodsPicturesIn(const QWidget *screen)

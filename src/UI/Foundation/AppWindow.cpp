@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHideEvent>
+#include <QScrollArea>
 #include <QShowEvent>
 
 namespace {
@@ -83,6 +84,21 @@ AppWindow *AppWindow::of(const QWidget *widget)
 void AppWindow::keepWhileOpen(const Disposable &work)
 {
     m_work.add(work);
+}
+
+bool AppWindow::focusNextPrevChild(bool next)
+{
+    if (!QWidget::focusNextPrevChild(next))
+        return false;
+    // A control Tab reaches is scrolled into view in every scroll area it
+    // lies in, innermost first, wherever the focus came from.
+    QWidget *focused = focusWidget();
+    for (QWidget *widget = focused ? focused->parentWidget() : nullptr; widget && widget != this;
+         widget = widget->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(widget))
+            area->ensureWidgetVisible(focused);
+    }
+    return true;
 }
 
 void AppWindow::resizeEvent(QResizeEvent *event)

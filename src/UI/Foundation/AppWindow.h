@@ -13,6 +13,7 @@
 // subscriptions and timers end. Minimising or hiding the window is the
 // desktop's counterpart of going to the background: it is announced
 // (minimised), and start-up lets go of what it holds in memory.
+// A control Tab reaches is scrolled into view in the scroll areas round it.
 class AppWindow : public QWidget
 {
     Q_OBJECT
@@ -43,6 +44,7 @@ signals:
     void minimised();
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

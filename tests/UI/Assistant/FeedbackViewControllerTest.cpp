@@ -1,6 +1,7 @@
 // The after-sales chat screen against the REST stand-in: first load and
 // older pages, the poll, sending, failures and the poll's life, long codes
-// in bubbles, and rows that stay while others come.
+// in bubbles, rows that stay while others come, and "load earlier" reached
+// by the keys.
 #include "Platform/ManualScheduler.h"
 #include "Service/ImageManager.h"
 #include "UI/Assistant/ChatCell.h"
@@ -187,6 +188,32 @@ TEST_F(ChatScreen, FirstLoadIsTheNewestTenThenTheTenBeforeAndEarlierPagesGoOnTop
     for (qsizetype i = 1; i < chat->cellFrames().size(); ++i)
         EXPECT_EQ(chat->cellFrames()[i].chatMessage().prevTime(), chat->cellFrames()[i - 1].chatMessage().time());
     EXPECT_EQ(chat->cellFrames().first().chatMessage().prevTime(), std::nullopt);
+}
+
+// "Load earlier" lies above the newest rows, out of view: the keys that
+// reach it, from the message field on either way round, bring it into view.
+TEST_F(ChatScreen, LoadEarlierReachedByTheKeysComesIntoView)
+{
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        SCOPED_TRACE(modifiers == Qt::NoModifier ? "Tab" : "Shift+Tab");
+        openChat();
+        // The keys go to the active window.
+        window->activateWindow();
+        ASSERT_TRUE(waitForWindowActive(window.get()));
+        ASSERT_TRUE(loaded(20));
+        QPushButton *button = spinner()->button();
+        const QWidget *viewport = messageList()->viewport();
+        const auto inView = [button, viewport] {
+            return viewport->rect().contains(QRect(button->mapTo(viewport, QPoint()), button->size()));
+        };
+        ASSERT_FALSE(inView()) << "the newest rows are in view";
+        click(chat->keyBoardView()->textField());
+        for (int tabs = 0; tabs < 40 && !button->hasFocus(); ++tabs)
+            pressKey(Qt::Key_Tab, modifiers);
+        ASSERT_TRUE(button->hasFocus());
+        EXPECT_TRUE(inView());
+        closeForNextCase();
+    }
 }
 
 TEST_F(ChatScreen, AnInsertedOlderPageRecomputesTheFormerTopRowsTimeLabel)
