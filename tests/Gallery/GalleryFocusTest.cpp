@@ -84,6 +84,24 @@ const QWidget *controlOf(const OverlayView *overlay)
     return nullptr;
 }
 
+// The window drawn with the focus taken from control to a stand-in beside
+// it, which draws nothing: within the same layer, so that a layer which
+// keeps the keys among its controls does not hand them straight back. The
+// focus goes back to control afterwards.
+QImage pictureWithoutFocus(QWidget *window, QWidget *control)
+{
+    QWidget standIn(control->parentWidget());
+    standIn.setFocusPolicy(Qt::StrongFocus);
+    standIn.setGeometry(0, 0, 1, 1);
+    standIn.show();
+    standIn.setFocus(Qt::OtherFocusReason);
+    processPostedEvents();
+    const QImage picture = screenshot(window);
+    control->setFocus(Qt::TabFocusReason);
+    processPostedEvents();
+    return picture;
+}
+
 // Whether the focus rests where a user sees it.
 void expectSeen(const QWidget *window, QWidget *focused)
 {
@@ -170,10 +188,18 @@ void walkFocus(QWidget *window, const QWidget *layer)
         const QImage shown = screenshot(window);
         const QRect area = QRect(focused->mapTo(window, QPoint()), focused->size()) & window->rect();
         const int changed = changedPixels(unfocused, shown, area);
-        // A lone control keeps the focus and shows no change; the keys that
-        // move within a control (a list's rows) do.
-        if (focused == before && changed == 0)
+        // A lone control keeps the focus and shows no change (the keys that
+        // move within a control, a list's rows, do): its mark is measured
+        // against the window drawn with the focus elsewhere. An overlay
+        // without controls holds the keys on purpose and shows nothing.
+        if (focused == before && changed == 0) {
+            if (!qobject_cast<OverlayView *>(focused)) {
+                const int marked = changedPixels(pictureWithoutFocus(window, focused), shown, area);
+                EXPECT_GE(marked, kLeastMarkPixels) << "the focus on the lone " << describe(focused)
+                                                    << " hardly shows: " << marked << " pixels change by 3:1";
+            }
             break;
+        }
         expectSeen(window, focused);
         if (layer && focused != layer && !layer->isAncestorOf(focused)) {
             ADD_FAILURE() << "Tab led out of " << describe(layer) << " to " << describe(focused);
@@ -227,15 +253,24 @@ private:
 // does not, and one covered by what lies over it.
 TEST(FocusWalk, FailsWhereTheFocusCannotBeSeen)
 {
-    for (const bool hidden : {false, true}) {
-        SCOPED_TRACE(hidden ? "one control shows no focus" : "every control shows its focus");
+    const struct {
+        const char *name;
+        QList<bool> marksFocus;
+    } cases[] = {
+        {"every control shows its focus", {true, true}},
+        {"one control shows no focus", {true, false}},
+        {"a lone control shows its focus", {true}},
+        {"a lone control shows no focus", {false}},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
         std::unique_ptr<QWidget> window = groundWindow(200, Qt::white);
-        window->layout()->addWidget(new Control(true));
-        window->layout()->addWidget(new Control(!hidden));
+        for (const bool marks : row.marksFocus)
+            window->layout()->addWidget(new Control(marks));
         window->show();
         window->activateWindow();
         ASSERT_TRUE(waitForWindowActive(window.get()));
-        if (hidden)
+        if (row.marksFocus.contains(false))
             EXPECT_NONFATAL_FAILURE(walkFocus(window.get()), "hardly shows");
         else
             walkFocus(window.get());

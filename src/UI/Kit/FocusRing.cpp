@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 constexpr int kLine = 2;
 } // namespace
@@ -35,13 +37,15 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
 void FocusRing::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, m_radius > 0);
     const auto ring = [&](int inset, const QColor &colour) {
         if (!colour.isValid())
             return;
         painter.setPen(QPen(colour, kLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect()).adjusted(inset + kLine / 2.0, inset + kLine / 2.0, -inset - kLine / 2.0,
-                                                 -inset - kLine / 2.0));
+        const qreal edge = inset + kLine / 2.0;
+        const qreal radius = std::max(0.0, m_radius - edge);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(edge, edge, -edge, -edge), radius, radius);
     };
     ring(0, m_color);
     ring(kLine, m_innerColor);

@@ -7,12 +7,14 @@
 // what its content fills edge to edge (a scroll area, a row): a border of
 // its own would move that content. The style sheet gives the colours: a
 // 2-pixel line at the edge and, over pictures, a second one inside it in
-// another colour, so that one of the two stands out whatever lies beneath.
+// another colour, so that one of the two stands out whatever lies beneath;
+// and the corners' radius, where what it rings is rounded.
 class FocusRing : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QColor color MEMBER m_color)
     Q_PROPERTY(QColor innerColor MEMBER m_innerColor)
+    Q_PROPERTY(int radius MEMBER m_radius)
 public:
     // Shown over `over` (the owner itself when null) while owner has the
     // focus, above whatever is laid into `over` meanwhile.
@@ -26,4 +28,5 @@ private:
     QWidget *m_owner;
     QColor m_color;
     QColor m_innerColor;
+    int m_radius = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "UI/Foundation/ImageView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -28,4 +29,17 @@ void TableViewCell::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit tapped();
     QWidget::mouseReleaseEvent(event);
+}
+
+void TableViewCell::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        emit tapped();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }

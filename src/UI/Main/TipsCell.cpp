@@ -1,7 +1,7 @@
 #include "UI/Main/TipsCell.h"
 
+#include "UI/Kit/FocusRing.h"
 #include "ui_TipsCell.h"
-
 
 TipsCell::TipsCell(ImageLoader loadImage, QWidget *parent)
     : TableViewCell(std::move(loadImage), parent), ui(std::make_unique<Ui::TipsCell>())
@@ -10,6 +10,10 @@ TipsCell::TipsCell(ImageLoader loadImage, QWidget *parent)
     setObjectName(QStringLiteral("TipsCell"));
     setFixedHeight(350);
     setAttribute(Qt::WA_StyledBackground);
+    // The cards have no buttons: the keyboard stops at each, and a ring
+    // round the card shows which.
+    setFocusPolicy(Qt::StrongFocus);
+    new FocusRing(this, ui->card);
 }
 
 TipsCell::~TipsCell() = default;

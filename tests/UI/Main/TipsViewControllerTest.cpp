@@ -18,10 +18,13 @@
 
 #include "../Assistant/AssistantScreens.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
 
 namespace {
 
@@ -151,6 +154,26 @@ TEST_F(TipsScreen, ACardOpensItsArticleOrABlankPageWithoutOne)
     EXPECT_EQ(page->navigationItem()->title(), "红枣枸杞茶");
     processPostedEvents();
     EXPECT_EQ(UIAlertViewEx::visibleAlert(), nullptr);
+}
+
+// A keyboard user: Tab stops at each card, brought into view, and Enter
+// opens the card's article as a click does.
+TEST_F(TipsScreen, TabReachesEachCardAndEnterOpensIt)
+{
+    openTips();
+    ASSERT_TRUE(settled(1));
+    window->activateWindow();
+    ASSERT_TRUE(waitForWindowActive(window.get()));
+    TipsCell *card = tips->cells().at(1);
+    for (int stop = 0; stop < 10 && !card->hasFocus(); ++stop)
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(card->hasFocus()) << describe(QApplication::focusWidget());
+    const QWidget *viewport = tips->tableView()->viewport();
+    EXPECT_TRUE(viewport->rect().intersects(QRect(card->mapTo(viewport, QPoint()), card->size())));
+    pressKey(Qt::Key_Return);
+    auto *page = waitForTopScreen<WebViewController>(navigation);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->urlString(), cloud().pages().url("tips/104.html").toString());
 }
 
 TEST_F(TipsScreen, WithoutAKettleTheBackgroundIsTheClassicOne)
