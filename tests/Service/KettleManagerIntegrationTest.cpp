@@ -172,7 +172,9 @@ TEST_F(KettleManagerTest, ColdStartReachesListedAndSubscribedKettles)
     // The first owner's name comes last: the list still keeps the
     // service's order, the registry's.
     const QString userInfo = QStringLiteral("casAuth/getUserInfo");
-    cloud().hold(userInfo);
+    cloud().hold(userInfo, [](const devcloud::CloudRequest &request) {
+        return request.json().value("userId").toInteger() == DeviceEndpoints::demoUser;
+    });
     QTimer releaser;
     QObject::connect(&releaser, &QTimer::timeout, [&] {
         const KettlePtr shared = registry.kettleByGuid(sharedGuid);

@@ -118,17 +118,17 @@ void DevCloud::forceRc(const QString &path, qint64 rc)
 
 void DevCloud::replyWith(const QString &path, const CloudReply &reply)
 {
-    m_scripts[path].enqueue(Script{Script::Kind::Reply, reply});
+    m_scripts[path].enqueue(Script{Script::Kind::Reply, reply, {}});
 }
 
 void DevCloud::stall(const QString &path)
 {
-    m_scripts[path].enqueue(Script{Script::Kind::Stall, {}});
+    m_scripts[path].enqueue(Script{Script::Kind::Stall, {}, {}});
 }
 
-void DevCloud::hold(const QString &path)
+void DevCloud::hold(const QString &path, std::function<bool(const CloudRequest &)> match)
 {
-    m_scripts[path].enqueue(Script{Script::Kind::Hold, {}});
+    m_scripts[path].enqueue(Script{Script::Kind::Hold, {}, std::move(match)});
 }
 
 void DevCloud::release(const QString &path)
@@ -176,7 +176,7 @@ void DevCloud::dispatch(const QHttpServerRequest &request, QHttpServerResponder 
     QQueue<Script> &scripts = m_scripts[received.path];
     if (!fullPath.startsWith(kRestPrefix)) {
         reply = textReply(404, "not a REST address");
-    } else if (!scripts.isEmpty()) {
+    } else if (!scripts.isEmpty() && (!scripts.head().match || scripts.head().match(received))) {
         const Script script = scripts.dequeue();
         if (script.kind != Script::Kind::Reply) {
             if (script.kind == Script::Kind::Hold)

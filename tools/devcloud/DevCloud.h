@@ -60,7 +60,9 @@ public:
     void stall(const QString &path);                       // never answered
     // Held: kept unanswered until release(path), then answered by the route
     // as it stands at that moment (a slow service, under the test's control).
-    void hold(const QString &path);
+    // With match, the next request that matches is held; the others pass
+    // (requests sent on parallel connections may come in any order).
+    void hold(const QString &path, std::function<bool(const CloudRequest &)> match = {});
     void release(const QString &path);
 
     // Every request received, oldest first.
@@ -85,6 +87,8 @@ private:
         enum class Kind { Reply, Stall, Hold };
         Kind kind = Kind::Reply;
         CloudReply reply;
+        // Which request the script is for; any when empty.
+        std::function<bool(const CloudRequest &)> match;
     };
 
     void dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder);
